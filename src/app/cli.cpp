@@ -1,0 +1,332 @@
+#include "app/cli.h"
+
+#include "fontlib/ovfontlist.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+// A small JSON writer that keeps keys in the order they are written, so the output
+// reads like the record it describes.
+class TJsonWriter {
+public:
+    explicit TJsonWriter(QTextStream &Out)
+        : FOut(Out) {}
+
+    void BeginObject() { Open(u'{'); }
+    void EndObject() { Close(u'}'); }
+    void BeginArray() { Open(u'['); }
+    void EndArray() { Close(u']'); }
+    void Key(const char *Name) {
+        Separate();
+        FOut << '"' << Name << "\": ";
+        FAfterKey = true;
+    }
+    void Value(const QString &Text) {
+        Separate();
+        FOut << Quote(Text);
+    }
+    void Value(qint64 Number) {
+        Separate();
+        FOut << Number;
+    }
+    void Value(bool Flag) {
+        Separate();
+        FOut << (Flag ? "true" : "false");
+    }
+    void Null() {
+        Separate();
+        FOut << "null";
+    }
+    template <typename T> void Field(const char *Name, const T &V) {
+        Key(Name);
+        Value(V);
+    }
+
+    static QString Quote(const QString &Text) {
+        QString s;
+        s.reserve(Text.size() + 2);
+        s += u'"';
+        for (QChar c : Text) {
+            switch (c.unicode()) {
+            case '"':
+                s += QLatin1String("\\\"");
+                break;
+            case '\\':
+                s += QLatin1String("\\\\");
+                break;
+            case '\n':
+                s += QLatin1String("\\n");
+                break;
+            case '\r':
+                s += QLatin1String("\\r");
+                break;
+            case '\t':
+                s += QLatin1String("\\t");
+                break;
+            default:
+                if (c.unicode() < 0x20)
+                    s += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QChar(u'0'));
+                else
+                    s += c;
+            }
+        }
+        s += u'"';
+        return s;
+    }
+
+private:
+    void Open(QChar Bracket) {
+        Separate();
+        FOut << Bracket;
+        FFirst.push_back(true);
+    }
+    void Close(QChar Bracket) {
+        FFirst.pop_back();
+        FOut << Bracket;
+    }
+    void Separate() {
+        if (FAfterKey) {
+            FAfterKey = false;
+            return;
+        }
+        if (FFirst.empty())
+            return;
+        if (!FFirst.back())
+            FOut << ", ";
+        FFirst.back() = false;
+    }
+
+    QTextStream &FOut;
+    std::vector<bool> FFirst;
+    bool FAfterKey = false;
+};
+
+void WriteRecord(TJsonWriter &J, const QString &File, TOVFontInfo &R) {
+    J.BeginObject();
+    J.Field("file", File);
+    J.Field("format", FontFileFormatName(R.Format()));
+    J.Field("offset", qint64(R.Offset()));
+    J.Field("collectionIndex", qint64(R.CollectionIndex()));
+    J.Field("fileSize", qint64(R.FileSize()));
+    J.Field("name", R.GetName());
+    J.Field("engName", R.GetEngName());
+    J.Key("names");
+    J.BeginArray();
+    for (int i = 0; i < R.NamesCount(); ++i) {
+        const TTTFNameInfo &g = R.GetNames(i);
+        J.BeginObject();
+        J.Field("platformID", qint64(g.PlatformID));
+        J.Field("encodingID", qint64(g.EncodingID));
+        J.Field("languageID", qint64(g.LanguageID));
+        J.Field("notice", g.Notice);
+        J.Field("familyName", g.FamilyName);
+        J.Field("subfamilyName", g.SubfamilyName);
+        J.Field("uniqueID", g.UniqueID);
+        J.Field("fullName", g.FullName);
+        J.Field("version", g.Version);
+        J.Field("postScriptName", g.PostScriptName);
+        J.Field("trademark", g.Trademark);
+        J.EndObject();
+    }
+    J.EndArray();
+    J.Key("encodings");
+    J.BeginArray();
+    const int pairs = R.Format() == TFontFileFormat::ffType1 ? 0 : R.GetEncodingsCount();
+    for (int i = 0; i < pairs; ++i) {
+        const TTTFEncodingInfo &e = R.GetEncodings(i);
+        J.BeginArray();
+        J.Value(qint64(e.PlatformID));
+        J.Value(qint64(e.EncodingID));
+        J.EndArray();
+    }
+    J.EndArray();
+    J.Key("type1");
+    if (const TAdobeType1Info *t = R.Type1Info()) {
+        J.BeginObject();
+        J.Field("notice", t->Notice);
+        J.Field("italic", t->Italic);
+        J.Field("bold", t->Bold);
+        J.Field("pfbFileName", t->PfbFileName);
+        J.Field("pfbFileSize", qint64(t->PfbFileSize));
+        J.EndObject();
+    } else {
+        J.Null();
+    }
+    J.EndObject();
+}
+
+void WriteError(TJsonWriter &J, const QString &File, const EOVFontError &E) {
+    J.BeginObject();
+    J.Field("file", File);
+    J.Key("error");
+    J.BeginObject();
+    J.Field("code", qint64(E.ErrorCode));
+    J.Field("message", E.Message);
+    J.EndObject();
+    J.EndObject();
+}
+
+QString Absolute(const QString &Path) {
+    return QDir::cleanPath(QFileInfo(Path).absoluteFilePath());
+}
+
+int RunInfo(const QStringList &Files, QTextStream &Out) {
+    TOVFontList list;
+    list.SetSortType(TOVFontSortType::fstNone);
+    TJsonWriter json(Out);
+    bool failed = false;
+    json.BeginArray();
+    for (const QString &arg : Files) {
+        const QString file = Absolute(arg);
+        const int before = list.Count();
+        try {
+            list.Add(file);
+        } catch (const EOVFontError &e) {
+            for (int i = before; i < list.Count(); ++i)
+                WriteRecord(json, file, *list[i]);
+            WriteError(json, file, e);
+            failed = true;
+            continue;
+        }
+        if (list.Count() == before) {
+            json.BeginObject();
+            json.Field("file", file);
+            json.Field("skipped", true);
+            json.EndObject();
+        }
+        for (int i = before; i < list.Count(); ++i)
+            WriteRecord(json, file, *list[i]);
+    }
+    json.EndArray();
+    Out << '\n';
+    return failed ? 1 : 0;
+}
+
+bool ParseSort(const QString &Text, TOVFontSortType &Sort) {
+    static const std::pair<const char *, TOVFontSortType> names[] = {
+        {"none", TOVFontSortType::fstNone},     {"name", TOVFontSortType::fstName},
+        {"file", TOVFontSortType::fstFileName}, {"path", TOVFontSortType::fstPath},
+        {"size", TOVFontSortType::fstSize},     {"type", TOVFontSortType::fstType},
+    };
+    for (const auto &[name, value] : names) {
+        if (Text == QLatin1String(name)) {
+            Sort = value;
+            return true;
+        }
+    }
+    return false;
+}
+
+int RunList(QStringList Args, QTextStream &Out, QTextStream &Err) {
+    TOVFontSortType sort = TOVFontSortType::fstName;
+    QStringList folders;
+    for (int i = 0; i < Args.size(); ++i) {
+        const QString &a = Args[i];
+        if (a == u"--sort" || a.startsWith(u"--sort=")) {
+            const QString value = a == u"--sort" ? Args.value(++i) : a.mid(7);
+            if (!ParseSort(value, sort)) {
+                Err << "orvelfont list: unknown sort order \"" << value
+                    << "\" (none, name, file, path, size or type)\n";
+                return 2;
+            }
+        } else if (a.startsWith(u"--")) {
+            Err << "orvelfont list: unknown option " << a << '\n';
+            return 2;
+        } else {
+            folders << a;
+        }
+    }
+    if (folders.isEmpty()) {
+        Err << "orvelfont list: no folder given\n" << OVCommandLineHelp();
+        return 2;
+    }
+
+    bool failed = false;
+    TOVFontList list;
+    list.SetSortType(sort);
+    list.BeginUpdate();
+    for (const QString &folder : std::as_const(folders)) {
+        QDir dir(folder);
+        if (!dir.exists()) {
+            Err << "orvelfont list: no such folder: " << folder << '\n';
+            failed = true;
+            continue;
+        }
+        const QFileInfoList entries =
+            dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::Readable, QDir::Name);
+        for (const QFileInfo &fi : entries) {
+            const QString ext = fi.suffix().toLower();
+            if (ext != u"ttf" && ext != u"ttc" && ext != u"otf" && ext != u"pfm")
+                continue;
+            if (fi.size() == 0)
+                continue;
+            const QString path = QDir::cleanPath(fi.absoluteFilePath());
+            try {
+                list.Add(path);
+            } catch (const EOVFontError &e) {
+                Err << e.FileName << "\terror " << e.ErrorCode << ": " << e.Message << '\n';
+                failed = true;
+            }
+        }
+    }
+    list.EndUpdate();
+    for (int i = 0; i < list.Count(); ++i)
+        Out << list[i]->GetName() << '\t' << list[i]->FileName() << '\n';
+    return failed ? 1 : 0;
+}
+
+} // namespace
+
+QString OVCommandLineHelp() {
+    return QStringLiteral(
+        "Usage: orvelfont [COMMAND ARGS...]\n"
+        "\n"
+        "Commands (no display needed):\n"
+        "  info FILE...        Print what the font reader finds in each font file as one\n"
+        "                      JSON array: one object per face (a collection gives one per\n"
+        "                      member), an \"error\" object for a file that cannot be read,\n"
+        "                      \"skipped\": true for a file without Windows names.\n"
+        "                      Exit status 0 when every file was read, 1 when any failed.\n"
+        "  list [--sort none|name|file|path|size|type] FOLDER...\n"
+        "                      Print the display name, a TAB and the path of each font\n"
+        "                      (.ttf, .ttc, .otf, .pfm) lying directly in the folders, in\n"
+        "                      the chosen order (name by default). Files that cannot be\n"
+        "                      read go to standard error; the exit status is then 1.\n"
+        "  --help              Show this text.\n"
+        "\n"
+        "Exit status 2 means the command line was not understood.\n");
+}
+
+bool OVIsCommandLine(const QStringList &Args) {
+    if (Args.isEmpty())
+        return false;
+    const QString &verb = Args.first();
+    return verb == u"info" || verb == u"list" || verb == u"--help" || verb == u"-h" ||
+           verb == u"help";
+}
+
+int OVRunCommandLine(const QStringList &Args, QTextStream &Out, QTextStream &Err) {
+    if (Args.isEmpty()) {
+        Err << OVCommandLineHelp();
+        return 2;
+    }
+    const QString verb = Args.first();
+    const QStringList rest = Args.mid(1);
+    if (verb == u"--help" || verb == u"-h" || verb == u"help") {
+        Out << OVCommandLineHelp();
+        return 0;
+    }
+    if (verb == u"info") {
+        if (rest.isEmpty()) {
+            Err << "orvelfont info: no file given\n" << OVCommandLineHelp();
+            return 2;
+        }
+        return RunInfo(rest, Out);
+    }
+    if (verb == u"list")
+        return RunList(rest, Out, Err);
+    Err << "orvelfont: unknown command \"" << verb << "\"\n" << OVCommandLineHelp();
+    return 2;
+}

@@ -1,0 +1,12 @@
+#pragma once
+// orvelfont's command-line verbs, which need no display: "info" and "list".
+
+#include <QStringList>
+#include <QTextStream>
+
+// True when the arguments (without the program path) name a command-line verb or ask
+// for help, so that no window is needed.
+bool OVIsCommandLine(const QStringList &Args);
+// Runs a verb; returns the exit status (0 done, 1 a file or folder failed, 2 usage).
+int OVRunCommandLine(const QStringList &Args, QTextStream &Out, QTextStream &Err);
+QString OVCommandLineHelp();

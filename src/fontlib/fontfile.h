@@ -1,0 +1,93 @@
+#pragma once
+// Font file facts shared by the font model: formats, the records read from naming and
+// character-map tables, Type 1 file pairs, the collection header, and making a file's
+// faces drawable for this run (the private font table).
+
+#include <QFlags>
+#include <QList>
+#include <QString>
+
+class TOVFontReader;
+
+// Decided by the file extension alone, without regard to case.
+enum class TFontFileFormat : quint8 {
+    ffTrueType = 0,           // .ttf
+    ffTrueTypeCollection = 1, // .ttc
+    ffOpenType = 2,           // .otf
+    ffFon = 3,                // .fon
+    ffType1 = 4,              // .pfm or .pfb
+    ffUnknown = 5,            // anything else
+};
+
+// Which tables RetrieveTTFInfo reads. Of the six members only ttCmap and ttName read
+// anything; the others are kept for the set's layout.
+enum TTTFTable : quint8 {
+    ttHead = 1 << 0,
+    ttCmap = 1 << 1,
+    ttOS2 = 1 << 2,
+    ttName = 1 << 3,
+    ttPost = 1 << 4,
+    ttGlyf = 1 << 5,
+};
+Q_DECLARE_FLAGS(TTTFTables, TTTFTable)
+Q_DECLARE_OPERATORS_FOR_FLAGS(TTTFTables)
+
+// One run of Windows naming-table records sharing platform, encoding and language.
+struct TTTFNameInfo {
+    quint16 PlatformID = 3;
+    quint16 EncodingID = 0;
+    quint16 LanguageID = 0;
+    QString Notice;         // name ID 0
+    QString FamilyName;     // 1
+    QString SubfamilyName;  // 2
+    QString UniqueID;       // 3
+    QString FullName;       // 4, the name the program shows
+    QString Version;        // 5
+    QString PostScriptName; // 6
+    QString Trademark;      // 7
+
+    // Slot of a name ID 0..7, nullptr for any other.
+    QString *Slot(quint16 NameID);
+};
+
+// One cmap encoding record.
+struct TTTFEncodingInfo {
+    quint16 PlatformID = 0;
+    quint16 EncodingID = 0;
+};
+
+// What a Type 1 font adds to its record.
+struct TAdobeType1Info {
+    QString Notice;
+    bool Italic = false;
+    bool Bold = false;
+    QString PfbFileName;
+    quint32 PfbFileSize = 0;
+};
+
+// The 12-byte header of a TrueType collection and its member offsets.
+struct TOVCollectionHeader {
+    static constexpr int MaxMembers = 64;
+    quint32 NumFonts = 0;
+    QList<quint32> Offsets; // at most MaxMembers; 0 where an offset could not be read
+};
+
+// Paths are at most this long where the platform's buffers are used.
+inline constexpr int OVMaxPath = 260;
+
+TFontFileFormat GetFontFileFormat(const QString &FileName);
+QString FontFileFormatName(TFontFileFormat Format);
+
+// Splits "a.pfm|b.pfb" (either order) or derives both names from one path.
+bool ParseType1FontFileName(const QString &Name, QString &PfmOut, QString &PfbOut, bool CheckExist);
+
+// The name a font file is added to the font table under: Type 1 metrics files get
+// their outline file appended after "|".
+QString OVFontResourceName(const QString &FileName);
+// Number of faces made drawable, 0 on failure.
+int OVAddFontResource(const QString &FileName);
+bool OVRemoveFontResource(const QString &FileName);
+
+enum class TOVCollectionResult { Ok, TooShort, NotCollection };
+// Reads the collection header at the reader's start.
+TOVCollectionResult ReadCollectionHeader(TOVFontReader &Reader, TOVCollectionHeader &Header);

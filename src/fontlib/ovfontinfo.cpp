@@ -1,0 +1,470 @@
+#include "fontlib/ovfontinfo.h"
+
+#include "fontlib/namedecoder.h"
+#include "fontlib/ovfontreader.h"
+#include "platform/oslocale.h"
+#include "platform/textcompare.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+
+namespace {
+
+constexpr quint16 EnglishUS = 1033;
+constexpr quint16 WindowsPlatform = 3;
+
+// Sanity limits: a file outside them is rejected whole.
+constexpr int MinTables = 5;
+constexpr int MaxTables = 60;
+constexpr int MaxEncodingRecords = 100;
+constexpr int MaxNameRecords = 5000;
+constexpr int MaxNameBytes = OVMaxNameChars - 1;
+
+[[noreturn]] void Fail(int Code, const QString &FileName, const char *Message) {
+    throw EOVFontError(Code, FileName, QString::fromLatin1(Message));
+}
+
+// Last-write time as the platform's date number, kept to two seconds as file systems
+// with DOS dates store it. An invalid time cannot be converted.
+std::optional<TDateTime> FileDateOf(const QFileInfo &Info) {
+    const QDateTime stamp = Info.lastModified();
+    if (!stamp.isValid())
+        return std::nullopt;
+    const QDate epoch(1899, 12, 30);
+    const QTime time = stamp.time();
+    const int seconds = time.hour() * 3600 + time.minute() * 60 + (time.second() & ~1);
+    return double(epoch.daysTo(stamp.date())) + seconds / 86400.0;
+}
+
+bool IsTag(const char *Tag, const char *Wanted) {
+    for (int i = 0; i < 4; ++i) {
+        const char a = Tag[i] >= 'A' && Tag[i] <= 'Z' ? char(Tag[i] + 32) : Tag[i];
+        if (a != Wanted[i])
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+TOVFontInfo::TOVFontInfo() = default;
+
+TOVFontInfo::TOVFontInfo(const QString &FileName, quint32 Offset)
+    : FOffset(Offset) {
+    SetFileName(FileName);
+}
+
+TOVFontInfo::~TOVFontInfo() {
+    ClearNames(true);
+    ClearEncodings();
+    // Remove under the name LoadFont added, so a Type 1 pair from two folders goes too.
+    if (!FInstalled && FAutoUnload && FLoaded)
+        OVRemoveFontResource(ResourceName());
+}
+
+TAdobeType1Info &TOVFontInfo::EnsureType1Info() {
+    if (!FType1Info)
+        FType1Info = std::make_unique<TAdobeType1Info>();
+    return *FType1Info;
+}
+
+void TOVFontInfo::ReadFileFacts(const QString &Path, const QString &ErrorName) {
+    QFile f(Path);
+    if (!f.open(QIODevice::ReadOnly))
+        Fail(1, ErrorName, "Failed to open a font file");
+    FFileSize = quint32(f.size());
+    const auto date = FileDateOf(QFileInfo(f));
+    if (!date)
+        Fail(7, ErrorName, "Failed to get file date");
+    FFileDate = *date;
+}
+
+void TOVFontInfo::SetFileName(const QString &FileName) {
+    if (!FFileName.isEmpty() && OVSameFileName(FFileName, FileName))
+        return;
+    FFormat = GetFontFileFormat(FileName);
+
+    if (FFormat == TFontFileFormat::ffType1) {
+        QString pfm, pfb;
+        if (!ParseType1FontFileName(FileName, pfm, pfb, true))
+            return;
+        FFileName = pfm;
+        EnsureType1Info().PfbFileName = pfb;
+        ReadFileFacts(pfm, FileName);
+        QFile outline(pfb);
+        if (!outline.open(QIODevice::ReadOnly))
+            Fail(1, FileName, "Failed to open a font file");
+        FType1Info->PfbFileSize = quint32(outline.size());
+        outline.close();
+        RetrieveType1Info();
+        return;
+    }
+
+    {
+        QFile probe(FileName);
+        if (!probe.open(QIODevice::ReadOnly))
+            Fail(1, FileName, "Failed to open a font file");
+    }
+    FFileName = FileName;
+    ReadFileFacts(FileName, FileName);
+    if (FFormat == TFontFileFormat::ffTrueType ||
+        FFormat == TFontFileFormat::ffTrueTypeCollection || FFormat == TFontFileFormat::ffOpenType)
+        RetrieveTTFInfo(ttCmap | ttName);
+}
+
+bool TOVFontInfo::RetrieveTTFInfo(TTTFTables Tables) {
+    if (FFormat == TFontFileFormat::ffTrueTypeCollection && FOffset < 12)
+        Fail(3, FFileName, "Invalid offset for a TrueType Collection font file");
+
+    TOVFontReader in;
+    if (!in.Open(FFileName))
+        Fail(1, FFileName, "Failed to open a file");
+
+    quint16 header[6]; // version (2 units), numTables, searchRange, entrySelector, rangeShift
+    if (!in.Seek(FOffset) || !in.U16Array(header, 6))
+        Fail(2, FFileName, "Failed to read TTF header!");
+    const int numTables = header[2];
+    if (numTables < MinTables || numTables > MaxTables)
+        Fail(4, FFileName, "Invalid Header Information!!! the number of table is invalid");
+
+    quint32 nameOffset = 0;
+    quint32 cmapOffset = 0;
+    for (int i = 0; i < numTables; ++i) {
+        char entry[16]; // tag, checksum, offset, length
+        if (!in.Seek(qint64(FOffset) + 12 + 16 * i) || !in.Read(entry, sizeof entry))
+            continue;
+        const quint32 offset = (quint32(uchar(entry[8])) << 24) | (quint32(uchar(entry[9])) << 16) |
+                               (quint32(uchar(entry[10])) << 8) | quint32(uchar(entry[11]));
+        if (IsTag(entry, "cmap"))
+            cmapOffset = offset;
+        else if (IsTag(entry, "name"))
+            nameOffset = offset;
+    }
+
+    if (nameOffset < 12 || nameOffset >= FFileSize)
+        Fail(4, FFileName, "Invalid table offset: name");
+    if (cmapOffset < 12 || cmapOffset >= FFileSize)
+        Fail(4, FFileName, "Invalid table offset: cmap");
+
+    if (Tables.testFlag(ttCmap)) {
+        ClearEncodings();
+        in.Seek(cmapOffset);
+        quint16 cmapHeader[2] = {0, 0}; // version, numTables
+        in.U16Array(cmapHeader, 2);
+        if (cmapHeader[1] > MaxEncodingRecords)
+            Fail(4, FFileName, "Invalid Encoding Information");
+        for (int i = 0; i < cmapHeader[1]; ++i) {
+            quint16 record[4]; // platformID, encodingID, offset (2 units)
+            if (!in.U16Array(record, 4))
+                continue;
+            auto pair = std::make_unique<TTTFEncodingInfo>();
+            pair->PlatformID = record[0];
+            pair->EncodingID = record[1];
+            FEncodings.push_back(std::move(pair));
+        }
+        FEncodingsCount = int(FEncodings.size());
+        FEncodingsLoaded = FEncodingsCount > 0;
+    }
+
+    if (Tables.testFlag(ttName)) {
+        ClearNames(true);
+        in.Seek(nameOffset);
+        quint16 nameHeader[3] = {0, 0, 0}; // format, count, stringOffset
+        in.U16Array(nameHeader, 3);
+        const int count = nameHeader[1];
+        if (count > MaxNameRecords)
+            Fail(4, FFileName, "Invalid names information");
+        const qint64 storage = qint64(nameOffset) + nameHeader[2];
+        quint16 prev[3] = {0, 0, 0};
+        QByteArray bytes;
+        for (int i = 0; i < count; ++i) {
+            quint16 rec[6]; // platformID, encodingID, languageID, nameID, length, offset
+            if (!in.Seek(qint64(nameOffset) + 6 + 12 * i) || !in.U16Array(rec, 6))
+                continue;
+            if (rec[0] != WindowsPlatform)
+                continue;
+            if (FNames.empty() || rec[0] != prev[0] || rec[1] != prev[1] || rec[2] != prev[2]) {
+                auto group = std::make_unique<TTTFNameInfo>();
+                group->PlatformID = rec[0];
+                group->EncodingID = rec[1];
+                group->LanguageID = rec[2];
+                FNames.push_back(std::move(group));
+                prev[0] = rec[0];
+                prev[1] = rec[1];
+                prev[2] = rec[2];
+            }
+            const int length = rec[4];
+            if (length < 1 || length > MaxNameBytes)
+                continue;
+            bytes.resize(length);
+            if (!in.Seek(storage + rec[5]) || !in.Read(bytes.data(), length))
+                continue;
+            if (QString *slot = FNames.back()->Slot(rec[3]))
+                *slot = OVDecodeNameString(rec[1], bytes);
+        }
+        FNamesCount = int(FNames.size());
+        FNamesLoaded = FNamesCount > 0;
+    }
+    return true;
+}
+
+bool TOVFontInfo::RetrieveType1Info() {
+    ClearEncodings();
+    ClearNames(false);
+    const QString pfb = FType1Info ? FType1Info->PfbFileName : QString();
+    TOVFontReader pfm;
+    QFile outline(pfb);
+    if (pfb.isEmpty() || !pfm.Open(FFileName) || !outline.open(QIODevice::ReadOnly))
+        return false;
+
+    TAdobeType1Info &info = EnsureType1Info();
+    FFileSize = quint32(pfm.Size() + outline.size());
+    outline.close();
+
+    const int cp = OVAnsiCodePage();
+    char notice[60];
+    if (pfm.Seek(6) && pfm.Read(notice, sizeof notice)) {
+        const QByteArrayView raw(notice, qstrnlen(notice, sizeof notice));
+        info.Notice = OVDecodeCodePage(cp, raw);
+    }
+    if (pfm.Seek(80))
+        if (const auto italic = pfm.U8())
+            info.Italic = *italic != 0;
+    if (pfm.Seek(83))
+        if (const auto weight = pfm.U16LE())
+            info.Bold = *weight == 700;
+
+    QByteArray face;
+    if (pfm.Seek(105)) {
+        if (const auto faceOffset = pfm.U32LE()) {
+            pfm.Seek(*faceOffset);
+            while (face.size() < 255) {
+                const auto c = pfm.U8();
+                if (!c || *c == 0)
+                    break;
+                face.append(char(*c));
+            }
+        }
+    }
+    if (face.isEmpty())
+        return false;
+    FName = OVDecodeCodePage(cp, face);
+    FNamesLoaded = true;
+    return true;
+}
+
+QString TOVFontInfo::ResourceName() const {
+    if (FFormat == TFontFileFormat::ffType1 && FType1Info)
+        return FFileName + u'|' + FType1Info->PfbFileName;
+    return FFileName;
+}
+
+int TOVFontInfo::LoadFont() {
+    const int added = OVAddFontResource(ResourceName());
+    FLoaded = added > 0;
+    return added;
+}
+
+bool TOVFontInfo::UnloadFont() {
+    const bool ok = OVRemoveFontResource(ResourceName());
+    if (ok)
+        FLoaded = false;
+    return ok;
+}
+
+bool TOVFontInfo::LoadNames() {
+    if (FFormat == TFontFileFormat::ffType1)
+        return RetrieveType1Info();
+    return RetrieveTTFInfo(ttName);
+}
+
+bool TOVFontInfo::LoadEncodings() {
+    if (FFormat == TFontFileFormat::ffType1)
+        return true;
+    return RetrieveTTFInfo(ttCmap);
+}
+
+const TTTFNameInfo &TOVFontInfo::GetNames(int Index) {
+    if (!FNamesLoaded)
+        LoadNames();
+    if (Index < 0 || Index >= FNamesCount)
+        throw EOVRangeError(
+            QStringLiteral("Index out of bounds(%1); TOVFontInfo::GetNames()").arg(Index));
+    return *FNames[size_t(Index)];
+}
+
+const TTTFEncodingInfo &TOVFontInfo::GetEncodings(int Index) {
+    if (!FEncodingsLoaded)
+        LoadEncodings();
+    if (Index < 0 || Index >= FEncodingsCount)
+        throw EOVRangeError(
+            QStringLiteral("Index out of bounds(%1); TOVFontInfo::Encodings()").arg(Index));
+    return *FEncodings[size_t(Index)];
+}
+
+int TOVFontInfo::GetEncodingsCount() {
+    if (!FEncodingsLoaded)
+        LoadEncodings();
+    return FEncodingsCount;
+}
+
+int TOVFontInfo::GetDefaultNameIndex() {
+    // A Type 1 record has no naming table to read; asking its .pfm for one would only
+    // drop the face name it has.
+    if (FFormat == TFontFileFormat::ffType1)
+        return -1;
+    if (!FNamesLoaded || !FEncodingsLoaded) {
+        try {
+            RetrieveTTFInfo(ttCmap | ttName);
+        } catch (const EOVFontError &) {
+            // The file went away or changed since it was listed: choose from what we have.
+        }
+    }
+
+    int w = -1;
+    for (const auto &pair : FEncodings) {
+        if (pair->PlatformID == WindowsPlatform) {
+            w = pair->EncodingID;
+            break;
+        }
+    }
+    if (w < 0)
+        return -1;
+
+    const quint16 lang = OVUserLangID();
+    int best = -1;
+    int english = -1;
+    for (int i = 0; i < FNamesCount; ++i) {
+        const TTTFNameInfo &g = *FNames[size_t(i)];
+        if (g.EncodingID != w)
+            continue;
+        if (g.LanguageID == lang) {
+            best = i;
+            if (!g.FullName.isEmpty())
+                break;
+        } else if (g.LanguageID == EnglishUS) {
+            english = i;
+        }
+    }
+    if (best < 0)
+        return english;
+    if (FNames[size_t(best)]->FullName.isEmpty() && english >= 0)
+        return english;
+    return best;
+}
+
+const TTTFNameInfo *TOVFontInfo::GetDefaultName() {
+    if (FNamesCount == 0)
+        return nullptr;
+    const TTTFNameInfo *r = nullptr;
+    const TTTFNameInfo *e = nullptr;
+    const int index = GetDefaultNameIndex();
+    if (FNamesCount == 0) // a failed re-read left nothing
+        return nullptr;
+    if (index >= 0 && index < FNamesCount) {
+        r = FNames[size_t(index)].get();
+    } else {
+        const quint16 lang = OVUserLangID();
+        for (const auto &g : FNames) {
+            if (g->LanguageID == EnglishUS && !e)
+                e = g.get();
+            if (g->LanguageID == lang) {
+                r = g.get();
+                if (!g->FullName.isEmpty())
+                    break;
+            }
+        }
+    }
+    if (!r || r->FullName.isEmpty())
+        r = FNames.front().get();
+    if (r->FullName.isEmpty() && e)
+        r = e;
+    if (r->FullName.isEmpty()) {
+        for (const auto &g : FNames) {
+            if (!g->FullName.isEmpty()) {
+                r = g.get();
+                break;
+            }
+        }
+    }
+    return r;
+}
+
+QString TOVFontInfo::GetName() {
+    if (!FName.isEmpty())
+        return FName;
+    if (const TTTFNameInfo *g = GetDefaultName())
+        return g->FullName;
+    return {};
+}
+
+QString TOVFontInfo::GetEngName() {
+    for (const auto &g : FNames) {
+        if (g->LanguageID == EnglishUS) {
+            if (!g->FullName.isEmpty())
+                return g->FullName;
+            break;
+        }
+    }
+    return GetName();
+}
+
+void TOVFontInfo::Assign(TOVFontInfo &Source) {
+    if (&Source == this)
+        return;
+    FFileName = Source.FFileName;
+    FFileSize = Source.FFileSize;
+    FFileDate = Source.FFileDate;
+    FName = Source.GetName();
+    FFormat = Source.FFormat;
+    FTags = Source.FTags;
+    FSelected = Source.FSelected;
+    FInstalled = Source.FInstalled;
+    FLoaded = Source.FLoaded;
+    FAutoUnload = Source.FAutoUnload;
+    FCollectionIndex = Source.FCollectionIndex;
+    FOffset = Source.FOffset;
+
+    ClearEncodings();
+    const int pairs = Source.GetEncodingsCount();
+    for (int i = 0; i < pairs; ++i)
+        FEncodings.push_back(std::make_unique<TTTFEncodingInfo>(*Source.FEncodings[size_t(i)]));
+    FEncodingsCount = int(FEncodings.size());
+
+    ClearNames(true);
+    for (int i = 0; i < Source.FNamesCount; ++i)
+        FNames.push_back(std::make_unique<TTTFNameInfo>(*Source.FNames[size_t(i)]));
+    FNamesCount = int(FNames.size());
+    if (Source.FType1Info)
+        FType1Info = std::make_unique<TAdobeType1Info>(*Source.FType1Info);
+
+    FNamesLoaded = FNamesCount > 0;
+    FEncodingsLoaded = FEncodingsCount > 0;
+}
+
+void TOVFontInfo::ClearNames(bool AlsoType1) {
+    FNames.clear();
+    FNamesCount = 0;
+    FNamesLoaded = false;
+    if (AlsoType1)
+        FType1Info.reset();
+}
+
+void TOVFontInfo::ClearEncodings() {
+    FEncodings.clear();
+    FEncodingsCount = 0;
+    FEncodingsLoaded = false;
+}
+
+void TOVFontInfo::Reset() {
+    ClearNames(true);
+    ClearEncodings();
+    FFileSize = 0;
+    FFormat = TFontFileFormat::ffTrueType;
+    FOffset = 0;
+    FSelected = false;
+    FInstalled = false;
+    FLoaded = false;
+    FAutoUnload = false;
+    FCollectionIndex = -1;
+}

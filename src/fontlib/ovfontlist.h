@@ -1,0 +1,85 @@
+#pragma once
+// TOVFontList: the owning list of font records, kept sorted, with batched change
+// notices to one listener.
+
+#include "fontlib/ovfontinfo.h"
+
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+enum class TOVFontSortType : quint8 {
+    fstNone = 0,     // insertion order
+    fstName = 1,     // display name
+    fstFileName = 2, // file name without its folder
+    fstPath = 3,     // full path
+    fstSize = 4,     // file size, then display name
+    fstType = 5,     // format, then display name
+};
+
+class TOVFontList {
+public:
+    using TNotifyEvent = std::function<void(TOVFontList *Sender)>;
+
+    TOVFontList() = default;
+    virtual ~TOVFontList();
+    TOVFontList(const TOVFontList &) = delete;
+    TOVFontList &operator=(const TOVFontList &) = delete;
+
+    int Count() const { return int(FList.size()); }
+    TOVFontInfo *GetItems(int Index) const;
+    void SetItems(int Index, std::unique_ptr<TOVFontInfo> Record);
+    TOVFontInfo *operator[](int Index) const { return GetItems(Index); }
+    bool Updating() const { return FUpdateCount > 0; }
+    TOVFontSortType SortType() const { return FSortType; }
+    void SetSortType(TOVFontSortType Value);
+
+    TOVFontInfo *Add(std::unique_ptr<TOVFontInfo> Record);
+    TOVFontInfo *Add(const QString &FileName);
+    TOVFontInfo *AddTTC(const QString &FileName);
+    void Assign(const TOVFontList &Other);
+    void AddFonts(const TOVFontList &Other);
+    void AddFonts(const QStringList &FileNames);
+
+    void BeginUpdate() { ++FUpdateCount; }
+    void EndUpdate();
+    virtual void Change();
+
+    void Clear();
+    void Delete(int Index);
+    // Takes a record out without freeing it.
+    std::unique_ptr<TOVFontInfo> Extract(int Index);
+    int Find(const QString &Name) const { return IndexOf(Name); }
+    int IndexOf(const QString &Name) const;
+    int IndexOf(const TOVFontInfo *Record) const;
+    int IndexOfFileName(const QString &FileName) const;
+
+    void InternalSort();
+    void Sort();
+    void LoadAll();
+    void UnloadAll();
+    void PreventUnloadAll();
+
+    TNotifyEvent OnChange;
+
+private:
+    // Begin/EndUpdate that also closes when an exception passes.
+    class TUpdateScope {
+    public:
+        explicit TUpdateScope(TOVFontList &List)
+            : FList(List) {
+            FList.BeginUpdate();
+        }
+        ~TUpdateScope() { FList.EndUpdate(); }
+
+    private:
+        TOVFontList &FList;
+    };
+
+    std::vector<std::unique_ptr<TOVFontInfo>> FList;
+    int FUpdateCount = 0;
+    TOVFontSortType FSortType = TOVFontSortType::fstName;
+    int FCollectionCount = -1;
+};

@@ -1,0 +1,44 @@
+#pragma once
+// The program's private font table.
+//
+// Fonts listed in a preview are made drawable for the rest of the run without being
+// installed. A resource name is a font file path, or for a Type 1 font the composite
+// "metrics.pfm|outline.pfb". Adding only records what the name stands for (the face is
+// opened by the renderer when a row first draws it); adding the same name again counts
+// up, and the entry goes away when every addition has been removed.
+
+#include <QList>
+#include <QMutex>
+#include <QString>
+#include <QStringList>
+
+#include <map>
+#include <optional>
+
+struct TOVFontResource {
+    QString ResourceName;    // as added
+    QString FileName;        // the font file, for Type 1 the .pfm
+    QString OutlineFileName; // Type 1 only: the .pfb or .pfa
+    int FaceCount = 0;       // faces the name stands for (members of a collection)
+    int RefCount = 0;
+};
+
+class TOVFontTable {
+public:
+    static TOVFontTable &Instance();
+
+    // Returns the number of faces the name stands for, 0 when the file is not a
+    // font that can be drawn (missing, unreadable, unknown header).
+    int Add(const QString &ResourceName);
+    // True when the name was in the table; the entry is dropped at its last removal.
+    bool Remove(const QString &ResourceName);
+
+    std::optional<TOVFontResource> Find(const QString &ResourceName) const;
+    int Count() const;
+    QStringList ResourceNames() const;
+
+private:
+    TOVFontTable() = default;
+    mutable QMutex FLock;
+    std::map<QString, TOVFontResource> FEntries;
+};

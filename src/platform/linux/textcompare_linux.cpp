@@ -1,0 +1,52 @@
+#include "platform/textcompare.h"
+
+#include "platform/oslocale.h"
+
+#include <QCollator>
+#include <QLocale>
+#include <QMutex>
+#include <QMutexLocker>
+
+#include <memory>
+
+namespace {
+
+QMutex &Lock() {
+    static QMutex m;
+    return m;
+}
+
+std::unique_ptr<QCollator> &Slot() {
+    static std::unique_ptr<QCollator> c;
+    return c;
+}
+
+QCollator &Collator() {
+    auto &c = Slot();
+    if (!c) {
+        c = std::make_unique<QCollator>(QLocale(OVUserLocaleName()));
+        c->setCaseSensitivity(Qt::CaseInsensitive);
+    }
+    return *c;
+}
+
+} // namespace
+
+int OVCompareText(const QString &A, const QString &B) {
+    QMutexLocker lock(&Lock());
+    return Collator().compare(A, B);
+}
+
+QCollatorSortKey OVSortKey(const QString &Text) {
+    QMutexLocker lock(&Lock());
+    return Collator().sortKey(Text);
+}
+
+bool OVSameFileName(const QString &A, const QString &B) {
+    return A == B;
+}
+
+void OVRefreshCollator() {
+    QMutexLocker lock(&Lock());
+    Slot().reset();
+}

@@ -1,0 +1,15 @@
+#pragma once
+// Text comparison as the user's locale orders words, without regard to case.
+
+#include <QCollatorSortKey>
+#include <QString>
+
+// < 0, 0 or > 0 as A sorts before, with or after B in the user's locale, ignoring case.
+int OVCompareText(const QString &A, const QString &B);
+// A key whose compare() orders as OVCompareText does; cheaper when sorting many texts.
+QCollatorSortKey OVSortKey(const QString &Text);
+// Whether two paths name the same file name text. Linux file systems tell letter case
+// apart, so paths compare exactly here.
+bool OVSameFileName(const QString &A, const QString &B);
+// Rebuilds the collator after the locale variables changed (tests).
+void OVRefreshCollator();
