@@ -1,0 +1,71 @@
+#pragma once
+// Builds small font files for tests: sfnt fonts with exactly the naming and
+// character-map records a test wants, collections of them, and .pfm headers.
+// Each knob exists so a fixture can show one fault (a count at a limit, an offset
+// past the end) and nothing else.
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+struct TTestNameRecord {
+    quint16 PlatformID = 3;
+    quint16 EncodingID = 1;
+    quint16 LanguageID = 1033;
+    quint16 NameID = 4;
+    QByteArray Bytes;              // stored as given
+    std::optional<quint16> Length; // claimed length, when it should differ from Bytes
+    std::optional<quint16> Offset; // claimed offset into the string storage
+};
+
+// Text as big-endian UTF-16, as Windows naming records store it.
+QByteArray Utf16BE(const QString &Text);
+// A Windows record (platform 3) of a UTF-16 text.
+TTestNameRecord WinName(quint16 NameID, const QString &Text, quint16 LanguageID = 1033,
+                        quint16 EncodingID = 1);
+
+struct TTestEncoding {
+    quint16 PlatformID;
+    quint16 EncodingID;
+};
+
+class TSfntBuilder {
+public:
+    QList<TTestNameRecord> Names;
+    QList<TTestEncoding> Encodings{{3, 1}};
+    int TableCount = 8; // tables in the directory, cmap and name included
+    quint32 Version = 0x00010000;
+    bool OmitName = false;
+    bool OmitCmap = false;
+    std::optional<quint32> NameOffset; // directory offset written for "name"
+    std::optional<quint32> CmapOffset;
+    std::optional<quint16> NameCount; // count written in the name header
+    std::optional<quint16> CmapCount;
+    std::optional<quint16> StringOffset;
+
+    // A font whose Windows names are one family in US English.
+    static TSfntBuilder Simple(const QString &FullName, const QString &Family = {});
+
+    // The font's bytes as they are when its header lies at file position Base.
+    QByteArray Build(quint32 Base = 0) const;
+};
+
+// A collection: header, member offsets, then each member. NumFonts overrides the count
+// written; Offsets, when given, replaces the member offsets written.
+QByteArray BuildCollection(const QList<TSfntBuilder> &Members,
+                           std::optional<quint32> NumFonts = std::nullopt,
+                           std::optional<QList<quint32>> Offsets = std::nullopt);
+
+struct TPfmSpec {
+    QByteArray FaceName = "Test Face";
+    QByteArray Notice = "Copyright test";
+    quint8 Italic = 0;
+    quint16 Weight = 400;
+    std::optional<quint32> FaceOffset; // dfFace, when it should point elsewhere
+    int TruncateTo = -1;               // cut the file to this many bytes
+};
+QByteArray BuildPfm(const TPfmSpec &Spec);
+// A minimal .pfb: one ASCII segment with a font program header.
+QByteArray BuildPfb(const QByteArray &FontName = "TestFace");
