@@ -55,11 +55,11 @@ TOVFontInfo::TOVFontInfo(const QString &FileName, quint32 Offset)
 }
 
 TOVFontInfo::~TOVFontInfo() {
-    ClearNames(true);
-    ClearEncodings();
     // Remove under the name LoadFont added, so a Type 1 pair from two folders goes too.
     if (!FInstalled && FAutoUnload && FLoaded)
         OVRemoveFontResource(ResourceName());
+    ClearNames(true);
+    ClearEncodings();
 }
 
 TAdobeType1Info &TOVFontInfo::EnsureType1Info() {

@@ -51,8 +51,24 @@ const LocaleState &Current() {
     if (!s.Known) {
         s.Name = LocaleFromEnvironment();
         quint16 id = OVLangIDForLocale(s.Name);
-        if (id == 0) // a language without a country: try its language alone
-            id = OVLangIDForLocale(s.Name.section(u'_', 0, 0));
+        if ((id & 0xFC00) == 0) {
+            // A language alone ("ko") names no sub-language; Windows never reports such an
+            // identifier for a user, so take the language's most likely country.
+            char full[ULOC_FULLNAME_CAPACITY] = {};
+            UErrorCode err = U_ZERO_ERROR;
+            const QByteArray name = s.Name.toLatin1();
+            uloc_addLikelySubtags(name.constData(), full, sizeof full, &err);
+            char lang[ULOC_LANG_CAPACITY] = {};
+            char country[ULOC_COUNTRY_CAPACITY] = {};
+            uloc_getLanguage(full, lang, sizeof lang, &err);
+            uloc_getCountry(full, country, sizeof country, &err);
+            if (U_SUCCESS(err) && country[0]) {
+                const quint16 likely = OVLangIDForLocale(QString::fromLatin1(lang) + u'_' +
+                                                         QString::fromLatin1(country));
+                if (likely)
+                    id = likely;
+            }
+        }
         s.LangID = id ? id : 1033;
         s.Known = true;
     }

@@ -1,0 +1,370 @@
+// The font list: collections, sorting, update batching, lookups, index errors, and
+// real fonts from the system.
+
+#include "fontlib/ovfontlist.h"
+#include "platform/oslocale.h"
+#include "platform/textcompare.h"
+#include "support/sfntwriter.h"
+#include "support/testdir.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QTest>
+#include <QtEndian>
+
+Q_DECLARE_METATYPE(TOVFontSortType)
+
+namespace {
+
+void SetUserLocale(const char *Locale) {
+    qputenv("LC_ALL", Locale);
+    OVRefreshUserLocale();
+    OVRefreshCollator();
+}
+
+QStringList Names(TOVFontList &List) {
+    QStringList names;
+    for (int i = 0; i < List.Count(); ++i)
+        names << List[i]->GetName();
+    return names;
+}
+
+QList<TSfntBuilder> Members(int Count) {
+    QList<TSfntBuilder> members;
+    for (int i = 0; i < Count; ++i)
+        members << TSfntBuilder::Simple(QString("Member %1").arg(i, 2, 10, QChar('0')));
+    return members;
+}
+
+} // namespace
+
+class TestFontList : public QObject {
+    Q_OBJECT
+
+private:
+    TTestDir FDir;
+
+private slots:
+    void cleanup() { SetUserLocale("en_US.UTF-8"); }
+
+    void collectionMembers_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("names");
+        QStringList first64;
+        for (int i = 0; i < 64; ++i)
+            first64 << QString("Member %1").arg(i, 2, 10, QChar('0'));
+        QTest::newRow("70 members, 64 read") << BuildCollection(Members(70)) << first64;
+
+        const QByteArray three = BuildCollection(Members(3));
+        QList<quint32> offsets;
+        for (int i = 0; i < 3; ++i)
+            offsets << qFromBigEndian<quint32>(three.constData() + 12 + 4 * i);
+        offsets[1] = 0;
+        QTest::newRow("second offset 0") << BuildCollection(Members(3), std::nullopt, offsets)
+                                         << QStringList{"Member 00", "Member 02"};
+        // A header claiming 2^32-1 members whose first 64 offsets are two members and zeros.
+        QList<quint32> wide(64, 0);
+        wide[0] = 12 + 64 * 4;
+        QByteArray first = Members(2)[0].Build(wide[0]);
+        wide[1] = wide[0] + quint32((first.size() + 3) / 4 * 4);
+        QTest::newRow("2^32-1 members claimed") << BuildCollection(Members(2), 0xFFFFFFFFu, wide)
+                                                << QStringList{"Member 00", "Member 01"};
+        QTest::newRow("no members") << BuildCollection({}) << QStringList{};
+    }
+    void collectionMembers() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, names);
+        const QString path =
+            FDir.Write(QString("c-%1.ttc").arg(QTest::currentDataTag()).replace(' ', '_'), bytes);
+        TOVFontList list;
+        list.SetSortType(TOVFontSortType::fstNone);
+        TOVFontInfo *last = list.Add(path);
+        QCOMPARE(Names(list), names);
+        QCOMPARE(last != nullptr, !names.isEmpty());
+        for (int i = 0; i < list.Count(); ++i) {
+            QCOMPARE(list[i]->Format(), TFontFileFormat::ffTrueTypeCollection);
+            QCOMPARE(list[i]->CollectionIndex(), 0);
+            QVERIFY(list[i]->Offset() >= 12);
+        }
+    }
+
+    void collectionNumbers() {
+        const QString a = FDir.Write("num/A.TTC", BuildCollection(Members(2)));
+        const QString b = FDir.Write("num/b.ttc", BuildCollection(Members(1)));
+        const QString plain = FDir.Write("num/p.ttf", TSfntBuilder::Simple("Plain").Build());
+        TOVFontList list;
+        list.SetSortType(TOVFontSortType::fstNone);
+        list.Add(a);
+        list.Add(plain);
+        list.Add(b);
+        QCOMPARE(list.Count(), 4);
+        QCOMPARE(list[0]->CollectionIndex(), 0);
+        QCOMPARE(list[1]->CollectionIndex(), 0);
+        QCOMPARE(list[2]->CollectionIndex(), -1);
+        QCOMPARE(list[3]->CollectionIndex(), 1);
+    }
+
+    void collectionFailingMidway() {
+        // Only two offsets follow a header that claims 2^32-1: the reader takes member data
+        // for the third offset and fails there. The members read so far stay, and the next
+        // collection still gets a number of its own.
+        const QString bad = FDir.Write("mid/bad.ttc", BuildCollection(Members(2), 0xFFFFFFFFu));
+        const QString good = FDir.Write("mid/good.ttc", BuildCollection(Members(1)));
+        TOVFontList list;
+        QVERIFY_THROWS_EXCEPTION(EOVFontError, list.Add(bad));
+        QCOMPARE(list.Count(), 2);
+        QVERIFY(!list.Updating());
+        list.Add(good);
+        QCOMPARE(list.Count(), 3);
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(list[i]->CollectionIndex(), list[i]->FileName() == good ? 1 : 0);
+    }
+
+    void collectionHeaderErrors_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("short") << QByteArray("ttcf\0\1", 6) << 5 << "Read TTC Header Failed";
+        QTest::newRow("not ttcf") << TSfntBuilder::Simple("X").Build() << 6
+                                  << "Invalid True Type Font Collection file!";
+        QTest::newRow("upper-case tag") << QByteArray("TTCF\0\1\0\0\0\0\0\0", 12) << 6
+                                        << "Invalid True Type Font Collection file!";
+    }
+    void collectionHeaderErrors() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, code);
+        QFETCH(QString, message);
+        const QString path =
+            FDir.Write(QString("h-%1.ttc").arg(QTest::currentDataTag()).replace(' ', '_'), bytes);
+        TOVFontList list;
+        try {
+            list.Add(path);
+            QFAIL("no error raised");
+        } catch (const EOVFontError &e) {
+            QCOMPARE(e.ErrorCode, code);
+            QCOMPARE(e.Message, message);
+        }
+        QCOMPARE(list.Count(), 0);
+        QVERIFY(!list.Updating());
+        QVERIFY(list.AddTTC(FDir.Path("missing.ttc")) == nullptr);
+    }
+
+    void filesWithoutNamesAreNotAdded() {
+        TOVFontList list;
+        QVERIFY(!list.Add(FDir.Write("bitmap.fon", QByteArray("MZ") + QByteArray(100, 'x'))));
+        QVERIFY(!list.Add(FDir.Write("other.txt", "text")));
+        QVERIFY(!list.Add(FDir.Write("half.pfm", BuildPfm({}))));
+        QCOMPARE(list.Count(), 0);
+    }
+
+    void sortOrders_data() {
+        QTest::addColumn<TOVFontSortType>("sort");
+        QTest::addColumn<QStringList>("order");
+        QTest::newRow("none") << TOVFontSortType::fstNone << QStringList{"b", "C", "a", "d"};
+        QTest::newRow("name ignores case")
+            << TOVFontSortType::fstName << QStringList{"a", "b", "C", "d"};
+        QTest::newRow("file name")
+            << TOVFontSortType::fstFileName << QStringList{"d", "C", "b", "a"};
+        QTest::newRow("path") << TOVFontSortType::fstPath << QStringList{"C", "b", "a", "d"};
+        QTest::newRow("size, then name")
+            << TOVFontSortType::fstSize << QStringList{"d", "b", "C", "a"};
+        QTest::newRow("type, then name")
+            << TOVFontSortType::fstType << QStringList{"b", "C", "d", "a"};
+    }
+    void sortOrders() {
+        QFETCH(TOVFontSortType, sort);
+        QFETCH(QStringList, order);
+        // name, relative path, padding (size)
+        struct TFixture {
+            const char *Name;
+            const char *Path;
+            int Pad;
+        };
+        const TFixture fixtures[] = {{"b", "sort/y/3.ttf", 10},
+                                     {"C", "sort/x/2.ttf", 10},
+                                     {"a", "sort/y/4.otf", 20},
+                                     {"d", "sort/z/1.ttf", 0}};
+        TOVFontList list;
+        list.SetSortType(TOVFontSortType::fstNone);
+        list.BeginUpdate();
+        for (const TFixture &f : fixtures) {
+            QByteArray bytes = TSfntBuilder::Simple(f.Name).Build();
+            bytes.append(QByteArray(f.Pad, '\0'));
+            list.Add(FDir.Write(f.Path, bytes));
+        }
+        list.EndUpdate();
+        list.SetSortType(sort);
+        QCOMPARE(Names(list), order);
+    }
+
+    void sizeOrder999Before1000() {
+        const QByteArray base = TSfntBuilder::Simple("Size").Build();
+        QVERIFY(base.size() < 999);
+        TOVFontList list;
+        list.SetSortType(TOVFontSortType::fstSize);
+        list.Add(FDir.Write("sz/1000.ttf", base + QByteArray(1000 - base.size(), '\0')));
+        list.Add(FDir.Write("sz/999.ttf", base + QByteArray(999 - base.size(), '\0')));
+        QCOMPARE(list[0]->FileSize(), quint32(999));
+        QCOMPARE(list[1]->FileSize(), quint32(1000));
+    }
+
+    void changeNotices() {
+        TOVFontList list;
+        int notices = 0;
+        list.OnChange = [&](TOVFontList *Sender) {
+            QCOMPARE(Sender, &list);
+            ++notices;
+        };
+        list.SetSortType(TOVFontSortType::fstName);
+        QCOMPARE(notices, 0); // same value: no notice
+
+        list.BeginUpdate();
+        list.BeginUpdate();
+        list.Add(FDir.Write("n/b.ttf", TSfntBuilder::Simple("B").Build()));
+        list.Add(FDir.Write("n/a.ttf", TSfntBuilder::Simple("A").Build()));
+        list.EndUpdate();
+        QCOMPARE(notices, 0); // only the outermost EndUpdate notifies
+        list.EndUpdate();
+        QCOMPARE(notices, 1);
+        QCOMPARE(Names(list), (QStringList{"A", "B"}));
+
+        list.EndUpdate(); // unmatched: stays at 0, sorts and notifies all the same
+        QVERIFY(!list.Updating());
+        QCOMPARE(notices, 2);
+    }
+
+    void lookups() {
+        TOVFontList list;
+        const QString path = FDir.Write("look/A.TTF", TSfntBuilder::Simple("Looked Up").Build());
+        TOVFontInfo *r = list.Add(path);
+        QCOMPARE(list.IndexOfFileName(path), 0);
+        // Linux file systems tell letter case apart: another case is another file.
+        QCOMPARE(list.IndexOfFileName(path.toLower()), -1);
+        QCOMPARE(list.IndexOf(r), 0);
+        QCOMPARE(list.Find("Looked Up"), 0);
+        QCOMPARE(list.IndexOf(QString("looked up")), -1);
+    }
+
+    void indexErrors() {
+        TOVFontList list;
+        list.Add(FDir.Write("idx/a.ttf", TSfntBuilder::Simple("I").Build()));
+        try {
+            list.GetItems(1);
+            QFAIL("no error raised");
+        } catch (const EOVListError &e) {
+            QCOMPARE(e.Message, QString("List AIndex out of bounds(1): TOVFontList::GetItems()"));
+        }
+        try {
+            list.SetItems(-1, std::make_unique<TOVFontInfo>());
+            QFAIL("no error raised");
+        } catch (const EOVListError &e) {
+            QCOMPARE(e.Message, QString("List AIndex out of bounds (-1): TOVFontList::SetItems()"));
+        }
+        try {
+            list.Delete(3);
+            QFAIL("no error raised");
+        } catch (const EOVRangeError &e) {
+            QCOMPARE(e.Message, QString("List AIndex out of bounds(3)"));
+        }
+    }
+
+    void assignMakesDeepCopies() {
+        TOVFontList master;
+        master.SetSortType(TOVFontSortType::fstPath);
+        master.Add(FDir.Write("as/1.ttf", TSfntBuilder::Simple("One").Build()));
+        master.Add(FDir.Write("as/2.ttf", TSfntBuilder::Simple("Two").Build()));
+        master[0]->SetAutoUnload(true);
+        TOVFontList copies;
+        copies.Assign(master);
+        QCOMPARE(copies.SortType(), TOVFontSortType::fstPath);
+        QCOMPARE(Names(copies), Names(master));
+        QVERIFY(copies[0] != master[0]);
+        QVERIFY(copies[0]->AutoUnload());
+        copies.PreventUnloadAll();
+        QVERIFY(!copies[0]->AutoUnload());
+        copies.AddFonts(master);
+        QCOMPARE(copies.Count(), 4);
+    }
+
+    void addFontsStopsAtFirstError() {
+        TOVFontList list;
+        int notices = 0;
+        list.OnChange = [&](TOVFontList *) {
+            ++notices;
+        };
+        const QStringList files{FDir.Write("af/ok.ttf", TSfntBuilder::Simple("Ok").Build()),
+                                FDir.Write("af/bad.ttf", QByteArray(5, 'x')),
+                                FDir.Write("af/later.ttf", TSfntBuilder::Simple("Later").Build())};
+        QVERIFY_THROWS_EXCEPTION(EOVFontError, list.AddFonts(files));
+        QCOMPARE(Names(list), QStringList{"Ok"});
+        QVERIFY(!list.Updating());
+        QCOMPARE(notices, 1);
+    }
+
+    // Real fonts nobody here wrote.
+    void notoCollectionNamesPerLanguage_data() {
+        QTest::addColumn<QByteArray>("locale");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("english") << QByteArray("en_US.UTF-8") << "Noto Sans CJK KR";
+        QTest::newRow("korean") << QByteArray("ko_KR.UTF-8") << "Noto Sans CJK KR";
+    }
+    void notoCollectionNamesPerLanguage() {
+        QFETCH(QByteArray, locale);
+        QFETCH(QString, name);
+        const QString ttc = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
+        if (!QFileInfo::exists(ttc))
+            QSKIP("fonts-noto-cjk is not installed");
+        SetUserLocale(locale.constData());
+        TOVFontList list;
+        list.Add(ttc);
+        QVERIFY(list.Count() >= 5);
+        const int kr = list.Find(name);
+        QVERIFY(kr >= 0);
+        bool korean = false;
+        for (int i = 0; i < list[kr]->NamesCount(); ++i)
+            korean |= list[kr]->GetNames(i).LanguageID == 1042;
+        QVERIFY(korean);
+        for (int i = 0; i < list.Count(); ++i)
+            QCOMPARE(list[i]->CollectionIndex(), 0);
+    }
+
+    void nanumShowsHangulForKoreanUsers() {
+        const QString ttf = "/usr/share/fonts/truetype/nanum/NanumGothic.ttf";
+        if (!QFileInfo::exists(ttf))
+            QSKIP("fonts-nanum is not installed");
+        SetUserLocale("ko_KR.UTF-8");
+        TOVFontList list;
+        TOVFontInfo *r = list.Add(ttf);
+        QVERIFY(r);
+        QCOMPARE(r->GetName(), QString::fromUtf8("나눔고딕"));
+        QCOMPARE(r->GetEngName(), QString("NanumGothic"));
+        SetUserLocale("en_US.UTF-8");
+        QCOMPARE(r->GetName(), QString("NanumGothic"));
+    }
+
+    void everySystemFontReads() {
+        QStringList files;
+        QDirIterator it("/usr/share/fonts", {"*.ttf", "*.otf", "*.ttc", "*.TTF", "*.OTF", "*.TTC"},
+                        QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            files << it.next();
+        if (files.isEmpty())
+            QSKIP("no fonts under /usr/share/fonts");
+        TOVFontList list;
+        list.BeginUpdate();
+        for (const QString &f : std::as_const(files)) {
+            try {
+                list.Add(f);
+            } catch (const EOVFontError &e) {
+                QFAIL(qPrintable(e.FileName + ": " + e.Message));
+            }
+        }
+        list.EndUpdate();
+        QVERIFY(list.Count() > 0);
+        for (int i = 0; i < list.Count(); ++i)
+            QVERIFY2(!list[i]->GetName().isEmpty(), qPrintable(list[i]->FileName()));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFontList)
+#include "tst_fontlist.moc"
