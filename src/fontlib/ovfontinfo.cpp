@@ -100,25 +100,34 @@ void TOVFontInfo::SetFileName(const QString &FileName) {
         return;
     }
 
-    {
-        QFile probe(FileName);
-        if (!probe.open(QIODevice::ReadOnly))
-            Fail(1, FileName, "Failed to open a font file");
-    }
+    // One open serves the file facts and the table reads that follow.
+    TOVFontReader in;
+    if (!in.Open(FileName))
+        Fail(1, FileName, "Failed to open a font file");
     FFileName = FileName;
-    ReadFileFacts(FileName, FileName);
+    FFileSize = quint32(in.Size());
+    const auto date = FileDateOf(QFileInfo(FileName));
+    if (!date)
+        Fail(7, FileName, "Failed to get file date");
+    FFileDate = *date;
     if (FFormat == TFontFileFormat::ffTrueType ||
         FFormat == TFontFileFormat::ffTrueTypeCollection || FFormat == TFontFileFormat::ffOpenType)
-        RetrieveTTFInfo(ttCmap | ttName);
+        ReadTables(ttCmap | ttName, in);
 }
 
 bool TOVFontInfo::RetrieveTTFInfo(TTTFTables Tables) {
     if (FFormat == TFontFileFormat::ffTrueTypeCollection && FOffset < 12)
         Fail(3, FFileName, "Invalid offset for a TrueType Collection font file");
-
     TOVFontReader in;
     if (!in.Open(FFileName))
         Fail(1, FFileName, "Failed to open a file");
+    return ReadTables(Tables, in);
+}
+
+bool TOVFontInfo::ReadTables(TTTFTables Tables, TOVFontReader &in) {
+    // A collection member below the header is refused before anything is read.
+    if (FFormat == TFontFileFormat::ffTrueTypeCollection && FOffset < 12)
+        Fail(3, FFileName, "Invalid offset for a TrueType Collection font file");
 
     quint16 header[6]; // version (2 units), numTables, searchRange, entrySelector, rangeShift
     if (!in.Seek(FOffset) || !in.U16Array(header, 6))

@@ -14,6 +14,8 @@
 #include <memory>
 #include <vector>
 
+class TOVFontReader;
+
 // Days since 1899-12-30, local time (the platform's date-time number).
 using TDateTime = double;
 
@@ -85,6 +87,8 @@ public:
 private:
     TAdobeType1Info &EnsureType1Info();
     void ReadFileFacts(const QString &Path, const QString &ErrorName);
+    // RetrieveTTFInfo on a file the caller has open already.
+    bool ReadTables(TTTFTables Tables, TOVFontReader &In);
 
     QString FName;
     QString FFileName;
