@@ -1,0 +1,106 @@
+#pragma once
+// TOVFaceRenderer: draws text in one exact face of one font file.
+//
+// A preview must show the face of the listed file itself: the right member of a
+// collection, a Type 1 font through its outline file, a folder's older copy of an
+// installed font. Looking faces up by family name cannot promise that, so the renderer
+// opens the file it is given. Faces are opened when they are first drawn and kept in a
+// bounded set (the least recently drawn is closed first); glyph images are cached per
+// face, pixel size and style, so repaints draw from memory.
+//
+// User-interface thread by design; calls are serialised, so a second thread is safe.
+
+#include <QFlags>
+#include <QImage>
+#include <QPainterPath>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+enum class TOVFaceStyle : quint8 {
+    fsBold = 1,
+    fsItalic = 2,
+    fsUnderline = 4,
+    fsStrikeOut = 8,
+};
+Q_DECLARE_FLAGS(TOVFaceStyles, TOVFaceStyle)
+Q_DECLARE_OPERATORS_FOR_FLAGS(TOVFaceStyles)
+
+// Which face of which file.
+struct TOVFaceId {
+    QString FileName;        // the file opened: the font file, for Type 1 the .pfb or .pfa
+    QString MetricsFileName; // Type 1: the .pfm or .afm whose metrics are attached
+    quint32 Offset = 0;      // header offset of a collection member, 0 otherwise
+
+    // From a font-table resource name ("font.ttf", or "metrics.pfm|outline.pfb" in
+    // either order) and the record's member offset.
+    static TOVFaceId FromResource(const QString &ResourceName, quint32 Offset);
+    QString Key() const;
+    bool operator==(const TOVFaceId &) const = default;
+};
+
+struct TOVFaceFont {
+    TOVFaceId Face;
+    int PixelSize = 16; // em height in pixels
+    TOVFaceStyles Style;
+    bool Smooth = true; // grayscale anti-aliasing; false draws monochrome
+};
+
+struct TOVFaceMetrics {
+    int Ascent = 0;                                 // pixels above the baseline
+    int Descent = 0;                                // pixels below it
+    int Height() const { return Ascent + Descent; } // the advance from line to line
+    bool FaceBold = false;                          // the face is bold itself
+    bool FaceItalic = false;                        // the face is italic itself
+};
+
+class TOVFaceRenderer {
+public:
+    static constexpr int DefaultOpenFaceLimit = 64;
+
+    static TOVFaceRenderer &Instance();
+    ~TOVFaceRenderer();
+    TOVFaceRenderer(const TOVFaceRenderer &) = delete;
+    TOVFaceRenderer &operator=(const TOVFaceRenderer &) = delete;
+
+    // Opens the face when needed; nothing when it cannot be opened.
+    std::optional<TOVFaceMetrics> Metrics(const TOVFaceFont &Font);
+    // Width in pixels of the widest line of Text.
+    std::optional<int> TextWidth(const QString &Text, const TOVFaceFont &Font);
+
+    // Draws Text with the top of its first line at Origin, clipped to Clip. Lines break
+    // at LF (an optional CR before it is dropped) and U+2028 and follow each other at
+    // the face's line height. Only the glyphs are drawn, not a background. False when
+    // the face cannot be opened (FailureReason tells why); nothing is drawn then.
+    bool DrawText(QImage &Target, const QRect &Clip, const QPoint &Origin, const QString &Text,
+                  const TOVFaceFont &Font, QRgb Color);
+
+    // The same text as outlines at Font's size, first line's top at Origin, for vector
+    // targets such as a printer. Underline and strike-out come as filled rectangles.
+    std::optional<QPainterPath> TextPath(const QString &Text, const TOVFaceFont &Font,
+                                         const QPointF &Origin);
+
+    // Empty while the face has not failed to open.
+    QString FailureReason(const TOVFaceId &Face) const;
+    bool IsOpen(const TOVFaceId &Face) const;
+    // Closes every face of the file and forgets a failure, e.g. after the file changed.
+    void Forget(const QString &FileName);
+    void CloseAll();
+
+    int OpenFaceCount() const;
+    int OpenFaceLimit() const;
+    void SetOpenFaceLimit(int Limit);
+    // Faces opened since the start of the run (reopened ones counted again).
+    quint64 FacesOpened() const;
+
+    // Whether the desktop draws text smoothed (fontconfig's default "antialias").
+    static bool SystemSmoothing();
+
+private:
+    TOVFaceRenderer();
+    struct TPrivate;
+    std::unique_ptr<TPrivate> d;
+};
