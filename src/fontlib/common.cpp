@@ -1,0 +1,307 @@
+#include "fontlib/common.h"
+
+#include "platform/drives.h"
+#include "platform/installedfonts.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <QStandardPaths>
+
+QString ProgramDrive;
+int ProgramDriveType = dtUnknown;
+
+void SetProgramDrive(const QString &ProgramFolder) {
+    ProgramDrive = OVMountPoint(ProgramFolder);
+    ProgramDriveType = OVDriveType(ProgramFolder);
+}
+
+namespace {
+
+QString Extension(const QString &Path) {
+    const qsizetype slash = Path.lastIndexOf(u'/');
+    const qsizetype dot = Path.lastIndexOf(u'.');
+    if (dot < 0 || dot < slash)
+        return {};
+    return Path.mid(dot);
+}
+
+bool HasExtension(const QString &Path, QLatin1String Ext) {
+    return Extension(Path).compare(Ext, Qt::CaseInsensitive) == 0;
+}
+
+// The metrics file of a Type 1 outline: same name, extension ".pfm" in either case.
+QString PfmBeside(const QString &PfbPath) {
+    const QString base = PfbPath.chopped(4);
+    for (const QLatin1String ext : {QLatin1String(".pfm"), QLatin1String(".PFM")}) {
+        const QString pfm = base + ext;
+        if (QFileInfo(pfm).isFile())
+            return QFileInfo(pfm).isSymLink() ? QFileInfo(pfm).canonicalFilePath() : pfm;
+    }
+    return {};
+}
+
+} // namespace
+
+void EnumInstalledFonts(QStringList &List) {
+    List.clear();
+    QSet<QString> seen;
+    for (const QString &configured : OVSystemFontFiles()) {
+        QString path = configured;
+        const QFileInfo info(configured);
+        if (info.isSymLink()) {
+            // A font registered in place: the link stands for the file it points to.
+            path = info.canonicalFilePath();
+            if (path.isEmpty())
+                continue;
+        }
+        if (HasExtension(path, QLatin1String(".pfb"))) {
+            // Type 1 fonts are known by their metrics file everywhere in the program.
+            QString pfm = PfmBeside(path);
+            if (pfm.isEmpty() && path != configured)
+                pfm = PfmBeside(configured);
+            if (pfm.isEmpty())
+                continue;
+            path = pfm;
+        } else if (!IsFontFileExt(path)) {
+            continue;
+        }
+        if (seen.contains(path))
+            continue;
+        seen.insert(path);
+        List.append(path);
+    }
+}
+
+bool RefreshInstalledFonts() {
+    return OVRefreshSystemFonts();
+}
+
+bool IsFontFileExt(const QString &Path) {
+    const QString ext = Extension(Path);
+    if (ext.isEmpty())
+        return false;
+    for (const QLatin1String font : {QLatin1String(".ttf"), QLatin1String(".ttc"),
+                                     QLatin1String(".otf"), QLatin1String(".pfm")}) {
+        if (ext.compare(font, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+namespace {
+
+struct TFormatSpec {
+    QString Flags;
+    int Width = -1;
+    int Precision = -1;
+    QChar Conversion;
+
+    bool LeftAlign() const { return Flags.contains(u'-'); }
+    // The spec in printf's own form, with the length modifier the argument needs.
+    QByteArray Printf(const char *Length) const {
+        QByteArray spec = "%" + Flags.toLatin1();
+        if (Width >= 0)
+            spec += QByteArray::number(Width);
+        if (Precision >= 0)
+            spec += "." + QByteArray::number(Precision);
+        return spec + Length + char(Conversion.unicode());
+    }
+};
+
+QString Pad(QString Text, const TFormatSpec &Spec) {
+    if (Spec.Width > Text.size()) {
+        const QString fill(Spec.Width - Text.size(), u' ');
+        Text = Spec.LeftAlign() ? Text + fill : fill + Text;
+    }
+    return Text;
+}
+
+// Reads "[flags][width][.precision][length]conversion" after a "%"; false when it
+// breaks off or its numbers are out of all reason.
+bool ParseSpec(const QString &Format, qsizetype &Pos, TFormatSpec &Spec) {
+    constexpr int MaxField = 4096;
+    const qsizetype n = Format.size();
+    while (Pos < n && QStringView(u"-+ #0").contains(Format[Pos]))
+        Spec.Flags += Format[Pos++];
+    auto number = [&](int &Value) {
+        Value = 0;
+        while (Pos < n && Format[Pos].isDigit() && Format[Pos].unicode() < 128) {
+            Value = Value * 10 + (Format[Pos++].unicode() - '0');
+            if (Value > MaxField)
+                return false;
+        }
+        return true;
+    };
+    if (Pos < n && Format[Pos].isDigit() && !number(Spec.Width))
+        return false;
+    if (Pos < n && Format[Pos] == u'.') {
+        ++Pos;
+        if (!number(Spec.Precision))
+            return false;
+    }
+    while (Pos < n && QStringView(u"hlLqjzt").contains(Format[Pos]))
+        ++Pos;
+    if (Pos >= n)
+        return false;
+    Spec.Conversion = Format[Pos++];
+    return true;
+}
+
+bool FormatOne(const TFormatSpec &Spec, const TOVFormatArg &Arg, QString &Out) {
+    using K = TOVFormatArg::TKind;
+    const char16_t c = Spec.Conversion.unicode();
+    switch (c) {
+    case u's': {
+        if (Arg.Kind() != K::Text)
+            return false;
+        const QString &text = Arg.Text();
+        Out += Pad(Spec.Precision >= 0 ? text.left(Spec.Precision) : text, Spec);
+        return true;
+    }
+    case u'c': {
+        QChar ch;
+        if (Arg.Kind() == K::Char)
+            ch = Arg.Char();
+        else if ((Arg.Kind() == K::Signed || Arg.Kind() == K::Unsigned) && Arg.Unsigned() <= 0xFFFF)
+            ch = QChar(char16_t(Arg.Unsigned()));
+        else
+            return false;
+        Out += Pad(QString(ch), Spec);
+        return true;
+    }
+    case u'd':
+    case u'i':
+        if (Arg.Kind() == K::Signed)
+            Out += QString::asprintf(Spec.Printf("ll").constData(), qlonglong(Arg.Signed()));
+        else if (Arg.Kind() == K::Unsigned) {
+            TFormatSpec asUnsigned = Spec;
+            asUnsigned.Conversion = u'u';
+            Out +=
+                QString::asprintf(asUnsigned.Printf("ll").constData(), qulonglong(Arg.Unsigned()));
+        } else
+            return false;
+        return true;
+    case u'u':
+    case u'x':
+    case u'X':
+        if (Arg.Kind() != K::Signed && Arg.Kind() != K::Unsigned)
+            return false;
+        Out += QString::asprintf(Spec.Printf("ll").constData(), qulonglong(Arg.Unsigned()));
+        return true;
+    case u'f':
+    case u'e':
+    case u'E':
+    case u'g':
+    case u'G':
+        if (Arg.Kind() != K::Float)
+            return false;
+        Out += QString::asprintf(Spec.Printf("").constData(), Arg.Float());
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+bool OVFormat(const QString &Format, std::initializer_list<TOVFormatArg> Args, QString &Out) {
+    QString result;
+    result.reserve(Format.size() + 32);
+    auto next = Args.begin();
+    const qsizetype n = Format.size();
+    for (qsizetype pos = 0; pos < n;) {
+        const qsizetype percent = Format.indexOf(u'%', pos);
+        if (percent < 0) {
+            result += QStringView(Format).mid(pos);
+            break;
+        }
+        result += QStringView(Format).mid(pos, percent - pos);
+        pos = percent + 1;
+        if (pos < n && Format[pos] == u'%') {
+            result += u'%';
+            ++pos;
+            continue;
+        }
+        TFormatSpec spec;
+        if (!ParseSpec(Format, pos, spec) || next == Args.end())
+            return false;
+        if (!FormatOne(spec, *next++, result))
+            return false;
+    }
+    Out = result;
+    return true;
+}
+
+bool AddLogLineArgs(QStringList &List, const QString &Format,
+                    std::initializer_list<TOVFormatArg> Args) {
+    constexpr qsizetype MaxLine = 4095;
+    QString message;
+    if (!OVFormat(Format, Args, message))
+        return false;
+    const QString stamp =
+        QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    QString line = u'[' + stamp + QLatin1String("]: \t") + message;
+    if (line.size() > MaxLine) {
+        line.truncate(MaxLine);
+        // Never leave half of a surrogate pair at the cut.
+        if (line.back().isHighSurrogate())
+            line.chop(1);
+    }
+    List.append(line);
+    return true;
+}
+
+QString GetUserDataFolder() {
+    return GetUserDataFolder(QCoreApplication::applicationDirPath());
+}
+
+QString GetUserDataFolder(const QString &ProgramFolder) {
+    const QString candidate = QDir::cleanPath(ProgramFolder + QStringLiteral("/userdata"));
+    if (QFileInfo::exists(candidate)) {
+        // Permission bits do not tell the whole story (read-only mounts, ACLs): try it.
+        QFile check(candidate + QStringLiteral("/check.tmp"));
+        if (check.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            check.close();
+            check.remove();
+            return candidate;
+        }
+    } else if (QDir().mkdir(candidate)) {
+        return candidate;
+    }
+    const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    const QString folder = QDir::cleanPath(base + QStringLiteral("/OrvelFont"));
+    QDir().mkpath(folder);
+    return folder;
+}
+
+int StrToIntDefault(const QString &Text, int Default) {
+    bool ok = false;
+    const int value = Text.trimmed().toInt(&ok, 10);
+    return ok ? value : Default;
+}
+
+namespace {
+
+qint64 LastWriteTime(const QString &FileName) {
+    QFile file(FileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    const QDateTime time = file.fileTime(QFileDevice::FileModificationTime);
+    return time.isValid() ? time.toMSecsSinceEpoch() : 0;
+}
+
+} // namespace
+
+int CompareFileDates(const QString &FileA, const QString &FileB) {
+    const qint64 a = LastWriteTime(FileA);
+    const qint64 b = LastWriteTime(FileB);
+    return a < b ? -1 : (a > b ? 1 : 0);
+}
+
+bool IsWow64() {
+    return false;
+}

@@ -1,0 +1,136 @@
+#pragma once
+// Common functions and globals of the main program: the installed font files, the font
+// file filter of folder scans, install-log lines, the user data folder, number and file
+// date helpers, and the drive the program runs from.
+
+#include <QChar>
+#include <QLatin1String>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <concepts>
+#include <initializer_list>
+#include <type_traits>
+
+// Mount point of the program's folder ("/" or "/media/ann/STICK") and the kind of that
+// medium, a TOVDriveType value of platform/drives.h (2 removable, 3 fixed, 4 network,
+// 5 optical ...). Set by SetProgramDrive at start; empty and 0 until then.
+extern QString ProgramDrive;
+extern int ProgramDriveType;
+
+// Sets ProgramDrive and ProgramDriveType from the folder the program runs from.
+void SetProgramDrive(const QString &ProgramFolder);
+
+// Clears List and fills it with the full paths of the installed font files, each once:
+// the TrueType, OpenType and collection files the system's font configuration knows,
+// and for a Type 1 font its .pfm when one lies beside the .pfb (a .pfb without one is
+// left out, like every other file IsFontFileExt rejects). A symbolic link stands for its
+// target: the list holds the target's path, as for a font registered in place.
+void EnumInstalledFonts(QStringList &List);
+
+// Makes the next EnumInstalledFonts see fonts added to or removed from a fonts folder
+// since the last one. False when the font configuration could not be reloaded.
+bool RefreshInstalledFonts();
+
+// True for the extensions ".ttf", ".ttc", ".otf" and ".pfm" in any letter case; false
+// for a name without extension. The filter of every folder scan.
+bool IsFontFileExt(const QString &Path);
+
+// One argument of a printf-style format: text, a character, an integer or a floating
+// point number. Anything else does not convert, so a wrong argument is caught when the
+// program is built rather than when the line is written.
+class TOVFormatArg {
+public:
+    enum class TKind { Text, Char, Signed, Unsigned, Float };
+
+    TOVFormatArg(const QString &Value)
+        : FKind(TKind::Text)
+        , FText(Value) {}
+    TOVFormatArg(QStringView Value)
+        : FKind(TKind::Text)
+        , FText(Value.toString()) {}
+    TOVFormatArg(QLatin1String Value)
+        : FKind(TKind::Text)
+        , FText(Value) {}
+    TOVFormatArg(const char *Utf8)
+        : FKind(TKind::Text)
+        , FText(QString::fromUtf8(Utf8)) {}
+    TOVFormatArg(QChar Value)
+        : FKind(TKind::Char)
+        , FChar(Value) {}
+    TOVFormatArg(char Value)
+        : FKind(TKind::Char)
+        , FChar(QLatin1Char(Value)) {}
+    template <std::signed_integral T>
+    TOVFormatArg(T Value)
+        : FKind(TKind::Signed)
+        , FSigned(Value)
+        // %u and %x show a negative number in the width of its own type, as printf does.
+        , FUnsigned(quint64(std::make_unsigned_t<T>(Value))) {}
+    template <std::unsigned_integral T>
+    requires(!std::same_as<T, bool> && !std::same_as<T, char>) TOVFormatArg(T Value)
+        : FKind(TKind::Unsigned)
+        , FSigned(qint64(Value))
+        , FUnsigned(Value) {}
+    template <std::floating_point T>
+    TOVFormatArg(T Value)
+        : FKind(TKind::Float)
+        , FFloat(double(Value)) {}
+    TOVFormatArg(bool) = delete;
+
+    TKind Kind() const { return FKind; }
+    const QString &Text() const { return FText; }
+    QChar Char() const { return FChar; }
+    qint64 Signed() const { return FSigned; }
+    quint64 Unsigned() const { return FUnsigned; }
+    double Float() const { return FFloat; }
+
+private:
+    TKind FKind;
+    QString FText;
+    QChar FChar;
+    qint64 FSigned = 0;
+    quint64 FUnsigned = 0;
+    double FFloat = 0;
+};
+
+// Formats a printf-style Format: %s (text), %c (character), %d %i (integers), %u %x %X
+// (integers shown unsigned), %f %e %E %g %G (numbers), %% (a percent sign), each with
+// optional flags "-+ #0", a width and a precision. Length modifiers (l, ll, h) are
+// accepted and ignored. Fails, leaving Out alone, on an unknown conversion, a missing
+// argument or an argument of the wrong kind; arguments left over are ignored.
+bool OVFormat(const QString &Format, std::initializer_list<TOVFormatArg> Args, QString &Out);
+
+// Appends "[yyyy-mm-dd hh:nn:ss]: ", a tab and the formatted message to List (local
+// time, nn the minutes), at most 4095 characters in all. Nothing is appended when the
+// format fails; the result tells whether a line was appended.
+bool AddLogLineArgs(QStringList &List, const QString &Format,
+                    std::initializer_list<TOVFormatArg> Args);
+
+// AddLogLine(LogLines, "Installed - %s (%s)", name, path)
+template <typename... TArgs>
+bool AddLogLine(QStringList &List, const QString &Format, const TArgs &...Args) {
+    return AddLogLineArgs(List, Format, {TOVFormatArg(Args)...});
+}
+
+// The folder for the program's data files: "userdata" in the program's folder when that
+// can be written (made when missing), else "OrvelFont" in the per-user data folder
+// ($XDG_DATA_HOME, by default ~/.local/share), made when missing. A copy of the program
+// on a memory stick so keeps its data beside itself. The first form uses the folder of
+// the running program.
+QString GetUserDataFolder();
+QString GetUserDataFolder(const QString &ProgramFolder);
+
+// The decimal integer in Text (optional sign, surrounding blanks allowed), or Default
+// when Text holds anything else or a number outside the 32-bit range.
+int StrToIntDefault(const QString &Text, int Default);
+
+// -1 when FileA was last written before FileB, 0 when at the same time, 1 when after.
+// A file that cannot be opened counts as written at time 0.
+int CompareFileDates(const QString &FileA, const QString &FileB);
+
+// Whether a 32-bit build runs on a 64-bit system whose registry view it must widen to
+// see the installed fonts. Always false here: the installed fonts come from the font
+// configuration, which has no such split.
+bool IsWow64();
