@@ -1,0 +1,246 @@
+#include "platform/safefolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstdio>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QByteArray Encoded(const QString &Name) {
+    return QFile::encodeName(Name);
+}
+
+// Closes a descriptor on every way out.
+struct TFdGuard {
+    int Fd = -1;
+    ~TFdGuard() {
+        if (Fd >= 0)
+            close(Fd);
+    }
+};
+
+bool WriteAll(int Fd, const char *Data, ssize_t Size) {
+    while (Size > 0) {
+        const ssize_t n = write(Fd, Data, size_t(Size));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        Data += n;
+        Size -= n;
+    }
+    return true;
+}
+
+// Copies everything from In to Out and gives Out the mode and modification time wanted.
+bool CopyContent(int In, int Out, const struct stat &Source) {
+    char buffer[64 * 1024];
+    for (;;) {
+        const ssize_t n = read(In, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (n == 0)
+            break;
+        if (!WriteAll(Out, buffer, n))
+            return false;
+    }
+    const struct timespec times[2] = {Source.st_atim, Source.st_mtim};
+    return fchmod(Out, 0644) == 0 && futimens(Out, times) == 0;
+}
+
+// Copies the regular file open as In into a new entry Name of folder DirFd.
+int CopyIntoFolder(int In, int DirFd, const char *Name) {
+    struct stat st {};
+    if (fstat(In, &st) != 0)
+        return errno;
+    if (!S_ISREG(st.st_mode))
+        return EINVAL;
+    const int out = openat(DirFd, Name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (out < 0)
+        return errno;
+    const bool ok = CopyContent(In, out, st);
+    const int error = ok ? 0 : errno;
+    if (close(out) != 0 || !ok) {
+        unlinkat(DirFd, Name, 0);
+        return error ? error : EIO;
+    }
+    return 0;
+}
+
+} // namespace
+
+TOVSafeFolder::~TOVSafeFolder() {
+    if (FFd >= 0)
+        close(FFd);
+}
+
+bool TOVSafeFolder::Fail(int Error) const {
+    FError = Error ? Error : EIO;
+    return false;
+}
+
+bool TOVSafeFolder::IsValidName(const QString &Name) {
+    return !Name.isEmpty() && Name != u"." && Name != u".." && !Name.contains(u'/') &&
+           !Name.contains(QChar(0));
+}
+
+QString TOVSafeFolder::EntryPath(const QString &Name) const {
+    return FPath == u"/" ? FPath + Name : FPath + u'/' + Name;
+}
+
+bool TOVSafeFolder::Open(const QString &Path, bool RefuseLink, bool CreateMissing) {
+    if (FFd >= 0) {
+        close(FFd);
+        FFd = -1;
+    }
+    FPath.clear();
+    if (!QDir::isAbsolutePath(Path) || Path.contains(QChar(0)))
+        return Fail(EINVAL);
+    const QString clean = QDir::cleanPath(Path);
+    if (CreateMissing && !QFileInfo::exists(clean))
+        QDir().mkpath(clean);
+    const int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | (RefuseLink ? O_NOFOLLOW : 0);
+    const int fd = open(Encoded(clean).constData(), flags);
+    if (fd < 0)
+        return Fail(errno);
+    FFd = fd;
+    FPath = clean;
+    FError = 0;
+    return true;
+}
+
+TOVEntryKind TOVSafeFolder::Kind(const QString &Name) const {
+    if (FFd < 0 || !IsValidName(Name))
+        return TOVEntryKind::ekNone;
+    struct stat st {};
+    if (fstatat(FFd, Encoded(Name).constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return TOVEntryKind::ekNone;
+    if (S_ISREG(st.st_mode))
+        return TOVEntryKind::ekFile;
+    if (S_ISLNK(st.st_mode))
+        return TOVEntryKind::ekLink;
+    if (S_ISDIR(st.st_mode))
+        return TOVEntryKind::ekFolder;
+    return TOVEntryKind::ekOther;
+}
+
+QStringList TOVSafeFolder::Entries() const {
+    QStringList names;
+    if (FFd < 0)
+        return names;
+    // fdopendir takes over the descriptor it is given, so give it a copy.
+    const int fd = openat(FFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return names;
+    DIR *dir = fdopendir(fd);
+    if (!dir) {
+        close(fd);
+        return names;
+    }
+    while (const dirent *e = readdir(dir)) {
+        const QString name = QFile::decodeName(e->d_name);
+        if (name != u"." && name != u"..")
+            names << name;
+    }
+    closedir(dir);
+    return names;
+}
+
+QString TOVSafeFolder::LinkTarget(const QString &Name) const {
+    if (Kind(Name) != TOVEntryKind::ekLink)
+        return {};
+    QByteArray buffer(4096, Qt::Uninitialized);
+    const ssize_t n =
+        readlinkat(FFd, Encoded(Name).constData(), buffer.data(), size_t(buffer.size()));
+    if (n <= 0 || n >= buffer.size())
+        return {};
+    buffer.truncate(n);
+    return QFile::decodeName(buffer);
+}
+
+bool TOVSafeFolder::CopyFileIn(const QString &SourcePath, const QString &Name) {
+    if (FFd < 0 || !IsValidName(Name) || !QDir::isAbsolutePath(SourcePath))
+        return Fail(EINVAL);
+    TFdGuard in{open(Encoded(SourcePath).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC)};
+    if (in.Fd < 0)
+        return Fail(errno);
+    const int error = CopyIntoFolder(in.Fd, FFd, Encoded(Name).constData());
+    return error ? Fail(error) : true;
+}
+
+bool TOVSafeFolder::CreateLink(const QString &Name, const QString &Target) {
+    if (FFd < 0 || !IsValidName(Name) || Target.isEmpty() || Target.contains(QChar(0)))
+        return Fail(EINVAL);
+    if (symlinkat(Encoded(Target).constData(), FFd, Encoded(Name).constData()) != 0)
+        return Fail(errno);
+    return true;
+}
+
+bool TOVSafeFolder::Remove(const QString &Name) {
+    const TOVEntryKind kind = Kind(Name);
+    if (kind != TOVEntryKind::ekFile && kind != TOVEntryKind::ekLink)
+        return Fail(kind == TOVEntryKind::ekNone ? ENOENT : EISDIR);
+    // unlinkat removes the entry itself, never what a link points to.
+    if (unlinkat(FFd, Encoded(Name).constData(), 0) != 0)
+        return Fail(errno);
+    return true;
+}
+
+bool TOVSafeFolder::MoveTo(const QString &Name, TOVSafeFolder &Dest, const QString &DestName) {
+    if (!Dest.IsOpen() || !IsValidName(DestName))
+        return Fail(EINVAL);
+    if (Kind(Name) != TOVEntryKind::ekFile)
+        return Fail(ENOENT);
+    const QByteArray from = Encoded(Name);
+    const QByteArray to = Encoded(DestName);
+    if (renameat2(FFd, from.constData(), Dest.FFd, to.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    int error = errno;
+    if (error == EINVAL) {
+        // A file system without RENAME_NOREPLACE: a hard link fails on an existing name
+        // just the same.
+        if (linkat(FFd, from.constData(), Dest.FFd, to.constData(), 0) == 0) {
+            if (unlinkat(FFd, from.constData(), 0) == 0)
+                return true;
+            error = errno;
+            unlinkat(Dest.FFd, to.constData(), 0);
+            return Fail(error);
+        }
+        error = errno;
+    }
+    if (error != EXDEV)
+        return Fail(error);
+    TFdGuard in{openat(FFd, from.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC)};
+    if (in.Fd < 0)
+        return Fail(errno);
+    error = CopyIntoFolder(in.Fd, Dest.FFd, to.constData());
+    if (error)
+        return Fail(error);
+    if (unlinkat(FFd, from.constData(), 0) != 0) {
+        error = errno;
+        unlinkat(Dest.FFd, to.constData(), 0); // keep one copy, not two
+        return Fail(error);
+    }
+    return true;
+}
+
+bool TOVSafeFolder::MoveToTrash(const QString &Name) {
+    if (Kind(Name) != TOVEntryKind::ekFile)
+        return Fail(ENOENT);
+    // The trash renames the entry itself, so a link swapped in meanwhile would be
+    // trashed as a link, never followed.
+    if (!QFile::moveToTrash(EntryPath(Name)))
+        return Fail(EIO);
+    return true;
+}
