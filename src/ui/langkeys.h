@@ -1,0 +1,200 @@
+#pragma once
+// Every key the program looks up in the string table of a language file, and the form
+// names of the windows that take a section of their own. A shipped language file must
+// define all of them; the language tests check that against this list.
+
+#include <array>
+
+// One message key and the placeholders its text is filled with, in order ("%d%s": a
+// number, then a text; empty: shown as it stands).
+struct TOVLangKey {
+    const char *Key;
+    const char *Args;
+};
+
+// Library document, pane and library commands.
+inline constexpr char LK_SAMPLE_GROUP[] = "SAMPLE_GROUP";
+inline constexpr char LK_SAMPLE_SET[] = "SAMPLE_SET";
+inline constexpr char LK_LIBRARY[] = "LIBRARY";
+inline constexpr char LK_SETS[] = "SETS";
+inline constexpr char LK_INSTALLED[] = "Installed";
+inline constexpr char LK_QUE_REMOVE_GROUP[] = "QUE_REMOVE_GROUP";
+inline constexpr char LK_QUE_REMOVE_FOLDER[] = "QUE_REMOVE_FOLDER";
+inline constexpr char LK_QUE_REMOVE_SET[] = "QUE_REMOVE_SET";
+inline constexpr char LK_GROUP_NAME[] = "GROUP_NAME";
+inline constexpr char LK_NEW_GROUP[] = "NEW_GROUP";
+inline constexpr char LK_SET_NAME[] = "SET_NAME";
+inline constexpr char LK_NEW_SET[] = "NEW_SET";
+inline constexpr char LK_NAME_EXISTS[] = "NAME_EXISTS";
+inline constexpr char LK_FOLDER_EXISTS[] = "FOLDER_EXISTS";
+inline constexpr char LK_NOFOLDER_TO_DROP[] = "NOFOLDER_TO_DROP";
+inline constexpr char LK_FOLDERS_ADDED[] = "FOLDERS_ADDED"; // %d folders
+inline constexpr char LK_SETFONT_ADDED[] = "SETFONT_ADDED"; // %d fonts, %s set
+inline constexpr char LK_QUE_REMOVE_SETFONT[] = "QUE_REMOVE_SETFONT";
+inline constexpr char LK_SETFONT_REMOVED[] = "SETFONT_REMOVED"; // %d fonts
+// Status bar, selection, find and copy, log, language menu.
+inline constexpr char LK_OVSTR_SELINFO1[] = "OVSTR_SELINFO1"; // %d marked, %s MB
+inline constexpr char LK_OVSTR_SELINFO2[] = "OVSTR_SELINFO2"; // %d marked, %s MB
+inline constexpr char LK_OVSTR_FONTS[] = "OVSTR_FONTS";
+inline constexpr char LK_NO_SELECTED[] = "NO_SELECTED";
+inline constexpr char LK_OVSTR_TITLE_FIND[] = "OVSTR_TITLE_FIND";
+inline constexpr char LK_OVSTR_MSG_FIND[] = "OVSTR_MSG_FIND";
+inline constexpr char LK_OVSTR_MSG_FIND_FAILED[] = "OVSTR_MSG_FIND_FAILED";
+inline constexpr char LK_OVSTR_MSG_COPYTOCLIPBOARD[] = "OVSTR_MSG_COPYTOCLIPBOARD";
+inline constexpr char LK_NO_LOG_FOUND[] = "NO_LOG_FOUND";
+inline constexpr char LK_OVSTR_APPLY_LANG[] = "OVSTR_APPLY_LANG";
+// Tags.
+inline constexpr char LK_TITLE_EDITTAGS[] = "TITLE_EDITTAGS";
+inline constexpr char LK_MSG_EDITTAGS1[] = "MSG_EDITTAGS1"; // %s font name
+inline constexpr char LK_MSG_EDITTAGS2[] = "MSG_EDITTAGS2"; // %d fonts
+// Install and uninstall.
+inline constexpr char LK_TITLE_INSTALLING[] = "TITLE_INSTALLING";
+inline constexpr char LK_INSTALL_DONE[] = "INSTALL_DONE"; // %d fonts
+inline constexpr char LK_NOFONT_TO_INSTALL[] = "NOFONT_TO_INSTALL";
+inline constexpr char LK_TITLE_UNINSTALLING[] = "TITLE_UNINSTALLING";
+inline constexpr char LK_UNINSTALL_DONE[] = "UNINSTALL_DONE"; // %d fonts
+inline constexpr char LK_NOFONT_TO_UNINSTALL[] = "NOFONT_TO_UNINSTALL";
+inline constexpr char LK_CAPTION_CANCEL[] = "CAPTION_CANCEL";
+inline constexpr char LK_OVSTR_MSG_INVALIDPATH[] = "OVSTR_MSG_INVALIDPATH";
+// Copy, move, delete.
+inline constexpr char LK_OVSTR_COPYING[] = "OVSTR_COPYING";
+inline constexpr char LK_OVSTR_MOVING[] = "OVSTR_MOVING";
+inline constexpr char LK_OVSTR_DELETING[] = "OVSTR_DELETING";
+inline constexpr char LK_COPY_DONE[] = "COPY_DONE";     // %d files
+inline constexpr char LK_MOVE_DONE[] = "MOVE_DONE";     // %d files
+inline constexpr char LK_DELETE_DONE[] = "DELETE_DONE"; // %d files
+inline constexpr char LK_ERROR_OCCURRED[] = "ERROR_OCCURRED";
+inline constexpr char LK_NO_FILETOPROCESS[] = "NO_FILETOPROCESS";
+// Rename and name input.
+inline constexpr char LK_RENAME_DONE[] = "RENAME_DONE";                               // %d files
+inline constexpr char LK_OVSTR_MSG_RENAME_INSTALLED[] = "OVSTR_MSG_RENAME_INSTALLED"; // %s
+inline constexpr char LK_OVSTR_MSG_ALREADY_EXISTS[] = "OVSTR_MSG_ALREADY_EXISTS";     // %s
+inline constexpr char LK_OVSTR_MSG_RENAME_FAILED[] = "OVSTR_MSG_RENAME_FAILED"; // %s, %d error
+inline constexpr char LK_OVSTR_TITLE_ERROR[] = "OVSTR_TITLE_ERROR";
+inline constexpr char LK_OVSTR_MSG_EDIT_NAME[] = "OVSTR_MSG_EDIT_NAME"; // %s name
+inline constexpr char LK_OVSTR_TITLE_EDIT_NAME[] = "OVSTR_TITLE_EDIT_NAME";
+inline constexpr char LK_OVSTR_MSG_INVALID_FILENAME[] = "OVSTR_MSG_INVALID_FILENAME";
+// Find duplicates.
+inline constexpr char LK_OVSTR_MSG_FD_NOFILETOCOMPARE[] = "OVSTR_MSG_FD_NOFILETOCOMPARE";
+inline constexpr char LK_OVSTR_BTN_FIND[] = "OVSTR_BTN_FIND";
+inline constexpr char LK_OVSTR_BTN_STOP[] = "OVSTR_BTN_STOP";
+inline constexpr char LK_OVSTR_DLG_FOUNDRESULT[] = "OVSTR_DLG_FOUNDRESULT"; // %d groups
+inline constexpr char LK_OVSTR_MSG_FD_NOTHING_FOUND[] = "OVSTR_MSG_FD_NOTHING_FOUND";
+inline constexpr char LK_OVSTR_MSG_DELWARNING1[] = "OVSTR_MSG_DELWARNING1"; // %s file
+inline constexpr char LK_OVSTR_MSG_DELWARNING2[] = "OVSTR_MSG_DELWARNING2";
+// Properties.
+inline constexpr char LK_OVSTR_DLG_FAMILYNAME[] = "OVSTR_DLG_FAMILYNAME";       // %s
+inline constexpr char LK_OVSTR_DLG_SUBFAMILYNAME[] = "OVSTR_DLG_SUBFAMILYNAME"; // %s
+inline constexpr char LK_OVSTR_DLG_VERSION[] = "OVSTR_DLG_VERSION";             // %s
+inline constexpr char LK_OVSTR_DLG_COPYRIGHT[] = "OVSTR_DLG_COPYRIGHT";
+inline constexpr char LK_OVSTR_DLG_TRADEMARK[] = "OVSTR_DLG_TRADEMARK";
+inline constexpr char LK_OVSTR_DLG_PSNAME[] = "OVSTR_DLG_PSNAME";             // %s
+inline constexpr char LK_OVSTR_DLG_FILENAME[] = "OVSTR_DLG_FILENAME";         // %s
+inline constexpr char LK_OVSTR_DLG_FILELOCATION[] = "OVSTR_DLG_FILELOCATION"; // %s
+inline constexpr char LK_OVSTR_DLG_FILESIZE[] = "OVSTR_DLG_FILESIZE";         // %s
+// Character map, print.
+inline constexpr char LK_OVSTR_CHARMAP[] = "OVSTR_CHARMAP";
+inline constexpr char LK_FONTLIST_BY_ORVELFONT[] = "FONTLIST_BY_ORVELFONT";
+inline constexpr char LK_PRINT_FONTSIZE[] = "PRINT_FONTSIZE";   // %d points
+inline constexpr char LK_OVSTR_TOTALPAGE[] = "OVSTR_TOTALPAGE"; // %d pages
+inline constexpr char LK_OVSTR_INVALID_PRINTRANGE[] = "OVSTR_INVALID_PRINTRANGE";
+
+inline constexpr std::array OVLangStringKeys = {
+    TOVLangKey{LK_SAMPLE_GROUP, ""},
+    TOVLangKey{LK_SAMPLE_SET, ""},
+    TOVLangKey{LK_LIBRARY, ""},
+    TOVLangKey{LK_SETS, ""},
+    TOVLangKey{LK_INSTALLED, ""},
+    TOVLangKey{LK_QUE_REMOVE_GROUP, ""},
+    TOVLangKey{LK_QUE_REMOVE_FOLDER, ""},
+    TOVLangKey{LK_QUE_REMOVE_SET, ""},
+    TOVLangKey{LK_GROUP_NAME, ""},
+    TOVLangKey{LK_NEW_GROUP, ""},
+    TOVLangKey{LK_SET_NAME, ""},
+    TOVLangKey{LK_NEW_SET, ""},
+    TOVLangKey{LK_NAME_EXISTS, ""},
+    TOVLangKey{LK_FOLDER_EXISTS, ""},
+    TOVLangKey{LK_NOFOLDER_TO_DROP, ""},
+    TOVLangKey{LK_FOLDERS_ADDED, "%d"},
+    TOVLangKey{LK_SETFONT_ADDED, "%d%s"},
+    TOVLangKey{LK_QUE_REMOVE_SETFONT, ""},
+    TOVLangKey{LK_SETFONT_REMOVED, "%d"},
+    TOVLangKey{LK_OVSTR_SELINFO1, "%d%s"},
+    TOVLangKey{LK_OVSTR_SELINFO2, "%d%s"},
+    TOVLangKey{LK_OVSTR_FONTS, ""},
+    TOVLangKey{LK_NO_SELECTED, ""},
+    TOVLangKey{LK_OVSTR_TITLE_FIND, ""},
+    TOVLangKey{LK_OVSTR_MSG_FIND, ""},
+    TOVLangKey{LK_OVSTR_MSG_FIND_FAILED, ""},
+    TOVLangKey{LK_OVSTR_MSG_COPYTOCLIPBOARD, ""},
+    TOVLangKey{LK_NO_LOG_FOUND, ""},
+    TOVLangKey{LK_OVSTR_APPLY_LANG, ""},
+    TOVLangKey{LK_TITLE_EDITTAGS, ""},
+    TOVLangKey{LK_MSG_EDITTAGS1, "%s"},
+    TOVLangKey{LK_MSG_EDITTAGS2, "%d"},
+    TOVLangKey{LK_TITLE_INSTALLING, ""},
+    TOVLangKey{LK_INSTALL_DONE, "%d"},
+    TOVLangKey{LK_NOFONT_TO_INSTALL, ""},
+    TOVLangKey{LK_TITLE_UNINSTALLING, ""},
+    TOVLangKey{LK_UNINSTALL_DONE, "%d"},
+    TOVLangKey{LK_NOFONT_TO_UNINSTALL, ""},
+    TOVLangKey{LK_CAPTION_CANCEL, ""},
+    TOVLangKey{LK_OVSTR_MSG_INVALIDPATH, ""},
+    TOVLangKey{LK_OVSTR_COPYING, ""},
+    TOVLangKey{LK_OVSTR_MOVING, ""},
+    TOVLangKey{LK_OVSTR_DELETING, ""},
+    TOVLangKey{LK_COPY_DONE, "%d"},
+    TOVLangKey{LK_MOVE_DONE, "%d"},
+    TOVLangKey{LK_DELETE_DONE, "%d"},
+    TOVLangKey{LK_ERROR_OCCURRED, ""},
+    TOVLangKey{LK_NO_FILETOPROCESS, ""},
+    TOVLangKey{LK_RENAME_DONE, "%d"},
+    TOVLangKey{LK_OVSTR_MSG_RENAME_INSTALLED, "%s"},
+    TOVLangKey{LK_OVSTR_MSG_ALREADY_EXISTS, "%s"},
+    TOVLangKey{LK_OVSTR_MSG_RENAME_FAILED, "%s%d"},
+    TOVLangKey{LK_OVSTR_TITLE_ERROR, ""},
+    TOVLangKey{LK_OVSTR_MSG_EDIT_NAME, "%s"},
+    TOVLangKey{LK_OVSTR_TITLE_EDIT_NAME, ""},
+    TOVLangKey{LK_OVSTR_MSG_INVALID_FILENAME, ""},
+    TOVLangKey{LK_OVSTR_MSG_FD_NOFILETOCOMPARE, ""},
+    TOVLangKey{LK_OVSTR_BTN_FIND, ""},
+    TOVLangKey{LK_OVSTR_BTN_STOP, ""},
+    TOVLangKey{LK_OVSTR_DLG_FOUNDRESULT, "%d"},
+    TOVLangKey{LK_OVSTR_MSG_FD_NOTHING_FOUND, ""},
+    TOVLangKey{LK_OVSTR_MSG_DELWARNING1, "%s"},
+    TOVLangKey{LK_OVSTR_MSG_DELWARNING2, ""},
+    TOVLangKey{LK_OVSTR_DLG_FAMILYNAME, "%s"},
+    TOVLangKey{LK_OVSTR_DLG_SUBFAMILYNAME, "%s"},
+    TOVLangKey{LK_OVSTR_DLG_VERSION, "%s"},
+    TOVLangKey{LK_OVSTR_DLG_COPYRIGHT, ""},
+    TOVLangKey{LK_OVSTR_DLG_TRADEMARK, ""},
+    TOVLangKey{LK_OVSTR_DLG_PSNAME, "%s"},
+    TOVLangKey{LK_OVSTR_DLG_FILENAME, "%s"},
+    TOVLangKey{LK_OVSTR_DLG_FILELOCATION, "%s"},
+    TOVLangKey{LK_OVSTR_DLG_FILESIZE, "%s"},
+    TOVLangKey{LK_OVSTR_CHARMAP, ""},
+    TOVLangKey{LK_FONTLIST_BY_ORVELFONT, ""},
+    TOVLangKey{LK_PRINT_FONTSIZE, "%d"},
+    TOVLangKey{LK_OVSTR_TOTALPAGE, "%d"},
+    TOVLangKey{LK_OVSTR_INVALID_PRINTRANGE, ""},
+};
+
+// Section names of the windows that can be translated (TOVLangManager::TranslateForm).
+inline constexpr char LF_formMain[] = "formMain";
+inline constexpr char LF_formDelWarning[] = "formDelWarning";
+inline constexpr char LF_formUninstall[] = "formUninstall";
+inline constexpr char LF_formScanning[] = "formScanning";
+inline constexpr char LF_formErrorFiles[] = "formErrorFiles";
+inline constexpr char LF_formCharMap[] = "formCharMap";
+inline constexpr char LF_formPrint[] = "formPrint";
+inline constexpr char LF_formInstall[] = "formInstall";
+inline constexpr char LF_formProperties[] = "formProperties";
+inline constexpr char LF_formFindDuplicate[] = "formFindDuplicate";
+inline constexpr char LF_formRename[] = "formRename";
+inline constexpr char LF_formExportAsImage[] = "formExportAsImage";
+
+inline constexpr std::array OVLangFormNames = {
+    LF_formMain,       LF_formDelWarning,    LF_formUninstall, LF_formScanning,
+    LF_formErrorFiles, LF_formCharMap,       LF_formPrint,     LF_formInstall,
+    LF_formProperties, LF_formFindDuplicate, LF_formRename,    LF_formExportAsImage,
+};
