@@ -1,0 +1,28 @@
+// glyphdrop: installs or uninstalls the fonts of one job handed over by orvelfont.
+
+#include "installer/fmain.h"
+
+#include <QApplication>
+#include <QFile>
+
+int main(int argc, char *argv[]) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QFile::decodeName(argv[i]);
+
+    // Qt sees only the program path, so that no argument ("-style", "-reverse" as a
+    // caption) is taken for one of its own options or removed from the count.
+    int qtArgc = 1;
+    char *qtArgv[] = {argv[0], nullptr};
+    QApplication app(qtArgc, qtArgv);
+    QApplication::setApplicationName(QStringLiteral("glyphdrop"));
+
+    TfMain fMain(arguments);
+    // An invalid run touches nothing and shows nothing.
+    if (fMain.IsInvalid())
+        return 0;
+    fMain.show();
+    app.exec();
+    // Every result travels through the block.
+    return 0;
+}
