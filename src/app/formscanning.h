@@ -1,0 +1,43 @@
+#pragma once
+// TfScanning: the loading-progress window shown while a library item's font files are
+// read. Not modal: it stays on top of the main window while the fill lets events run, so
+// its Cancel button (or closing it) stops the fill before the next file.
+
+#include <QDialog>
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+
+class TfScanning : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfScanning(QWidget *Parent = nullptr);
+
+    // Clears Cancelled, sets the range to Maximum files, position 0, empty label, and
+    // shows the window centred on its owner.
+    void Start(int Maximum);
+    // Label := FileName, position := Position.
+    void Progress(const QString &FileName, int Position);
+    // Hides the window.
+    void Finish();
+
+    bool Cancelled() const { return FCancelled; }
+    void SetCancelled(bool Value) { FCancelled = Value; }
+
+    QLabel *lFontName = nullptr;
+    QProgressBar *pbProgress = nullptr;
+    QPushButton *btnCancel = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent *Event) override;
+    void reject() override;
+
+private:
+    void CenterOnOwner();
+
+    bool FCancelled = false;
+};
+
+// The one progress window; created by the program's entry, lives for the whole run.
+extern TfScanning *fScanning;
