@@ -1,0 +1,911 @@
+#include "fontview/ovfontlistview.h"
+
+#include "fontview/ovrendertext.h"
+
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWheelEvent>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int TitlePoints = 9;
+constexpr qsizetype MaxTitleChars = 511;
+const QString TitleFamily = QStringLiteral("Tahoma");
+
+QColor Grey(int N) {
+    return QColor(N, N, N);
+}
+
+// Luminance of the hue-luminance-saturation model, 0..240.
+int Luminance(const QColor &C) {
+    const int hi = std::max({C.red(), C.green(), C.blue()});
+    const int lo = std::min({C.red(), C.green(), C.blue()});
+    return ((hi + lo) * 240 + 255) / (2 * 255);
+}
+
+// Percent parts of A, the rest of B, per channel.
+QColor Mix(const QColor &A, const QColor &B, int Percent) {
+    const auto ch = [&](int a, int b) {
+        return (Percent * a + (100 - Percent) * b) / 100;
+    };
+    return QColor(ch(A.red(), B.red()), ch(A.green(), B.green()), ch(A.blue(), B.blue()));
+}
+
+int CountLines(const QString &Text) {
+    int n = 1;
+    for (QChar c : Text)
+        if (c == u'\n' || c.unicode() == 0x2028)
+            ++n;
+    return n;
+}
+
+} // namespace
+
+const QString TOVFontListView::DefaultText =
+    QStringLiteral("abcdefghijklmnopqrstuvwxyz 1234567890 ");
+
+TOVFontListView::TOVFontListView(QWidget *Parent)
+    : QFrame(Parent)
+    , FText(DefaultText) {
+    setObjectName(QStringLiteral("FontListView"));
+    setFocusPolicy(Qt::StrongFocus);
+    // Every pixel is painted from the off-screen image: no erase, no flicker.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_InputMethodEnabled);
+    resize(200, 200);
+
+    FTitleFont = QFont(TitleFamily);
+    FTitleFont.setStyleHint(QFont::SansSerif);
+
+    FScrollBar = new TOVScrollBar(this);
+    FScrollBar->SetSmallChange(1);
+    FScrollBar->hide();
+    // The main window may route the bar elsewhere; this keeps a bare view scrollable.
+    FScrollBar->OnScroll = [this](TOVScrollBar *Sender, TScrollCode Code, int &Pos) {
+        ScrollBarScroll(Sender, Code, Pos);
+    };
+
+    FFonts.OnChange = [this](TOVFontList *) {
+        ItemsChanged();
+    };
+    FLineCount = CountLines(FText);
+    UpdateFrame();
+}
+
+TOVFontListView::~TOVFontListView() {
+    FDestroying = true;
+    FFonts.OnChange = nullptr;
+    OnSelectChange = nullptr;
+    OnChange = nullptr;
+    OnQuickSearchChange = nullptr;
+    OnFaceFailed = nullptr;
+}
+
+// ---- properties ----
+
+void TOVFontListView::SetFontSize(int Value) {
+    if (Value < MinFontSize || Value > MaxFontSize || Value == FFontSize)
+        return;
+    FFontSize = Value;
+    ResetDrawParams();
+    ResetScrollBar();
+    Redraw();
+}
+
+void TOVFontListView::SetText(const QString &Value) {
+    if (Value == FText)
+        return;
+    FText = Value;
+    FLineCount = CountLines(FText);
+    ResetDrawParams();
+    ResetScrollBar();
+    Redraw();
+}
+
+void TOVFontListView::SetFontColor(const QColor &Value) {
+    if (Value == FFontColor)
+        return;
+    FFontColor = Value;
+    Redraw();
+}
+
+void TOVFontListView::SetBackColor(const QColor &Value) {
+    if (Value == FBackColor)
+        return;
+    FBackColor = Value;
+    Redraw();
+}
+
+void TOVFontListView::SetShowFileName(bool Value) {
+    if (Value == FShowFileName)
+        return;
+    FShowFileName = Value;
+    Redraw();
+}
+
+void TOVFontListView::SetShowFullPath(bool Value) {
+    if (Value == FShowFullPath)
+        return;
+    FShowFullPath = Value;
+    Redraw();
+}
+
+void TOVFontListView::SetShowEngName(bool Value) {
+    if (Value == FShowEngName)
+        return;
+    FShowEngName = Value;
+    Redraw();
+}
+
+void TOVFontListView::SetBorderStyle(TFormBorderStyle Value) {
+    if (Value == FBorderStyle)
+        return;
+    FBorderStyle = Value;
+    UpdateFrame();
+}
+
+void TOVFontListView::SetCtl3D(bool Value) {
+    if (Value == FCtl3D)
+        return;
+    FCtl3D = Value;
+    if (FBorderStyle == TFormBorderStyle::bsSingle)
+        UpdateFrame();
+}
+
+void TOVFontListView::SetAntiAlias(bool Value) {
+    if (Value == FAntiAlias)
+        return;
+    FAntiAlias = Value;
+    Redraw();
+}
+
+void TOVFontListView::SetFontStyle(TFontStyles Value) {
+    if (Value == FFontStyle)
+        return;
+    FFontStyle = Value;
+    ResetDrawParams();
+    ResetScrollBar();
+    Redraw();
+}
+
+void TOVFontListView::SetIcon(TOVListIcon Icon, const QImage &Image) {
+    FIcons[size_t(Icon)] = Image;
+    Redraw();
+}
+
+void TOVFontListView::UpdateFrame() {
+    if (FBorderStyle == TFormBorderStyle::bsSingle) {
+        if (FCtl3D) {
+            setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
+        } else {
+            setFrameStyle(QFrame::Box | QFrame::Plain);
+            setLineWidth(1);
+        }
+    } else {
+        setFrameStyle(QFrame::NoFrame);
+    }
+    ResetDrawParams();
+    ResetScrollBar();
+    Redraw();
+}
+
+// ---- geometry ----
+
+QPoint TOVFontListView::ToClient(const QPointF &Point) const {
+    return Point.toPoint() - contentsRect().topLeft();
+}
+
+int TOVFontListView::FullRows() const {
+    if (FItemHeight <= 0)
+        return 1;
+    return std::max(1, ClientHeight() / FItemHeight);
+}
+
+int TOVFontListView::DpiY() const {
+    const int dpi = logicalDpiY();
+    return dpi > 0 ? dpi : 96;
+}
+
+int TOVFontListView::PointsToPixels(int Points) const {
+    return (Points * DpiY() + 36) / 72;
+}
+
+void TOVFontListView::ResetDrawParams() {
+    FTitleFont.setPixelSize(PointsToPixels(TitlePoints));
+    FTitleFont.setBold(false);
+    FTitleHeight = std::max(QFontMetrics(FTitleFont).height() + 6, 24);
+
+    // The sample band is measured in the title family at the sample size, not in each
+    // row's face: every row gets the same height and centres its own face in it.
+    QFont sample(TitleFamily);
+    sample.setStyleHint(QFont::SansSerif);
+    sample.setPixelSize(PointsToPixels(FFontSize));
+    FSampleHeight = (QFontMetrics(sample).height() + 4) * FLineCount;
+    FItemHeight = FTitleHeight + FSampleHeight + 18;
+    if (FItemHeight > 0) {
+        FVisibleRows = ClientHeight() / FItemHeight;
+        if (ClientHeight() % FItemHeight != 0)
+            ++FVisibleRows;
+    }
+    UpdateItemWidth();
+
+    FSelectionBitmap = QImage(16, FItemHeight, QImage::Format_RGB32);
+    for (int y = 0; y < FItemHeight; ++y) {
+        const int v = FItemHeight > 1 ? 153 + (51 - 153) * y / (FItemHeight - 1) : 153;
+        QRgb *line = reinterpret_cast<QRgb *>(FSelectionBitmap.scanLine(y));
+        std::fill(line, line + 16, qRgb(v, v, v));
+    }
+    auto hline = [&](int y, int v) {
+        if (y < 0 || y >= FItemHeight)
+            return;
+        QRgb *line = reinterpret_cast<QRgb *>(FSelectionBitmap.scanLine(y));
+        std::fill(line, line + 16, qRgb(v, v, v));
+    };
+    hline(FItemHeight - 2, 170);
+    hline(1, 204);
+}
+
+void TOVFontListView::UpdateItemWidth() {
+    FItemWidth = ClientWidth() - (FScrollBar && !FScrollBar->isHidden() ? FScrollBar->width() : 0);
+    PlaceScrollBar();
+}
+
+void TOVFontListView::PlaceScrollBar() {
+    if (!FScrollBar)
+        return;
+    const QRect c = contentsRect();
+    FScrollBar->setGeometry(c.right() + 1 - FScrollBar->width(), c.top(), FScrollBar->width(),
+                            c.height());
+}
+
+void TOVFontListView::ResetScrollBar() {
+    if (!FScrollBar)
+        return;
+    const int rows = FItemHeight > 0 ? ClientHeight() / FItemHeight : 0;
+    if (FItemHeight > 0 && rows < FFonts.Count()) {
+        FScrollBar->SetParams(-1, 0, FFonts.Count());
+        FScrollBar->SetPageSize(rows);
+        FScrollBar->SetLargeChange(rows);
+        FScrollBar->SetPosition(std::max(FTopIndex, 0));
+        FScrollBar->show();
+    } else {
+        FScrollBar->hide();
+    }
+    UpdateItemWidth();
+}
+
+void TOVFontListView::resizeEvent(QResizeEvent *Event) {
+    QFrame::resizeEvent(Event);
+    ResetDrawParams();
+    ResetScrollBar();
+}
+
+// ---- current row and scrolling ----
+
+void TOVFontListView::SetTopIndex(int Value) {
+    const int count = FFonts.Count();
+    if (count == 0) {
+        FTopIndex = -1;
+        FItemIndex = -1;
+        Redraw();
+        return;
+    }
+    if (Value == FTopIndex)
+        return;
+    if (Value < 0 || count < FVisibleRows)
+        Value = 0;
+    else
+        Value = std::min(Value, count - FVisibleRows + 1);
+    FTopIndex = Value;
+    if (FScrollBar)
+        FScrollBar->SetPosition(FTopIndex);
+    Redraw();
+}
+
+void TOVFontListView::SetItemIndex(int Value) {
+    const int count = FFonts.Count();
+    if (count == 0) {
+        FItemIndex = -1;
+        FTopIndex = -1;
+        Redraw();
+        return;
+    }
+    if (Value == FItemIndex)
+        return;
+    FItemIndex = std::clamp(Value, 0, count - 1);
+    if (FTopIndex < 0)
+        SetTopIndex(0);
+    if (FItemIndex < FTopIndex)
+        SetTopIndex(FItemIndex);
+    else if (FItemIndex > FTopIndex + FullRows() - 1)
+        SetTopIndex(FItemIndex - FullRows() + 1);
+    DoSelectChange();
+}
+
+void TOVFontListView::ScrollBarScroll(TOVScrollBar *, TScrollCode, int &ScrollPos) {
+    if (FFonts.Count() == 0)
+        return;
+    FTopIndex = ScrollPos;
+    Redraw();
+}
+
+void TOVFontListView::wheelEvent(QWheelEvent *Event) {
+    if (FScrollBar && !FScrollBar->isHidden()) {
+        const int delta = Event->angleDelta().y();
+        if (delta < 0)
+            SetTopIndex(FTopIndex + 1);
+        else if (delta > 0)
+            SetTopIndex(FTopIndex - 1);
+    }
+    Event->accept();
+}
+
+int TOVFontListView::ItemAtPos(int X, int Y) const {
+    if (X < 0 || Y < 0 || X >= ClientWidth() || Y >= ClientHeight() || FItemHeight <= 0)
+        return -1;
+    const int row = Y / FItemHeight + FTopIndex;
+    if (FTopIndex < 0 || row >= FFonts.Count())
+        return -1;
+    return row;
+}
+
+bool TOVFontListView::IsItemCheckArea(int Index, int X, int Y) const {
+    if (FFonts.Count() == 0 || FItemHeight <= 0)
+        return false;
+    if (X < 0 || Y < 0 || X >= ClientWidth() || Y >= ClientHeight())
+        return false;
+    return Y / FItemHeight + FTopIndex == Index && X > 0 && X < CheckAreaWidth &&
+           Y % FItemHeight != 0;
+}
+
+// ---- marks ----
+
+void TOVFontListView::Select(int Index, bool Mark, bool Notify) {
+    if (Index < 0 || Index >= FFonts.Count())
+        throw EOVRangeError(QStringLiteral("List index out of bounds(%1)").arg(Index));
+    TOVFontInfo *record = FFonts[Index];
+    record->SetSelected(Mark);
+    const QString &file = record->FileName();
+    const auto line =
+        std::find_if(FSelection.begin(), FSelection.end(), [&](const TOVMarkedFont &M) {
+            return M.FileName.compare(file, Qt::CaseInsensitive) == 0;
+        });
+    if (Mark) {
+        if (line == FSelection.end())
+            FSelection.append({file, Index});
+    } else if (line != FSelection.end()) {
+        FSelection.erase(line);
+    }
+    if (Notify)
+        DoSelectChange();
+}
+
+void TOVFontListView::SelectAll() {
+    FSelection.clear();
+    for (int i = 0; i < FFonts.Count(); ++i) {
+        FFonts[i]->SetSelected(true);
+        FSelection.append({FFonts[i]->FileName(), i});
+    }
+    DoSelectChange();
+}
+
+void TOVFontListView::ClearSelection() {
+    FSelection.clear();
+    for (int i = 0; i < FFonts.Count(); ++i)
+        FFonts[i]->SetSelected(false);
+    DoSelectChange();
+}
+
+int TOVFontListView::CopySelection(TOVSelectionList &Target) const {
+    Target = FSelection;
+    return int(Target.size());
+}
+
+void TOVFontListView::DoSelectChange() {
+    if (FDestroying || FFonts.Updating())
+        return;
+    Redraw();
+    if (OnSelectChange)
+        OnSelectChange(this);
+}
+
+void TOVFontListView::ItemsChanged() {
+    if (FDestroying)
+        return;
+    ResetScrollBar();
+    const int count = FFonts.Count();
+    if (count > 0) {
+        ResetDrawParams();
+        if (FItemIndex < 0 || FItemIndex >= count) {
+            FItemIndex = 0;
+            if (FTopIndex != 0)
+                SetTopIndex(0);
+            DoSelectChange();
+        } else if (FTopIndex >= count) {
+            // A shorter list must not leave the view scrolled past its end.
+            FTopIndex = count < FVisibleRows ? 0 : std::min(FTopIndex, count - FVisibleRows + 1);
+            FScrollBar->SetPosition(FTopIndex);
+        }
+    } else {
+        FItemIndex = -1;
+        FTopIndex = -1;
+        ClearSelection();
+        DoSelectChange();
+    }
+
+    if (count > 0) {
+        // Marks follow the files, not the rows: a re-sort or a new filter keeps them.
+        for (int i = 0; i < count; ++i)
+            FFonts[i]->SetSelected(false);
+        for (qsizetype i = 0; i < FSelection.size();) {
+            const int row = FFonts.IndexOfFileName(FSelection[i].FileName);
+            if (row < 0) {
+                FSelection.removeAt(i);
+                continue;
+            }
+            FFonts[row]->SetSelected(true);
+            FSelection[i].Index = row;
+            ++i;
+        }
+    } else {
+        ClearSelection();
+    }
+
+    Redraw();
+    FSearchText.clear();
+    if (OnChange)
+        OnChange(this);
+}
+
+// ---- painting ----
+
+void TOVFontListView::Redraw() {
+    update();
+}
+
+TOVFaceFont TOVFontListView::SampleFont(TOVFontInfo &Record) const {
+    TOVFaceFont font;
+    font.Face = TOVFaceId::FromResource(Record.ResourceName(), Record.Offset());
+    font.PixelSize = PointsToPixels(FFontSize);
+    font.Style = TOVFaceStyles::fromInt(int(FFontStyle.toInt()));
+    if (const TAdobeType1Info *t1 = Record.Type1Info()) {
+        if (t1->Italic)
+            font.Style |= TOVFaceStyle::fsItalic;
+        if (t1->Bold)
+            font.Style |= TOVFaceStyle::fsBold;
+    }
+    font.Smooth = TOVFaceRenderer::SystemSmoothing();
+    return font;
+}
+
+void TOVFontListView::FaceFailed(TOVFontInfo &Record) {
+    // A font that cannot be drawn is not loaded, whatever adding it promised.
+    Record.SetLoaded(false);
+    const QString &file = Record.FileName();
+    if (FFailedSet.contains(file))
+        return;
+    FFailedSet.insert(file);
+    FFailedFiles.append(file);
+    if (OnFaceFailed)
+        OnFaceFailed(this, file);
+}
+
+void TOVFontListView::DrawItem(QImage &Canvas, int Index, bool EraseBackground, int Y) {
+    if (Index < 0 || Index >= FFonts.Count())
+        return;
+    TOVFontInfo &record = *FFonts[Index];
+    const int W = FItemWidth;
+    const int H = FItemHeight;
+    const int C = CheckAreaWidth;
+    const int T = FTitleHeight;
+    const bool current = Index == FItemIndex;
+    const bool marked = record.Selected();
+
+    QPainter p(&Canvas);
+    if (EraseBackground)
+        p.fillRect(QRect(0, Y, W, H - 1), FBackColor);
+
+    // Check column.
+    p.fillRect(QRect(0, Y, C, H), Grey(current ? 208 : marked ? 229 : 244));
+    const QImage &check = Icon(TOVListIcon::liCheck);
+    const QImage &uncheck = Icon(TOVListIcon::liUncheck);
+    if (!check.isNull() && !uncheck.isNull()) {
+        const QImage &mark = marked ? check : uncheck;
+        p.drawImage((C - mark.width()) / 2, Y + (H - mark.height()) / 2, mark);
+    }
+    const QImage &installed = Icon(TOVListIcon::liInstalled);
+    if (record.Installed() && !installed.isNull())
+        p.drawImage((C - installed.width()) / 2, Y + (T - installed.height()) / 2, installed);
+
+    // Title band.
+    const bool light = Luminance(FBackColor) >= 128;
+    const QColor titleColor = current ? (light ? Qt::black : Qt::white) : Grey(light ? 51 : 204);
+    QFont titleFont = FTitleFont;
+    titleFont.setBold(current);
+    p.setFont(titleFont);
+    p.setPen(titleColor);
+    QString title = FShowEngName ? record.GetEngName() : record.GetName();
+    if (const TAdobeType1Info *t1 = record.Type1Info()) {
+        if (t1->Italic && t1->Bold)
+            title += QStringLiteral(", Bold Italic");
+        else if (t1->Italic)
+            title += QStringLiteral(", Italic");
+        else if (t1->Bold)
+            title += QStringLiteral(", Bold");
+    }
+    title.truncate(MaxTitleChars);
+    const int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine;
+    p.drawText(QRect(C + 24, Y, std::max(0, W - C - 24), T), flags, title);
+    const int titleWidth = QFontMetrics(titleFont).horizontalAdvance(title);
+
+    const QImage *formatIcon = nullptr;
+    switch (record.Format()) {
+    case TFontFileFormat::ffTrueType:
+        formatIcon = &Icon(TOVListIcon::liTrueType);
+        break;
+    case TFontFileFormat::ffTrueTypeCollection:
+        formatIcon = &Icon(TOVListIcon::liTrueTypeCollection);
+        break;
+    case TFontFileFormat::ffOpenType:
+        formatIcon = &Icon(TOVListIcon::liOpenType);
+        break;
+    case TFontFileFormat::ffType1:
+        formatIcon = &Icon(TOVListIcon::liType1);
+        break;
+    default:
+        break;
+    }
+    if (formatIcon && !formatIcon->isNull())
+        p.drawImage(C + 4, Y + (T - formatIcon->height()) / 2, *formatIcon);
+
+    QFont plain = FTitleFont;
+    plain.setBold(false);
+    if (FShowFileName) {
+        p.setFont(plain);
+        p.setPen(Mix(titleColor, FBackColor, 40));
+        const QString name =
+            FShowFullPath ? record.FileName() : QFileInfo(record.FileName()).fileName();
+        QString text = QStringLiteral("(%1)").arg(name);
+        text.truncate(MaxTitleChars);
+        const int x = C + titleWidth + 32;
+        p.drawText(QRect(x, Y, std::max(0, W - x), T), flags, text);
+    }
+    if (!record.Tags().isEmpty()) {
+        p.setFont(plain);
+        p.setPen(Mix(titleColor, FBackColor, 60));
+        QString tags = record.Tags();
+        tags.replace(u',', QStringLiteral(", "));
+        tags.truncate(MaxTitleChars);
+        const int tw = QFontMetrics(plain).horizontalAdvance(tags);
+        const int x = W - 6 - tw;
+        p.drawText(QRect(x, Y, tw + 1, T), flags, tags);
+        const QImage &tagIcon = Icon(TOVListIcon::liTags);
+        if (!tagIcon.isNull())
+            p.drawImage(x - 5 - tagIcon.width(), Y + (T - tagIcon.height()) / 2, tagIcon);
+    }
+    p.end();
+
+    // Sample in the row's own face.
+    const TOVFaceFont font = SampleFont(record);
+    const auto metrics = TOVFaceRenderer::Instance().Metrics(font);
+    if (metrics) {
+        const int d = std::max(0, (H - (metrics->Height() + 4) * FLineCount - T) / 2);
+        const QRect sample(QPoint(C + 10, Y + T + d), QPoint(W - 2 - 1, Y + H - 1));
+        if (FAntiAlias) {
+            OVRenderText(Canvas, sample.x(), sample.y(), sample.width(), sample.height(),
+                         AntiAliasFactor, FText, font, FFontColor.rgb(), FBackColor.rgb());
+        } else {
+            TOVFaceRenderer::Instance().DrawText(Canvas, sample, sample.topLeft(), FText, font,
+                                                 FFontColor.rgb());
+        }
+    } else {
+        FaceFailed(record);
+    }
+
+    QPainter q(&Canvas);
+    if (!metrics) {
+        // Say so in the row rather than show another font's glyphs.
+        QFont bold = plain;
+        bold.setBold(true);
+        q.setFont(bold);
+        q.setPen(QColor(220, 0, 0));
+        const QRect sample(C + 10, Y + T, std::max(0, W - C - 12), H - T);
+        const QString reason = TOVFaceRenderer::Instance().FailureReason(font.Face);
+        q.drawText(sample, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                   QStringLiteral("! This font cannot be drawn (%1)").arg(reason));
+    }
+
+    // Shading of the current and marked rows.
+    int opacity = 0;
+    if (current)
+        opacity = hasFocus() ? 40 : 30;
+    else if (marked)
+        opacity = 15;
+    if (opacity > 0 && !FSelectionBitmap.isNull()) {
+        q.setOpacity(opacity / 255.0);
+        q.setBrushOrigin(C, Y);
+        q.fillRect(QRect(C, Y, W - C, H), QBrush(FSelectionBitmap));
+        q.setOpacity(1.0);
+    }
+    q.fillRect(QRect(0, Y + H - 1, W, 1), Grey(204));
+}
+
+void TOVFontListView::PaintRows(QImage &Canvas) {
+    const QSize size(std::max(1, FItemWidth), std::max(1, ClientHeight()));
+    if (Canvas.size() != size)
+        Canvas = QImage(size, QImage::Format_RGB32);
+    Canvas.fill(FBackColor);
+    if (FItemHeight <= 0 || FTopIndex < 0)
+        return;
+    for (int row = FTopIndex, y = 0; row < FFonts.Count() && y <= ClientHeight();
+         ++row, y += FItemHeight)
+        DrawItem(Canvas, row, false, y);
+}
+
+void TOVFontListView::paintEvent(QPaintEvent *) {
+    if (FFonts.Updating())
+        return;
+    QPainter p(this);
+    if (FTopIndex == -1 || FItemIndex == -1) {
+        p.fillRect(contentsRect(), FBackColor);
+    } else {
+        PaintRows(FPaintBitmap);
+        p.drawImage(contentsRect().topLeft(), FPaintBitmap);
+        if (FItemWidth < ClientWidth() && FScrollBar->isHidden())
+            p.fillRect(QRect(contentsRect().left() + FItemWidth, contentsRect().top(),
+                             ClientWidth() - FItemWidth, ClientHeight()),
+                       FBackColor);
+    }
+    drawFrame(&p);
+}
+
+QImage TOVFontListView::RenderClient() {
+    return grab(contentsRect()).toImage();
+}
+
+void TOVFontListView::focusInEvent(QFocusEvent *Event) {
+    QFrame::focusInEvent(Event);
+    Redraw();
+}
+
+void TOVFontListView::focusOutEvent(QFocusEvent *Event) {
+    QFrame::focusOutEvent(Event);
+    Redraw();
+}
+
+// ---- mouse ----
+
+void TOVFontListView::mousePressEvent(QMouseEvent *Event) {
+    setFocus(Qt::MouseFocusReason);
+    const QPoint pt = ToClient(Event->position());
+    FMouseDownX = pt.x();
+    FMouseDownY = pt.y();
+    const int row = ItemAtPos(pt.x(), pt.y());
+    if (Event->modifiers() & Qt::ShiftModifier) {
+        if (FItemIndex != -1 && row >= 0 && row != FItemIndex) {
+            for (int i = std::min(row, FItemIndex); i <= std::max(row, FItemIndex); ++i)
+                Select(i, true, false);
+        }
+        DoSelectChange();
+    }
+    SetItemIndex(row);
+    DoQuickSearchChange(QString());
+    Event->accept();
+}
+
+void TOVFontListView::mouseReleaseEvent(QMouseEvent *Event) {
+    const QPoint up = ToClient(Event->position());
+    const int row = ItemAtPos(FMouseDownX, FMouseDownY);
+    if (row >= 0 && row == ItemAtPos(up.x(), up.y())) {
+        const bool ctrl = Event->modifiers() & Qt::ControlModifier;
+        const bool check = Event->button() == Qt::LeftButton &&
+                           IsItemCheckArea(row, FMouseDownX, FMouseDownY) &&
+                           IsItemCheckArea(row, up.x(), up.y());
+        if (ctrl || check)
+            Select(row, !FFonts[row]->Selected(), true);
+    }
+    Event->accept();
+}
+
+// ---- keyboard and quick search ----
+
+void TOVFontListView::MoveDown() {
+    int last = FTopIndex + FVisibleRows - 1;
+    // A partial last row showing less than 70 % does not count, nor does an exact fit.
+    if (FItemHeight > 0 && FItemHeight * 0.7 > ClientHeight() % FItemHeight)
+        --last;
+    if (FItemIndex == last) {
+        if (FItemIndex < FFonts.Count() - 1)
+            ++FItemIndex;
+        SetTopIndex(FTopIndex + 1);
+        DoSelectChange();
+    } else {
+        SetItemIndex(FItemIndex + 1);
+    }
+}
+
+void TOVFontListView::keyPressEvent(QKeyEvent *Event) {
+    if (FFonts.Count() == 0) {
+        Event->accept();
+        return;
+    }
+    const Qt::KeyboardModifiers mods = Event->modifiers() & ~Qt::KeypadModifier;
+    const bool keypad = Event->modifiers() & Qt::KeypadModifier;
+    bool handled = false;
+    if (mods == Qt::NoModifier && QGuiApplication::mouseButtons() == Qt::NoButton) {
+        handled = true;
+        switch (Event->key()) {
+        case Qt::Key_Space:
+            if (FItemIndex >= 0)
+                Select(FItemIndex, !FFonts[FItemIndex]->Selected(), true);
+            MoveDown();
+            break;
+        case Qt::Key_Down:
+            MoveDown();
+            break;
+        case Qt::Key_Up:
+            SetItemIndex(FItemIndex - 1);
+            break;
+        case Qt::Key_PageUp:
+            SetItemIndex(FItemIndex - FVisibleRows + 1);
+            break;
+        case Qt::Key_PageDown:
+            SetItemIndex(FItemIndex + std::max(1, FullRows() - 1));
+            break;
+        case Qt::Key_Home:
+            SetItemIndex(0);
+            break;
+        case Qt::Key_End:
+            SetItemIndex(FFonts.Count() - 1);
+            break;
+        case Qt::Key_Plus:
+            if (keypad)
+                SetFontSize(FFontSize + 1);
+            else
+                handled = false;
+            break;
+        case Qt::Key_Minus:
+            if (keypad)
+                SetFontSize(FFontSize - 1);
+            else
+                handled = false;
+            break;
+        default:
+            handled = false;
+            break;
+        }
+        if (handled)
+            DoQuickSearchChange(QString());
+    }
+    // The typed characters follow the key, as character messages follow key messages.
+    const QString text = Event->text();
+    for (QChar c : text)
+        KeyChar(c.unicode());
+    if (handled || !text.isEmpty())
+        Event->accept();
+    else
+        QFrame::keyPressEvent(Event);
+}
+
+void TOVFontListView::KeyChar(char16_t Char) {
+    if (FSearchText.isEmpty() && Char == 8)
+        return;
+    if ((Char < 34 || Char > 126) && Char != 8 && Char != 32) {
+        DoQuickSearchChange(QString());
+        return;
+    }
+    if (Char == 8) {
+        FSearchText.chop(1);
+        FComposing = false;
+        QuickSearch(QString());
+        return;
+    }
+    FSearchText += QChar(Char);
+    QuickSearch(QString(QChar(Char)));
+}
+
+void TOVFontListView::Composition(std::optional<QChar> Char, bool Result) {
+    if (!FComposing) {
+        FComposing = true;
+        if (Char)
+            FSearchText += *Char;
+    } else if (!Char && !FSearchText.isEmpty()) {
+        FSearchText.chop(1);
+        FComposing = false;
+    } else if (Char) {
+        if (FSearchText.isEmpty())
+            FSearchText += *Char;
+        else
+            FSearchText[FSearchText.size() - 1] = *Char;
+    }
+    if (Result)
+        FComposing = false;
+    QuickSearch(Char ? QString(*Char) : QString());
+}
+
+void TOVFontListView::inputMethodEvent(QInputMethodEvent *Event) {
+    const QString commit = Event->commitString();
+    const QString preedit = Event->preeditString();
+    if (!commit.isEmpty())
+        Composition(commit.back(), true);
+    if (!preedit.isEmpty())
+        Composition(preedit.back(), false);
+    else if (commit.isEmpty() && FComposing)
+        Composition(std::nullopt, false); // the composition was cancelled
+    Event->accept();
+}
+
+QVariant TOVFontListView::inputMethodQuery(Qt::InputMethodQuery Query) const {
+    switch (Query) {
+    case Qt::ImEnabled:
+        return true;
+    case Qt::ImCursorRectangle:
+        if (FItemIndex >= 0 && FTopIndex >= 0 && FItemHeight > 0)
+            return QRect(contentsRect().left() + CheckAreaWidth + 24,
+                         contentsRect().top() + (FItemIndex - FTopIndex) * FItemHeight, 1,
+                         FTitleHeight);
+        return QRect();
+    case Qt::ImSurroundingText:
+        return FSearchText;
+    case Qt::ImCursorPosition:
+    case Qt::ImAnchorPosition:
+        return int(FSearchText.size());
+    default:
+        return QFrame::inputMethodQuery(Query);
+    }
+}
+
+int TOVFontListView::SearchFromCurrent(const QString &Text, bool After) const {
+    const int count = FFonts.Count();
+    if (Text.isEmpty() || count == 0)
+        return -1;
+    const int current = std::clamp(FItemIndex, 0, count - 1);
+    const auto matches = [&](int Row) {
+        return FFonts[Row]->GetName().startsWith(Text, Qt::CaseInsensitive);
+    };
+    int start = After ? current + 1 : current;
+    if (current == count - 1)
+        start = 0;
+    for (int i = start; i < count; ++i)
+        if (matches(i))
+            return i;
+    const bool wrap = After ? current != count - 1 : current != 0;
+    if (wrap)
+        for (int i = 0; i < current; ++i)
+            if (matches(i))
+                return i;
+    return -1;
+}
+
+void TOVFontListView::QuickSearch(const QString &Typed) {
+    int found = SearchFromCurrent(FSearchText, false);
+    if (found < 0 && Typed.size() < FSearchText.size() && !FComposing) {
+        // The letter no longer continues a match: start again with it alone, after the
+        // current row, so the same letter typed again steps to the next such font.
+        FSearchText = Typed;
+        found = SearchFromCurrent(FSearchText, true);
+    }
+    if (found >= 0)
+        SetItemIndex(found);
+    else if (!FComposing)
+        FSearchText.clear();
+    DoQuickSearchChange(FSearchText);
+}
+
+void TOVFontListView::ClearSearchText() {
+    FComposing = false;
+    DoQuickSearchChange(QString());
+}
+
+void TOVFontListView::DoQuickSearchChange(const QString &Value) {
+    FSearchText = Value;
+    if (OnQuickSearchChange)
+        OnQuickSearchChange(this);
+}

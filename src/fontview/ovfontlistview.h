@@ -1,0 +1,218 @@
+#pragma once
+// TOVFontListView: the preview list. One row per font: a check column, a title band
+// with the font's name, format icon, optional file name and tags, and below it a sample
+// text drawn in the row's own face. Keeps a current row and marked rows, scrolls with
+// its own scroll bar and finds fonts by typing (with input-method composition).
+
+#include "fontlib/fontstyle.h"
+#include "fontlib/ovfontlist.h"
+#include "platform/facerenderer.h"
+#include "ui/ovscrollbar.h"
+
+#include <QFont>
+#include <QFrame>
+#include <QImage>
+#include <QList>
+#include <QSet>
+#include <QString>
+
+#include <array>
+#include <functional>
+#include <optional>
+
+// The form border styles of the class library; the view draws a border for bsSingle only.
+enum class TFormBorderStyle : quint8 {
+    bsNone,
+    bsSingle,
+    bsSizeable,
+    bsDialog,
+    bsToolWindow,
+    bsSizeToolWin,
+};
+
+// The row icons the skin provides, in the skin's order.
+enum class TOVListIcon : quint8 {
+    liTrueType,
+    liTrueTypeCollection,
+    liOpenType,
+    liType1,
+    liCheck,
+    liUncheck,
+    liTags,
+    liInstalled,
+};
+
+// One marked font: its file and the row it is in, in marking order.
+struct TOVMarkedFont {
+    QString FileName;
+    int Index = -1;
+    bool operator==(const TOVMarkedFont &) const = default;
+};
+using TOVSelectionList = QList<TOVMarkedFont>;
+
+class TOVFontListView : public QFrame {
+    Q_OBJECT
+
+public:
+    using TNotifyEvent = std::function<void(TOVFontListView *Sender)>;
+    using TFaceFailedEvent = std::function<void(TOVFontListView *Sender, const QString &FileName)>;
+
+    static constexpr int CheckAreaWidth = 24;
+    static constexpr int MinFontSize = 5;
+    static constexpr int MaxFontSize = 599;
+    static constexpr int AntiAliasFactor = 2;
+    static const QString DefaultText;
+
+    explicit TOVFontListView(QWidget *Parent = nullptr);
+    ~TOVFontListView() override;
+
+    // The view's own list of copies; every change of it runs ItemsChanged.
+    TOVFontList &Fonts() { return FFonts; }
+    const TOVFontList &Fonts() const { return FFonts; }
+    const TOVSelectionList &Selection() const { return FSelection; }
+
+    int FontSize() const { return FFontSize; }
+    void SetFontSize(int Value);
+    const QString &Text() const { return FText; }
+    void SetText(const QString &Value);
+    QColor FontColor() const { return FFontColor; }
+    void SetFontColor(const QColor &Value);
+    QColor BackColor() const { return FBackColor; }
+    void SetBackColor(const QColor &Value);
+    bool ShowFileName() const { return FShowFileName; }
+    void SetShowFileName(bool Value);
+    bool ShowFullPath() const { return FShowFullPath; }
+    void SetShowFullPath(bool Value);
+    bool ShowEngName() const { return FShowEngName; }
+    void SetShowEngName(bool Value);
+    TFormBorderStyle BorderStyle() const { return FBorderStyle; }
+    void SetBorderStyle(TFormBorderStyle Value);
+    // The three-dimensional look: a single border becomes a sunken edge.
+    bool Ctl3D() const { return FCtl3D; }
+    void SetCtl3D(bool Value);
+    bool AntiAlias() const { return FAntiAlias; }
+    void SetAntiAlias(bool Value);
+    TFontStyles FontStyle() const { return FFontStyle; }
+    void SetFontStyle(TFontStyles Value);
+
+    int ItemIndex() const { return FItemIndex; }
+    void SetItemIndex(int Value);
+    int TopIndex() const { return FTopIndex; }
+    void SetTopIndex(int Value);
+
+    int TitleHeight() const { return FTitleHeight; }
+    int SampleHeight() const { return FSampleHeight; }
+    int ItemHeight() const { return FItemHeight; }
+    int ItemWidth() const { return FItemWidth; }
+    int VisibleRows() const { return FVisibleRows; }
+    int LineCount() const { return FLineCount; }
+    int MouseDownX() const { return FMouseDownX; }
+    int MouseDownY() const { return FMouseDownY; }
+    const QString &SearchText() const { return FSearchText; }
+    bool Composing() const { return FComposing; }
+    const QImage &SelectionBitmap() const { return FSelectionBitmap; }
+    TOVScrollBar *ScrollBar() const { return FScrollBar; }
+
+    // An empty image is simply not drawn.
+    void SetIcon(TOVListIcon Icon, const QImage &Image);
+    const QImage &Icon(TOVListIcon Icon) const { return FIcons[size_t(Icon)]; }
+
+    // Files whose face could not be opened when their row was drawn, in that order.
+    const QStringList &FailedFiles() const { return FFailedFiles; }
+
+    // Points are in client coordinates (inside the border).
+    int ItemAtPos(int X, int Y) const;
+    bool IsItemCheckArea(int Index, int X, int Y) const;
+    // Raises EOVRangeError for an index outside the list.
+    void Select(int Index, bool Mark, bool Notify);
+    void SelectAll();
+    void ClearSelection();
+    int CopySelection(TOVSelectionList &Target) const;
+    void ClearSearchText();
+    void QuickSearch(const QString &Typed);
+    void ResetDrawParams();
+    void ResetScrollBar();
+    void ItemsChanged();
+    void ScrollBarScroll(TOVScrollBar *Sender, TScrollCode ScrollCode, int &ScrollPos);
+
+    // The client area as the screen shows it (rows, background), for pictures of the list.
+    QImage RenderClient();
+
+    TNotifyEvent OnSelectChange;
+    TNotifyEvent OnChange;
+    TNotifyEvent OnQuickSearchChange;
+    // A row's face could not be opened; the record's Loaded is cleared before.
+    TFaceFailedEvent OnFaceFailed;
+
+protected:
+    virtual void DrawItem(QImage &Canvas, int Index, bool EraseBackground, int Y);
+    virtual void DoSelectChange();
+    void DoQuickSearchChange(const QString &Value);
+
+    void paintEvent(QPaintEvent *Event) override;
+    void resizeEvent(QResizeEvent *Event) override;
+    void mousePressEvent(QMouseEvent *Event) override;
+    void mouseReleaseEvent(QMouseEvent *Event) override;
+    void wheelEvent(QWheelEvent *Event) override;
+    void keyPressEvent(QKeyEvent *Event) override;
+    void inputMethodEvent(QInputMethodEvent *Event) override;
+    QVariant inputMethodQuery(Qt::InputMethodQuery Query) const override;
+    void focusInEvent(QFocusEvent *Event) override;
+    void focusOutEvent(QFocusEvent *Event) override;
+
+private:
+    QRect ClientRect() const { return contentsRect(); }
+    int ClientWidth() const { return contentsRect().width(); }
+    int ClientHeight() const { return contentsRect().height(); }
+    QPoint ToClient(const QPointF &Point) const;
+    // Rows that fit wholly; never 0 where it divides or steps.
+    int FullRows() const;
+    int DpiY() const;
+    int PointsToPixels(int Points) const;
+    void UpdateItemWidth();
+    void PlaceScrollBar();
+    void UpdateFrame();
+    void Redraw();
+    void PaintRows(QImage &Canvas);
+    void KeyChar(char16_t Char);
+    void Composition(std::optional<QChar> Char, bool Result);
+    int SearchFromCurrent(const QString &Text, bool After) const;
+    void MoveDown();
+    TOVFaceFont SampleFont(TOVFontInfo &Record) const;
+    void FaceFailed(TOVFontInfo &Record);
+
+    TOVFontList FFonts;
+    TOVSelectionList FSelection;
+    int FFontSize = 16;
+    QString FText;
+    QColor FFontColor = Qt::black;
+    QColor FBackColor = Qt::white;
+    bool FShowFileName = false;
+    bool FShowFullPath = false;
+    bool FShowEngName = false;
+    TFormBorderStyle FBorderStyle = TFormBorderStyle::bsSingle;
+    bool FCtl3D = true;
+    bool FAntiAlias = false;
+    TFontStyles FFontStyle;
+    int FItemIndex = -1;
+    int FTopIndex = -1;
+
+    int FTitleHeight = 24;
+    int FSampleHeight = 0;
+    int FItemHeight = 0;
+    int FItemWidth = 200;
+    int FVisibleRows = 0;
+    int FLineCount = 1;
+    int FMouseDownX = 0;
+    int FMouseDownY = 0;
+    QString FSearchText;
+    bool FComposing = false;
+    bool FDestroying = false;
+    QImage FSelectionBitmap;
+    QImage FPaintBitmap;
+    std::array<QImage, 8> FIcons;
+    QFont FTitleFont;
+    TOVScrollBar *FScrollBar = nullptr;
+    QStringList FFailedFiles;
+    QSet<QString> FFailedSet;
+};
