@@ -1,0 +1,159 @@
+#pragma once
+// TOVOrvelFontLibrary: the user's library, "library.xml" in the user data folder.
+//
+// Groups are named lists of folders (a folder shows the font files lying directly in
+// it); sets are named lists of font files. The document is the one source of truth: the
+// library pane mirrors it, and every change the program makes goes through this class.
+// Beside the XML it caches the list of installed font files, which the main window asks
+// for the same way it asks for a group.
+//
+// Positions count elements of one kind under one parent from 0 ("group" elements under
+// "groups", "folder" elements under one "group"). Group and set names compare exactly;
+// folder paths without regard to case; font paths exactly when adding to a set and
+// without regard to case when removing.
+
+#include "app/librarymedia.h"
+
+#include <QDomDocument>
+#include <QDomElement>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+
+// Raised by Load for a file that cannot be read or is not well-formed XML. The file is
+// left as it is; the message names it and, for bad XML, the line and column.
+class EOVLibraryError : public std::runtime_error {
+public:
+    EOVLibraryError(const QString &FileName, const QString &Message, int Line = 0, int Column = 0);
+    QString FileName;
+    QString Message; // the parser's or the system's own text
+    int Line;
+    int Column;
+};
+
+// A set's name with the number of "font" elements it holds.
+struct TOVSetEntry {
+    QString Name;
+    int FontCount = 0;
+};
+
+class TOVOrvelFontLibrary {
+public:
+    // Fills the list with the full paths of the installed font files.
+    using TInstalledSource = std::function<void(QStringList &List)>;
+
+    // What UpdateSetFonts is told happened to the files.
+    static constexpr int umMoved = 1;
+    static constexpr int umDeleted = 3;
+
+    TOVOrvelFontLibrary();
+    ~TOVOrvelFontLibrary();
+    TOVOrvelFontLibrary(const TOVOrvelFontLibrary &) = delete;
+    TOVOrvelFontLibrary &operator=(const TOVOrvelFontLibrary &) = delete;
+
+    // --- Persistence ------------------------------------------------------------------
+    // Reads Path when a file is there and returns true; otherwise builds the starter
+    // document (one folded group "SAMPLE_GROUP", one set "SAMPLE_SET") in memory and
+    // returns false. Nothing is written. Raises EOVLibraryError for a file that cannot be
+    // read or parsed; then no file name is kept, so a later Save cannot overwrite it.
+    bool Load(const QString &Path);
+    // Writes the whole document, atomically, to Path or to the loaded file name when Path
+    // is empty. False (with LastError) when there is no target or the write failed; the
+    // old file then stays intact.
+    bool Save(const QString &Path = {});
+    // The document exactly as Save writes it.
+    QByteArray ToXml() const;
+    QString GetFileName() const { return FFileName; }
+    QString LastError() const { return FLastError; }
+    const QDomDocument &GetDocument() const { return FDocument; }
+
+    // --- Groups and folders -------------------------------------------------------------
+    int GetGroupNames(QStringList &List) const;
+    int GroupCount() const;
+    QDomElement FindGroup(const QString &Name) const;
+    // -1 when the document has no "groups".
+    int AddGroup(const QString &Name);
+    bool DeleteGroup(int Position);
+    // False when no group has OldName or one already has NewName.
+    bool RenameGroup(const QString &OldName, const QString &NewName);
+    // Appends the group's folder paths; vanished folders are moved onto the program's
+    // medium or dropped (see TOVLibraryMedia); a folder on a medium that is not attached
+    // is kept and listed. Returns the list's count.
+    int GetGroupFolders(int Position, QStringList &List);
+    QDomElement GetFolder(const QString &GroupName, int FolderPosition);
+    // Position of the new folder; -1 no such group; -2 the group holds that path already.
+    int AddFolder(const QString &GroupName, const QString &Path);
+    bool RemoveFolder(const QString &GroupName, int FolderPosition);
+    bool GroupHasFolder(const QString &GroupName, const QString &Path) const;
+    // The stored "expanded" of a group: absent when the group or the attribute is.
+    std::optional<bool> GetGroupExpanded(const QString &Name) const;
+    bool SetGroupExpanded(const QString &Name, bool Expanded);
+
+    // --- Sets ---------------------------------------------------------------------------
+    int GetSets(QList<TOVSetEntry> &List) const;
+    int SetCount() const;
+    QDomElement FindSet(const QString &Name) const;
+    int AddSet(const QString &Name);
+    bool DeleteSet(int Position);
+    bool RenameSet(const QString &OldName, const QString &NewName);
+    bool AddFontToSet(const QString &SetName, const QString &Path, const QString &FontName);
+    bool RemoveFontFromSet(const QString &SetName, const QString &Path);
+    // Counts (and lists, when List is given) the set's font files, cleaning vanished
+    // entries as GetGroupFolders does. A file on a medium that is not attached is kept
+    // but neither listed nor counted. 0 when the set does not exist.
+    int GetSetFonts(const QString &SetName, QStringList *List = nullptr);
+    // After files were moved (umMoved) or deleted (umDeleted): every set entry whose path
+    // equals one of Files (without regard to case) follows. The new path of Files[i] is
+    // NewPaths[i] when given and not empty, else DestFolder joined with its file name.
+    void UpdateSetFonts(int Mode, const QStringList &Files, const QString &DestFolder,
+                        const QStringList &NewPaths = {});
+
+    // --- Installed fonts ------------------------------------------------------------------
+    // Sorted without regard to case, no duplicates; filled on first use.
+    const QStringList &GetInstalled();
+    void RefreshInstalled();
+    bool IsInstalled(const QString &Path);
+    // Where the installed list comes from; EnumInstalledFonts unless replaced.
+    void SetInstalledSource(TInstalledSource Source);
+
+    // --- Media ----------------------------------------------------------------------------
+    void SetMedia(std::unique_ptr<TOVLibraryMedia> Media);
+    const TOVLibraryMedia &GetMedia() const { return *FMedia; }
+
+    // --- The previous version's lists -------------------------------------------------------
+    // Neither saves. Both return false when the file cannot be read.
+    bool ImportFolderList(const QString &FileName);
+    bool ImportFavoriteList(const QString &FileName);
+    // "Import Old Settings": a file name holding "fontfolder" is a folder list, anything
+    // else a favourite list.
+    bool ImportOldSettings(const QString &FileName);
+    // First start: imports "fontfolder.list" and "favorite.list" from Folder when there.
+    void ImportFromFolder(const QString &Folder);
+
+    // Last path component, as folder entries are named and shown.
+    static QString PathLastComponent(const QString &Path);
+
+private:
+    enum class TPathState { psPresent, psRerooted, psAbsent, psGone };
+    // Decides what a stored path stands for now; a re-rooted path is written into the
+    // element's text.
+    TPathState CheckPath(QDomElement &Element) const;
+    QDomElement ListElement(QLatin1StringView Name) const;
+    QDomElement ChildAt(const QDomElement &Parent, QLatin1StringView Kind, int Position) const;
+    QString UniqueName(const QString &Base, bool IsGroup) const;
+    void BuildStarter();
+    void FillInstalled();
+
+    QDomDocument FDocument;
+    QStringList FInstalledFonts;
+    bool FInstalledFilled = false;
+    TInstalledSource FInstalledSource;
+    std::unique_ptr<TOVLibraryMedia> FMedia;
+    QString FFileName;
+    QString FLastError;
+};
