@@ -1,5 +1,8 @@
 #include "app/cli.h"
 
+#include "app/rendercommand.h"
+
+#include "fontlib/common.h"
 #include "fontlib/ovfontlist.h"
 
 #include <QDir>
@@ -222,9 +225,12 @@ bool ParseSort(const QString &Text, TOVFontSortType &Sort) {
 int RunList(QStringList Args, QTextStream &Out, QTextStream &Err) {
     TOVFontSortType sort = TOVFontSortType::fstName;
     QStringList folders;
+    bool installed = false;
     for (int i = 0; i < Args.size(); ++i) {
         const QString &a = Args[i];
-        if (a == u"--sort" || a.startsWith(u"--sort=")) {
+        if (a == u"--installed") {
+            installed = true;
+        } else if (a == u"--sort" || a.startsWith(u"--sort=")) {
             const QString value = a == u"--sort" ? Args.value(++i) : a.mid(7);
             if (!ParseSort(value, sort)) {
                 Err << "orvelfont list: unknown sort order \"" << value
@@ -238,7 +244,11 @@ int RunList(QStringList Args, QTextStream &Out, QTextStream &Err) {
             folders << a;
         }
     }
-    if (folders.isEmpty()) {
+    if (installed && !folders.isEmpty()) {
+        Err << "orvelfont list: --installed takes no folder\n";
+        return 2;
+    }
+    if (!installed && folders.isEmpty()) {
         Err << "orvelfont list: no folder given\n" << OVCommandLineHelp();
         return 2;
     }
@@ -247,6 +257,21 @@ int RunList(QStringList Args, QTextStream &Out, QTextStream &Err) {
     TOVFontList list;
     list.SetSortType(sort);
     list.BeginUpdate();
+    auto add = [&](const QString &Path) {
+        try {
+            list.Add(Path);
+        } catch (const EOVFontError &e) {
+            Err << e.FileName << "\terror " << e.ErrorCode << ": " << e.Message << '\n';
+            failed = true;
+        }
+    };
+    if (installed) {
+        // As the "Installed" item shows them; the enumeration lists each file once.
+        QStringList files;
+        EnumInstalledFonts(files);
+        for (const QString &path : std::as_const(files))
+            add(path);
+    }
     for (const QString &folder : std::as_const(folders)) {
         QDir dir(folder);
         if (!dir.exists()) {
@@ -257,18 +282,9 @@ int RunList(QStringList Args, QTextStream &Out, QTextStream &Err) {
         const QFileInfoList entries =
             dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::Readable, QDir::Name);
         for (const QFileInfo &fi : entries) {
-            const QString ext = fi.suffix().toLower();
-            if (ext != u"ttf" && ext != u"ttc" && ext != u"otf" && ext != u"pfm")
+            if (!IsFontFileExt(fi.fileName()) || fi.size() == 0)
                 continue;
-            if (fi.size() == 0)
-                continue;
-            const QString path = QDir::cleanPath(fi.absoluteFilePath());
-            try {
-                list.Add(path);
-            } catch (const EOVFontError &e) {
-                Err << e.FileName << "\terror " << e.ErrorCode << ": " << e.Message << '\n';
-                failed = true;
-            }
+            add(QDir::cleanPath(fi.absoluteFilePath()));
         }
     }
     list.EndUpdate();
@@ -280,7 +296,7 @@ int RunList(QStringList Args, QTextStream &Out, QTextStream &Err) {
 } // namespace
 
 QString OVCommandLineHelp() {
-    return QStringLiteral(
+    QString help = QStringLiteral(
         "Usage: orvelfont [COMMAND ARGS...]\n"
         "\n"
         "Commands (no display needed):\n"
@@ -294,17 +310,23 @@ QString OVCommandLineHelp() {
         "                      (.ttf, .ttc, .otf, .pfm) lying directly in the folders, in\n"
         "                      the chosen order (name by default). Files that cannot be\n"
         "                      read go to standard error; the exit status is then 1.\n"
+        "  list --installed [--sort none|name|file|path|size|type]\n"
+        "                      The same for the installed fonts, as the \"Installed\" item\n"
+        "                      shows them: every font file the system's font configuration\n"
+        "                      knows (.ttf, .ttc, .otf, and .pfm beside a .pfb), each once.\n"
         "  --help              Show this text.\n"
         "\n"
         "Exit status 2 means the command line was not understood.\n");
+    help.insert(help.indexOf(QLatin1String("  --help")), OVRenderCommandHelp());
+    return help;
 }
 
 bool OVIsCommandLine(const QStringList &Args) {
     if (Args.isEmpty())
         return false;
     const QString &verb = Args.first();
-    return verb == u"info" || verb == u"list" || verb == u"--help" || verb == u"-h" ||
-           verb == u"help";
+    return verb == u"info" || verb == u"list" || verb == u"render" || verb == u"--help" ||
+           verb == u"-h" || verb == u"help";
 }
 
 int OVRunCommandLine(const QStringList &Args, QTextStream &Out, QTextStream &Err) {
@@ -325,6 +347,8 @@ int OVRunCommandLine(const QStringList &Args, QTextStream &Out, QTextStream &Err
         }
         return RunInfo(rest, Out);
     }
+    if (verb == u"render")
+        return OVRunRenderCommand(rest, Out, Err);
     if (verb == u"list")
         return RunList(rest, Out, Err);
     Err << "orvelfont: unknown command \"" << verb << "\"\n" << OVCommandLineHelp();

@@ -1,13 +1,26 @@
 // orvelfont: the font manager. Command-line verbs run without a display.
 
 #include "app/cli.h"
+#include "app/rendercommand.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 
 #include <cstdio>
+#include <memory>
 
 int main(int argc, char *argv[]) {
-    QCoreApplication app(argc, argv);
+    // Verbs that draw need a graphical application; without a display they draw offscreen.
+    std::unique_ptr<QCoreApplication> app;
+    if (argc > 1 && OVCommandDraws(QString::fromLocal8Bit(argv[1]))) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") &&
+            qEnvironmentVariableIsEmpty("DISPLAY") &&
+            qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
     QCoreApplication::setApplicationName(QStringLiteral("OrvelFont"));
     QStringList args = QCoreApplication::arguments();
     args.removeFirst();

@@ -1,0 +1,274 @@
+#include "app/rendercommand.h"
+
+#include "fontlib/common.h"
+#include "fontlib/ovfontlist.h"
+#include "fontview/ovfontlistview.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QImageWriter>
+#include <QSaveFile>
+#include <QSet>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+struct TRenderOptions {
+    int Size = 16;
+    QString Text = TOVFontListView::DefaultText;
+    int Width = 1000;
+    int Height = 800;
+    bool AntiAlias = false;
+    TOVFontSortType Sort = TOVFontSortType::fstName;
+    QString Out;
+    QStringList Folders;
+};
+
+bool ParseSortKey(const QString &Text, TOVFontSortType &Sort) {
+    static const std::pair<const char *, TOVFontSortType> names[] = {
+        {"none", TOVFontSortType::fstNone},     {"name", TOVFontSortType::fstName},
+        {"file", TOVFontSortType::fstFileName}, {"path", TOVFontSortType::fstPath},
+        {"size", TOVFontSortType::fstSize},     {"type", TOVFontSortType::fstType},
+    };
+    for (const auto &[name, value] : names) {
+        if (Text == QLatin1String(name)) {
+            Sort = value;
+            return true;
+        }
+    }
+    return false;
+}
+
+// "\n" typed on a command line stands for a line break, "\\" for a backslash.
+QString Unescape(const QString &Text) {
+    QString s;
+    s.reserve(Text.size());
+    for (qsizetype i = 0; i < Text.size(); ++i) {
+        if (Text[i] == u'\\' && i + 1 < Text.size()) {
+            if (Text[i + 1] == u'n') {
+                s += u'\n';
+                ++i;
+                continue;
+            }
+            if (Text[i + 1] == u'\\') {
+                s += u'\\';
+                ++i;
+                continue;
+            }
+        }
+        s += Text[i];
+    }
+    return s;
+}
+
+// Returns 0 when the command line was understood, else writes the problem and returns 2.
+int ParseOptions(const QStringList &Args, TRenderOptions &O, QTextStream &Err) {
+    auto value = [&](int &i, const QString &Name, QString &Into) {
+        const QString &a = Args[i];
+        if (a.startsWith(Name + u'=')) {
+            Into = a.mid(Name.size() + 1);
+            return true;
+        }
+        if (i + 1 >= Args.size())
+            return false;
+        Into = Args[++i];
+        return true;
+    };
+    auto number = [&](const QString &Text, int Lo, int Hi, int &Into, const char *What) {
+        bool ok = false;
+        const int n = Text.toInt(&ok);
+        if (!ok || n < Lo || n > Hi) {
+            Err << "orvelfont render: " << What << " must be a whole number from " << Lo << " to "
+                << Hi << ", not \"" << Text << "\"\n";
+            return false;
+        }
+        Into = n;
+        return true;
+    };
+    for (int i = 0; i < Args.size(); ++i) {
+        const QString &a = Args[i];
+        const QString name = a.section(u'=', 0, 0);
+        QString v;
+        if (name == u"--antialias" && !a.contains(u'=')) {
+            O.AntiAlias = true;
+        } else if (name == u"--size" || name == u"--width" || name == u"--height" ||
+                   name == u"--text" || name == u"--sort" || name == u"--out") {
+            if (!value(i, name, v)) {
+                Err << "orvelfont render: " << name << " needs a value\n";
+                return 2;
+            }
+            if (name == u"--size") {
+                if (!number(v, TOVFontListView::MinFontSize, TOVFontListView::MaxFontSize, O.Size,
+                            "--size"))
+                    return 2;
+            } else if (name == u"--width") {
+                if (!number(v, 50, 20000, O.Width, "--width"))
+                    return 2;
+            } else if (name == u"--height") {
+                if (!number(v, 50, 20000, O.Height, "--height"))
+                    return 2;
+            } else if (name == u"--text") {
+                O.Text = Unescape(v);
+            } else if (name == u"--sort") {
+                if (!ParseSortKey(v, O.Sort)) {
+                    Err << "orvelfont render: unknown sort order \"" << v
+                        << "\" (none, name, file, path, size or type)\n";
+                    return 2;
+                }
+            } else {
+                O.Out = v;
+            }
+        } else if (a.startsWith(u"--")) {
+            Err << "orvelfont render: unknown option " << a << '\n';
+            return 2;
+        } else {
+            O.Folders << a;
+        }
+    }
+    if (O.Out.isEmpty()) {
+        Err << "orvelfont render: --out FILE.png is required\n";
+        return 2;
+    }
+    if (O.Folders.isEmpty()) {
+        Err << "orvelfont render: no folder given\n";
+        return 2;
+    }
+    return 0;
+}
+
+// The skin's row icons, where the program's skin folder holds them.
+void LoadIcons(TOVFontListView &View) {
+    static const std::pair<TOVListIcon, const char *> icons[] = {
+        {TOVListIcon::liTrueType, "icon_truetype"},
+        {TOVListIcon::liTrueTypeCollection, "icon_truetypecollection"},
+        {TOVListIcon::liOpenType, "icon_opentype"},
+        {TOVListIcon::liType1, "icon_type1"},
+        {TOVListIcon::liCheck, "icon_check"},
+        {TOVListIcon::liUncheck, "icon_uncheck"},
+        {TOVListIcon::liTags, "icon_tags"},
+        {TOVListIcon::liInstalled, "icon_installed"},
+    };
+    const QString programDir = QCoreApplication::applicationDirPath();
+    for (const QString &base : {programDir, programDir + QStringLiteral("/../share/orvelfont")}) {
+        const QDir skin(base + QStringLiteral("/skin/default"));
+        if (!skin.exists())
+            continue;
+        for (const auto &[icon, name] : icons) {
+            const QImage image(skin.filePath(QLatin1String(name) + QStringLiteral(".png")));
+            if (!image.isNull())
+                View.SetIcon(icon, image);
+        }
+        return;
+    }
+}
+
+} // namespace
+
+bool OVCommandDraws(const QString &Verb) {
+    return Verb == u"render";
+}
+
+QString OVRenderCommandHelp() {
+    return QStringLiteral(
+        "  render [--size N] [--text T] [--width W] [--height H] [--antialias]\n"
+        "         [--sort none|name|file|path|size|type] --out FILE.png FOLDER...\n"
+        "                      Lay out the fonts in the folders and their subfolders as the\n"
+        "                      preview list does (each row in its own face, at N points,\n"
+        "                      16 by default) in a list W x H pixels (1000 x 800), and\n"
+        "                      write its first page as a PNG picture. T is the sample\n"
+        "                      text (\\n starts a new line); --antialias smooths it by\n"
+        "                      supersampling. Files that cannot be read or drawn go to\n"
+        "                      standard error; the exit status is then 1.\n");
+}
+
+int OVRunRenderCommand(const QStringList &Args, QTextStream &Out, QTextStream &Err) {
+    TRenderOptions opt;
+    if (const int status = ParseOptions(Args, opt, Err))
+        return status;
+
+    bool failed = false;
+    QStringList installedList;
+    EnumInstalledFonts(installedList);
+    const QSet<QString> installed(installedList.begin(), installedList.end());
+
+    // The master list owns the records and so the fonts they make drawable.
+    TOVFontList master;
+    master.SetSortType(TOVFontSortType::fstNone);
+    master.BeginUpdate();
+    for (const QString &folder : std::as_const(opt.Folders)) {
+        const QDir dir(folder);
+        if (!dir.exists()) {
+            Err << "orvelfont render: no such folder: " << folder << '\n';
+            failed = true;
+            continue;
+        }
+        // A contact sheet of a fonts tree: the folder and every folder below it.
+        QFileInfoList entries;
+        QDirIterator walk(dir.absolutePath(), QDir::Files | QDir::Hidden | QDir::Readable,
+                          QDirIterator::Subdirectories | QDirIterator::FollowSymlinks);
+        while (walk.hasNext()) {
+            walk.next();
+            entries << walk.fileInfo();
+        }
+        std::sort(entries.begin(), entries.end(), [](const QFileInfo &A, const QFileInfo &B) {
+            return A.absoluteFilePath() < B.absoluteFilePath();
+        });
+        for (const QFileInfo &fi : std::as_const(entries)) {
+            if (!IsFontFileExt(fi.fileName()) || fi.size() == 0)
+                continue;
+            const QString path = QDir::cleanPath(fi.absoluteFilePath());
+            const int before = master.Count();
+            try {
+                master.Add(path);
+            } catch (const EOVFontError &e) {
+                Err << e.FileName << "\terror " << e.ErrorCode << ": " << e.Message << '\n';
+                failed = true;
+            }
+            for (int i = before; i < master.Count(); ++i) {
+                TOVFontInfo *r = master[i];
+                if (installed.contains(r->FileName())) {
+                    r->SetInstalled(true);
+                    r->SetLoaded(true);
+                } else {
+                    r->SetAutoUnload(true);
+                    r->LoadFont();
+                }
+            }
+        }
+    }
+    master.EndUpdate();
+
+    TOVFontListView view;
+    view.setAttribute(Qt::WA_DontShowOnScreen);
+    view.resize(opt.Width, opt.Height);
+    view.SetFontSize(opt.Size);
+    view.SetText(opt.Text);
+    view.SetAntiAlias(opt.AntiAlias);
+    LoadIcons(view);
+    view.show();
+    view.Fonts().SetSortType(opt.Sort);
+    view.Fonts().BeginUpdate();
+    view.Fonts().AddFonts(master);
+    view.Fonts().EndUpdate();
+    view.SetItemIndex(0);
+    view.SetTopIndex(0);
+
+    const QImage page = view.grab().toImage();
+    for (const QString &file : view.FailedFiles()) {
+        Err << file << "\tcannot be drawn\n";
+        failed = true;
+    }
+
+    QSaveFile out(opt.Out);
+    if (!out.open(QIODevice::WriteOnly) || !page.save(&out, "PNG") || !out.commit()) {
+        Err << "orvelfont render: cannot write " << opt.Out << '\n';
+        return 1;
+    }
+    Out << "Wrote " << opt.Out << ": " << view.Fonts().Count() << " fonts, "
+        << std::min(view.Fonts().Count(), view.VisibleRows()) << " rows drawn\n";
+    return failed ? 1 : 0;
+}
