@@ -185,24 +185,37 @@ void SetColumns(QObject *Object, const QStringList &Pieces) {
         model->setHeaderData(i, Qt::Horizontal, Pieces[i], Qt::DisplayRole);
 }
 
-void ApplyKind(const QString &Kind, QObject *Object, const QString &Value) {
-    static const QStringList captionKinds = {
+const QStringList &CaptionKinds() {
+    static const QStringList kinds = {
         u"Caption"_qs,  u"Label"_qs,      u"OVLabel"_qs,     u"CheckBox"_qs,
         u"Button"_qs,   u"Menu"_qs,       u"RadioButton"_qs, u"TabSheet"_qs,
         u"GroupBox"_qs, u"RadioGroup"_qs, u"Action"_qs,      u"PngButton"_qs,
     };
-    static const QStringList hintKinds = {u"Hint"_qs, u"OVLabelHint"_qs, u"PngHint"_qs};
-    static const QStringList itemKinds = {u"RadioGroupItems"_qs, u"ComboBox"_qs, u"ButtonBar"_qs,
-                                          u"ListBox"_qs};
-    if (captionKinds.contains(Kind, Qt::CaseSensitive))
+    return kinds;
+}
+
+const QStringList &HintKinds() {
+    static const QStringList kinds = {u"Hint"_qs, u"OVLabelHint"_qs, u"PngHint"_qs};
+    return kinds;
+}
+
+const QStringList &ItemKinds() {
+    static const QStringList kinds = {u"RadioGroupItems"_qs, u"ComboBox"_qs, u"ButtonBar"_qs,
+                                      u"ListBox"_qs};
+    return kinds;
+}
+
+// Kinds are compared exactly: "button" is not "Button".
+void ApplyKind(const QString &Kind, QObject *Object, const QString &Value) {
+    if (CaptionKinds().contains(Kind, Qt::CaseSensitive))
         SetCaption(Object, Value);
     else if (Kind == u"ToolButton")
         SetCaption(Object, u' ' + TrimBlanks(Value) + u' ');
-    else if (hintKinds.contains(Kind, Qt::CaseSensitive))
+    else if (HintKinds().contains(Kind, Qt::CaseSensitive))
         SetHint(Object, Value);
     else if (Kind == u"TextHint")
         SetTextHint(Object, Value);
-    else if (itemKinds.contains(Kind, Qt::CaseSensitive))
+    else if (ItemKinds().contains(Kind, Qt::CaseSensitive))
         SetItems(Object, Value.split(u';', Qt::KeepEmptyParts));
     else if (Kind == u"ListViewCols")
         SetColumns(Object, Value.split(u';', Qt::KeepEmptyParts));
@@ -230,6 +243,11 @@ TOVLangManager::TOVLangManager(const QString &Language, const QString &Folder)
     ScanLanguages();
     if (!Language.isEmpty())
         LoadLanguage(Language);
+}
+
+QStringList TOVLangManager::FormKinds() {
+    return CaptionKinds() + QStringList{u"ToolButton"_qs, u"TextHint"_qs, u"ListViewCols"_qs} +
+           HintKinds() + ItemKinds();
 }
 
 QString TOVLangManager::BaseFolder() const {

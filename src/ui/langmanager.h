@@ -52,6 +52,9 @@ public:
     // The text of Key ("\n" and "\t" replaced), or "!!NOSTR!!" when the table has none.
     QString GetString(const QString &Key) const;
 
+    // The kinds a window section may use before the "." of a key.
+    static QStringList FormKinds();
+
     // The folder that holds "lang": LangFolder, or the program's data folder.
     QString BaseFolder() const;
     // Name of the language loaded last (the file's own spelling), empty before any.

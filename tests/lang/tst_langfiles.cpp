@@ -1,0 +1,129 @@
+// The language files that ship beside the program: every message key the code looks up,
+// with the placeholders its callers fill in, and a section for every window that takes
+// one, written in kinds the language manager knows.
+
+#include "ui/langkeys.h"
+#include "ui/langmanager.h"
+
+#include <QRegularExpression>
+#include <QSet>
+#include <QTest>
+
+namespace {
+
+const QString ProgramDir = QStringLiteral(OV_PROGRAM_DIR);
+
+// The placeholders of a text in order, "%%" left out: "%d%s".
+QString Placeholders(const QString &Text) {
+    static const QRegularExpression re(u"%(%|[sdu])"_qs);
+    QString found;
+    for (const QRegularExpressionMatch &m : re.globalMatch(Text))
+        if (m.captured(1) != u"%")
+            found += m.captured(0);
+    return found;
+}
+
+// The lines of one window section.
+QStringList Section(const TOVLangManager &Lang, const QString &Form) {
+    QStringList lines;
+    const QString header = u'[' + Form + u']';
+    bool inside = false;
+    for (const QString &line : Lang.FormTable) {
+        if (line.startsWith(u'['))
+            inside = line.compare(header, Qt::CaseInsensitive) == 0;
+        else if (inside)
+            lines << line;
+    }
+    return lines;
+}
+
+QStringList KeysOf(const QStringList &Lines) {
+    QStringList keys;
+    for (const QString &line : Lines)
+        keys << line.left(line.indexOf(u'='));
+    return keys;
+}
+
+} // namespace
+
+class TestLangFiles : public QObject {
+    Q_OBJECT
+
+private slots:
+    void bothShipped();
+    void everyKeyDefined_data();
+    void everyKeyDefined();
+    void everyWindowCovered_data();
+    void everyWindowCovered();
+};
+
+void TestLangFiles::bothShipped() {
+    TOVLangManager lang({}, ProgramDir);
+    QVERIFY2(lang.Languages.contains("english"), qPrintable(lang.Languages.join(',')));
+    QVERIFY(lang.Languages.contains(u"한글"_qs));
+}
+
+void TestLangFiles::everyKeyDefined_data() {
+    QTest::addColumn<QString>("language");
+    QTest::newRow("english") << "english";
+    QTest::newRow("korean") << u"한글"_qs;
+}
+
+void TestLangFiles::everyKeyDefined() {
+    QFETCH(QString, language);
+    TOVLangManager lang(language, ProgramDir);
+    QCOMPARE(lang.CurrentLanguage(), language);
+    for (const TOVLangKey &k : OVLangStringKeys) {
+        const QString text = lang.GetString(k.Key);
+        QVERIFY2(text != OVNoStringMarker, k.Key);
+        QVERIFY2(!text.trimmed().isEmpty(), k.Key);
+        QVERIFY2(Placeholders(text) == QLatin1StringView(k.Args),
+                 qPrintable(QString::fromLatin1(k.Key) + u": "_qs + text));
+    }
+    // Each key once: a second line with the same key would never be read.
+    QStringList keys;
+    for (const QString &line : lang.StringTable)
+        if (line.contains(u'='))
+            keys << line.left(line.indexOf(u'=')).toUpper();
+    QCOMPARE(QSet<QString>(keys.begin(), keys.end()).size(), keys.size());
+    // Only keys the code looks up.
+    for (const QString &key : keys) {
+        bool known = false;
+        for (const TOVLangKey &k : OVLangStringKeys)
+            known = known || key.compare(QLatin1StringView(k.Key), Qt::CaseInsensitive) == 0;
+        QVERIFY2(known, qPrintable(key));
+    }
+}
+
+void TestLangFiles::everyWindowCovered_data() {
+    QTest::addColumn<QString>("form");
+    for (const char *form : OVLangFormNames)
+        QTest::newRow(form) << QString::fromLatin1(form);
+}
+
+void TestLangFiles::everyWindowCovered() {
+    QFETCH(QString, form);
+    TOVLangManager english("english", ProgramDir);
+    TOVLangManager korean(u"한글"_qs, ProgramDir);
+    const QStringList lines = Section(english, form);
+    QVERIFY2(!lines.isEmpty(), qPrintable(form));
+    const QStringList kinds = TOVLangManager::FormKinds();
+    for (const QString &line : lines) {
+        const qsizetype eq = line.indexOf(u'=');
+        QVERIFY2(eq > 0, qPrintable(line));
+        const QString key = line.left(eq);
+        if (key == u"Form.Caption")
+            continue;
+        const qsizetype dot = key.indexOf(u'.');
+        QVERIFY2(dot > 0 && dot + 1 < key.size(), qPrintable(line));
+        QVERIFY2(kinds.contains(key.left(dot)), qPrintable(line));
+        QVERIFY2(!line.mid(eq + 1).isEmpty(), qPrintable(line));
+    }
+    // Both languages cover the same controls, each once.
+    const QStringList keys = KeysOf(lines);
+    QCOMPARE(KeysOf(Section(korean, form)), keys);
+    QCOMPARE(QSet<QString>(keys.begin(), keys.end()).size(), keys.size());
+}
+
+QTEST_GUILESS_MAIN(TestLangFiles)
+#include "tst_langfiles.moc"
