@@ -1,5 +1,6 @@
 #include "app/librarymedia.h"
 
+#include "fontlib/common.h"
 #include "platform/drives.h"
 
 #include <QCoreApplication>
@@ -57,12 +58,18 @@ bool TOVLibraryMedia::IsMediumPresent(const QString &Root) const {
 QString TOVLibraryMedia::ProgramRoot() const {
     // Only a program that travels on its medium moves paths onto it; one on a fixed disk
     // would re-root "/media/ann/OLD/Fonts" to "/Fonts".
-    const QString Folder = QCoreApplication::applicationDirPath();
-    switch (OVDriveType(Folder)) {
+    QString Drive = ProgramDrive;
+    int Type = ProgramDriveType;
+    if (Drive.isEmpty()) {
+        const QString Folder = QCoreApplication::applicationDirPath();
+        Drive = OVMountPoint(Folder);
+        Type = OVDriveType(Folder);
+    }
+    switch (Type) {
     case dtRemovable:
     case dtRemote:
     case dtCDRom:
-        return OVMountPoint(Folder);
+        return Drive;
     default:
         return {};
     }

@@ -1,16 +1,10 @@
 #include "app/orvelfontdata.h"
 
 #include "app/libraryxml.h"
-#include "fontlib/textfile.h"
-// INTERIM until the shared headers land.
-#if __has_include("fontlib/common.h") && __has_include("ui/langmanager.h")
 #include "fontlib/common.h"
+#include "fontlib/textfile.h"
+#include "ui/langkeys.h"
 #include "ui/langmanager.h"
-#else
-#include "platform/installedfonts.h"
-static void EnumInstalledFonts(QStringList &List) { List = OVSystemFontFiles(); }
-static QString LangStr(const QString &Key) { return Key; }
-#endif
 
 #include <QDir>
 #include <QFile>
@@ -158,13 +152,13 @@ void TOVOrvelFontLibrary::BuildStarter() {
     QDomElement Groups = FDocument.createElement(X::Groups);
     Root.appendChild(Groups);
     QDomElement Group = FDocument.createElement(X::Group);
-    Group.setAttribute(X::Name, LangStr(QStringLiteral("SAMPLE_GROUP")));
+    Group.setAttribute(X::Name, LangStr(LK_SAMPLE_GROUP));
     Group.setAttribute(X::Expanded, X::False);
     Groups.appendChild(Group);
     QDomElement Sets = FDocument.createElement(X::Sets);
     Root.appendChild(Sets);
     QDomElement Set = FDocument.createElement(X::Set);
-    Set.setAttribute(X::Name, LangStr(QStringLiteral("SAMPLE_SET")));
+    Set.setAttribute(X::Name, LangStr(LK_SAMPLE_SET));
     Sets.appendChild(Set);
 }
 

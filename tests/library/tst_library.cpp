@@ -3,9 +3,8 @@
 #include "app/libraryxml.h"
 #include "app/orvelfontdata.h"
 #include "support/testdir.h"
-#if __has_include("ui/langmanager.h") // INTERIM
+#include "ui/langkeys.h"
 #include "ui/langmanager.h"
-#endif
 
 #include <QDir>
 #include <QFile>
@@ -67,6 +66,8 @@ class TstLibrary : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
+    void cleanupTestCase();
     void firstStartBuildsStarterWithoutWriting();
     void savedFileRoundTripsByteForByte();
     void savedFileRoundTripsByteForByte_data();
@@ -90,6 +91,17 @@ private:
     QString LibraryPath(const TTestDir &Dir) { return Dir.Path(OVLibraryXml::FileName); }
 };
 
+void TstLibrary::initTestCase() {
+    // The shipped English texts name the starter group and set.
+    OFLang = new TOVLangManager(QStringLiteral("english"),
+                                QStringLiteral(OV_TEST_DATA_DIR "/../../data"));
+}
+
+void TstLibrary::cleanupTestCase() {
+    delete OFLang;
+    OFLang = nullptr;
+}
+
 void TstLibrary::firstStartBuildsStarterWithoutWriting() {
     TTestDir Dir;
     TOVOrvelFontLibrary Library;
@@ -99,13 +111,13 @@ void TstLibrary::firstStartBuildsStarterWithoutWriting() {
 
     QStringList Groups;
     QCOMPARE(Library.GetGroupNames(Groups), 1);
-    QCOMPARE(Groups.first(), LangStr(QStringLiteral("SAMPLE_GROUP")));
+    QCOMPARE(Groups.first(), QStringLiteral("My Fonts"));
     QCOMPARE(Library.GetGroupExpanded(Groups.first()), std::optional<bool>(false));
     QStringList Folders;
     QCOMPARE(Library.GetGroupFolders(0, Folders), 0);
     QList<TOVSetEntry> Sets;
     QCOMPARE(Library.GetSets(Sets), 1);
-    QCOMPARE(Sets.first().Name, LangStr(QStringLiteral("SAMPLE_SET")));
+    QCOMPARE(Sets.first().Name, QStringLiteral("Favorites"));
     QCOMPARE(Sets.first().FontCount, 0);
 
     QVERIFY(Library.Save());
@@ -231,7 +243,7 @@ void TstLibrary::groupsAndFolders() {
     QVERIFY(!Library.DeleteGroup(2));
     QStringList Names;
     Library.GetGroupNames(Names);
-    QCOMPARE(Names, QStringList({LangStr(QStringLiteral("SAMPLE_GROUP")), QStringLiteral("Play")}));
+    QCOMPARE(Names, QStringList({LangStr(LK_SAMPLE_GROUP), QStringLiteral("Play")}));
 }
 
 void TstLibrary::setPathRules() {
@@ -254,7 +266,7 @@ void TstLibrary::setPathRules() {
     QCOMPARE(Library.FindSet(Set).firstChildElement().text(), Font.toUpper());
     QVERIFY(Library.RemoveFontFromSet(Set, Font));
     QVERIFY(!Library.RemoveFontFromSet(Set, Font));
-    QVERIFY(!Library.RenameSet(Set, LangStr(QStringLiteral("SAMPLE_SET"))));
+    QVERIFY(!Library.RenameSet(Set, LangStr(LK_SAMPLE_SET)));
     QVERIFY(Library.DeleteSet(1));
     QVERIFY(Library.FindSet(Set).isNull());
 }
@@ -455,8 +467,7 @@ void TstLibrary::importFolderListTwice() {
     QVERIFY(Library.ImportFolderList(List));
     QStringList Names;
     Library.GetGroupNames(Names);
-    QCOMPARE(Names, QStringList({LangStr(QStringLiteral("SAMPLE_GROUP")),
-                                 QStringLiteral("From OldVersion"),
+    QCOMPARE(Names, QStringList({LangStr(LK_SAMPLE_GROUP), QStringLiteral("From OldVersion"),
                                  QStringLiteral("From OldVersion(1)")}));
     QStringList Folders;
     Library.GetGroupFolders(2, Folders);
@@ -487,14 +498,14 @@ void TstLibrary::importFavoriteList() {
                              "cTimes=" +
                              Times.toUtf8() + "\n";
     TOVOrvelFontLibrary Library;
-    Library.Load(LibraryPath(Dir));
+    QVERIFY(Library.Load(Dir.Write(OVLibraryXml::FileName, "<library><groups/><sets/></library>")));
     QVERIFY(Library.ImportFavoriteList(Dir.Write(QStringLiteral("favorite.list"), Lines)));
     QList<TOVSetEntry> Sets;
     Library.GetSets(Sets);
-    QCOMPARE(Sets.size(), 3);
-    QCOMPARE(Sets[1].Name, QStringLiteral("Favorites"));
-    QCOMPARE(Sets[1].FontCount, 1);
-    QCOMPARE(Sets[2].Name, QStringLiteral("Favorites(1)"));
+    QCOMPARE(Sets.size(), 2);
+    QCOMPARE(Sets[0].Name, QStringLiteral("Favorites"));
+    QCOMPARE(Sets[0].FontCount, 1);
+    QCOMPARE(Sets[1].Name, QStringLiteral("Favorites(1)"));
     const QDomElement Font = Library.FindSet(QStringLiteral("Favorites")).firstChildElement();
     QCOMPARE(Font.attribute(OVLibraryXml::Name), QStringLiteral("Arial"));
     QCOMPARE(Font.text(), Arial);

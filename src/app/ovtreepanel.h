@@ -1,0 +1,153 @@
+#pragma once
+// TOVTreePanel: the library pane. It draws titled sections of items with one level of
+// children, moves a highlighted "focused" item with mouse and arrow keys, folds and
+// unfolds items, and reports a change of the focused item only once the user has stopped
+// moving for ChangeDelay milliseconds, so that arrowing through the pane does not load
+// every group on the way.
+
+#include "app/ovtreepanelsections.h"
+#include "ui/ovpngimagelist.h"
+
+#include <QMargins>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+
+class QMenu;
+class TOVScrollBar;
+
+// How the expand glyph is drawn: from a symbol font when one is installed, else a shape.
+enum class TOVExpandGlyph : quint8 { egWingdings3, egWebdings, egTriangle };
+
+class TOVTreePanel : public QWidget {
+    Q_OBJECT
+
+public:
+    using TNotifyEvent = std::function<void(TOVTreePanel *Sender)>;
+    using TMouseEvent = std::function<void(TOVTreePanel *Sender, QMouseEvent *Event)>;
+    using TDragEvent = std::function<void(TOVTreePanel *Sender, QDropEvent *Event)>;
+
+    static constexpr int DefaultRowHeight = 20;
+    static constexpr int DefaultChangeDelay = 400;
+    static constexpr int GlyphWidth = 16;
+
+    explicit TOVTreePanel(QWidget *Parent = nullptr);
+    ~TOVTreePanel() override;
+
+    // --- Sections ---------------------------------------------------------------------
+    int AddSection(const QString &Caption);
+    void DeleteSection(int Index);
+    void ClearSections();
+    TOVTreePanelSection *GetSections(int Index) const { return FSections.Items(Index); }
+    TOVTreePanelSections &Sections() { return FSections; }
+    const TOVTreePanelSections &Sections() const { return FSections; }
+    TOVPngImageList &Images() { return FImages; }
+    TOVScrollBar *ScrollBar() const { return FScrollBar; }
+
+    // --- Look ---------------------------------------------------------------------------
+    QColor Color() const { return FColor; }
+    void SetColor(const QColor &Value);
+    QMargins Padding() const { return FPadding; }
+    void SetPadding(const QMargins &Value);
+    int RowHeight() const { return FRowHeight; }
+    int SectionGap() const { return FSectionGap; }
+    int Indent() const { return FIndent; }
+    int ScrollOffset() const { return FScrollOffset; }
+    // Decided at creation from the installed fonts.
+    bool NoWingdings3() const { return FNoWingdings3; }
+    TOVExpandGlyph ExpandGlyph() const { return FExpandGlyph; }
+    static TOVExpandGlyph ChooseExpandGlyph(const QStringList &Families);
+
+    // --- Items ---------------------------------------------------------------------------
+    TOVTreePanelItem *FocusedItem() const { return FFocusedItem; }
+    void SetFocusedItem(TOVTreePanelItem *Item);
+    TOVTreePanelItem *PressedItem() const { return FPressedItem; }
+    TOVTreePanelItem *HotItem() const { return FHotItem; }
+    // The item under the last right click (none in empty space): the pane menu acts on it.
+    TOVTreePanelItem *PopupItem() const { return FPopupItem; }
+    TOVTreePanelItem *DragOverItem() const { return FDragOverItem; }
+    void SetDragOverItem(TOVTreePanelItem *Item);
+    // The section an item belongs to, or null.
+    TOVTreePanelSection *SectionOf(const TOVTreePanelItem *Item) const;
+
+    TOVTreePanelItem *GetItemAt(int X, int Y) const;
+    // Right and bottom are exclusive (width and height are the row's); empty when hidden.
+    QRect GetItemRect(const TOVTreePanelItem *Item) const;
+    bool IsExpandArea(const TOVTreePanelItem *Item, int X, int Y) const;
+    void MakeFocusedVisible();
+    void UpdateScrollBar();
+
+    int ChangeDelay() const { return FChangeDelay; }
+    void SetChangeDelay(int Milliseconds);
+    QMenu *PopupMenu() const { return FPopupMenu; }
+    void SetPopupMenu(QMenu *Menu) { FPopupMenu = Menu; }
+
+    // Runs ChangeDelay ms after the last change of the focused item.
+    TNotifyEvent OnChange;
+    TMouseEvent OnMouseMove;
+    TNotifyEvent OnMouseLeave;
+    // Drag and drop from other programs (the main window accepts folders); each handler
+    // accepts or ignores the event itself.
+    TDragEvent OnDragMove;
+    TNotifyEvent OnDragLeave;
+    TDragEvent OnDrop;
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *Event) override;
+    void resizeEvent(QResizeEvent *Event) override;
+    void mousePressEvent(QMouseEvent *Event) override;
+    void mouseReleaseEvent(QMouseEvent *Event) override;
+    void mouseMoveEvent(QMouseEvent *Event) override;
+    void leaveEvent(QEvent *Event) override;
+    void contextMenuEvent(QContextMenuEvent *Event) override;
+    void wheelEvent(QWheelEvent *Event) override;
+    void keyPressEvent(QKeyEvent *Event) override;
+    void focusInEvent(QFocusEvent *Event) override;
+    void focusOutEvent(QFocusEvent *Event) override;
+    void changeEvent(QEvent *Event) override;
+    void dragEnterEvent(QDragEnterEvent *Event) override;
+    void dragMoveEvent(QDragMoveEvent *Event) override;
+    void dragLeaveEvent(QDragLeaveEvent *Event) override;
+    void dropEvent(QDropEvent *Event) override;
+    bool eventFilter(QObject *Watched, QEvent *Event) override;
+
+private:
+    // Calls Visit(item, row top in unscrolled pixels) for every visible item in order;
+    // stops when Visit returns true and returns that item.
+    TOVTreePanelItem *WalkRows(const std::function<bool(TOVTreePanelItem *, int Top)> &Visit) const;
+    int ClientRight() const;
+    void SectionsChanged();
+    void ItemDeleting(TOVTreePanelItem *Item);
+    void ChangeTimerTimer();
+    void FontChanged();
+    void PlaceScrollBar();
+    void MoveFocus(bool Down);
+    void PaintSection(QPainter &P, const TOVTreePanelSection &Section, int &Y);
+    void PaintItem(QPainter &P, const TOVTreePanelItem &Item, int Top);
+    void PaintGlyph(QPainter &P, const TOVTreePanelItem &Item, const QRect &Row);
+
+    TOVTreePanelSections FSections;
+    TOVPngImageList FImages;
+    TOVScrollBar *FScrollBar;
+    QColor FColor;
+    QMargins FPadding{6, 0, 0, 0};
+    int FSectionGap = 4;
+    int FRowHeight = DefaultRowHeight;
+    int FIndent = 20;
+    int FScrollOffset = 0;
+    int FWheelRemainder = 0;
+    TOVTreePanelItem *FFocusedItem = nullptr;
+    TOVTreePanelItem *FPressedItem = nullptr;
+    TOVTreePanelItem *FHotItem = nullptr;
+    TOVTreePanelItem *FPopupItem = nullptr;
+    TOVTreePanelItem *FDragOverItem = nullptr;
+    QPoint FMousePoint;
+    QMenu *FPopupMenu = nullptr;
+    int FChangeDelay = DefaultChangeDelay;
+    QTimer FChangeTimer;
+    bool FNoWingdings3 = true;
+    TOVExpandGlyph FExpandGlyph = TOVExpandGlyph::egTriangle;
+};

@@ -1,0 +1,116 @@
+#include "app/ovtreepanelitem.h"
+
+#include "app/ovtreepanelitems.h"
+
+TOVTreePanelItem::TOVTreePanelItem(TOVTreePanelItems *Owner)
+    : FOwner(Owner) {}
+
+void TOVTreePanelItem::Changed() {
+    if (FOwner)
+        FOwner->Changed();
+}
+
+void TOVTreePanelItem::SetCaption(const QString &Value) {
+    if (FCaption == Value)
+        return;
+    FCaption = Value;
+    Changed();
+}
+
+void TOVTreePanelItem::SetInfo(const QString &Value) {
+    if (FInfo == Value)
+        return;
+    FInfo = Value;
+    Changed();
+}
+
+void TOVTreePanelItem::SetExpanded(bool Value) {
+    if (FExpanded == Value)
+        return;
+    FExpanded = Value;
+    Changed();
+}
+
+void TOVTreePanelItem::SetLevel(int Value) {
+    if (FLevel == Value)
+        return;
+    FLevel = Value;
+    Changed();
+}
+
+void TOVTreePanelItem::SetImageIndex(int Value) {
+    if (FImageIndex == Value)
+        return;
+    FImageIndex = Value;
+    Changed();
+}
+
+int TOVTreePanelItem::ChildCount() const {
+    int Result = 0;
+    for (int i = FIndex + 1; i < FOwner->Count(); ++i) {
+        const int L = FOwner->Items(i)->Level();
+        if (L <= FLevel)
+            break;
+        if (L == FLevel + 1)
+            ++Result;
+    }
+    return Result;
+}
+
+bool TOVTreePanelItem::HasChildren() const {
+    return FIndex + 1 < FOwner->Count() && FOwner->Items(FIndex + 1)->Level() > FLevel;
+}
+
+bool TOVTreePanelItem::IsVisible() const {
+    int Level = FLevel;
+    for (int i = FIndex - 1; i >= 0 && Level > 0; --i) {
+        const TOVTreePanelItem *Item = FOwner->Items(i);
+        if (Item->Level() < Level) {
+            if (!Item->Expanded())
+                return false;
+            Level = Item->Level();
+        }
+    }
+    return true;
+}
+
+int TOVTreePanelItem::ParentIndex() const {
+    for (int i = FIndex - 1; i >= 0 && FLevel > 0; --i)
+        if (FOwner->Items(i)->Level() < FLevel)
+            return i;
+    return -1;
+}
+
+int TOVTreePanelItem::NextSiblingIndex() const {
+    for (int i = FIndex + 1; i < FOwner->Count(); ++i) {
+        const int L = FOwner->Items(i)->Level();
+        if (L == FLevel)
+            return i;
+        if (L < FLevel)
+            break;
+    }
+    return -1;
+}
+
+int TOVTreePanelItem::NextVisibleIndex() const {
+    for (int i = FIndex + 1; i < FOwner->Count(); ++i)
+        if (FOwner->Items(i)->IsVisible())
+            return i;
+    return -1;
+}
+
+int TOVTreePanelItem::PrevVisibleIndex() const {
+    for (int i = FIndex - 1; i >= 0; --i)
+        if (FOwner->Items(i)->IsVisible())
+            return i;
+    return -1;
+}
+
+bool TOVTreePanelItem::IsAncestorOf(const TOVTreePanelItem *Other) const {
+    if (!Other || Other->Owner() != FOwner || Other->Index() <= FIndex)
+        return false;
+    for (int i = FIndex + 1; i <= Other->Index(); ++i)
+        if (FOwner->Items(i)->Level() <= FLevel)
+            return false;
+    return true;
+}

@@ -1,0 +1,16 @@
+#include "app/ovtreepanelsection.h"
+
+#include "app/ovtreepanelsections.h"
+
+TOVTreePanelSection::TOVTreePanelSection(TOVTreePanelSections *Owner, const QString &Caption)
+    : FOwner(Owner)
+    , FCaption(Caption)
+    , FItems(this) {}
+
+void TOVTreePanelSection::SetCaption(const QString &Value) {
+    if (FCaption == Value)
+        return;
+    FCaption = Value;
+    if (FOwner)
+        FOwner->Changed();
+}

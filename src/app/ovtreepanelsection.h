@@ -1,0 +1,32 @@
+#pragma once
+// TOVTreePanelSection: a titled block of the library pane ("LIBRARY", "SETS") holding its
+// own items.
+
+#include "app/ovtreepanelitems.h"
+
+#include <QString>
+
+class TOVTreePanelSections;
+
+class TOVTreePanelSection {
+public:
+    explicit TOVTreePanelSection(TOVTreePanelSections *Owner, const QString &Caption = {});
+    TOVTreePanelSection(const TOVTreePanelSection &) = delete;
+    TOVTreePanelSection &operator=(const TOVTreePanelSection &) = delete;
+
+    TOVTreePanelSections *Owner() const { return FOwner; }
+    QString Caption() const { return FCaption; }
+    void SetCaption(const QString &Value);
+    TOVTreePanelItems &Items() { return FItems; }
+    const TOVTreePanelItems &Items() const { return FItems; }
+    // Position among the pane's sections, -1 once detached.
+    int SectionIndex() const { return FSectionIndex; }
+
+private:
+    friend class TOVTreePanelSections;
+
+    TOVTreePanelSections *FOwner;
+    QString FCaption;
+    TOVTreePanelItems FItems;
+    int FSectionIndex = -1;
+};

@@ -1,0 +1,62 @@
+#include "app/ovtreepanelsections.h"
+
+#include <stdexcept>
+#include <string>
+
+TOVTreePanelSections::~TOVTreePanelSections() {
+    // The pane is being torn down; nobody is left to tell about freed items.
+    OnDeleting = nullptr;
+    OnChange = nullptr;
+}
+
+TOVTreePanelSection *TOVTreePanelSections::Items(int Index) const {
+    if (Index < 0 || Index >= Count())
+        throw std::out_of_range("List AIndex out of bounds(" + std::to_string(Index) + ")");
+    return FSections[size_t(Index)].get();
+}
+
+void TOVTreePanelSections::Changed() {
+    if (OnChange)
+        OnChange();
+}
+
+void TOVTreePanelSections::Renumber() {
+    for (int i = 0; i < Count(); ++i)
+        FSections[size_t(i)]->FSectionIndex = i;
+}
+
+int TOVTreePanelSections::Add(const QString &Caption) {
+    auto Section = std::make_unique<TOVTreePanelSection>(this, Caption);
+    Section->FItems.OnChange = [this] {
+        Changed();
+    };
+    Section->FItems.OnDeleting = [this](TOVTreePanelItem *Item) {
+        if (OnDeleting)
+            OnDeleting(Item);
+    };
+    FSections.push_back(std::move(Section));
+    Renumber();
+    Changed();
+    return Count() - 1;
+}
+
+void TOVTreePanelSections::Delete(int Index) {
+    TOVTreePanelSection *Section = Items(Index);
+    Section->FItems.Clear();
+    Section->FSectionIndex = -1;
+    FSections.erase(FSections.begin() + Index);
+    Renumber();
+    Changed();
+}
+
+void TOVTreePanelSections::Clear() {
+    if (FSections.empty())
+        return;
+    for (const auto &Section : FSections) {
+        Section->FItems.OnChange = nullptr; // one notice for the whole clear
+        Section->FItems.Clear();
+        Section->FSectionIndex = -1;
+    }
+    FSections.clear();
+    Changed();
+}
