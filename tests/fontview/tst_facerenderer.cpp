@@ -1,0 +1,281 @@
+// Each row draws its own face: the right member of a collection, a copy of a font that
+// claims the names of an installed one, a Type 1 font through its outline file. A face
+// that cannot be opened says so in its row. The open set stays within its bound.
+
+#include "fontview/ovfontlistview.h"
+#include "support/sfntwriter.h"
+#include "support/testdir.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTest>
+#include <QtEndian>
+
+namespace {
+
+const QString Cjk = QStringLiteral("/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc");
+const QString Sans = QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+const QString Serif = QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf");
+const QString Type1 = QStringLiteral("/usr/share/fonts/X11/Type1/NimbusRoman-Regular.pfb");
+
+void Put16(QByteArray &B, quint16 V) {
+    B.append(char(V >> 8));
+    B.append(char(V & 0xFF));
+}
+void Put32(QByteArray &B, quint32 V) {
+    Put16(B, quint16(V >> 16));
+    Put16(B, quint16(V));
+}
+
+// A copy of an sfnt font whose naming table is replaced by Windows names of our choice.
+QByteArray Rename(const QByteArray &Font, const QString &Family, const QString &Style,
+                  const QString &Full) {
+    const auto *p = reinterpret_cast<const uchar *>(Font.constData());
+    const int n = qFromBigEndian<quint16>(p + 4);
+    struct TTable {
+        quint32 Tag;
+        QByteArray Data;
+    };
+    QList<TTable> tables;
+    for (int i = 0; i < n; ++i) {
+        const uchar *e = p + 12 + 16 * i;
+        const quint32 tag = qFromBigEndian<quint32>(e);
+        const quint32 off = qFromBigEndian<quint32>(e + 8);
+        const quint32 len = qFromBigEndian<quint32>(e + 12);
+        tables.append({tag, Font.mid(off, len)});
+    }
+    QByteArray records, strings;
+    const QList<std::pair<quint16, QString>> names{
+        {1, Family}, {2, Style}, {4, Full}, {6, QString(Full).remove(u' ')}};
+    for (const auto &[id, text] : names) {
+        const QByteArray bytes = Utf16BE(text);
+        Put16(records, 3);
+        Put16(records, 1);
+        Put16(records, 1033);
+        Put16(records, id);
+        Put16(records, quint16(bytes.size()));
+        Put16(records, quint16(strings.size()));
+        strings += bytes;
+    }
+    QByteArray name;
+    Put16(name, 0);
+    Put16(name, quint16(names.size()));
+    Put16(name, quint16(6 + 12 * names.size()));
+    name += records + strings;
+    for (TTable &t : tables)
+        if (t.Tag == 0x6E616D65) // 'name'
+            t.Data = name;
+
+    QByteArray out = Font.left(12);
+    quint32 offset = 12 + 16 * n;
+    QByteArray body;
+    for (const TTable &t : tables) {
+        Put32(out, t.Tag);
+        Put32(out, 0);
+        Put32(out, offset + body.size());
+        Put32(out, quint32(t.Data.size()));
+        body += t.Data;
+        while (body.size() % 4)
+            body.append('\0');
+    }
+    return out + body;
+}
+
+// The sample band of a row: right of the check column, below the title band.
+QImage SampleOf(TOVFontListView &View, int Row) {
+    const QImage page = View.RenderClient();
+    const int y = (Row - View.TopIndex()) * View.ItemHeight() + View.TitleHeight();
+    return page.copy(TOVFontListView::CheckAreaWidth + 10, y, View.ItemWidth() - 40,
+                     View.SampleHeight());
+}
+
+int InkPixels(const QImage &Image) {
+    int n = 0;
+    for (int y = 0; y < Image.height(); ++y)
+        for (int x = 0; x < Image.width(); ++x)
+            n += qGray(Image.pixel(x, y)) < 128;
+    return n;
+}
+
+std::unique_ptr<TOVFontListView> MakeView() {
+    auto view = std::make_unique<TOVFontListView>();
+    view->SetBorderStyle(TFormBorderStyle::bsNone);
+    view->resize(700, 500);
+    view->SetFontSize(28);
+    view->show();
+    view->Fonts().SetSortType(TOVFontSortType::fstNone);
+    return view;
+}
+
+} // namespace
+
+class TstFaceRenderer : public QObject {
+    Q_OBJECT
+
+private slots:
+    void collectionMembersDrawTheirOwnGlyphs();
+    void renamedCopyDrawsItsOwnGlyphs();
+    void type1DrawsThroughItsOutlineFile();
+    void unopenableFaceIsMarkedAndFailed();
+    void openSetStaysBounded();
+    void outlinesAndStyles();
+};
+
+void TstFaceRenderer::collectionMembersDrawTheirOwnGlyphs() {
+    if (!QFile::exists(Cjk))
+        QSKIP("fonts-noto-cjk is not installed");
+    auto view = MakeView();
+    // Han characters whose Japanese and Korean forms differ.
+    view->SetText(QStringLiteral("直骨令述"));
+    view->Fonts().AddTTC(Cjk);
+    const int jp = view->Fonts().IndexOf(QStringLiteral("Noto Sans CJK JP"));
+    const int kr = view->Fonts().IndexOf(QStringLiteral("Noto Sans CJK KR"));
+    QVERIFY(jp >= 0 && kr >= 0);
+    view->SetItemIndex(4); // neither row shaded as the current one
+    QVERIFY(view->ItemIndex() != jp && view->ItemIndex() != kr);
+    const QImage a = SampleOf(*view, jp);
+    const QImage b = SampleOf(*view, kr);
+    QVERIFY(InkPixels(a) > 100);
+    QVERIFY(InkPixels(b) > 100);
+    QVERIFY(a != b);
+    // And a member drawn again draws the same pixels.
+    QCOMPARE(SampleOf(*view, jp), a);
+}
+
+void TstFaceRenderer::renamedCopyDrawsItsOwnGlyphs() {
+    if (!QFile::exists(Sans) || !QFile::exists(Serif))
+        QSKIP("fonts-dejavu-core is not installed");
+    TTestDir dir;
+    QFile serif(Serif);
+    QVERIFY(serif.open(QIODevice::ReadOnly));
+    // A serif face that claims to be the installed DejaVu Sans.
+    const QString impostor =
+        dir.Write(QStringLiteral("impostor.ttf"),
+                  Rename(serif.readAll(), QStringLiteral("DejaVu Sans"), QStringLiteral("Book"),
+                         QStringLiteral("DejaVu Sans")));
+    auto view = MakeView();
+    view->SetText(QStringLiteral("Rag Wg"));
+    view->Fonts().Add(impostor);
+    view->Fonts().Add(Sans);
+    view->Fonts().Add(Serif);
+    view->Fonts().Add(Sans);
+    view->SetItemIndex(3); // none of the compared rows shaded as the current one
+    QCOMPARE(view->Fonts()[0]->GetName(), QStringLiteral("DejaVu Sans"));
+    QCOMPARE(view->Fonts()[1]->GetName(), QStringLiteral("DejaVu Sans"));
+    const QImage copy = SampleOf(*view, 0);
+    QVERIFY(InkPixels(copy) > 100);
+    QVERIFY(copy != SampleOf(*view, 1)); // not the installed face of that name
+    QCOMPARE(copy, SampleOf(*view, 2));  // but the serif glyphs it holds
+}
+
+void TstFaceRenderer::type1DrawsThroughItsOutlineFile() {
+    if (!QFile::exists(Type1))
+        QSKIP("the URW Type 1 fonts are not installed");
+    TTestDir dir;
+    TPfmSpec spec;
+    spec.FaceName = "Nimbus Roman";
+    dir.Write(QStringLiteral("nimbus.pfm"), BuildPfm(spec));
+    QVERIFY(!dir.Copy(Type1, QStringLiteral("nimbus.pfb")).isEmpty());
+    auto view = MakeView();
+    view->SetText(QStringLiteral("Hamburgefonts"));
+    QVERIFY(view->Fonts().Add(dir.Path(QStringLiteral("nimbus.pfm"))));
+    QVERIFY(InkPixels(SampleOf(*view, 0)) > 100);
+    QVERIFY(view->FailedFiles().isEmpty());
+}
+
+void TstFaceRenderer::unopenableFaceIsMarkedAndFailed() {
+    TTestDir dir;
+    // Names and a character map the reader accepts, but no outlines to draw.
+    const QString broken = dir.Write(QStringLiteral("broken.ttf"),
+                                     TSfntBuilder::Simple(QStringLiteral("Broken")).Build());
+    auto view = MakeView();
+    QStringList reported;
+    view->OnFaceFailed = [&](TOVFontListView *, const QString &File) {
+        reported << File;
+    };
+    auto *record = view->Fonts().Add(broken);
+    QVERIFY(record);
+    record->SetLoaded(true);
+    const QImage page = view->RenderClient();
+    QCOMPARE(view->FailedFiles(), QStringList{broken});
+    QCOMPARE(reported, QStringList{broken});
+    QVERIFY(!record->Loaded());
+    // The row says so in red rather than showing some other font.
+    int red = 0;
+    for (int y = view->TitleHeight(); y < view->ItemHeight(); ++y)
+        for (int x = 0; x < view->ItemWidth(); ++x) {
+            const QColor c = page.pixel(x, y);
+            red += c.red() > 150 && c.green() < 80 && c.blue() < 80;
+        }
+    QVERIFY(red > 10);
+    view->RenderClient(); // drawing again reports nothing new
+    QCOMPARE(reported.size(), 1);
+}
+
+void TstFaceRenderer::openSetStaysBounded() {
+    if (!QFile::exists(Cjk))
+        QSKIP("fonts-noto-cjk is not installed");
+    TOVFaceRenderer &r = TOVFaceRenderer::Instance();
+    r.CloseAll();
+    r.SetOpenFaceLimit(3);
+    const quint32 offsets[] = {52, 320, 588, 856, 1124};
+    QImage img(50, 50, QImage::Format_RGB32);
+    for (quint32 off : offsets) {
+        TOVFaceFont f;
+        f.Face.FileName = Cjk;
+        f.Face.Offset = off;
+        QVERIFY(r.DrawText(img, img.rect(), QPoint(0, 0), QStringLiteral("字"), f, 0));
+        QVERIFY(r.OpenFaceCount() <= 3);
+    }
+    TOVFaceId first{Cjk, QString(), 52};
+    TOVFaceId last{Cjk, QString(), 1124};
+    QVERIFY(!r.IsOpen(first)); // least recently drawn went first
+    QVERIFY(r.IsOpen(last));
+    TOVFaceId bad{Cjk, QString(), 53};
+    QVERIFY(!r.Metrics({bad, 16, {}, true}));
+    QVERIFY(!r.FailureReason(bad).isEmpty());
+    r.SetOpenFaceLimit(TOVFaceRenderer::DefaultOpenFaceLimit);
+}
+
+void TstFaceRenderer::outlinesAndStyles() {
+    if (!QFile::exists(Sans))
+        QSKIP("fonts-dejavu-core is not installed");
+    TOVFaceRenderer &r = TOVFaceRenderer::Instance();
+    TOVFaceFont f;
+    f.Face.FileName = Sans;
+    f.PixelSize = 40;
+    const auto path = r.TextPath(QStringLiteral("Ag"), f, QPointF(0, 0));
+    QVERIFY(path && !path->isEmpty());
+    const auto m = r.Metrics(f);
+    QVERIFY(m);
+    QVERIFY(path->boundingRect().bottom() <= m->Height() + 1);
+
+    auto ink = [&](TOVFaceStyles Style) {
+        TOVFaceFont s = f;
+        s.Style = Style;
+        QImage img(200, 60, QImage::Format_RGB32);
+        img.fill(Qt::white);
+        r.DrawText(img, img.rect(), QPoint(0, 0), QStringLiteral("lll"), s, qRgb(0, 0, 0));
+        return img;
+    };
+    const QImage plain = ink({});
+    QVERIFY(InkPixels(ink(TOVFaceStyle::fsBold)) > InkPixels(plain) * 1.2); // synthesised
+    // Underline: a row of ink below the baseline where the plain text has none.
+    const QImage under = ink(TOVFaceStyle::fsUnderline);
+    const int below = m->Ascent + 2;
+    int plainRow = 0, underRow = 0;
+    for (int y = below; y < std::min(60, m->Height()); ++y) {
+        int a = 0, b = 0;
+        for (int x = 0; x < 40; ++x) {
+            a += qGray(plain.pixel(x, y)) < 128;
+            b += qGray(under.pixel(x, y)) < 128;
+        }
+        plainRow = std::max(plainRow, a);
+        underRow = std::max(underRow, b);
+    }
+    QCOMPARE(plainRow, 0);
+    QVERIFY(underRow > 30);
+}
+
+QTEST_MAIN(TstFaceRenderer)
+#include "tst_facerenderer.moc"
