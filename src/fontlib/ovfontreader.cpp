@@ -17,8 +17,8 @@ void TOVFontReader::Close() {
     FFile.close();
     FSize = 0;
     FPos = 0;
-    FWindowPos = 0;
-    FWindowLen = 0;
+    for (TWindow &w : FWindows)
+        w = {};
 }
 
 bool TOVFontReader::Seek(qint64 Pos) {
@@ -28,17 +28,34 @@ bool TOVFontReader::Seek(qint64 Pos) {
     return true;
 }
 
-bool TOVFontReader::Fill(qint64 Pos) {
-    if (FWindow.size() != WindowSize)
-        FWindow.resize(WindowSize);
-    FWindowLen = 0;
-    if (!FFile.seek(Pos))
-        return false;
-    const qint64 got = FFile.read(FWindow.data(), qMin(WindowSize, FSize - Pos));
+int TOVFontReader::WindowAt(qint64 At) const {
+    for (int i = 0; i < WindowCount; ++i) {
+        const TWindow &w = FWindows[i];
+        if (w.Len > 0 && At >= w.Pos && At < w.Pos + w.Len)
+            return i;
+    }
+    return -1;
+}
+
+qint64 TOVFontReader::ReadFile(qint64 Pos, char *Dest, qint64 N) {
+    // The file position often is where the last read ended; a seek would be a system
+    // call for nothing.
+    if (FFile.pos() != Pos && !FFile.seek(Pos))
+        return -1;
+    return FFile.read(Dest, N);
+}
+
+bool TOVFontReader::Fill(int Slot, qint64 Pos) {
+    if (FBuffer.size() != WindowSize * WindowCount)
+        FBuffer.resize(WindowSize * WindowCount);
+    TWindow &w = FWindows[Slot];
+    w.Len = 0;
+    const qint64 got =
+        ReadFile(Pos, FBuffer.data() + Slot * WindowSize, qMin(WindowSize, FSize - Pos));
     if (got < 0)
         return false;
-    FWindowPos = Pos;
-    FWindowLen = got;
+    w.Pos = Pos;
+    w.Len = got;
     return true;
 }
 
@@ -52,18 +69,24 @@ qint64 TOVFontReader::ReadSome(void *Dest, qint64 N) {
     qint64 done = 0;
     if (N > WindowSize) {
         // A long string: straight from the file.
-        if (!FFile.seek(FPos))
-            return 0;
-        done = qMax<qint64>(0, FFile.read(out, N));
+        done = qMax<qint64>(0, ReadFile(FPos, out, N));
     } else {
         while (done < N) {
             const qint64 at = FPos + done;
-            if (at < FWindowPos || at >= FWindowPos + FWindowLen) {
-                if (!Fill(at) || FWindowLen == 0)
+            int slot = WindowAt(at);
+            if (slot < 0) {
+                slot = 0;
+                for (int i = 1; i < WindowCount; ++i)
+                    if (FWindows[i].Used < FWindows[slot].Used)
+                        slot = i;
+                if (!Fill(slot, at) || FWindows[slot].Len == 0)
                     break;
             }
-            const qint64 chunk = qMin(N - done, FWindowPos + FWindowLen - at);
-            std::memcpy(out + done, FWindow.constData() + (at - FWindowPos), size_t(chunk));
+            TWindow &w = FWindows[slot];
+            w.Used = ++FTick;
+            const qint64 chunk = qMin(N - done, w.Pos + w.Len - at);
+            std::memcpy(out + done, FBuffer.constData() + slot * WindowSize + (at - w.Pos),
+                        size_t(chunk));
             done += chunk;
         }
     }

@@ -4,10 +4,13 @@
 // Every read of a font file goes through this type. A read either delivers all the
 // bytes asked for or fails and leaves the position where it was; nothing is ever read
 // past the end of the file, whatever offsets the file itself claims. Reads are served
-// from a small window of the file, so the many short seek-and-read steps of the naming
-// table cost a memory copy rather than a system call each.
+// from small windows of the file, so the many short seek-and-read steps of the naming
+// table cost a memory copy rather than a system call each. There are two windows because
+// a naming table is read in two places at once, its records and its string storage; one
+// window would be refilled for every record of a table larger than the window.
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QFile>
 #include <QString>
 
@@ -16,6 +19,7 @@
 class TOVFontReader {
 public:
     static constexpr qint64 WindowSize = 8192;
+    static constexpr int WindowCount = 2;
 
     TOVFontReader() = default;
     TOVFontReader(const TOVFontReader &) = delete;
@@ -25,6 +29,8 @@ public:
     void Close();
     bool IsOpen() const { return FFile.isOpen(); }
     qint64 Size() const { return FSize; }
+    // Last-write time (UTC) from the file status that gave Size(): no further system call.
+    QDateTime ModifiedTime() const { return FFile.fileTime(QFileDevice::FileModificationTime); }
     qint64 Pos() const { return FPos; }
     // Any position from 0 on is accepted; reads beyond the end then fail.
     bool Seek(qint64 Pos);
@@ -45,13 +51,24 @@ public:
     std::optional<quint32> U32LE();
 
 private:
+    struct TWindow {
+        qint64 Pos = 0;
+        qint64 Len = 0;   // 0: holds nothing
+        quint64 Used = 0; // when last read from, to refill the least recent
+    };
+
     qint64 Available() const { return FPos < FSize ? FSize - FPos : 0; }
-    bool Fill(qint64 Pos);
+    // The window holding file position At, or -1.
+    int WindowAt(qint64 At) const;
+    // Loads window Slot from file position Pos.
+    bool Fill(int Slot, qint64 Pos);
+    // Reads N bytes at Pos straight from the file; how many arrived, or -1.
+    qint64 ReadFile(qint64 Pos, char *Dest, qint64 N);
 
     QFile FFile;
     qint64 FSize = 0;
     qint64 FPos = 0;
-    QByteArray FWindow;
-    qint64 FWindowPos = 0;
-    qint64 FWindowLen = 0;
+    QByteArray FBuffer; // the windows' bytes, WindowSize each
+    TWindow FWindows[WindowCount];
+    quint64 FTick = 0;
 };
