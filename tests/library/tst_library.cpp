@@ -2,6 +2,8 @@
 
 #include "app/libraryxml.h"
 #include "app/orvelfontdata.h"
+#include "fontlib/common.h"
+#include "platform/drives.h"
 #include "support/testdir.h"
 #include "ui/langkeys.h"
 #include "ui/langmanager.h"
@@ -86,6 +88,7 @@ private slots:
     void mediumRootOfRealPaths_data();
     void mediumRootOfRealPaths();
     void expandedStates();
+    void programMediumFromProgramDrive();
 
 private:
     QString LibraryPath(const TTestDir &Dir) { return Dir.Path(OVLibraryXml::FileName); }
@@ -565,6 +568,23 @@ void TstLibrary::expandedStates() {
     QVERIFY(!Library.SetGroupExpanded(QStringLiteral("None"), true));
     QCOMPARE(Library.GetGroupExpanded(QStringLiteral("New")), std::optional<bool>(true));
     QVERIFY(Library.ToXml().contains("<group name=\"New\" expanded=\"true\"/>"));
+}
+
+void TstLibrary::programMediumFromProgramDrive() {
+    const TOVLibraryMedia Media;
+    const QString Saved = ProgramDrive;
+    const int SavedType = ProgramDriveType;
+    ProgramDrive = QStringLiteral("/media/ann/NEW");
+    ProgramDriveType = dtRemovable;
+    QCOMPARE(Media.Reroot(QStringLiteral("/media/ann/OLD/Fonts/a.ttf")),
+             QStringLiteral("/media/ann/NEW/Fonts/a.ttf"));
+    QCOMPARE(Media.Reroot(QStringLiteral("/home/ann/Fonts")), QString());
+    // A program on a fixed disk has no medium to carry paths onto.
+    ProgramDrive = QStringLiteral("/");
+    ProgramDriveType = dtFixed;
+    QCOMPARE(Media.Reroot(QStringLiteral("/media/ann/OLD/Fonts/a.ttf")), QString());
+    ProgramDrive = Saved;
+    ProgramDriveType = SavedType;
 }
 
 QTEST_GUILESS_MAIN(TstLibrary)
