@@ -14,6 +14,8 @@ TfScanning *fScanning = nullptr;
 TfScanning::TfScanning(QWidget *Parent)
     : QDialog(Parent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint) {
+    if (!fScanning)
+        fScanning = this;
     setObjectName(QStringLiteral("formScanning"));
     setWindowTitle(QStringLiteral("Loading Fonts..."));
     setModal(false);
@@ -42,6 +44,11 @@ TfScanning::TfScanning(QWidget *Parent)
 
     if (OFLang)
         OFLang->TranslateForm(QString::fromLatin1(LF_formScanning), this);
+}
+
+TfScanning::~TfScanning() {
+    if (fScanning == this)
+        fScanning = nullptr;
 }
 
 void TfScanning::Start(int Maximum) {

@@ -12,7 +12,9 @@ class QPushButton;
 class TfScanning : public QDialog {
     Q_OBJECT
 public:
+    // The first one made becomes fScanning.
     explicit TfScanning(QWidget *Parent = nullptr);
+    ~TfScanning() override;
 
     // Clears Cancelled, sets the range to Maximum files, position 0, empty label, and
     // shows the window centred on its owner.

@@ -1,6 +1,8 @@
-// orvelfont: the font manager. Command-line verbs run without a display.
+// orvelfont: the font manager. Without a verb it opens its window; the command-line
+// verbs run without a display.
 
 #include "app/cli.h"
+#include "app/programentry.h"
 #include "app/rendercommand.h"
 
 #include <QApplication>
@@ -10,6 +12,12 @@
 #include <memory>
 
 int main(int argc, char *argv[]) {
+    QStringList verbArgs;
+    for (int i = 1; i < argc; ++i)
+        verbArgs << QString::fromLocal8Bit(argv[i]);
+    if (!OVIsCommandLine(verbArgs))
+        return OVRunWindowed(argc, argv);
+
     // Verbs that draw need a graphical application; without a display they draw offscreen.
     std::unique_ptr<QCoreApplication> app;
     if (argc > 1 && OVCommandDraws(QString::fromLocal8Bit(argv[1]))) {

@@ -1,0 +1,409 @@
+#include "app/formmain.h"
+
+#include "app/formscanning.h"
+#include "app/librarypane.h"
+#include "app/orvelfontdata.h"
+#include "app/ovtreepanel.h"
+#include "app/setting.h"
+#include "fontlib/common.h"
+#include "fontview/ovfontlistview.h"
+#include "ui/datafolder.h"
+#include "ui/langkeys.h"
+#include "ui/langmanager.h"
+#include "ui/languagemenu.h"
+#include "ui/message.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QSplitter>
+#include <QSystemTrayIcon>
+#include <QTimer>
+#include <QToolButton>
+
+TfMain *fMain = nullptr;
+
+QColor OVColorFromInt(int Value) {
+    return QColor(Value & 0xFF, (Value >> 8) & 0xFF, (Value >> 16) & 0xFF);
+}
+
+int OVColorToInt(const QColor &Color) {
+    return Color.red() | (Color.green() << 8) | (Color.blue() << 16);
+}
+
+namespace {
+
+constexpr char KindInstalled[] = "installed";
+constexpr char KindGroup[] = "group";
+constexpr char KindFolder[] = "folder";
+constexpr char KindSet[] = "set";
+
+} // namespace
+
+TfMain::TfMain(const QString &ProgramFolderOverride, QWidget *Parent)
+    : QWidget(Parent) {
+    if (!fMain)
+        fMain = this;
+    setObjectName(QString::fromLatin1(LF_formMain));
+    setWindowTitle(QStringLiteral("OrvelFont"));
+    QFont WindowFont(QStringLiteral("Tahoma"));
+    WindowFont.setPixelSize(11);
+    setFont(WindowFont);
+    setMinimumSize(500, 400);
+    resize(997, 737);
+
+    ProgramFolder = ProgramFolderOverride.isEmpty() ? QCoreApplication::applicationDirPath()
+                                                    : QDir::cleanPath(ProgramFolderOverride);
+    // lang/ and skin/ come from the installed data folder unless the program's folder (or
+    // the one given) holds them.
+    FLangFolder = ProgramFolderOverride.isEmpty() ? QString() : ProgramFolder;
+
+    CreateControls();
+    ConstructObjects();
+}
+
+void TfMain::ConstructObjects() {
+    // 1. The restore request arrives over the instance channel (program entry).
+    OpenMenuIndex = -1;
+    // 2. Where the program runs and keeps its data.
+    SetProgramDrive(ProgramFolder);
+    DataFolder = GetUserDataFolder(ProgramFolder);
+    // 3. Lists.
+    MasterFonts = std::make_unique<TOVFontList>();
+    FailedFiles.clear();
+    SelectedFiles.clear();
+    LogLines.clear();
+    TagFilter.clear();
+    // 4. Settings, taken over from a portable copy's folder on the first start.
+    FSetting = std::make_unique<TOrvelFontSetting>();
+    OFSetting = FSetting.get();
+    OFSetting->LoadFromFolder(DataFolder, ProgramFolder);
+    // 5. The tags database belongs to the tag commands, which build it with the tag bar.
+    // 6. The skin folder; the window keeps its plain designed colours until skins load.
+    SkinFolder = QDir(FLangFolder.isEmpty() ? OVDataFolder() : FLangFolder)
+                     .filePath(QStringLiteral("skin/default"));
+    // 7. Language, then the window in it.
+    FLang = std::make_unique<TOVLangManager>(OFSetting->Language, FLangFolder);
+    OFLang = FLang.get();
+    OFLang->TranslateForm(QString::fromLatin1(LF_formMain), this);
+    // 8. What the rows' titles show.
+    FontListView->SetShowFileName(OFSetting->ShowFileName != 0);
+    FontListView->SetShowFullPath(OFSetting->ShowFullPath != 0);
+    FontListView->SetShowEngName(OFSetting->ShowEngName != 0);
+    // 9. The language menu.
+    FLanguageGroup =
+        OVBuildLanguageMenu(miLanguage, *OFLang, OFSetting->Language, [this](const QString &Name) {
+            OFSetting->Language = Name;
+            OVApplyLanguage(this, Name);
+        });
+    // 10. The library; on its first start the old version's lists come over.
+    Library = std::make_unique<TOVOrvelFontLibrary>();
+    const QString LibraryPath = QDir(DataFolder).filePath(QStringLiteral("library.xml"));
+    if (!Library->Load(LibraryPath))
+        Library->ImportFromFolder(ProgramFolder);
+    // 11. (Skin.) 12. The pane from the library, groups folded or unfolded as left.
+    OVBuildLibraryPane(*pLibrary, *Library,
+                       [](const QString &Folder) { return ListFolderFonts(Folder); });
+    OVLoadExpandStates(*pLibrary, *Library);
+    pLibrary->SetChangeDelay(TOVTreePanel::DefaultChangeDelay);
+    pLibrary->OnChange = [this](TOVTreePanel *) {
+        LibraryItemChanged();
+    };
+    // 13. The preview list's scroll bar moves the rows one at a time.
+    if (FontListView->ScrollBar())
+        FontListView->ScrollBar()->SetSmallChange(1);
+}
+
+TfMain::~TfMain() {
+    // The library keeps the groups' fold states for the next start.
+    if (Library && pLibrary)
+        OVSaveExpandStates(*pLibrary, *Library);
+    pLibrary->OnChange = nullptr;
+    FDeferred.clear();
+    SelectedFiles.clear();
+    LogLines.clear();
+    TagFilter.clear();
+    // The preview list's copies never remove resources; the master records do.
+    FontListView->Fonts().Clear();
+    MasterFonts.reset();
+    OFSetting = nullptr;
+    FSetting.reset();
+    Library.reset();
+    NotifyFontChange();
+    if (OFLang == FLang.get())
+        OFLang = nullptr;
+    FLang.reset();
+    if (fMain == this)
+        fMain = nullptr;
+}
+
+// --- Show, close ----------------------------------------------------------------------
+
+void TfMain::showEvent(QShowEvent *Event) {
+    QWidget::showEvent(Event);
+    if (FShownOnce)
+        return;
+    FShownOnce = true;
+    FirstShow();
+}
+
+void TfMain::FirstShow() {
+    TOrvelFontSetting &S = *OFSetting;
+    // 1-2. Geometry, kept on a monitor that is still attached.
+    PlaceWindow();
+    // 3. Pane and status bar.
+    pLeftPane->setVisible(S.ShowLeftPane != 0);
+    Splitter1->setSizes(
+        {qMax(S.LeftPaneWidth, pLeftPane->minimumWidth()), qMax(1, width() - S.LeftPaneWidth)});
+    LayoutStatusBar();
+    // 4. Display values.
+    FontListView->SetFontColor(OVColorFromInt(S.FontColor));
+    FontListView->SetBackColor(OVColorFromInt(S.BackColor));
+    FontListView->SetFontSize(S.FontSize);
+    FontListView->SetFontStyle(S.FontStyle);
+    FontListView->SetAntiAlias(S.AntiAlias != 0);
+    sFontColor->setStyleSheet(QStringLiteral("background:%1;border:1px solid #666;")
+                                  .arg(FontListView->FontColor().name()));
+    sBackColor->setStyleSheet(QStringLiteral("background:%1;border:1px solid #666;")
+                                  .arg(FontListView->BackColor().name()));
+    cbFontSize->setEditText(QString::number(FontListView->FontSize()));
+    acBold->setChecked(S.FontStyle.testFlag(TFontStyle::fsBold));
+    acItalic->setChecked(S.FontStyle.testFlag(TFontStyle::fsItalic));
+    acUnderline->setChecked(S.FontStyle.testFlag(TFontStyle::fsUnderline));
+    acAntiAliasing->setChecked(S.AntiAlias != 0);
+    // 5. Sample text.
+    if (S.LastTextIndex >= 0 && S.LastTextIndex < S.Samples.size())
+        mSampleText->setPlainText(S.Samples[S.LastTextIndex]);
+    FontListView->SetText(mSampleText->toPlainText());
+    // 6. History and recent destinations; the tray choice.
+    for (int i = 0; i < SampleItems.size(); ++i) {
+        SampleItems[i]->setVisible(i < S.Samples.size());
+        if (i < S.Samples.size())
+            SampleItems[i]->setText(S.Samples[i].section(u'\n', 0, 0));
+    }
+    for (int i = 0; i < FavDestItems.size(); ++i) {
+        const int Entry = i % 6;
+        FavDestItems[i]->setVisible(Entry < S.FavDests.size());
+        if (Entry < S.FavDests.size())
+            FavDestItems[i]->setText(S.FavDests[Entry]);
+    }
+    miHideWhenMinimized->setChecked(S.HideWhenMinimized == 1);
+    // 7. The library item shown last; its fonts come after the pane's delay.
+    RestoreLastShowing();
+    // 8. The update check belongs to the update checker, not part of this program yet.
+    // 9.
+    FontListView->setFocus();
+}
+
+void TfMain::PlaceWindow() {
+    const TOrvelFontSetting &S = *OFSetting;
+    if (S.Maximized) {
+        showMaximized();
+        return;
+    }
+    move(S.Left, S.Top);
+    resize(qMax(S.Width, minimumWidth()), qMax(S.Height, minimumHeight()));
+    const QPoint TopLeft(S.Left, S.Top);
+    bool OnAMonitor = false;
+    for (const QScreen *Screen : QGuiApplication::screens())
+        if (Screen->availableGeometry().contains(TopLeft))
+            OnAMonitor = true;
+    if (!OnAMonitor)
+        if (const QScreen *Primary = QGuiApplication::primaryScreen()) {
+            const QRect Work = Primary->availableGeometry();
+            move(Work.left() + (Work.width() - width()) / 2,
+                 Work.top() + (Work.height() - height()) / 2);
+        }
+}
+
+TOVTreePanelItem *TfMain::GroupItem(int Section, const QString &Caption) const {
+    if (Section >= pLibrary->Sections().Count())
+        return nullptr;
+    TOVTreePanelItems &Items = pLibrary->GetSections(Section)->Items();
+    for (int i = 0; i < Items.Count(); ++i) {
+        TOVTreePanelItem *Item = Items.Items(i);
+        // "Installed" is the first item of the first section, never a group.
+        if (Item->Level() == 0 && Item->Caption() == Caption && !(Section == 0 && i == 0))
+            return Item;
+    }
+    return nullptr;
+}
+
+void TfMain::RestoreLastShowing() {
+    const QString Kind = OFSetting->LastShowing;
+    const QString Name = OFSetting->LastShowingName;
+    TOVTreePanelItem *Target = nullptr;
+    if (Kind == QLatin1String(KindInstalled)) {
+        if (pLibrary->Sections().Count() > 0 && pLibrary->GetSections(0)->Items().Count() > 0)
+            Target = pLibrary->GetSections(0)->Items().Items(0);
+    } else if (Kind == QLatin1String(KindGroup)) {
+        Target = GroupItem(0, Name);
+    } else if (Kind == QLatin1String(KindSet)) {
+        Target = GroupItem(1, Name);
+    } else if (Kind == QLatin1String(KindFolder)) {
+        const qsizetype Colon = Name.indexOf(u':');
+        const QString Group = Colon < 0 ? Name : Name.left(Colon);
+        const QString Path = Colon < 0 ? QString() : Name.mid(Colon + 1).left(512);
+        if (TOVTreePanelItem *GroupRow = GroupItem(0, Group)) {
+            const int Children = GroupRow->ChildCount();
+            for (int i = 0; i < Children && !Target; ++i) {
+                const QDomElement Folder = Library->GetFolder(Group, i);
+                if (!Folder.isNull() && Folder.text().compare(Path, Qt::CaseInsensitive) == 0)
+                    Target = GroupRow->Owner()->Items(GroupRow->Index() + i + 1);
+            }
+        }
+    }
+    if (Target)
+        pLibrary->SetFocusedItem(Target);
+}
+
+void TfMain::closeEvent(QCloseEvent *Event) {
+    if (FFilling) {
+        // The files read so far stay consistent; the window closes once the fill is out.
+        FCloseAfterFill = true;
+        Scanning()->SetCancelled(true);
+        Event->ignore();
+        return;
+    }
+    SaveState();
+    Event->accept();
+    if (FTrayIcon)
+        FTrayIcon->hide();
+    emit MainClosed();
+}
+
+void TfMain::SaveState() {
+    TOrvelFontSetting &S = *OFSetting;
+    const QRect Bounds(pos(), size());
+    S.Left = Bounds.left();
+    S.Top = Bounds.top();
+    S.Width = Bounds.width();
+    S.Height = Bounds.height();
+    S.Maximized = isMaximized() ? 1 : 0;
+    S.ShowLeftPane = pLeftPane->isHidden() ? 0 : 1;
+    S.LeftPaneWidth = pLeftPane->width();
+    S.FontColor = OVColorToInt(FontListView->FontColor());
+    S.BackColor = OVColorToInt(FontListView->BackColor());
+    S.FontSize = FontListView->FontSize();
+    S.FontStyle = FontListView->FontStyle() &
+                  (TFontStyle::fsBold | TFontStyle::fsItalic | TFontStyle::fsUnderline);
+    S.AntiAlias = FontListView->AntiAlias() ? 1 : 0;
+
+    const QString Kind = FocusedKind();
+    S.LastShowing = Kind;
+    S.LastShowingName.clear();
+    if (const TOVTreePanelItem *Item = pLibrary->FocusedItem()) {
+        if (Kind == QLatin1String(KindGroup) || Kind == QLatin1String(KindSet)) {
+            S.LastShowingName = Item->Caption();
+        } else if (Kind == QLatin1String(KindFolder)) {
+            const TOVTreePanelItem *GroupRow = Item->Owner()->Items(Item->ParentIndex());
+            const int Position = Item->Owner()->PositionAmongSiblings(Item);
+            const QDomElement Folder = Library->GetFolder(GroupRow->Caption(), Position);
+            S.LastShowingName =
+                GroupRow->Caption() + u':' + (Folder.isNull() ? QString() : Folder.text());
+        }
+    }
+    S.Save();
+}
+
+// --- Operations ---------------------------------------------------------------------------
+
+QString TfMain::ItemKind(const TOVTreePanelItem *Item) const {
+    if (!Item)
+        return {};
+    const TOVTreePanelSection *Section = pLibrary->SectionOf(Item);
+    if (Section && Section->SectionIndex() == 1)
+        return QString::fromLatin1(KindSet);
+    if (Item->Level() > 0)
+        return QString::fromLatin1(KindFolder);
+    if (Section && Section->SectionIndex() == 0 && Item->Index() == 0)
+        return QString::fromLatin1(KindInstalled);
+    return QString::fromLatin1(KindGroup);
+}
+
+QString TfMain::FocusedKind() const {
+    return ItemKind(pLibrary->FocusedItem());
+}
+
+void TfMain::RefreshInstalledCount() {
+    Library->RefreshInstalled();
+    if (pLibrary->Sections().Count() > 0 && pLibrary->GetSections(0)->Items().Count() > 0)
+        pLibrary->GetSections(0)->Items().Items(0)->SetInfo(
+            QString::number(Library->GetInstalled().size()));
+}
+
+void TfMain::RefreshPaneCounts() {
+    if (pLibrary->Sections().Count() > 0) {
+        TOVTreePanelItems &Items = pLibrary->GetSections(0)->Items();
+        Items.BeginUpdate();
+        for (int i = 0; i < Items.Count(); ++i) {
+            TOVTreePanelItem *Item = Items.Items(i);
+            if (Item->Level() == 0)
+                continue;
+            const TOVTreePanelItem *GroupRow = Items.Items(Item->ParentIndex());
+            const QDomElement Folder =
+                Library->GetFolder(GroupRow->Caption(), Items.PositionAmongSiblings(Item));
+            Item->SetInfo(QString::number(Folder.isNull() ? 0 : ListFolderFonts(Folder.text())));
+        }
+        Items.EndUpdate();
+    }
+    if (pLibrary->Sections().Count() > 1) {
+        TOVTreePanelItems &Items = pLibrary->GetSections(1)->Items();
+        Items.BeginUpdate();
+        for (int i = 0; i < Items.Count(); ++i)
+            Items.Items(i)->SetInfo(
+                QString::number(Library->GetSetFonts(Items.Items(i)->Caption())));
+        Items.EndUpdate();
+    }
+}
+
+void TfMain::NotifyFontChange() {
+    // Fonts shown from folders live in the program's own face table, which no other
+    // program reads; what can have changed for the system is its font configuration.
+    RefreshInstalledFonts();
+}
+
+void TfMain::ShowNotice(const QString &Text, int Milliseconds) {
+    ::ShowNotice(this, Text, Milliseconds);
+    activateWindow();
+}
+
+void TfMain::RestoreRequest() {
+    if (!isVisible())
+        return; // hidden in the tray: stays there
+    setWindowState(Qt::WindowNoState);
+    showNormal();
+    raise();
+    activateWindow();
+}
+
+void TfMain::LibraryItemChanged() {
+    ShowLibraryItem();
+    const bool Installed = FocusedKind() == QLatin1String(KindInstalled);
+    SetCommandEnabled(acInstall, !Installed);
+    SetCommandEnabled(acUninstall, Installed);
+    SetCommandEnabled(acRenameFile, !Installed);
+}
+
+void TfMain::changeEvent(QEvent *Event) {
+    QWidget::changeEvent(Event);
+    if (Event->type() == QEvent::WindowStateChange && isMinimized() && OFSetting &&
+        OFSetting->HideWhenMinimized == 1)
+        // Hiding from inside the state change confuses some window managers.
+        QTimer::singleShot(0, this, [this] { HideToTray(); });
+}
+
+TfScanning *TfMain::Scanning() {
+    if (!fScanning)
+        fScanning = new TfScanning(this);
+    return fScanning;
+}

@@ -1,0 +1,246 @@
+#pragma once
+// TfMain: the main window and owner of the run's objects. It builds, in a fixed order,
+// the settings, the language, the library document and its pane; restores the window and
+// the library item shown last when first shown; saves the settings when it closes and the
+// library when it is destroyed. The pipeline that turns the focused library item into the
+// rows of the preview list (ShowLibraryItem and friends) lives in formmain_fill.cpp, the
+// controls in formmain_ui.cpp, the action list and menus in formmain_actions.cpp.
+
+#include "fontlib/ovfontlist.h"
+
+#include <QPointer>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QAction;
+class QActionGroup;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QSplitter;
+class QSystemTrayIcon;
+class QToolButton;
+class TOVFontListView;
+class TfScanning;
+class TOVLangManager;
+class TOVOrvelFontLibrary;
+class TOVTreePanel;
+class TOVTreePanelItem;
+class TOrvelFontSetting;
+
+class TfMain : public QWidget {
+    Q_OBJECT
+public:
+    // ProgramFolder: the folder the program's data (lang/, orvelfont.ini, old lists) and
+    // the portable "userdata" folder are looked for in; empty means the running program's
+    // own folder.
+    explicit TfMain(const QString &ProgramFolder = {}, QWidget *Parent = nullptr);
+    ~TfMain() override;
+
+    // --- Operations other commands call ------------------------------------------------
+    // The library's installed list read again; the "Installed" item shows its count.
+    void RefreshInstalledCount();
+    // Every folder and set item shows its current number of font files.
+    void RefreshPaneCounts();
+    // Fonts were made drawable or withdrawn: the font configuration is asked to look again.
+    void NotifyFontChange();
+    // A transient notice over the window; the keyboard focus stays here.
+    void ShowNotice(const QString &Text, int Milliseconds = 1500);
+    // "installed", "group", "folder", "set", or empty for no item.
+    QString ItemKind(const TOVTreePanelItem *Item) const;
+    QString FocusedKind() const;
+    // A second start asked for the window: normal state and to the front (a window hidden
+    // in the tray stays there).
+    void RestoreRequest();
+
+    // --- Showing a library item (formmain_fill.cpp) -------------------------------------
+    // Fills MasterFonts and the preview list for the focused pane item (also F5). Asked
+    // while a fill runs, it runs once that fill has ended.
+    void ShowLibraryItem();
+    // Rebuilds the preview list from MasterFonts through the search box and TagFilter.
+    void ApplyFilter(bool KeepCurrent, bool KeepMarks);
+    // Loads one font file into List; the number of records added.
+    int AddFontFile(const QString &Path, TOVFontList &List);
+    // Removes the record at Index of List, with every face of the same collection file,
+    // from List and from the preview list. EOVRangeError for a bad index.
+    void RemoveFont(int Index, TOVFontList &List);
+    // The number of font files lying directly in Folder; their paths appended to List.
+    static int ListFolderFonts(const QString &Folder, QStringList *List = nullptr);
+    // Loads more files into MasterFonts with the progress window (the caller re-filters).
+    void AddFilesToMaster(const QStringList &Paths);
+    // Whether a record passes the search box and the tag filter.
+    bool PassesFilter(TOVFontInfo &Record) const;
+    // True while a fill reads files (events still run).
+    bool Filling() const { return FFilling; }
+    // The status-bar texts, kept up to date by the preview list's events.
+    void UpdateFontCount();
+    void UpdateSelectionInfo();
+    // Opens the list of files that failed to load.
+    void ShowFailedFiles();
+
+    // --- Owned state --------------------------------------------------------------------
+    QString ProgramFolder;
+    QString DataFolder;
+    QString SkinFolder;
+    std::unique_ptr<TOVFontList> MasterFonts;
+    QStringList FailedFiles;
+    QStringList SelectedFiles;
+    QStringList LogLines;
+    QStringList TagFilter; // pressed tags; empty means no tag filter
+    std::unique_ptr<TOVOrvelFontLibrary> Library;
+    QString FindText;
+    int OpenMenuIndex = -1;
+
+    // --- Controls (names as their objectName) -------------------------------------------
+    QWidget *tbMainMenu = nullptr;
+    QToolButton *tbFont = nullptr, *tbEdit = nullptr, *tbView = nullptr, *tbTools = nullptr,
+                *tbHelp = nullptr, *tbDonation = nullptr;
+    QWidget *pToolbar = nullptr;
+    QToolButton *btnPrint = nullptr, *btnInstall = nullptr, *btnUninstall = nullptr,
+                *btnCharMap = nullptr, *btnProperties = nullptr, *btnTrash = nullptr;
+    QFrame *pSampleText = nullptr;
+    QPlainTextEdit *mSampleText = nullptr;
+    QToolButton *btnSamples = nullptr;
+    QLabel *lColor = nullptr, *lSize = nullptr, *lStyles = nullptr;
+    QToolButton *sFontColor = nullptr, *sBackColor = nullptr, *iDefColor = nullptr,
+                *iExcColor = nullptr;
+    QComboBox *cbFontSize = nullptr;
+    QToolButton *btnBold = nullptr, *btnItalic = nullptr, *btnUnderline = nullptr,
+                *btnAntiAlias = nullptr;
+    QSplitter *Splitter1 = nullptr;
+    QWidget *pLeftPane = nullptr;
+    TOVTreePanel *pLibrary = nullptr;
+    QWidget *pListFrame = nullptr;
+    QWidget *pListBar = nullptr;
+    QToolButton *tbSelected = nullptr, *tbAll = nullptr, *btnMoreTags = nullptr;
+    QFrame *iDivider = nullptr;
+    QFrame *iSearch = nullptr;
+    QLineEdit *eSearch = nullptr;
+    TOVFontListView *FontListView = nullptr;
+    QWidget *pBottom = nullptr;
+    QToolButton *btnLibraryAdd = nullptr;
+    QLabel *lLoadFailed = nullptr, *lFontCount = nullptr, *lSelInfo2 = nullptr,
+           *lQuickSearch = nullptr, *lWebLink = nullptr;
+
+    // --- Menus ----------------------------------------------------------------------------
+    QMenu *pmFont = nullptr, *pmEdit = nullptr, *pmView = nullptr, *pmTools = nullptr,
+          *pmHelp = nullptr;
+    QMenu *miCopyTo = nullptr, *miMoveTo = nullptr, *miSortBy = nullptr, *miLanguage = nullptr;
+    QMenu *pmFontList = nullptr, *pmiCopyTo = nullptr, *pmiMoveTo = nullptr, *pmiAddToSet = nullptr;
+    QMenu *pmSamples = nullptr, *pmSelect = nullptr, *pmLibrary = nullptr, *pmLibraryAdd = nullptr,
+          *pmMoreTags = nullptr, *pmTray = nullptr;
+    QList<QAction *> SampleItems;  // mSample1 .. mSample8
+    QList<QAction *> FavDestItems; // six per copy-to and move-to menu, four menus
+    QAction *miShowFileName = nullptr, *miShowFullPath = nullptr, *miShowEngName = nullptr,
+            *miHideWhenMinimized = nullptr, *miImportOldSettings = nullptr, *miDonate = nullptr,
+            *pmiRemoveFromSet = nullptr, *pmiAddSet = nullptr, *mClearHistory = nullptr,
+            *pmiTrayOpen = nullptr, *pmiTrayExit = nullptr;
+
+    // --- The action list --------------------------------------------------------------------
+    QAction *acInstall = nullptr, *acUninstall = nullptr, *acEditTags = nullptr,
+            *acCharMap = nullptr, *acExploreFolder = nullptr, *acProperties = nullptr,
+            *acPrint = nullptr, *acExportAsImage = nullptr, *acPreview = nullptr,
+            *acExportAsHtml = nullptr, *acExit = nullptr;
+    QAction *acSelect = nullptr, *acSelectAll = nullptr, *acDeselectAll = nullptr,
+            *acCopyFontName = nullptr, *acCopyFileName = nullptr, *acCopyToFolder = nullptr,
+            *acMoveToFolder = nullptr, *acDelete = nullptr, *acFind = nullptr,
+            *acFindNext = nullptr, *acPrevSelected = nullptr, *acNextSelected = nullptr;
+    QAction *acBold = nullptr, *acItalic = nullptr, *acUnderline = nullptr,
+            *acAntiAliasing = nullptr, *acFontColor = nullptr, *acBackColor = nullptr,
+            *acFontSize = nullptr, *acIncFontSize = nullptr, *acDecFontSize = nullptr,
+            *acFocusSampleText = nullptr, *acSortByName = nullptr, *acSortByFile = nullptr,
+            *acSortByPath = nullptr, *acSortBySize = nullptr, *acSortByType = nullptr,
+            *acRefresh = nullptr;
+    QAction *acExploreSysFolder = nullptr, *acWindowsCharMap = nullptr, *acFindDuplicate = nullptr,
+            *acRenameFile = nullptr, *acViewBackupFolder = nullptr;
+    QAction *acHelp = nullptr, *acHomepage = nullptr, *acEmail = nullptr, *acAbout = nullptr,
+            *acCheckUpdate = nullptr, *acShowLog = nullptr;
+    QAction *acLibraryAddGroup = nullptr, *acLibraryAddSet = nullptr, *acLibraryAddFolder = nullptr,
+            *acLibraryRename = nullptr, *acLibraryDeleteGroup = nullptr,
+            *acLibraryRemoveFolder = nullptr, *acLibraryDeleteSet = nullptr,
+            *acLibraryAddFonts = nullptr;
+    QList<QAction *> ActionList; // every action, in menu order
+
+    // Commands whose work is not part of this program yet: they stay disabled whatever
+    // the shown item says.
+    bool IsCommandBuilt(const QAction *Action) const;
+    // Enables Action when On and its command is built.
+    void SetCommandEnabled(QAction *Action, bool On);
+
+signals:
+    // The window accepted its close; the program ends its event loop on it.
+    void MainClosed();
+
+protected:
+    void showEvent(QShowEvent *Event) override;
+    void closeEvent(QCloseEvent *Event) override;
+    void changeEvent(QEvent *Event) override;
+    bool eventFilter(QObject *Watched, QEvent *Event) override;
+
+private:
+    // formmain_ui.cpp
+    void CreateControls();
+    void CreateMenuBar();
+    void CreateToolbar();
+    void CreateListFrame();
+    void CreateStatusBar();
+    void LayoutToolbar();
+    void LayoutListBar();
+    void LayoutStatusBar();
+    // formmain_actions.cpp
+    QAction *NewAction(const char *Name, const QString &Caption,
+                       const QList<QKeySequence> &Keys = {}, bool Built = false);
+    void CreateActions();
+    void CreateMenus();
+    void ShowTrayIcon();
+    void HideToTray();
+    void RestoreFromTray();
+    void ImportOldSettings();
+    void ToggleHideWhenMinimized();
+    // formmain.cpp
+    void ConstructObjects();
+    void FirstShow();
+    void PlaceWindow();
+    void RestoreLastShowing();
+    void SaveState();
+    void LibraryItemChanged();
+    TOVTreePanelItem *GroupItem(int Section, const QString &Caption) const;
+    // formmain_fill.cpp
+    QStringList GatherPaths();
+    // Loads Paths into MasterFonts with the progress window; ClearFirst empties it first.
+    void FillMaster(const QStringList &Paths, bool ClearFirst);
+    void RebuildPreview(bool ResetRows);
+    void RunDeferred();
+    // The progress window of the run (made here when the program's entry made none).
+    TfScanning *Scanning();
+
+    std::unique_ptr<TOrvelFontSetting> FSetting;
+    std::unique_ptr<TOVLangManager> FLang;
+    QString FLangFolder;
+    QSystemTrayIcon *FTrayIcon = nullptr;
+    QActionGroup *FLanguageGroup = nullptr;
+    QList<const QAction *> FUnbuilt;
+    bool FShownOnce = false;
+    bool FFilling = false;
+    bool FFillPending = false;
+    bool FCloseAfterFill = false;
+    std::vector<std::function<void()>> FDeferred;
+    // Paths of MasterFonts while a fill runs, so a repeated path is found at once.
+    QSet<QString> FFillNames;
+    bool FFillNamesActive = false;
+};
+
+// The one main window of the run.
+extern TfMain *fMain;
+
+// Colours as the settings store them (0x00BBGGRR) and back.
+QColor OVColorFromInt(int Value);
+int OVColorToInt(const QColor &Color);

@@ -1,0 +1,409 @@
+// The controls of the main window and where they sit. Positions are the designed ones;
+// until skins load, the bars are painted in plain colours close to the designed look.
+
+#include "app/formmain.h"
+
+#include "app/ovtreepanel.h"
+#include "fontview/ovfontlistview.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QSplitter>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// A panel with a flat background and its own children placed by hand.
+QWidget *NewBar(QWidget *Parent, const char *Name, int Height, const char *Background) {
+    auto *Bar = new QWidget(Parent);
+    Bar->setObjectName(QString::fromLatin1(Name));
+    Bar->setFixedHeight(Height);
+    Bar->setAutoFillBackground(true);
+    QPalette Pal = Bar->palette();
+    Pal.setColor(QPalette::Window, QColor(QString::fromLatin1(Background)));
+    Bar->setPalette(Pal);
+    return Bar;
+}
+
+QToolButton *NewToolButton(QWidget *Parent, const char *Name, const QRect &Bounds) {
+    auto *Button = new QToolButton(Parent);
+    Button->setObjectName(QString::fromLatin1(Name));
+    Button->setAutoRaise(true);
+    Button->setFocusPolicy(Qt::NoFocus);
+    Button->setGeometry(Bounds);
+    return Button;
+}
+
+QLabel *NewLabel(QWidget *Parent, const char *Name, const QString &Text = {}) {
+    auto *Label = new QLabel(Text, Parent);
+    Label->setObjectName(QString::fromLatin1(Name));
+    return Label;
+}
+
+} // namespace
+
+void TfMain::CreateControls() {
+    CreateActions();
+
+    auto *Main = new QVBoxLayout(this);
+    Main->setContentsMargins(0, 0, 0, 0);
+    Main->setSpacing(0);
+
+    CreateMenuBar();
+    Main->addWidget(tbMainMenu);
+    CreateToolbar();
+    Main->addWidget(pToolbar);
+
+    Splitter1 = new QSplitter(Qt::Horizontal, this);
+    Splitter1->setObjectName(QStringLiteral("Splitter1"));
+    Splitter1->setHandleWidth(1);
+    Splitter1->setChildrenCollapsible(false);
+    Splitter1->setStyleSheet(QStringLiteral("QSplitter::handle { background: silver; }"));
+    pLeftPane = new QWidget(Splitter1);
+    pLeftPane->setObjectName(QStringLiteral("pLeftPane"));
+    pLeftPane->setMinimumWidth(180);
+    auto *LeftLayout = new QVBoxLayout(pLeftPane);
+    LeftLayout->setContentsMargins(0, 0, 0, 0);
+    pLibrary = new TOVTreePanel(pLeftPane);
+    pLibrary->setObjectName(QStringLiteral("pLibrary"));
+    pLibrary->SetColor(QColor(0xF4, 0xF4, 0xF4));
+    LeftLayout->addWidget(pLibrary);
+    CreateListFrame();
+    Splitter1->addWidget(pLeftPane);
+    Splitter1->addWidget(pListFrame);
+    Splitter1->setStretchFactor(0, 0);
+    Splitter1->setStretchFactor(1, 1);
+    Splitter1->setSizes({237, 760});
+    connect(Splitter1, &QSplitter::splitterMoved, this, [this] { LayoutStatusBar(); });
+    Main->addWidget(Splitter1, 1);
+
+    CreateStatusBar();
+    Main->addWidget(pBottom);
+
+    CreateMenus();
+}
+
+void TfMain::CreateMenuBar() {
+    tbMainMenu = NewBar(this, "tbMainMenu", 21, "#f3f3f3");
+    auto *Row = new QHBoxLayout(tbMainMenu);
+    Row->setContentsMargins(0, 0, 0, 0);
+    Row->setSpacing(0);
+    auto NewMenuButton = [&](QToolButton *&Button, const char *Name, const char *Caption) {
+        Button = new QToolButton(tbMainMenu);
+        Button->setObjectName(QString::fromLatin1(Name));
+        Button->setText(QStringLiteral(" %1 ").arg(QString::fromUtf8(Caption)));
+        Button->setAutoRaise(true);
+        Button->setFocusPolicy(Qt::NoFocus);
+        Button->setPopupMode(QToolButton::InstantPopup);
+        Button->setMinimumSize(50, 21);
+        Button->setFixedHeight(21);
+        // The designed flat look: no arrow, black when open or under the mouse.
+        Button->setStyleSheet(QStringLiteral(
+            "QToolButton { border: none; padding: 0 6px; color: #222; }"
+            "QToolButton:hover, QToolButton:pressed, QToolButton:open { background: black;"
+            " color: white; }"
+            "QToolButton::menu-indicator { image: none; width: 0; }"));
+        Row->addWidget(Button);
+    };
+    NewMenuButton(tbFont, "tbFont", "&Font");
+    NewMenuButton(tbEdit, "tbEdit", "&Edit");
+    NewMenuButton(tbView, "tbView", "&View");
+    NewMenuButton(tbTools, "tbTools", "&Tools");
+    NewMenuButton(tbHelp, "tbHelp", "&Help");
+    NewMenuButton(tbDonation, "tbDonation", "&Donation");
+    tbDonation->setPopupMode(QToolButton::DelayedPopup);
+    Row->addStretch();
+}
+
+void TfMain::CreateToolbar() {
+    pToolbar = NewBar(this, "pToolbar", 74, "#e9e9e9");
+    auto Big = [&](QToolButton *&Button, const char *Name, int X, QAction *Action,
+                   QStyle::StandardPixmap Fallback, const char *Theme) {
+        Button = NewToolButton(pToolbar, Name, QRect(X, 9, 40, 40));
+        Button->setDefaultAction(Action);
+        Button->setIconSize(QSize(28, 28));
+        Button->setIcon(
+            QIcon::fromTheme(QString::fromLatin1(Theme), style()->standardIcon(Fallback)));
+        Button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    };
+    Big(btnPrint, "btnPrint", 8, acPrint, QStyle::SP_FileDialogDetailedView, "document-print");
+    btnPrint->setToolTip(QStringLiteral("Print"));
+    Big(btnInstall, "btnInstall", 53, acInstall, QStyle::SP_DialogApplyButton, "list-add");
+    btnInstall->setToolTip(QStringLiteral("Install"));
+    Big(btnUninstall, "btnUninstall", 98, acUninstall, QStyle::SP_DialogCancelButton,
+        "list-remove");
+    btnUninstall->setToolTip(QStringLiteral("Uninstall"));
+    Big(btnCharMap, "btnCharMap", 143, acCharMap, QStyle::SP_FileDialogListView,
+        "accessories-character-map");
+    btnCharMap->setToolTip(QStringLiteral("Character Map"));
+    Big(btnProperties, "btnProperties", 188, acProperties, QStyle::SP_FileDialogInfoView,
+        "document-properties");
+    btnProperties->setToolTip(QStringLiteral("Properties"));
+    Big(btnTrash, "btnTrash", 900, acDelete, QStyle::SP_TrashIcon, "user-trash");
+    btnTrash->setToolTip(QStringLiteral("Delete Fonts"));
+
+    pSampleText = new QFrame(pToolbar);
+    pSampleText->setObjectName(QStringLiteral("pSampleText"));
+    pSampleText->setGeometry(244, 8, 363, 42);
+    pSampleText->setStyleSheet(QStringLiteral("#pSampleText { background: #7f7f7f; }"));
+    mSampleText = new QPlainTextEdit(pSampleText);
+    mSampleText->setObjectName(QStringLiteral("mSampleText"));
+    mSampleText->setGeometry(1, 1, 361, 40);
+    mSampleText->setFrameShape(QFrame::NoFrame);
+    mSampleText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    mSampleText->setToolTip(QStringLiteral("Alt+D"));
+    mSampleText->setTabChangesFocus(true);
+    // At most 255 characters, as the settings and the history keep them.
+    connect(mSampleText, &QPlainTextEdit::textChanged, this, [this] {
+        const QString Text = mSampleText->toPlainText();
+        if (Text.size() > 255) {
+            QTextCursor Cursor = mSampleText->textCursor();
+            mSampleText->setPlainText(Text.left(255));
+            Cursor.movePosition(QTextCursor::End);
+            mSampleText->setTextCursor(Cursor);
+            return;
+        }
+        FontListView->SetText(Text);
+    });
+    btnSamples = NewToolButton(pToolbar, "btnSamples", QRect(608, 8, 12, 43));
+    btnSamples->setArrowType(Qt::DownArrow);
+    btnSamples->setEnabled(false); // the history menu comes with the sample-text commands
+
+    QFont Small = font();
+    lColor = NewLabel(pToolbar, "lColor", QStringLiteral("Color"));
+    lColor->move(633, 6);
+    lSize = NewLabel(pToolbar, "lSize", QStringLiteral("Size"));
+    lSize->move(677, 6);
+    lStyles = NewLabel(pToolbar, "lStyles", QStringLiteral("Styles"));
+    lStyles->move(733, 6);
+
+    sBackColor = NewToolButton(pToolbar, "sBackColor", QRect(645, 34, 18, 18));
+    sBackColor->setDefaultAction(acBackColor);
+    sBackColor->setToolTip(QStringLiteral("Background Color (F7)"));
+    sFontColor = NewToolButton(pToolbar, "sFontColor", QRect(633, 24, 18, 18));
+    sFontColor->setDefaultAction(acFontColor);
+    sFontColor->setToolTip(QStringLiteral("Font Color (F6)"));
+    for (QToolButton *Swatch : {sFontColor, sBackColor}) {
+        Swatch->setText(QString());
+        Swatch->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        Swatch->setIcon(QIcon());
+    }
+    iDefColor = NewToolButton(pToolbar, "iDefColor", QRect(633, 54, 11, 11));
+    iDefColor->setToolTip(QStringLiteral("Default Colors"));
+    iDefColor->setEnabled(false);
+    iExcColor = NewToolButton(pToolbar, "iExcColor", QRect(652, 54, 11, 11));
+    iExcColor->setToolTip(QStringLiteral("Switch Foreground and Background Colors"));
+    iExcColor->setEnabled(false);
+    iExcColor->setArrowType(Qt::RightArrow);
+
+    cbFontSize = new QComboBox(pToolbar);
+    cbFontSize->setObjectName(QStringLiteral("cbFontSize"));
+    cbFontSize->setGeometry(677, 28, 44, 21);
+    cbFontSize->setEditable(true);
+    cbFontSize->setFocusPolicy(Qt::ClickFocus);
+    cbFontSize->setMaxVisibleItems(20);
+    cbFontSize->setInsertPolicy(QComboBox::NoInsert);
+    cbFontSize->setToolTip(QStringLiteral("Font Size (F8)"));
+    for (int Size : {6, 7, 8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72})
+        cbFontSize->addItem(QString::number(Size));
+    connect(cbFontSize, &QComboBox::currentTextChanged, this, [this](const QString &Text) {
+        bool Ok = false;
+        const int Size = Text.toInt(&Ok);
+        if (!Ok)
+            return;
+        FontListView->SetFontSize(Size);
+        const QString Held = QString::number(FontListView->FontSize());
+        if (Held != Text) {
+            const QSignalBlocker Block(cbFontSize);
+            cbFontSize->setEditText(Held);
+        }
+    });
+
+    auto Style = [&](QToolButton *&Button, const char *Name, int X, QAction *Action,
+                     const char *Face) {
+        Button = NewToolButton(pToolbar, Name, QRect(X, 25, 26, 26));
+        Button->setDefaultAction(Action);
+        Button->setText(QString::fromUtf8(Face));
+        Button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    };
+    Style(btnBold, "btnBold", 733, acBold, "B");
+    QFont F = btnBold->font();
+    F.setBold(true);
+    btnBold->setFont(F);
+    Style(btnItalic, "btnItalic", 760, acItalic, "I");
+    F = btnItalic->font();
+    F.setItalic(true);
+    btnItalic->setFont(F);
+    Style(btnUnderline, "btnUnderline", 787, acUnderline, "U");
+    F = btnUnderline->font();
+    F.setUnderline(true);
+    btnUnderline->setFont(F);
+    Style(btnAntiAlias, "btnAntiAlias", 814, acAntiAliasing, "AA");
+    btnBold->setToolTip(QStringLiteral("Bold (Ctrl+B)"));
+    btnItalic->setToolTip(QStringLiteral("Italic (Ctrl+I)"));
+    btnUnderline->setToolTip(QStringLiteral("Underline (Ctrl+L)"));
+    btnAntiAlias->setToolTip(QStringLiteral("AntiAlias (Ctrl+T)"));
+    Q_UNUSED(Small);
+
+    pToolbar->installEventFilter(this);
+}
+
+void TfMain::CreateListFrame() {
+    pListFrame = new QWidget(Splitter1);
+    pListFrame->setObjectName(QStringLiteral("pListFrame"));
+    auto *Column = new QVBoxLayout(pListFrame);
+    Column->setContentsMargins(0, 0, 0, 0);
+    Column->setSpacing(0);
+
+    pListBar = NewBar(pListFrame, "pListBar", 26, "#dedede");
+    auto Tag = [&](QToolButton *&Button, const char *Name, const char *Caption) {
+        Button = NewToolButton(pListBar, Name, QRect(0, 2, 60, 22));
+        Button->setText(QString::fromUtf8(Caption));
+        Button->setCheckable(true);
+        Button->setStyleSheet(QStringLiteral(
+            "QToolButton { border: none; border-radius: 10px; padding: 0 8px; color: #333; }"
+            "QToolButton:checked { background: #808080; color: white; }"));
+    };
+    Tag(tbSelected, "tbSelected", "Selected");
+    Tag(tbAll, "tbAll", "All");
+    tbAll->setChecked(true);
+    // The two fixed tag buttons come with the tag bar; until then "All" stays pressed.
+    tbSelected->setEnabled(false);
+    tbAll->setEnabled(false);
+    iDivider = new QFrame(pListBar);
+    iDivider->setObjectName(QStringLiteral("iDivider"));
+    iDivider->setFrameShape(QFrame::VLine);
+    iDivider->setFrameShadow(QFrame::Sunken);
+    btnMoreTags = NewToolButton(pListBar, "btnMoreTags", QRect(0, 3, 20, 20));
+    btnMoreTags->setArrowType(Qt::DownArrow);
+    btnMoreTags->setVisible(false); // shown only when tags do not fit
+    iSearch = new QFrame(pListBar);
+    iSearch->setObjectName(QStringLiteral("iSearch"));
+    iSearch->setStyleSheet(QStringLiteral(
+        "#iSearch { background: white; border: 1px solid #aaa; border-radius: 9px; }"));
+    eSearch = new QLineEdit(iSearch);
+    eSearch->setObjectName(QStringLiteral("eSearch"));
+    eSearch->setFrame(false);
+    eSearch->setPlaceholderText(QStringLiteral("Search"));
+    eSearch->setFocusPolicy(Qt::ClickFocus);
+    eSearch->setClearButtonEnabled(true);
+    eSearch->setStyleSheet(QStringLiteral("background: transparent;"));
+    connect(eSearch, &QLineEdit::textChanged, this, [this] { ApplyFilter(true, false); });
+    pListBar->installEventFilter(this);
+    Column->addWidget(pListBar);
+
+    FontListView = new TOVFontListView(pListFrame);
+    FontListView->setObjectName(QStringLiteral("FontListView"));
+    FontListView->OnChange = [this](TOVFontListView *) {
+        UpdateFontCount();
+    };
+    FontListView->OnSelectChange = [this](TOVFontListView *) {
+        UpdateSelectionInfo();
+    };
+    FontListView->OnQuickSearchChange = [this](TOVFontListView *Sender) {
+        lQuickSearch->setText(Sender->SearchText().toLower());
+        LayoutStatusBar();
+    };
+    FontListView->OnFaceFailed = [this](TOVFontListView *, const QString &FileName) {
+        if (!FailedFiles.contains(FileName))
+            FailedFiles << FileName;
+        lLoadFailed->setVisible(true);
+    };
+    FontListView->setContextMenuPolicy(Qt::DefaultContextMenu);
+    FontListView->installEventFilter(this);
+    Column->addWidget(FontListView, 1);
+}
+
+void TfMain::CreateStatusBar() {
+    pBottom = NewBar(this, "pBottom", 26, "#e4e4e4");
+    btnLibraryAdd = NewToolButton(pBottom, "btnLibraryAdd", QRect(4, 4, 19, 20));
+    btnLibraryAdd->setText(QStringLiteral("+"));
+    btnLibraryAdd->setPopupMode(QToolButton::InstantPopup);
+    btnLibraryAdd->setStyleSheet(
+        QStringLiteral("QToolButton::menu-indicator { image: none; width: 0; }"));
+    lLoadFailed = NewLabel(pBottom, "lLoadFailed", QStringLiteral("!"));
+    QFont Mark(QStringLiteral("Arial"));
+    Mark.setBold(true);
+    Mark.setPixelSize(15);
+    lLoadFailed->setFont(Mark);
+    lLoadFailed->setStyleSheet(QStringLiteral("color: red;"));
+    lLoadFailed->setCursor(Qt::PointingHandCursor);
+    lLoadFailed->setToolTip(QStringLiteral("Some font files could not be loaded"));
+    lLoadFailed->setVisible(false);
+    lLoadFailed->installEventFilter(this);
+    lFontCount = NewLabel(pBottom, "lFontCount");
+    lFontCount->setTextFormat(Qt::RichText);
+    lSelInfo2 = NewLabel(pBottom, "lSelInfo2");
+    lSelInfo2->setTextFormat(Qt::RichText);
+    lQuickSearch = NewLabel(pBottom, "lQuickSearch");
+    QFont Bold = lQuickSearch->font();
+    Bold.setBold(true);
+    lQuickSearch->setFont(Bold);
+    lWebLink = NewLabel(pBottom, "lWebLink");
+    pBottom->installEventFilter(this);
+}
+
+void TfMain::LayoutToolbar() {
+    btnTrash->move(pToolbar->width() - 40 - 8, 9);
+}
+
+void TfMain::LayoutListBar() {
+    const int H = pListBar->height();
+    tbSelected->adjustSize();
+    tbAll->adjustSize();
+    tbSelected->setGeometry(4, 2, tbSelected->width(), H - 4);
+    iDivider->setGeometry(tbSelected->geometry().right() + 3, 5, 2, H - 10);
+    tbAll->setGeometry(iDivider->geometry().right() + 3, 2, tbAll->width(), H - 4);
+    const int SearchWidth = 180;
+    iSearch->setGeometry(pListBar->width() - SearchWidth - 6, 3, SearchWidth, H - 6);
+    eSearch->setGeometry(8, 1, SearchWidth - 12, iSearch->height() - 2);
+    btnMoreTags->move(iSearch->x() - btnMoreTags->width() - 10, 3);
+}
+
+void TfMain::LayoutStatusBar() {
+    if (!pBottom)
+        return;
+    const int H = pBottom->height();
+    // The mark sits at the splitter's left edge, the count 6 pixels after it.
+    const int SplitterLeft = pLeftPane->isHidden() ? 30 : pLeftPane->width();
+    lLoadFailed->adjustSize();
+    lLoadFailed->move(SplitterLeft, (H - lLoadFailed->height()) / 2);
+    lFontCount->adjustSize();
+    lFontCount->move(lLoadFailed->geometry().right() + 1 + 6, (H - lFontCount->height()) / 2);
+    lSelInfo2->adjustSize();
+    lSelInfo2->move(lFontCount->geometry().right() + 1 + 30, (H - lSelInfo2->height()) / 2);
+    lWebLink->adjustSize();
+    lWebLink->move(pBottom->width() - lWebLink->width() - 8, (H - lWebLink->height()) / 2);
+    lQuickSearch->adjustSize();
+    lQuickSearch->move(lWebLink->x() - lQuickSearch->width() - 12,
+                       (H - lQuickSearch->height()) / 2);
+}
+
+bool TfMain::eventFilter(QObject *Watched, QEvent *Event) {
+    if (Event->type() == QEvent::Resize) {
+        if (Watched == pToolbar)
+            LayoutToolbar();
+        else if (Watched == pListBar)
+            LayoutListBar();
+        else if (Watched == pBottom)
+            LayoutStatusBar();
+    } else if (Watched == lLoadFailed && Event->type() == QEvent::MouseButtonRelease) {
+        if (static_cast<QMouseEvent *>(Event)->button() == Qt::LeftButton && !FailedFiles.isEmpty())
+            ShowFailedFiles();
+        return true;
+    } else if (Watched == FontListView && Event->type() == QEvent::ContextMenu) {
+        const auto *Menu = static_cast<QContextMenuEvent *>(Event);
+        QMenu *Popup = Menu->pos().x() < TOVFontListView::CheckAreaWidth ? pmSelect : pmFontList;
+        Popup->popup(Menu->globalPos());
+        return true;
+    }
+    return QWidget::eventFilter(Watched, Event);
+}

@@ -1,0 +1,112 @@
+#include "app/programentry.h"
+
+#include "app/formmain.h"
+#include "app/formscanning.h"
+#include "app/ovapplication.h"
+#include "app/singleinstance.h"
+#include "platform/display.h"
+#include "platform/signalwatcher.h"
+#include "ui/message.h"
+
+#include <QStringList>
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <memory>
+
+namespace {
+
+constexpr int NoDisplayStatus = 3;
+
+void SayNoDisplay(const QString &Reason) {
+    std::fprintf(stderr,
+                 "orvelfont: cannot open the main window: %s. The command-line verbs work "
+                 "without one (orvelfont --help).\n",
+                 Reason.toLocal8Bit().constData());
+}
+
+// While the windowing system starts, its complaints are held back: when it cannot start,
+// one line says why instead of a screenful and an abort.
+QtMessageHandler gPreviousHandler = nullptr;
+QList<std::pair<QtMsgType, QString>> gHeld;
+
+void HoldStartupMessages(QtMsgType Type, const QMessageLogContext &Context, const QString &Text) {
+    if (Type == QtFatalMsg) {
+        QString Reason = QStringLiteral("the display could not be reached");
+        for (const auto &[HeldType, HeldText] : gHeld)
+            if (HeldText.contains(QLatin1String("connect to display")))
+                Reason = HeldText.trimmed();
+        SayNoDisplay(Reason);
+        std::_Exit(NoDisplayStatus);
+    }
+    if (Context.category && QByteArray(Context.category).startsWith("qt.qpa"))
+        gHeld.append({Type, Text});
+    else if (gPreviousHandler)
+        gPreviousHandler(Type, Context, Text);
+}
+
+} // namespace
+
+int OVRunWindowed(int &Argc, char **Argv) {
+    QStringList Args;
+    for (int i = 0; i < Argc; ++i)
+        Args << QString::fromLocal8Bit(Argv[i]);
+    QString Reason;
+    if (!OVDisplayAvailable(Args, Reason)) {
+        SayNoDisplay(Reason);
+        return NoDisplayStatus;
+    }
+
+    gPreviousHandler = qInstallMessageHandler(HoldStartupMessages);
+    TOVApplication App(Argc, Argv);
+    qInstallMessageHandler(gPreviousHandler);
+    gHeld.clear();
+    TOVApplication::setApplicationName(QStringLiteral("OrvelFont"));
+    TOVApplication::setApplicationDisplayName(QStringLiteral("OrvelFont"));
+    // The window may sit in the tray: the run ends when the main window closes.
+    TOVApplication::setQuitOnLastWindowClosed(false);
+
+    TOVSingleInstance Instance;
+    switch (Instance.Acquire()) {
+    case TOVSingleInstance::TAcquireResult::arOtherRestored:
+        return 0;
+    case TOVSingleInstance::TAcquireResult::arOtherBusy:
+        // It runs but is busy (a long fill): starting a second window would split the
+        // settings between two of them.
+        std::fprintf(stderr, "orvelfont: already running; its window did not answer yet.\n");
+        return 0;
+    case TOVSingleInstance::TAcquireResult::arUnguarded:
+        std::fprintf(stderr, "orvelfont: cannot watch for a second start (%s); going on.\n",
+                     Instance.ChannelPath().toLocal8Bit().constData());
+        break;
+    case TOVSingleInstance::TAcquireResult::arFirst:
+        break;
+    }
+
+    std::unique_ptr<TfMain> Main;
+    try {
+        Main = std::make_unique<TfMain>();
+        new TfScanning(Main.get());
+        new TfMessage(Main.get());
+    } catch (const std::exception &E) {
+        TOVApplication::ShowException(QString::fromUtf8(E.what()));
+        return 1;
+    } catch (...) {
+        TOVApplication::ShowException(QString());
+        return 1;
+    }
+    QObject::connect(&Instance, &TOVSingleInstance::RestoreRequested, Main.get(),
+                     &TfMain::RestoreRequest);
+    QObject::connect(Main.get(), &TfMain::MainClosed, &App, &QCoreApplication::quit,
+                     Qt::QueuedConnection);
+    // A desktop session ending, "kill" or Ctrl+C: closed as Exit does, so nothing is lost.
+    TOVSignalWatcher Signals;
+    QObject::connect(&Signals, &TOVSignalWatcher::Received, Main.get(),
+                     [&Main] { Main->acExit->trigger(); });
+
+    Main->show();
+    const int Status = TOVApplication::exec();
+    Main.reset(); // saves the library while the application still exists
+    return Status;
+}
