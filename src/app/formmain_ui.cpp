@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QSplitter>
 #include <QStyle>
@@ -46,6 +47,20 @@ QLabel *NewLabel(QWidget *Parent, const char *Name, const QString &Text = {}) {
     auto *Label = new QLabel(Text, Parent);
     Label->setObjectName(QString::fromLatin1(Name));
     return Label;
+}
+
+// A picture for a tool button when the desktop's icon theme has none.
+QIcon GlyphIcon(const QString &Glyph, QFont Font) {
+    QPixmap Picture(28, 28);
+    Picture.fill(Qt::transparent);
+    QPainter Painter(&Picture);
+    Painter.setRenderHint(QPainter::Antialiasing);
+    Font.setPixelSize(22);
+    Font.setBold(true);
+    Painter.setFont(Font);
+    Painter.setPen(QColor(0x55, 0x55, 0x55));
+    Painter.drawText(Picture.rect(), Qt::AlignCenter, Glyph);
+    return QIcon(Picture);
 }
 
 } // namespace
@@ -110,6 +125,7 @@ void TfMain::CreateMenuBar() {
             "QToolButton { border: none; padding: 0 6px; color: #222; }"
             "QToolButton:hover, QToolButton:pressed, QToolButton:open { background: black;"
             " color: white; }"
+            "QToolButton:disabled { color: #999; }"
             "QToolButton::menu-indicator { image: none; width: 0; }"));
         Row->addWidget(Button);
     };
@@ -126,28 +142,34 @@ void TfMain::CreateMenuBar() {
 void TfMain::CreateToolbar() {
     pToolbar = NewBar(this, "pToolbar", 74, "#e9e9e9");
     auto Big = [&](QToolButton *&Button, const char *Name, int X, QAction *Action,
-                   QStyle::StandardPixmap Fallback, const char *Theme) {
+                   QStyle::StandardPixmap Fallback, const char *Theme, const char *Glyph) {
         Button = NewToolButton(pToolbar, Name, QRect(X, 9, 40, 40));
+        QIcon Icon = QIcon::fromTheme(QString::fromLatin1(Theme));
+        if (Icon.isNull())
+            Icon = style()->standardIcon(Fallback);
+        if (Icon.availableSizes().isEmpty() && Icon.pixmap(28).isNull())
+            Icon = GlyphIcon(QString::fromUtf8(Glyph), font());
+        // The buttons carry pictures; the actions' captions stay in the menus.
+        Action->setIcon(Icon);
+        Action->setIconVisibleInMenu(false);
         Button->setDefaultAction(Action);
         Button->setIconSize(QSize(28, 28));
-        Button->setIcon(
-            QIcon::fromTheme(QString::fromLatin1(Theme), style()->standardIcon(Fallback)));
         Button->setToolButtonStyle(Qt::ToolButtonIconOnly);
     };
-    Big(btnPrint, "btnPrint", 8, acPrint, QStyle::SP_FileDialogDetailedView, "document-print");
+    Big(btnPrint, "btnPrint", 8, acPrint, QStyle::SP_FileDialogDetailedView, "document-print", "P");
     btnPrint->setToolTip(QStringLiteral("Print"));
-    Big(btnInstall, "btnInstall", 53, acInstall, QStyle::SP_DialogApplyButton, "list-add");
+    Big(btnInstall, "btnInstall", 53, acInstall, QStyle::SP_DialogApplyButton, "list-add", "+");
     btnInstall->setToolTip(QStringLiteral("Install"));
-    Big(btnUninstall, "btnUninstall", 98, acUninstall, QStyle::SP_DialogCancelButton,
-        "list-remove");
+    Big(btnUninstall, "btnUninstall", 98, acUninstall, QStyle::SP_DialogCancelButton, "list-remove",
+        "-");
     btnUninstall->setToolTip(QStringLiteral("Uninstall"));
-    Big(btnCharMap, "btnCharMap", 143, acCharMap, QStyle::SP_FileDialogListView,
-        "accessories-character-map");
+    Big(btnCharMap, "btnCharMap", 143, acCharMap, QStyle::SP_CustomBase,
+        "accessories-character-map", "\u03a9");
     btnCharMap->setToolTip(QStringLiteral("Character Map"));
     Big(btnProperties, "btnProperties", 188, acProperties, QStyle::SP_FileDialogInfoView,
-        "document-properties");
+        "document-properties", "i");
     btnProperties->setToolTip(QStringLiteral("Properties"));
-    Big(btnTrash, "btnTrash", 900, acDelete, QStyle::SP_TrashIcon, "user-trash");
+    Big(btnTrash, "btnTrash", 900, acDelete, QStyle::SP_TrashIcon, "user-trash", "x");
     btnTrash->setToolTip(QStringLiteral("Delete Fonts"));
 
     pSampleText = new QFrame(pToolbar);
@@ -185,17 +207,20 @@ void TfMain::CreateToolbar() {
     lStyles = NewLabel(pToolbar, "lStyles", QStringLiteral("Styles"));
     lStyles->move(733, 6);
 
-    sBackColor = NewToolButton(pToolbar, "sBackColor", QRect(645, 34, 18, 18));
-    sBackColor->setDefaultAction(acBackColor);
-    sBackColor->setToolTip(QStringLiteral("Background Color (F7)"));
-    sFontColor = NewToolButton(pToolbar, "sFontColor", QRect(633, 24, 18, 18));
-    sFontColor->setDefaultAction(acFontColor);
-    sFontColor->setToolTip(QStringLiteral("Font Color (F6)"));
-    for (QToolButton *Swatch : {sFontColor, sBackColor}) {
-        Swatch->setText(QString());
-        Swatch->setToolButtonStyle(Qt::ToolButtonIconOnly);
-        Swatch->setIcon(QIcon());
-    }
+    // The swatches show colours, not captions: they follow their actions by hand.
+    auto Swatch = [&](QToolButton *&Button, const char *Name, const QRect &Bounds, QAction *Action,
+                      const QString &Hint) {
+        Button = NewToolButton(pToolbar, Name, Bounds);
+        Button->setAutoRaise(false);
+        Button->setToolTip(Hint);
+        Button->setEnabled(Action->isEnabled());
+        connect(Button, &QToolButton::clicked, Action, &QAction::trigger);
+        connect(Action, &QAction::enabledChanged, Button, &QWidget::setEnabled);
+    };
+    Swatch(sBackColor, "sBackColor", QRect(645, 34, 18, 18), acBackColor,
+           QStringLiteral("Background Color (F7)"));
+    Swatch(sFontColor, "sFontColor", QRect(633, 24, 18, 18), acFontColor,
+           QStringLiteral("Font Color (F6)"));
     iDefColor = NewToolButton(pToolbar, "iDefColor", QRect(633, 54, 11, 11));
     iDefColor->setToolTip(QStringLiteral("Default Colors"));
     iDefColor->setEnabled(false);
