@@ -44,7 +44,9 @@ public:
     // Moves the regular file Name to a new entry DestName of Dest, which must not exist;
     // across file systems the file is copied and the original removed.
     bool MoveTo(const QString &Name, TOVSafeFolder &Dest, const QString &DestName);
-    // Moves the regular file Name to the user's trash (freedesktop trash).
+    // Moves the regular file Name to the trash of its file system (freedesktop trash:
+    // the user's home trash, or the trash at the top of another file system). Fails,
+    // writing nothing, when no trash folder can be had there.
     bool MoveToTrash(const QString &Name);
 
     static bool IsValidName(const QString &Name);

@@ -93,7 +93,9 @@ bool OVRenewFontCache(const QString &Folder) {
     QProcess process;
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process.setStandardOutputFile(QProcess::nullDevice());
-    process.start(tool, {QStringLiteral("-f"), QStringLiteral("--"), Folder});
+    // Without -f: fontconfig sees the folder's change by its time stamp (to the
+    // nanosecond), and -f would wait two seconds for the clock on every run.
+    process.start(tool, {QStringLiteral("--"), Folder});
     if (!process.waitForStarted(10000))
         return false;
     if (!process.waitForFinished(120000)) {

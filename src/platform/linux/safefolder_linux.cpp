@@ -1,8 +1,10 @@
 #include "platform/safefolder.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QUrl>
 
 #include <cerrno>
 #include <cstdio>
@@ -76,6 +78,107 @@ int CopyIntoFolder(int In, int DirFd, const char *Name) {
         return error ? error : EIO;
     }
     return 0;
+}
+
+// A trash folder of the freedesktop trash: its "files" and "info" folders, and the
+// top folder of its file system when it is not the user's home trash.
+struct TTrash {
+    TFdGuard Files;
+    TFdGuard Info;
+    QString TopDir;
+};
+
+// Opens the folder Name in the folder AtFd, made with Mode when missing; never through
+// a link.
+int OpenFolderAt(int AtFd, const char *Name, mode_t Mode) {
+    if (mkdirat(AtFd, Name, Mode) != 0 && errno != EEXIST)
+        return -1;
+    return openat(AtFd, Name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+}
+
+// The device of a path, or of the nearest folder above it that exists.
+bool DeviceOf(QString Path, dev_t &Device) {
+    struct stat st {};
+    while (stat(Encoded(Path).constData(), &st) != 0) {
+        const QString up = QFileInfo(Path).path();
+        if (up == Path)
+            return false;
+        Path = up;
+    }
+    Device = st.st_dev;
+    return true;
+}
+
+// The top of the file system Folder lies on: the last folder upwards on Device.
+QString MountPointOf(QString Folder, dev_t Device) {
+    struct stat st {};
+    while (Folder != u"/") {
+        const QString up = QFileInfo(Folder).path();
+        if (stat(Encoded(up).constData(), &st) != 0 || st.st_dev != Device)
+            break;
+        Folder = up;
+    }
+    return Folder;
+}
+
+bool OpenFilesAndInfo(int TrashFd, dev_t Device, TTrash &Trash) {
+    struct stat st {};
+    if (fstat(TrashFd, &st) != 0 || st.st_dev != Device)
+        return false;
+    Trash.Files.Fd = OpenFolderAt(TrashFd, "files", 0700);
+    Trash.Info.Fd = OpenFolderAt(TrashFd, "info", 0700);
+    return Trash.Files.Fd >= 0 && Trash.Info.Fd >= 0;
+}
+
+// The trash for a file on Device in Folder, as the freedesktop trash rules choose it:
+// the home trash ($XDG_DATA_HOME/Trash) for files on its file system, else
+// $topdir/.Trash/$uid (when .Trash is a sticky folder, not a link) or $topdir/.Trash-$uid.
+// Nothing else: a file no trash can take is not trashed.
+bool OpenTrash(const QString &Folder, dev_t Device, TTrash &Trash) {
+    const QString data = qEnvironmentVariable("XDG_DATA_HOME");
+    const QString home = qEnvironmentVariable("HOME");
+    QString dataHome;
+    if (QDir::isAbsolutePath(data))
+        dataHome = QDir::cleanPath(data);
+    else if (QDir::isAbsolutePath(home))
+        dataHome = QDir::cleanPath(home + QStringLiteral("/.local/share"));
+    dev_t homeDevice = 0;
+    if (!dataHome.isEmpty() && DeviceOf(dataHome + QStringLiteral("/Trash"), homeDevice) &&
+        homeDevice == Device) {
+        QDir().mkpath(dataHome);
+        TFdGuard parent{open(Encoded(dataHome).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+        if (parent.Fd < 0)
+            return false;
+        TFdGuard trash{OpenFolderAt(parent.Fd, "Trash", 0700)};
+        return trash.Fd >= 0 && OpenFilesAndInfo(trash.Fd, Device, Trash);
+    }
+
+    const QString top = MountPointOf(Folder, Device);
+    TFdGuard topFd{open(Encoded(top).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+    if (topFd.Fd < 0)
+        return false;
+    const QByteArray uid = QByteArray::number(qulonglong(geteuid()));
+    struct stat st {};
+    if (fstatat(topFd.Fd, ".Trash", &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode) &&
+        (st.st_mode & S_ISVTX)) {
+        TFdGuard shared{
+            openat(topFd.Fd, ".Trash", O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)};
+        if (shared.Fd >= 0) {
+            TFdGuard own{OpenFolderAt(shared.Fd, uid.constData(), 0700)};
+            if (own.Fd >= 0 && OpenFilesAndInfo(own.Fd, Device, Trash)) {
+                Trash.TopDir = top;
+                return true;
+            }
+        }
+    }
+    const QByteArray name = ".Trash-" + uid;
+    TFdGuard own{OpenFolderAt(topFd.Fd, name.constData(), 0700)};
+    if (own.Fd < 0 || fstat(own.Fd, &st) != 0 || st.st_uid != geteuid())
+        return false;
+    if (!OpenFilesAndInfo(own.Fd, Device, Trash))
+        return false;
+    Trash.TopDir = top;
+    return true;
 }
 
 } // namespace
@@ -236,11 +339,52 @@ bool TOVSafeFolder::MoveTo(const QString &Name, TOVSafeFolder &Dest, const QStri
 }
 
 bool TOVSafeFolder::MoveToTrash(const QString &Name) {
-    if (Kind(Name) != TOVEntryKind::ekFile)
+    struct stat st {};
+    const QByteArray name = Encoded(Name);
+    if (Kind(Name) != TOVEntryKind::ekFile ||
+        fstatat(FFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
         return Fail(ENOENT);
-    // The trash renames the entry itself, so a link swapped in meanwhile would be
-    // trashed as a link, never followed.
-    if (!QFile::moveToTrash(EntryPath(Name)))
-        return Fail(EIO);
-    return true;
+    TTrash trash;
+    if (!OpenTrash(FPath, st.st_dev, trash))
+        return Fail(EACCES);
+
+    // The information file comes first and is made exclusively, so two programs
+    // trashing files of one name never take the same place.
+    const QString ext =
+        QFileInfo(Name).completeSuffix().isEmpty() ? QString() : u'.' + QFileInfo(Name).suffix();
+    const QString stem = Name.left(Name.size() - ext.size());
+    const QString original = EntryPath(Name);
+    const QString pathForInfo =
+        trash.TopDir.isEmpty() ? original : QDir(trash.TopDir).relativeFilePath(original);
+    const QByteArray info =
+        "[Trash Info]\nPath=" + QUrl::toPercentEncoding(pathForInfo, "/") + "\nDeletionDate=" +
+        QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")).toLatin1() +
+        "\n";
+    for (int n = 1; n <= 9999; ++n) {
+        const QString unique = n == 1 ? Name : QStringLiteral("%1.%2%3").arg(stem).arg(n).arg(ext);
+        const QByteArray target = Encoded(unique);
+        const QByteArray infoName = Encoded(unique + QStringLiteral(".trashinfo"));
+        TFdGuard out{openat(trash.Info.Fd, infoName.constData(),
+                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600)};
+        if (out.Fd < 0) {
+            if (errno == EEXIST)
+                continue;
+            return Fail(errno);
+        }
+        const bool written = WriteAll(out.Fd, info.constData(), info.size());
+        const int closed = close(out.Fd);
+        out.Fd = -1;
+        if (!written || closed != 0) {
+            unlinkat(trash.Info.Fd, infoName.constData(), 0);
+            return Fail(EIO);
+        }
+        if (renameat2(FFd, name.constData(), trash.Files.Fd, target.constData(),
+                      RENAME_NOREPLACE) == 0)
+            return true;
+        const int error = errno;
+        unlinkat(trash.Info.Fd, infoName.constData(), 0);
+        if (error != EEXIST)
+            return Fail(error);
+    }
+    return Fail(EEXIST);
 }

@@ -1,0 +1,716 @@
+// glyphdrop end to end: the test makes the job block as orvelfont does, runs the real
+// program on a sandboxed fonts folder and reads the results back; then the files, the
+// links and fontconfig's view of the folder. The window's Cancel and close box are
+// driven in this process.
+
+#include "fontlib/installjob.h"
+#include "installer/fmain.h"
+#include "platform/sharedmemory.h"
+#include "sandbox.h"
+#include "support/sfntwriter.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QProcess>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+const QString DejaVuFolder = QStringLiteral("/usr/share/fonts/truetype/dejavu");
+const QString Sans = QStringLiteral("DejaVuSans.ttf");
+
+QString DejaVu(const QString &Name) {
+    return DejaVuFolder + u'/' + Name;
+}
+
+QString NewBlockName() {
+    static int counter = 0;
+    return TOVInstallJob::BlockName(QCoreApplication::applicationPid() * 1000 + ++counter);
+}
+
+QString ReadAll(const QString &Path) {
+    QFile f(Path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll().toHex()) : QString();
+}
+
+// A real Type 1 outline when one is installed, else a minimal one.
+QString Type1Outline() {
+    for (const char *folder : {"/usr/share/fonts/type1/gsfonts", "/usr/share/fonts/X11/Type1"}) {
+        const QStringList found =
+            QDir(QString::fromLatin1(folder)).entryList({QStringLiteral("*.pfb")}, QDir::Files);
+        if (!found.isEmpty())
+            return QString::fromLatin1(folder) + u'/' + found.first();
+    }
+    return {};
+}
+
+QString Results(const TOVInstallJob &Job) {
+    QStringList values;
+    for (const TOVInstallJobLine &line : Job.Lines)
+        values << line.Value;
+    return values.join(u',');
+}
+
+struct TRun {
+    bool Finished = false;
+    int ExitCode = -1;
+    QByteArray Block; // the block after the run
+    std::optional<TOVInstallJob> Job;
+    bool WorkingFolderEmpty = false; // nothing was written where it was started
+};
+
+// Runs glyphdrop with Args after the program path; "%B" stands for the block's name.
+// With an empty Block no block is made.
+TRun RunGlyphdrop(const TSandbox &Box, QStringList Args, const QByteArray &Block) {
+    TRun run;
+    const QString name = NewBlockName();
+    std::unique_ptr<TOVSharedMemory> shm;
+    if (!Block.isEmpty()) {
+        shm = TOVSharedMemory::Create(name, Block.size());
+        if (!shm)
+            return run;
+        std::memcpy(shm->Data(), Block.constData(), size_t(Block.size()));
+    }
+    for (QString &arg : Args)
+        arg.replace(QStringLiteral("%B"), name);
+    const QString cwd = Box.MakeDir(QStringLiteral("cwd"));
+    QProcess process;
+    process.setProcessEnvironment(Box.Environment());
+    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    process.setWorkingDirectory(cwd);
+    process.start(QStringLiteral(OV_PROGRAM_DIR "/glyphdrop"), Args);
+    run.Finished = process.waitForFinished(60000);
+    run.ExitCode = process.exitCode();
+    run.WorkingFolderEmpty =
+        QDir(cwd).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    if (shm) {
+        run.Block = QByteArray(shm->Data(), shm->Size());
+        run.Job = TOVInstallJob::FromBlock(shm->Data(), shm->Size());
+    }
+    return run;
+}
+
+TRun RunJob(const TSandbox &Box, const QString &Verb, const QString &Folder,
+            const TOVInstallJob &Job) {
+    return RunGlyphdrop(Box,
+                        {Verb, QStringLiteral("%B"), Folder, QStringLiteral("Installing"),
+                         QStringLiteral("Cancel"), QStringLiteral("10,20,800,600")},
+                        Job.Block());
+}
+
+TOVInstallJob OneLine(const QString &Path, const QString &Value) {
+    TOVInstallJob job;
+    job.Lines.append({Path, Value});
+    return job;
+}
+
+bool IsLinkTo(const QString &Link, const QString &Target) {
+    const QFileInfo info(Link);
+    return info.isSymLink() && info.symLinkTarget() == Target;
+}
+
+bool IsPlainFile(const QString &Path) {
+    const QFileInfo info(Path);
+    return info.isFile() && !info.isSymLink();
+}
+
+bool Exists(const QString &Path) {
+    return QFileInfo(Path).isSymLink() || QFileInfo::exists(Path);
+}
+
+} // namespace
+
+class TestGlyphdrop : public QObject {
+    Q_OBJECT
+public:
+    explicit TestGlyphdrop(const TSandbox &ProcessBox)
+        : FProcessBox(ProcessBox) {}
+
+private slots:
+    void initTestCase();
+    void install_data();
+    void install();
+    void installType1_data();
+    void installType1();
+    void refusedLines();
+    void destinationLink();
+    void uninstall_data();
+    void uninstall();
+    void uninstallType1_data();
+    void uninstallType1();
+    void untouched_data();
+    void untouched();
+    void placement_data();
+    void placement();
+    void cancel();
+    void closeBoxDoesNotStop();
+
+private:
+    const TSandbox &FProcessBox;
+};
+
+void TestGlyphdrop::initTestCase() {
+    if (!QFileInfo::exists(DejaVu(Sans)))
+        QSKIP("fonts-dejavu-core is not installed");
+    QVERIFY(QFileInfo(QStringLiteral(OV_PROGRAM_DIR "/glyphdrop")).isExecutable());
+}
+
+// Destinations: "fonts" the fonts folder, "" in place, "other" another folder.
+// Occupied: where a different file of the same name lies already.
+void TestGlyphdrop::install_data() {
+    QTest::addColumn<QString>("destination");
+    QTest::addColumn<QString>("occupied");
+    QTest::addColumn<QString>("result");
+
+    QTest::newRow("into the fonts folder") << "fonts"
+                                           << ""
+                                           << "1";
+    QTest::newRow("in place") << ""
+                              << ""
+                              << "1";
+    QTest::newRow("into another folder") << "other"
+                                         << ""
+                                         << "1";
+    QTest::newRow("fonts folder has the name") << "fonts"
+                                               << "fonts"
+                                               << "0";
+    QTest::newRow("in place, fonts folder has the name") << ""
+                                                         << "fonts"
+                                                         << "0";
+    QTest::newRow("other folder has the name") << "other"
+                                               << "other"
+                                               << "0";
+}
+
+void TestGlyphdrop::install() {
+    QFETCH(QString, destination);
+    QFETCH(QString, occupied);
+    QFETCH(QString, result);
+
+    TSandbox box;
+    const QString source = box.Copy(DejaVu(Sans), QStringLiteral("src/") + Sans);
+    const QString other = box.MakeDir(QStringLiteral("other"));
+    const QString inFonts = box.Fonts + u'/' + Sans;
+    const QString inOther = other + u'/' + Sans;
+    QString occupant;
+    if (!occupied.isEmpty()) {
+        occupant = occupied == u"fonts" ? inFonts : inOther;
+        const QString relative = occupied == u"fonts" ? QStringLiteral("data/fonts/") + Sans
+                                                      : QStringLiteral("other/") + Sans;
+        QVERIFY(!box.Copy(DejaVu(QStringLiteral("DejaVuSerif.ttf")), relative).isEmpty());
+    }
+    const QString before = ReadAll(occupant);
+    const QString dest = destination == u"fonts"   ? box.Fonts
+                         : destination == u"other" ? other
+                                                   : QString();
+
+    const TRun run = RunJob(box, QStringLiteral("install"), dest,
+                            OneLine(source, QStringLiteral("DejaVu Sans (TrueType)")));
+    QVERIFY(run.Finished);
+    QCOMPARE(run.ExitCode, 0);
+    QVERIFY(run.Job);
+    QCOMPARE(Results(*run.Job), result);
+    QVERIFY(IsPlainFile(source));
+
+    if (result == u"0") {
+        // What lay there is untouched, and nothing else was made.
+        QCOMPARE(ReadAll(occupant), before);
+        QVERIFY(occupied == u"fonts" || !Exists(inFonts));
+        QVERIFY(occupied == u"other" || !Exists(inOther));
+        return;
+    }
+    if (destination == u"fonts") {
+        QVERIFY(IsPlainFile(inFonts));
+        QCOMPARE(ReadAll(inFonts), ReadAll(source));
+        QCOMPARE(QFileInfo(inFonts).lastModified(), QFileInfo(source).lastModified());
+    } else if (destination == u"other") {
+        QVERIFY(IsPlainFile(inOther));
+        QVERIFY(IsLinkTo(inFonts, inOther));
+    } else {
+        QVERIFY(IsLinkTo(inFonts, source));
+    }
+    QVERIFY(box.CacheIsFresh());
+    QVERIFY(box.FcList().contains(inFonts));
+}
+
+void TestGlyphdrop::installType1_data() {
+    QTest::addColumn<QString>("destination");
+    QTest::addColumn<bool>("withPfb");
+    QTest::addColumn<QString>("result");
+
+    QTest::newRow("fonts folder, with .pfb") << "fonts" << true << "1";
+    QTest::newRow("fonts folder, without .pfb") << "fonts" << false << "0";
+    QTest::newRow("in place, with .pfb") << "" << true << "1";
+    QTest::newRow("in place, without .pfb") << "" << false << "0";
+    QTest::newRow("other folder, without .pfb") << "other" << false << "0";
+}
+
+void TestGlyphdrop::installType1() {
+    QFETCH(QString, destination);
+    QFETCH(bool, withPfb);
+    QFETCH(QString, result);
+
+    TSandbox box;
+    const QString outline = Type1Outline();
+    const QString pfm = box.Write(QStringLiteral("src/Face.pfm"), BuildPfm({}));
+    const QString pfb = box.Path(QStringLiteral("src/Face.pfb"));
+    if (withPfb) {
+        if (outline.isEmpty())
+            box.Write(QStringLiteral("src/Face.pfb"), BuildPfb());
+        else
+            box.Copy(outline, QStringLiteral("src/Face.pfb"));
+    }
+    const QString other = box.MakeDir(QStringLiteral("other"));
+    const QString dest = destination == u"fonts"   ? box.Fonts
+                         : destination == u"other" ? other
+                                                   : QString();
+
+    const TRun run =
+        RunJob(box, QStringLiteral("install"), dest, OneLine(pfm, QStringLiteral("Test Face")));
+    QVERIFY(run.Job);
+    QCOMPARE(Results(*run.Job), result);
+
+    const QString fontsPfm = box.Fonts + QStringLiteral("/Face.pfm");
+    const QString fontsPfb = box.Fonts + QStringLiteral("/Face.pfb");
+    if (result == u"0") {
+        // The copied .pfm goes again when its .pfb cannot follow.
+        QVERIFY(QDir(box.Fonts).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System));
+        QVERIFY(QDir(other).isEmpty());
+        return;
+    }
+    if (destination == u"fonts") {
+        QVERIFY(IsPlainFile(fontsPfm));
+        QVERIFY(IsPlainFile(fontsPfb));
+    } else {
+        QVERIFY(IsLinkTo(fontsPfm, pfm));
+        QVERIFY(IsLinkTo(fontsPfb, pfb));
+    }
+    QVERIFY(box.CacheIsFresh());
+    if (!outline.isEmpty())
+        QVERIFY(box.FcList().contains(fontsPfb));
+}
+
+// Lines that are not absolute, clean paths of existing regular font files are not
+// acted on; the good line of the same job is.
+void TestGlyphdrop::refusedLines() {
+    TSandbox box;
+    const QString source = box.Copy(DejaVu(Sans), QStringLiteral("src/") + Sans);
+    box.Copy(DejaVu(Sans), QStringLiteral("src/font.txt"));
+    box.MakeDir(QStringLiteral("src/folder.ttf"));
+    box.Copy(DejaVu(QStringLiteral("DejaVuSerif.ttf")), QStringLiteral("elsewhere/Serif.ttf"));
+    QVERIFY(QFile::link(box.Path(QStringLiteral("elsewhere/Serif.ttf")),
+                        box.Path(QStringLiteral("src/Link.ttf"))));
+    box.Copy(DejaVu(QStringLiteral("DejaVuSansMono.ttf")), QStringLiteral("Mono.ttf"));
+
+    TOVInstallJob job;
+    const QStringList refused = {
+        QStringLiteral("src/DejaVuSans.ttf"),             // relative
+        box.Sources + QStringLiteral("/../Mono.ttf"),     // not clean
+        box.Sources + QStringLiteral("//DejaVuSans.ttf"), // not clean
+        box.Sources + QStringLiteral("/font.txt"),        // not a font file name
+        box.Sources + QStringLiteral("/Missing.ttf"),
+        box.Sources + QStringLiteral("/folder.ttf"), // a folder
+        box.Sources + QStringLiteral("/Link.ttf"),   // a symbolic link
+    };
+    for (const QString &path : refused)
+        job.Lines.append({path, QStringLiteral("Refused (TrueType)")});
+    job.Lines.append({source, QStringLiteral("DejaVu Sans (TrueType)")});
+
+    const TRun run = RunJob(box, QStringLiteral("install"), box.Fonts, job);
+    QVERIFY(run.Job);
+    QCOMPARE(Results(*run.Job), QStringLiteral("0,0,0,0,0,0,0,1"));
+    QCOMPARE(QDir(box.Fonts).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
+             QStringList{Sans});
+}
+
+void TestGlyphdrop::destinationLink() {
+    TSandbox box;
+    const QString source = box.Copy(DejaVu(Sans), QStringLiteral("src/") + Sans);
+    const QString real = box.MakeDir(QStringLiteral("real"));
+    const QString link = box.Path(QStringLiteral("dest"));
+    QVERIFY(QFile::link(real, link));
+
+    const TRun run = RunJob(box, QStringLiteral("install"), link,
+                            OneLine(source, QStringLiteral("DejaVu Sans (TrueType)")));
+    QVERIFY(run.Job);
+    QCOMPARE(Results(*run.Job), QStringLiteral("0"));
+    QVERIFY(QDir(real).isEmpty());
+    QVERIFY(QDir(box.Fonts).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System));
+}
+
+// Registered: "link" (in place, by a link in the fonts folder) or "fonts" (the file lies
+// in the fonts folder) or "none". Step: "leave", "trash", "backup", "backup-numbered"
+// (a.ttf and a(1).ttf in the backup folder already), "backup-new" (the backup folder
+// does not exist yet), "backup-link" (the backup folder is a link), "trash-blocked".
+void TestGlyphdrop::uninstall_data() {
+    QTest::addColumn<QString>("registered");
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<QString>("result");
+    QTest::addColumn<QString>("fileAfter"); // "", "source", "trash", "backup/<name>"
+
+    QTest::newRow("link, leave") << "link"
+                                 << "leave"
+                                 << "1"
+                                 << "source";
+    QTest::newRow("link, trash") << "link"
+                                 << "trash"
+                                 << "1"
+                                 << "trash";
+    QTest::newRow("link, backup") << "link"
+                                  << "backup"
+                                  << "1"
+                                  << "backup/a.ttf";
+    QTest::newRow("link, backup numbered") << "link"
+                                           << "backup-numbered"
+                                           << "1"
+                                           << "backup/a(2).ttf";
+    QTest::newRow("link, backup folder made") << "link"
+                                              << "backup-new"
+                                              << "1"
+                                              << "backup/a.ttf";
+    QTest::newRow("link, backup folder is a link") << "link"
+                                                   << "backup-link"
+                                                   << "2"
+                                                   << "source";
+    QTest::newRow("link, trash fails") << "link"
+                                       << "trash-blocked"
+                                       << "2"
+                                       << "source";
+    QTest::newRow("fonts, leave") << "fonts"
+                                  << "leave"
+                                  << "0"
+                                  << "source";
+    QTest::newRow("fonts, trash") << "fonts"
+                                  << "trash"
+                                  << "1"
+                                  << "trash";
+    QTest::newRow("fonts, backup") << "fonts"
+                                   << "backup"
+                                   << "1"
+                                   << "backup/a.ttf";
+    QTest::newRow("fonts, backup folder is a link") << "fonts"
+                                                    << "backup-link"
+                                                    << "0"
+                                                    << "source";
+    QTest::newRow("not registered") << "none"
+                                    << "trash"
+                                    << "0"
+                                    << "source";
+}
+
+void TestGlyphdrop::uninstall() {
+    QFETCH(QString, registered);
+    QFETCH(QString, step);
+    QFETCH(QString, result);
+    QFETCH(QString, fileAfter);
+
+    TSandbox box;
+    const QString name = QStringLiteral("a.ttf");
+    const QString source = registered == u"fonts"
+                               ? box.Copy(DejaVu(Sans), QStringLiteral("data/fonts/") + name)
+                               : box.Copy(DejaVu(Sans), QStringLiteral("src/") + name);
+    const QString original = ReadAll(source);
+    const QString fontsEntry = box.Fonts + u'/' + name;
+    if (registered == u"link")
+        QVERIFY(QFile::link(source, fontsEntry));
+
+    QString folder;
+    const QString backup = box.Path(QStringLiteral("backup"));
+    const QString realBackup = box.MakeDir(QStringLiteral("real-backup"));
+    if (step.startsWith(u"trash"))
+        folder = QStringLiteral("-");
+    else if (step.startsWith(u"backup"))
+        folder = backup;
+    if (step == u"backup" || step == u"backup-numbered")
+        box.MakeDir(QStringLiteral("backup"));
+    if (step == u"backup-numbered") {
+        box.Write(QStringLiteral("backup/a.ttf"), "older");
+        box.Write(QStringLiteral("backup/a(1).ttf"), "old");
+    }
+    if (step == u"backup-link")
+        QVERIFY(QFile::link(realBackup, backup));
+    if (step == u"trash-blocked")
+        box.Write(QStringLiteral("data/Trash"), "not a folder");
+
+    const TRun run = RunJob(box, QStringLiteral("uninstall"), folder,
+                            OneLine(source, QStringLiteral("DejaVu Sans")));
+    QVERIFY(run.Finished);
+    QVERIFY(run.Job);
+    QCOMPARE(Results(*run.Job), result);
+    QVERIFY(run.WorkingFolderEmpty); // a trash that cannot be had is no reason to write here
+
+    // Where the font file is now, whole.
+    QString now = source;
+    if (fileAfter == u"trash")
+        now = box.Data + QStringLiteral("/Trash/files/") + name;
+    else if (fileAfter.startsWith(u"backup/"))
+        now = box.Path(fileAfter);
+    QCOMPARE(ReadAll(now), original);
+    if (now != source)
+        QVERIFY(!Exists(source));
+    if (fileAfter == u"trash")
+        QVERIFY(QFileInfo::exists(box.Data + QStringLiteral("/Trash/info/a.ttf.trashinfo")));
+    if (step == u"backup-numbered") {
+        QCOMPARE(ReadAll(box.Path(QStringLiteral("backup/a.ttf"))),
+                 QString::fromLatin1(QByteArray("older").toHex()));
+        QCOMPARE(ReadAll(box.Path(QStringLiteral("backup/a(1).ttf"))),
+                 QString::fromLatin1(QByteArray("old").toHex()));
+    }
+    QVERIFY(QDir(realBackup).isEmpty()); // a backup folder that is a link is not followed
+
+    const bool stillInstalled = result == u"0" && registered != u"none";
+    QCOMPARE(Exists(fontsEntry), stillInstalled);
+    if (!stillInstalled && registered != u"none")
+        QVERIFY(box.CacheIsFresh());
+    QCOMPARE(box.FcList().contains(fontsEntry), stillInstalled);
+}
+
+void TestGlyphdrop::uninstallType1_data() {
+    QTest::addColumn<bool>("inFonts"); // copied into the fonts folder, else linked
+    QTest::addColumn<QString>("step");
+
+    QTest::newRow("fonts folder, trash") << true << "trash";
+    QTest::newRow("fonts folder, backup") << true << "backup";
+    QTest::newRow("linked, leave") << false << "leave";
+    QTest::newRow("linked, backup") << false << "backup";
+}
+
+void TestGlyphdrop::uninstallType1() {
+    QFETCH(bool, inFonts);
+    QFETCH(QString, step);
+
+    TSandbox box;
+    const QString folder = inFonts ? QStringLiteral("data/fonts/") : QStringLiteral("src/");
+    const QString pfm = box.Write(folder + QStringLiteral("Face.pfm"), BuildPfm({}));
+    const QString pfb = box.Write(folder + QStringLiteral("Face.pfb"), BuildPfb());
+    if (!inFonts) {
+        QVERIFY(QFile::link(pfm, box.Fonts + QStringLiteral("/Face.pfm")));
+        QVERIFY(QFile::link(pfb, box.Fonts + QStringLiteral("/Face.pfb")));
+    }
+    const QString backup = box.MakeDir(QStringLiteral("backup"));
+    box.Write(QStringLiteral("backup/Face.pfb"), "an outline of another font");
+    const QString arg = step == u"trash"    ? QStringLiteral("-")
+                        : step == u"backup" ? backup
+                                            : QString();
+
+    const TRun run =
+        RunJob(box, QStringLiteral("uninstall"), arg, OneLine(pfm, QStringLiteral("Test Face")));
+    QVERIFY(run.Job);
+    QCOMPARE(Results(*run.Job), QStringLiteral("1"));
+    QVERIFY(QDir(box.Fonts).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System));
+    if (step == u"trash") {
+        QVERIFY(IsPlainFile(box.Data + QStringLiteral("/Trash/files/Face.pfm")));
+        QVERIFY(IsPlainFile(box.Data + QStringLiteral("/Trash/files/Face.pfb")));
+    } else if (step == u"backup") {
+        // The pair keeps one number: Face.pfb is taken, so both become Face(1).
+        QVERIFY(IsPlainFile(backup + QStringLiteral("/Face(1).pfm")));
+        QVERIFY(IsPlainFile(backup + QStringLiteral("/Face(1).pfb")));
+        QVERIFY(!Exists(pfm) && !Exists(pfb));
+    } else {
+        QVERIFY(IsPlainFile(pfm) && IsPlainFile(pfb));
+    }
+}
+
+// Runs that must not touch anything: the block keeps its bytes, the fonts folder stays
+// empty, the exit code is the normal one.
+void TestGlyphdrop::untouched_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QByteArray>("block"); // "%S" in it stands for the source font's path
+    QTest::addColumn<bool>("openToOthers");
+
+    const QStringList good = {
+        QStringLiteral("install"),    QStringLiteral("%B"),     QString(),
+        QStringLiteral("Installing"), QStringLiteral("Cancel"), QStringLiteral("0,0,800,600")};
+    const auto text = [](const QString &Text) {
+        QByteArray bytes(reinterpret_cast<const char *>(Text.utf16()),
+                         Text.size() * qsizetype(sizeof(char16_t)));
+        return bytes + QByteArray(2, '\0');
+    };
+    const QByteArray job = text(QStringLiteral("%S\tDejaVu Sans (TrueType)\r\n"));
+
+    QTest::newRow("five arguments") << good.mid(0, 5) << job << false;
+    QTest::newRow("seven arguments") << (good + QStringList{QStringLiteral("x")}) << job << false;
+    QStringList capital = good;
+    capital[0] = QStringLiteral("Install");
+    QTest::newRow("verb with a capital") << capital << job << false;
+    QStringList name = good;
+    name[1] = QStringLiteral("/SomeOtherBlock");
+    QTest::newRow("not a job block name") << name << job << false;
+    QStringList missing = good;
+    missing[1] = QStringLiteral("/OrvelFontMappedFile_1");
+    QTest::newRow("no such block") << missing << QByteArray() << false;
+    QTest::newRow("block open to others") << good << job << true;
+    QTest::newRow("no NUL") << good << job.chopped(2) << false;
+    QTest::newRow("last line without CR LF")
+        << good << text(QStringLiteral("%S\tDejaVu Sans (TrueType)")) << false;
+    QTest::newRow("LF alone") << good << text(QStringLiteral("%S\tDejaVu Sans\n")) << false;
+    QTest::newRow("no TAB") << good << text(QStringLiteral("%S DejaVu Sans\r\n")) << false;
+    QTest::newRow("two TABs") << good << text(QStringLiteral("%S\tDejaVu\tSans\r\n")) << false;
+    QTest::newRow("lone surrogate")
+        << good << text(QStringLiteral("%S\tDejaVu ") + QChar(0xD800) + QStringLiteral("\r\n"))
+        << false;
+    // "1" would not fit where the value was empty, and the block is no larger.
+    QTest::newRow("results would not fit") << good << text(QStringLiteral("%S\t\r\n")) << false;
+}
+
+void TestGlyphdrop::untouched() {
+    QFETCH(QStringList, args);
+    QFETCH(QByteArray, block);
+    QFETCH(bool, openToOthers);
+
+    TSandbox box;
+    const QString source = box.Copy(DejaVu(Sans), QStringLiteral("src/") + Sans);
+    if (!block.isEmpty()) {
+        // Put the path in, in UTF-16 as the rest.
+        const QString marker = QStringLiteral("%S");
+        const QByteArray from(reinterpret_cast<const char *>(marker.utf16()), 4);
+        const QByteArray to(reinterpret_cast<const char *>(source.utf16()), source.size() * 2);
+        block.replace(from, to);
+    }
+
+    TRun run;
+    if (openToOthers) {
+        // As glyphdrop would find a block that someone else may have written into.
+        const QString name = NewBlockName();
+        auto shm = TOVSharedMemory::Create(name, block.size());
+        QVERIFY(shm);
+        std::memcpy(shm->Data(), block.constData(), size_t(block.size()));
+        QVERIFY(QFile::setPermissions(QStringLiteral("/dev/shm") + name,
+                                      QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                          QFileDevice::ReadOther | QFileDevice::WriteOther));
+        QStringList withName = args;
+        withName[1] = name;
+        QProcess process;
+        process.setProcessEnvironment(box.Environment());
+        process.start(QStringLiteral(OV_PROGRAM_DIR "/glyphdrop"), withName);
+        run.Finished = process.waitForFinished(60000);
+        run.ExitCode = process.exitCode();
+        run.Block = QByteArray(shm->Data(), shm->Size());
+    } else {
+        run = RunGlyphdrop(box, args, block);
+    }
+    QVERIFY(run.Finished);
+    QCOMPARE(run.ExitCode, 0);
+    QCOMPARE(run.Block, block);
+    QVERIFY(QDir(box.Fonts).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System));
+    QVERIFY(IsPlainFile(source));
+}
+
+void TestGlyphdrop::placement_data() {
+    QTest::addColumn<QString>("placement");
+    QTest::addColumn<QPoint>("position");
+
+    const int w = TfMain::ClientWidth;
+    const int h = TfMain::ClientHeight;
+    QTest::newRow("centred") << "10,20,800,600" << QPoint((800 - w) / 2 + 10, (600 - h) / 2 + 20);
+    QTest::newRow("two numbers") << "10,20" << QPoint(100, 100);
+    QTest::newRow("not numbers take defaults")
+        << "x,y,800,600" << QPoint((800 - w) / 2 + 20, (600 - h) / 2 + 20);
+    // (300 - 355) / 2 truncates towards zero: -27, not -28.
+    QTest::newRow("caller smaller than the window") << "10,20,300,50" << QPoint(-17, -8);
+}
+
+void TestGlyphdrop::placement() {
+    QFETCH(QString, placement);
+    QFETCH(QPoint, position);
+
+    const TfMain form({QStringLiteral("glyphdrop"), QStringLiteral("install"),
+                       QStringLiteral("/OrvelFontMappedFile_1"), QString(),
+                       QStringLiteral("Installing fonts"), QStringLiteral("Stop"), placement});
+    QVERIFY(!form.IsInvalid());
+    QCOMPARE(form.pos(), position);
+    QCOMPARE(form.windowTitle(), QStringLiteral("Installing fonts"));
+    QCOMPARE(form.btnCancel->text(), QStringLiteral("Stop"));
+}
+
+namespace {
+
+// Three fonts to register in place in the process's own sandbox, and their block.
+struct TWindowJob {
+    std::unique_ptr<TOVSharedMemory> Block;
+    QStringList Sources;
+};
+
+TWindowJob MakeWindowJob(const TSandbox &Box, const QString &Prefix) {
+    TWindowJob w;
+    TOVInstallJob job;
+    for (int i = 1; i <= 3; ++i) {
+        const QString name = QStringLiteral("%1%2.ttf").arg(Prefix).arg(i);
+        w.Sources << Box.Copy(DejaVu(Sans), QStringLiteral("src/") + name);
+        job.Lines.append({w.Sources.last(), QStringLiteral("Font %1").arg(i)});
+    }
+    const QByteArray bytes = job.Block();
+    w.Block = TOVSharedMemory::Create(NewBlockName(), bytes.size());
+    if (w.Block)
+        std::memcpy(w.Block->Data(), bytes.constData(), size_t(bytes.size()));
+    return w;
+}
+
+QStringList WindowArgs(const TWindowJob &Job) {
+    return {QStringLiteral("glyphdrop"),
+            QStringLiteral("install"),
+            Job.Block->Name(),
+            QString(),
+            QStringLiteral("Installing"),
+            QStringLiteral("Cancel"),
+            QStringLiteral("0,0,800,600")};
+}
+
+} // namespace
+
+// Cancel during the first line: that line is finished, the others keep their values.
+void TestGlyphdrop::cancel() {
+    TWindowJob w = MakeWindowJob(FProcessBox, QStringLiteral("cancel"));
+    QVERIFY(w.Block);
+    TfMain form(WindowArgs(w));
+    connect(form.ProgressBar, &QProgressBar::valueChanged, &form, [&](int Value) {
+        if (Value == 1)
+            QTest::mouseClick(form.btnCancel, Qt::LeftButton);
+    });
+    form.show();
+    QTRY_VERIFY_WITH_TIMEOUT(!form.isVisible(), 30000);
+
+    const auto job = TOVInstallJob::FromBlock(w.Block->Data(), w.Block->Size());
+    QVERIFY(job);
+    QCOMPARE(Results(*job), QStringLiteral("1,Font 2,Font 3"));
+    QVERIFY(IsLinkTo(FProcessBox.Fonts + QStringLiteral("/cancel1.ttf"), w.Sources[0]));
+    QVERIFY(!Exists(FProcessBox.Fonts + QStringLiteral("/cancel2.ttf")));
+}
+
+// The close box while the job runs is refused; the job goes on to its end.
+void TestGlyphdrop::closeBoxDoesNotStop() {
+    TWindowJob w = MakeWindowJob(FProcessBox, QStringLiteral("close"));
+    QVERIFY(w.Block);
+    TfMain form(WindowArgs(w));
+    bool refused = false;
+    connect(form.ProgressBar, &QProgressBar::valueChanged, &form, [&](int Value) {
+        if (Value == 1)
+            refused = !form.close();
+    });
+    form.show();
+    QTRY_VERIFY_WITH_TIMEOUT(!form.isVisible(), 30000);
+
+    QVERIFY(refused);
+    const auto job = TOVInstallJob::FromBlock(w.Block->Data(), w.Block->Size());
+    QVERIFY(job);
+    QCOMPARE(Results(*job), QStringLiteral("1,1,1"));
+}
+
+int main(int argc, char *argv[]) {
+    // The window tests install into this process's own sandbox; it is in place before
+    // anything reads the environment.
+    TSandbox processBox;
+    processBox.Apply();
+    QApplication app(argc, argv);
+    TestGlyphdrop test(processBox);
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_glyphdrop.moc"
