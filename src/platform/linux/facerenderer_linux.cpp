@@ -108,6 +108,15 @@ int RoundToPixels(qint64 FontUnits, int PixelSize, int UnitsPerEm) {
     return int(std::lround(double(FontUnits) * PixelSize / UnitsPerEm));
 }
 
+// X x A + Y x B over 255 for all four channels at once, two channels per multiply.
+inline quint32 Interpolate255(quint32 X, quint32 A, quint32 Y, quint32 B) {
+    quint32 t = (X & 0xFF00FF) * A + (Y & 0xFF00FF) * B;
+    t = ((t + ((t >> 8) & 0xFF00FF) + 0x800080) >> 8) & 0xFF00FF;
+    quint32 u = ((X >> 8) & 0xFF00FF) * A + ((Y >> 8) & 0xFF00FF) * B;
+    u = (u + ((u >> 8) & 0xFF00FF) + 0x800080) & 0xFF00FF00;
+    return u | t;
+}
+
 QStringList SplitLines(const QString &Text) {
     QStringList lines;
     qsizetype start = 0;
@@ -187,7 +196,10 @@ struct TOVFaceRenderer::TPrivate {
 
     TFace *Acquire(const TOVFaceId &Id);
     std::unique_ptr<TFace> OpenFace(const TOVFaceId &Id, QString &Reason);
+    // Checks that the face can be drawn at the size; FreeType and HarfBuzz are switched
+    // to it only when a glyph or a line is not in the caches (ApplySize).
     bool SetSize(TFace &F, int PixelSize, bool Mono);
+    bool ApplySize(TFace &F, int PixelSize, bool Mono);
     TOVFaceMetrics LineMetrics(TFace &F, int PixelSize) const;
     const TShapedLine &Shape(TFace &F, const QString &Line, const TOVFaceFont &Font);
     const TGlyph *Glyph(TFace &F, quint32 Index, const TOVFaceFont &Font);
@@ -258,7 +270,7 @@ std::unique_ptr<TFace> TOVFaceRenderer::TPrivate::OpenFace(const TOVFaceId &Id, 
         f->Descender = em * 2 / 10;
     }
 
-    if (!SetSize(*f, 16, false)) {
+    if (!ApplySize(*f, 16, false)) {
         Reason = QStringLiteral("the face has no usable size");
         return nullptr;
     }
@@ -292,6 +304,13 @@ TFace *TOVFaceRenderer::TPrivate::Acquire(const TOVFaceId &Id) {
 }
 
 bool TOVFaceRenderer::TPrivate::SetSize(TFace &F, int PixelSize, bool Mono) {
+    if (PixelSize <= 0)
+        return false;
+    // A bitmap face's line metrics come from its strike, so it switches at once.
+    return FT_IS_SCALABLE(F.Face) ? true : ApplySize(F, PixelSize, Mono);
+}
+
+bool TOVFaceRenderer::TPrivate::ApplySize(TFace &F, int PixelSize, bool Mono) {
     if (F.CurrentSize == PixelSize && F.CurrentMono == Mono)
         return true;
     FT_Face face = F.Face;
@@ -352,6 +371,7 @@ const TShapedLine &TOVFaceRenderer::TPrivate::Shape(TFace &F, const QString &Lin
         F.Lines.clear();
 
     TShapedLine shaped;
+    ApplySize(F, Font.PixelSize, !Font.Smooth);
     hb_buffer_clear_contents(Buffer);
     hb_buffer_add_utf16(Buffer, reinterpret_cast<const uint16_t *>(Line.utf16()), int(Line.size()),
                         0, int(Line.size()));
@@ -384,6 +404,7 @@ const TGlyph *TOVFaceRenderer::TPrivate::Glyph(TFace &F, quint32 Index, const TO
         F.Glyphs.clear();
 
     TGlyph g;
+    ApplySize(F, Font.PixelSize, !Font.Smooth);
     FT_Int32 flags = Font.Smooth ? (FT_LOAD_DEFAULT | FT_LOAD_TARGET_LIGHT)
                                  : (FT_LOAD_DEFAULT | FT_LOAD_TARGET_MONO);
     if (bold || italic)
@@ -479,7 +500,6 @@ bool TOVFaceRenderer::DrawText(QImage &Target, const QRect &Clip, const QPoint &
     std::unique_ptr<QPainter> painter;
     if (!direct)
         painter = std::make_unique<QPainter>(&Target);
-    const quint32 cr = qRed(Color), cg = qGreen(Color), cb = qBlue(Color);
     const QRgb opaque = Color | 0xFF000000u;
 
     // Coverage A of the text colour over what is there, per channel.
@@ -493,13 +513,7 @@ bool TOVFaceRenderer::DrawText(QImage &Target, const QRect &Clip, const QPoint &
                 row[x] = opaque;
                 continue;
             }
-            const QRgb p = row[x];
-            const quint32 ia = 255 - a;
-            const quint32 r = (cr * a + qRed(p) * ia + 127) / 255;
-            const quint32 g = (cg * a + qGreen(p) * ia + 127) / 255;
-            const quint32 b = (cb * a + qBlue(p) * ia + 127) / 255;
-            const quint32 al = (255 * a + qAlpha(p) * ia + 127) / 255;
-            row[x] = qRgba(int(r), int(g), int(b), int(al));
+            row[x] = Interpolate255(opaque, a, row[x], 255 - a);
         }
     };
     auto fillRect = [&](QRect R) {
@@ -625,6 +639,7 @@ std::optional<QPainterPath> TOVFaceRenderer::TextPath(const QString &Text, const
         const double baseline = top + m.Ascent;
         if (!line.isEmpty()) {
             const TShapedLine &shaped = d->Shape(*f, line, smooth);
+            d->ApplySize(*f, Font.PixelSize, false);
             for (const TPlacedGlyph &pg : shaped.Glyphs) {
                 if (FT_Load_Glyph(f->Face, pg.Glyph, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0)
                     continue;

@@ -1,0 +1,244 @@
+// Preview list benchmarks. Each figure is printed with a reference measured in the same
+// run: a full repaint of a 1000 x 800 list of 12 installed faces, against Qt drawing the
+// same faces through QFont; the same with anti-aliasing; a one-row scroll; and a scroll
+// from top to bottom through 5000 fonts, counting the faces it opens.
+
+#include "fontview/ovfontlistview.h"
+
+#include <QApplication>
+#include <QDirIterator>
+#include <QFontDatabase>
+#include <QPainter>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <map>
+
+namespace {
+
+QStringList InstalledFaces() {
+    QStringList files;
+    QDirIterator it(QStringLiteral("/usr/share/fonts/truetype"), {QStringLiteral("*.ttf")},
+                    QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << it.next();
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+// Twelve different faces, registered and drawn once so their glyphs are cached.
+struct TTwelve {
+    TOVFontListView View;
+    QStringList Files;
+    explicit TTwelve(bool AntiAlias) {
+        Files = InstalledFaces().mid(0, 12);
+        View.resize(1000, 800);
+        View.SetAntiAlias(AntiAlias);
+        View.setAttribute(Qt::WA_DontShowOnScreen);
+        View.show();
+        View.Fonts().SetSortType(TOVFontSortType::fstNone);
+        View.Fonts().BeginUpdate();
+        for (const QString &f : std::as_const(Files))
+            if (TOVFontInfo *r = View.Fonts().Add(f))
+                r->LoadFont();
+        View.Fonts().EndUpdate();
+        View.repaint();
+    }
+};
+
+void BM_FullRepaint(benchmark::State &State) {
+    TTwelve t(false);
+    for (auto _ : State)
+        t.View.repaint();
+    State.counters["rows"] = t.View.VisibleRows();
+}
+
+void BM_FullRepaintAntiAlias(benchmark::State &State) {
+    TTwelve t(true);
+    for (auto _ : State)
+        t.View.repaint();
+}
+
+void BM_ScrollOneRow(benchmark::State &State) {
+    TTwelve t(false);
+    t.View.resize(1000, 700); // 12 fonts, fewer rows: the bar can scroll
+    t.View.repaint();
+    int top = 0;
+    for (auto _ : State) {
+        top = 1 - top;
+        t.View.SetTopIndex(top);
+        t.View.repaint();
+    }
+}
+
+// The same faces, sizes and texts drawn through Qt's font machinery.
+void BM_QtFontReference(benchmark::State &State) {
+    TTwelve t(false);
+    QList<QFont> fonts;
+    for (const QString &f : std::as_const(t.Files)) {
+        const int id = QFontDatabase::addApplicationFont(f);
+        const QStringList families = QFontDatabase::applicationFontFamilies(id);
+        QFont font(families.value(0));
+        font.setPixelSize(21);
+        fonts << font;
+    }
+    QImage page(1000, 800, QImage::Format_RGB32);
+    const int h = t.View.ItemHeight();
+    for (auto _ : State) {
+        page.fill(Qt::white);
+        QPainter p(&page);
+        for (int i = 0; i < fonts.size(); ++i) {
+            p.setFont(fonts[i]);
+            p.drawText(QRect(34, i * h + t.View.TitleHeight(), 960, h),
+                       Qt::AlignLeft | Qt::AlignTop, TOVFontListView::DefaultText);
+        }
+    }
+}
+
+// The renderer alone drawing what BM_QtFontReference draws: the fair comparison.
+void BM_RendererSamples(benchmark::State &State) {
+    TTwelve t(false);
+    QList<TOVFaceFont> fonts;
+    for (const QString &f : std::as_const(t.Files)) {
+        TOVFaceFont font;
+        font.Face.FileName = f;
+        font.PixelSize = 21;
+        fonts << font;
+    }
+    QImage page(1000, 800, QImage::Format_RGB32);
+    const int h = t.View.ItemHeight();
+    TOVFaceRenderer &r = TOVFaceRenderer::Instance();
+    for (auto _ : State) {
+        page.fill(Qt::white);
+        for (int i = 0; i < fonts.size(); ++i) {
+            const QRect box(34, i * h + t.View.TitleHeight(), 960, h);
+            r.DrawText(page, box, box.topLeft(), TOVFontListView::DefaultText, fonts[i],
+                       qRgb(0, 0, 0));
+        }
+    }
+}
+
+struct TScrollFigures {
+    double MaxRepaintMs = 0;
+    double PerNewRowUs = 0;
+    quint64 Opened = 0;
+    int MaxOpen = 0;
+    int Rows = 0;
+};
+TScrollFigures ScrollFigures;
+
+// 5000 fonts: links to the installed files, so each row is a face of its own path.
+void BM_ScrollThrough5000(benchmark::State &State) {
+    QTemporaryDir dir;
+    const QStringList real = InstalledFaces();
+    TOVFontList master;
+    master.SetSortType(TOVFontSortType::fstNone);
+    master.BeginUpdate();
+    for (int i = 0; i < 5000; ++i) {
+        const QString link = dir.filePath(QStringLiteral("f%1.ttf").arg(i, 4, 10, QChar(u'0')));
+        QFile::link(real[i % real.size()], link);
+        if (TOVFontInfo *r = master.Add(link)) {
+            r->SetAutoUnload(true);
+            r->LoadFont();
+        }
+    }
+    master.EndUpdate();
+    for (auto _ : State) {
+        State.PauseTiming();
+        TOVFaceRenderer &renderer = TOVFaceRenderer::Instance();
+        renderer.CloseAll();
+        TOVFontListView view;
+        view.resize(1000, 800);
+        view.setAttribute(Qt::WA_DontShowOnScreen);
+        view.show();
+        view.Fonts().SetSortType(TOVFontSortType::fstNone);
+        view.Fonts().AddFonts(master);
+        const quint64 before = renderer.FacesOpened();
+        State.ResumeTiming();
+        double worst = 0;
+        int maxOpen = 0;
+        const auto start = std::chrono::steady_clock::now();
+        const int last = view.Fonts().Count() - view.VisibleRows() + 1;
+        for (int top = 0; top <= last; ++top) {
+            const auto t0 = std::chrono::steady_clock::now();
+            view.SetTopIndex(top);
+            view.repaint();
+            const double ms =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
+                    .count();
+            worst = std::max(worst, ms);
+            maxOpen = std::max(maxOpen, renderer.OpenFaceCount());
+        }
+        const double total =
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
+                .count();
+        ScrollFigures.MaxRepaintMs = worst;
+        ScrollFigures.Opened = renderer.FacesOpened() - before;
+        ScrollFigures.MaxOpen = maxOpen;
+        ScrollFigures.Rows = view.Fonts().Count();
+        ScrollFigures.PerNewRowUs = total / view.Fonts().Count();
+        State.counters["faces_opened"] = double(ScrollFigures.Opened);
+        State.counters["max_open"] = maxOpen;
+        State.counters["worst_repaint_ms"] = worst;
+    }
+}
+
+BENCHMARK(BM_FullRepaint)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_FullRepaintAntiAlias)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_ScrollOneRow)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_RendererSamples)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_QtFontReference)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_ScrollThrough5000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Keeps each run's time per iteration so the ratios can be printed at the end.
+class TRecorder : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> Ms;
+    void ReportRuns(const std::vector<Run> &Runs) override {
+        for (const Run &r : Runs)
+            Ms[r.benchmark_name()] = r.GetAdjustedRealTime(); // in the run's unit: ms
+        ConsoleReporter::ReportRuns(Runs);
+    }
+};
+
+} // namespace
+
+int main(int argc, char **argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    TRecorder recorder;
+    benchmark::RunSpecifiedBenchmarks(&recorder);
+    const auto ms = [&](const char *Name) {
+        for (const auto &[name, v] : recorder.Ms)
+            if (name.rfind(Name, 0) == 0)
+                return v;
+        return 0.0;
+    };
+    const double full = ms("BM_FullRepaint/"), aa = ms("BM_FullRepaintAntiAlias"),
+                 scroll = ms("BM_ScrollOneRow"), qt = ms("BM_QtFontReference"),
+                 samples = ms("BM_RendererSamples");
+    std::printf("\nFull repaint 1000x800, 12 faces: %.2f ms (goal 16 ms: %.2fx of the frame)\n",
+                full, full / 16.0);
+    std::printf("One-row scroll: %.2f ms (%.2fx of the frame)\n", scroll, scroll / 16.0);
+    if (full > 0)
+        std::printf("Anti-aliased repaint / plain repaint: %.2fx (goal within 2x)\n", aa / full);
+    if (qt > 0)
+        std::printf("Renderer / Qt (QFont) drawing the same 12 samples: %.3f ms / %.3f ms = "
+                    "%.2fx (goal at most 1x); whole list repaint / Qt samples: %.2fx\n",
+                    samples, qt, samples / qt, full / qt);
+    if (ScrollFigures.Rows > 0)
+        std::printf("Scroll through %d fonts: %llu faces opened (one per row), at most %d open "
+                    "(bound %d), %.1f us per newly visible row, worst repaint %.2f ms (goal 100 "
+                    "ms)\n",
+                    ScrollFigures.Rows, (unsigned long long)ScrollFigures.Opened,
+                    ScrollFigures.MaxOpen, TOVFaceRenderer::DefaultOpenFaceLimit,
+                    ScrollFigures.PerNewRowUs, ScrollFigures.MaxRepaintMs);
+    benchmark::Shutdown();
+    return 0;
+}
