@@ -132,7 +132,9 @@ bool TOVFontInstaller::IsFontFileToActOn(const QString &Path) {
 }
 
 bool TOVFontInstaller::OpenFontsFolder(TOVSafeFolder &Fonts) const {
-    return IsCleanAbsolute(FFontsFolder) && Fonts.Open(FFontsFolder, true, true);
+    // The fonts folder comes from this process's own environment, not from the job, and
+    // users do keep it as a link to another disk: it may be one.
+    return IsCleanAbsolute(FFontsFolder) && Fonts.Open(FFontsFolder, false, true);
 }
 
 void TOVFontInstaller::StartLine(const QString &Value) {

@@ -13,7 +13,7 @@
 // acted on; it writes only into the destination, backup and fonts folders, removes only
 // what it found registered in the fonts folder and the files of lines it has just
 // unregistered, never follows a symbolic link it removes or moves, and refuses a
-// destination, backup or fonts folder that is a link.
+// destination or backup folder that is a link.
 
 #include "fontlib/installjob.h"
 

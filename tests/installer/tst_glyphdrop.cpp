@@ -5,6 +5,7 @@
 
 #include "fontlib/installjob.h"
 #include "installer/fmain.h"
+#include "installer/fontinstaller.h"
 #include "platform/sharedmemory.h"
 #include "sandbox.h"
 #include "support/sfntwriter.h"
@@ -147,6 +148,7 @@ private slots:
     void uninstallType1();
     void untouched_data();
     void untouched();
+    void fontsFolder();
     void placement_data();
     void placement();
     void cancel();
@@ -601,6 +603,31 @@ void TestGlyphdrop::untouched() {
     QCOMPARE(run.Block, block);
     QVERIFY(QDir(box.Fonts).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System));
     QVERIFY(IsPlainFile(source));
+}
+
+// The job class on a fonts folder that cannot be had (as the registry key that cannot
+// be opened): every line keeps its value. A fonts folder kept as a link is used.
+void TestGlyphdrop::fontsFolder() {
+    TSandbox box;
+    const QString source = box.Copy(DejaVu(Sans), QStringLiteral("src/") + Sans);
+    const QString blocker = box.Write(QStringLiteral("not-a-folder"), "x");
+    QList<TOVInstallJobLine> lines{{source, QStringLiteral("DejaVu Sans (TrueType)")}};
+
+    TOVFontInstaller nowhere(blocker + QStringLiteral("/fonts"));
+    QVERIFY(!nowhere.InstallFonts(lines, QString()));
+    QVERIFY(!nowhere.UninstallFonts(lines, QStringLiteral("-")));
+    QCOMPARE(lines[0].Value, QStringLiteral("DejaVu Sans (TrueType)"));
+
+    const QString link = box.Path(QStringLiteral("fonts-link"));
+    QVERIFY(QFile::link(box.Fonts, link));
+    TOVFontInstaller linked(link);
+    QVERIFY(linked.InstallFonts(lines, link));
+    QCOMPARE(lines[0].Value, QStringLiteral("1"));
+    QVERIFY(IsPlainFile(box.Fonts + u'/' + Sans));
+    lines[0] = {link + u'/' + Sans, QStringLiteral("DejaVu Sans")};
+    QVERIFY(linked.UninstallFonts(lines, QStringLiteral("-")));
+    QCOMPARE(lines[0].Value, QStringLiteral("1"));
+    QVERIFY(!Exists(box.Fonts + u'/' + Sans));
 }
 
 void TestGlyphdrop::placement_data() {
