@@ -220,8 +220,9 @@ void TfMain::PlaceWindow() {
     if (!OnAMonitor)
         if (const QScreen *Primary = QGuiApplication::primaryScreen()) {
             const QRect Work = Primary->availableGeometry();
-            move(Work.left() + (Work.width() - width()) / 2,
-                 Work.top() + (Work.height() - height()) / 2);
+            const QSize Outer = frameGeometry().size();
+            move(Work.left() + (Work.width() - Outer.width()) / 2,
+                 Work.top() + (Work.height() - Outer.height()) / 2);
         }
 }
 

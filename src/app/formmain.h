@@ -80,6 +80,9 @@ public:
     bool PassesFilter(TOVFontInfo &Record) const;
     // True while a fill reads files (events still run).
     bool Filling() const { return FFilling; }
+    // Called before each file of a fill is read, with its position and the number of
+    // files; lets a watcher (a test, a measurement) follow or cancel the fill.
+    std::function<void(int Index, int Count)> OnFillStep;
     // The status-bar texts, kept up to date by the preview list's events.
     void UpdateFontCount();
     void UpdateSelectionInfo();

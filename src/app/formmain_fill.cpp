@@ -186,6 +186,11 @@ void TfMain::FillMaster(const QStringList &Paths, bool ClearFirst) {
                 if (Progress->Cancelled())
                     break;
             }
+            if (OnFillStep) {
+                OnFillStep(i, int(Paths.size()));
+                if (Progress->Cancelled())
+                    break;
+            }
             AddFontFile(Paths[i], *MasterFonts);
         }
     } catch (...) {

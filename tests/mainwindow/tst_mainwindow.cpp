@@ -1,0 +1,526 @@
+// The main window end to end under the offscreen platform: a program folder made for
+// the test (with the language files), a sandboxed home and XDG folders, real fixture font
+// files, the real library pane with its delay, and the real program for a second start.
+
+#include "app/formerrorfiles.h"
+#include "app/formmain.h"
+#include "app/formscanning.h"
+#include "app/librarypane.h"
+#include "app/orvelfontdata.h"
+#include "app/ovtreepanel.h"
+#include "app/setting.h"
+#include "app/singleinstance.h"
+#include "fontview/ovfontlistview.h"
+#include "platform/signalwatcher.h"
+#include "platform/textcompare.h"
+#include "support/sfntwriter.h"
+#include "support/testdir.h"
+#include "ui/langmanager.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QtTest>
+
+#include <csignal>
+#include <memory>
+
+namespace {
+
+QByteArray Font(const QString &FullName) {
+    return TSfntBuilder::Simple(FullName).Build();
+}
+
+// Copies a folder tree (the program's language files) into the test's program folder.
+void CopyTree(const QString &From, const QString &To) {
+    QDir().mkpath(To);
+    const QDir Source(From);
+    for (const QFileInfo &Entry :
+         Source.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QString Target = QDir(To).filePath(Entry.fileName());
+        if (Entry.isDir())
+            CopyTree(Entry.filePath(), Target);
+        else
+            QFile::copy(Entry.filePath(), Target);
+    }
+}
+
+} // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TTestDir> FSandbox;
+    QString FProgram;  // the program folder of this run
+    QString FFixtures; // font folders
+    QString FDataFolder;
+    QStringList FPlainNames; // sorted
+    QString FRomanName;
+
+    std::unique_ptr<TfMain> NewWindow() {
+        auto Main = std::make_unique<TfMain>(FProgram);
+        FDataFolder = Main->DataFolder;
+        return Main;
+    }
+
+    // A group "Fixtures" holding Folder, focused; waits for the pane's delayed fill.
+    TOVTreePanelItem *ShowGroup(TfMain &Main, const QString &Folder, const QString &Name) {
+        Main.Library->AddGroup(Name);
+        Main.Library->AddFolder(Name, Folder);
+        OVRebuildLibraryPane(*Main.pLibrary, *Main.Library,
+                             [](const QString &F) { return TfMain::ListFolderFonts(F); });
+        TOVTreePanelItems &Items = Main.pLibrary->GetSections(0)->Items();
+        TOVTreePanelItem *Item = Items.Items(Items.IndexOfCaption(Name));
+        Main.pLibrary->SetFocusedItem(Item);
+        return Item;
+    }
+
+    void WaitForFill(TfMain &Main) {
+        QTest::qWait(TOVTreePanel::DefaultChangeDelay + 50);
+        QTRY_VERIFY_WITH_TIMEOUT(!Main.Filling(), 20000);
+    }
+
+    QStringList ShownNames(TfMain &Main, bool Sorted = true) {
+        QStringList Names;
+        for (int i = 0; i < Main.FontListView->Fonts().Count(); ++i)
+            Names << Main.FontListView->Fonts().GetItems(i)->GetName();
+        if (Sorted)
+            Names.sort();
+        return Names;
+    }
+
+private slots:
+    void initTestCase() {
+        FSandbox = std::make_unique<TTestDir>();
+        QVERIFY(FSandbox->IsValid());
+        const QString Root = FSandbox->Path();
+        for (const char *Sub : {"home", "data", "config", "cache", "runtime"})
+            QDir().mkpath(Root + u'/' + QLatin1String(Sub));
+        QFile::setPermissions(Root + QStringLiteral("/runtime"),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("HOME", (Root + QStringLiteral("/home")).toLocal8Bit());
+        qputenv("XDG_DATA_HOME", (Root + QStringLiteral("/data")).toLocal8Bit());
+        qputenv("XDG_CONFIG_HOME", (Root + QStringLiteral("/config")).toLocal8Bit());
+        qputenv("XDG_CACHE_HOME", (Root + QStringLiteral("/cache")).toLocal8Bit());
+        qputenv("XDG_RUNTIME_DIR", (Root + QStringLiteral("/runtime")).toLocal8Bit());
+
+        FProgram = FSandbox->MakeDir(QStringLiteral("program"));
+        CopyTree(QStringLiteral(OV_PROGRAM_DIR "/lang"), FProgram + QStringLiteral("/lang"));
+
+        // Real fonts (linked, not copied) so that every row can be drawn: a TrueType file
+        // with an upper-case extension, an OpenType file, a collection, and files that are
+        // no fonts; a broken file beside a good one; forty files to cancel in.
+        const QString Sans = QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+        const QString SerifBold =
+            QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSerif-Bold.ttf");
+        const QString Roman = QStringLiteral("/usr/share/fonts/opentype/urw-base35/C059-Roman.otf");
+        const QString Cjk =
+            QStringLiteral("/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc");
+        for (const QString &Needed : {Sans, SerifBold, Roman, Cjk})
+            if (!QFile::exists(Needed))
+                QSKIP("fonts-dejavu-core, fonts-urw-base35 and fonts-noto-cjk are needed");
+        FFixtures = FSandbox->MakeDir(QStringLiteral("fonts"));
+        FSandbox->MakeDir(QStringLiteral("fonts/plain"));
+        FSandbox->MakeDir(QStringLiteral("fonts/broken"));
+        FSandbox->MakeDir(QStringLiteral("fonts/many"));
+        QFile::link(Sans, FFixtures + QStringLiteral("/plain/sans.ttf"));
+        QFile::link(SerifBold, FFixtures + QStringLiteral("/plain/SERIFBOLD.TTF"));
+        QFile::link(Roman, FFixtures + QStringLiteral("/plain/roman.otf"));
+        QFile::link(Cjk, FFixtures + QStringLiteral("/plain/cjk.ttc"));
+        FSandbox->Write(QStringLiteral("fonts/plain/readme.txt"), "not a font");
+        FSandbox->Write(QStringLiteral("fonts/plain/empty.ttf"), QByteArray());
+        QFile::link(Sans, FFixtures + QStringLiteral("/broken/good.ttf"));
+        FSandbox->Write(QStringLiteral("fonts/broken/bad.ttf"), QByteArray(300, 'x'));
+        QStringList Many;
+        for (const char *Folder :
+             {"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/opentype/urw-base35"})
+            for (const QFileInfo &F :
+                 QDir(QLatin1String(Folder))
+                     .entryInfoList({"*.ttf", "*.otf"}, QDir::Files, QDir::Name))
+                Many << F.filePath();
+        if (Many.size() < 40)
+            QSKIP("not enough font files for the cancel case");
+        for (int i = 0; i < 40; ++i)
+            QFile::link(Many[i],
+                        FFixtures +
+                            QStringLiteral("/many/f%1.%2").arg(i).arg(QFileInfo(Many[i]).suffix()));
+
+        // What the font model itself reads from the plain folder.
+        TOVFontList Direct;
+        for (const char *Name : {"sans.ttf", "SERIFBOLD.TTF", "roman.otf", "cjk.ttc"})
+            Direct.Add(FFixtures + QStringLiteral("/plain/") + QLatin1String(Name));
+        for (int i = 0; i < Direct.Count(); ++i) {
+            FPlainNames << Direct.GetItems(i)->GetName();
+            if (Direct.GetItems(i)->FileName().endsWith(QLatin1String("roman.otf")))
+                FRomanName = Direct.GetItems(i)->GetName();
+        }
+        FPlainNames.sort();
+        QCOMPARE(FPlainNames.size(), 13); // three single faces and ten of the collection
+    }
+
+    void cleanup() {
+        // Each case starts from a first run.
+        QDir(FProgram + QStringLiteral("/userdata")).removeRecursively();
+    }
+
+    void firstStartCreatesDataFiles() {
+        {
+            auto Main = NewWindow();
+            QVERIFY(QFile::exists(FDataFolder + QStringLiteral("/orvelfont.ini")));
+            QVERIFY(QFile::exists(FDataFolder + QStringLiteral("/samples.history")));
+            // The starter library: one group and one set, nothing on disk until the end.
+            QCOMPARE(Main->pLibrary->GetSections(0)->Items().Count(), 2);
+            QCOMPARE(Main->pLibrary->GetSections(1)->Items().Count(), 1);
+            QVERIFY(!QFile::exists(FDataFolder + QStringLiteral("/library.xml")));
+            QCOMPARE(Main->FocusedKind(), QString());
+        }
+        TOVOrvelFontLibrary Saved;
+        QVERIFY(Saved.Load(FDataFolder + QStringLiteral("/library.xml")));
+        QCOMPARE(Saved.GroupCount(), 1);
+        QCOMPARE(Saved.SetCount(), 1);
+    }
+
+    void folderScanListsFontFiles() {
+        // Upper-case extension and OpenType count; a text file and an empty font file do not.
+        QStringList Paths;
+        QCOMPARE(TfMain::ListFolderFonts(FFixtures + QStringLiteral("/plain"), &Paths), 4);
+        Paths.sort();
+        QCOMPARE(Paths, (QStringList{FFixtures + QStringLiteral("/plain/SERIFBOLD.TTF"),
+                                     FFixtures + QStringLiteral("/plain/cjk.ttc"),
+                                     FFixtures + QStringLiteral("/plain/roman.otf"),
+                                     FFixtures + QStringLiteral("/plain/sans.ttf")}));
+        QCOMPARE(TfMain::ListFolderFonts(FFixtures + QStringLiteral("/missing")), 0);
+    }
+
+    void groupFillsListWithCountAndSize() {
+        auto Main = NewWindow();
+        Main->show();
+        ShowGroup(*Main, FFixtures + QStringLiteral("/plain"), QStringLiteral("Fixtures"));
+        WaitForFill(*Main);
+        QCOMPARE(Main->MasterFonts->Count(), 13);
+        QCOMPARE(ShownNames(*Main), FPlainNames);
+        // The collection file counts once in the size.
+        qint64 Size = 0;
+        for (const char *Name : {"sans.ttf", "SERIFBOLD.TTF", "roman.otf", "cjk.ttc"})
+            Size += QFileInfo(FFixtures + QStringLiteral("/plain/") + QLatin1String(Name)).size();
+        const QString Megabytes = QLocale().toString(double(Size) / 1024 / 1024, 'f', 2);
+        QCOMPARE(
+            Main->lFontCount->text(),
+            QStringLiteral("<b>13</b> %1 (<b>%2</b> MB)").arg(LangStr("OVSTR_FONTS"), Megabytes));
+        QVERIFY(!Main->lLoadFailed->isVisible());
+        QVERIFY(Main->FailedFiles.isEmpty());
+        // Marking one face of the collection adds the file's size once.
+        const TOVFontList &Rows = Main->FontListView->Fonts();
+        for (int i = 0; i < Rows.Count(); ++i)
+            if (Rows.GetItems(i)->GetName() == QLatin1String("Noto Sans CJK JP"))
+                Main->FontListView->Select(i, true, true);
+        const QString CjkMegabytes = QLocale().toString(
+            double(QFileInfo(FFixtures + QStringLiteral("/plain/cjk.ttc")).size()) / 1024 / 1024,
+            'f', 2);
+        QCOMPARE(Main->lSelInfo2->text(),
+                 LangFormat(QStringLiteral("OVSTR_SELINFO1"), {1, CjkMegabytes}));
+    }
+
+    void filterKeepsPassingRecords_data() {
+        QTest::addColumn<QString>("Search");
+        QTest::addColumn<QStringList>("Tags");
+        QTest::addColumn<QStringList>("Expected");
+        QTest::newRow("no filter") << QString() << QStringList() << FPlainNames;
+        QTest::newRow("name, any case")
+            << QStringLiteral("sERIF bOLD") << QStringList() << QStringList{"DejaVu Serif Bold"};
+        QTest::newRow("file name")
+            << QStringLiteral("roman.o") << QStringList() << QStringList{FRomanName};
+        QTest::newRow("tags text") << QStringLiteral("scrip") << QStringList()
+                                   << QStringList{"DejaVu Sans", "Noto Sans CJK JP"};
+        QTest::newRow("tag pressed hides untagged")
+            << QString() << QStringList{"SERIF"} << QStringList{"DejaVu Sans", "DejaVu Serif Bold"};
+        QTest::newRow("any pressed tag")
+            << QString() << QStringList{"serif", "script"}
+            << QStringList{"DejaVu Sans", "DejaVu Serif Bold", "Noto Sans CJK JP"};
+        QTest::newRow("search and tag")
+            << QStringLiteral("sans") << QStringList{"serif"} << QStringList{"DejaVu Sans"};
+        QTest::newRow("nothing passes") << QStringLiteral("zzz") << QStringList() << QStringList();
+    }
+
+    void filterKeepsPassingRecords() {
+        QFETCH(QString, Search);
+        QFETCH(QStringList, Tags);
+        QFETCH(QStringList, Expected);
+        auto Main = NewWindow();
+        Main->show();
+        ShowGroup(*Main, FFixtures + QStringLiteral("/plain"), QStringLiteral("Fixtures"));
+        WaitForFill(*Main);
+        for (int i = 0; i < Main->MasterFonts->Count(); ++i) {
+            TOVFontInfo *Record = Main->MasterFonts->GetItems(i);
+            if (Record->GetName() == QLatin1String("DejaVu Sans"))
+                Record->SetTags(QStringLiteral("serif,script"));
+            else if (Record->GetName() == QLatin1String("DejaVu Serif Bold"))
+                Record->SetTags(QStringLiteral("Serif"));
+            else if (Record->GetName() == QLatin1String("Noto Sans CJK JP"))
+                Record->SetTags(QStringLiteral("script"));
+        }
+        // The bold face is current and marked: it stays current while it passes; the
+        // filter clears the marks.
+        const TOVFontList &Rows = Main->FontListView->Fonts();
+        for (int i = 0; i < Rows.Count(); ++i)
+            if (Rows.GetItems(i)->GetName() == QLatin1String("DejaVu Serif Bold")) {
+                Main->FontListView->SetItemIndex(i);
+                Main->FontListView->Select(i, true, true);
+            }
+        Main->TagFilter = Tags;
+        Main->eSearch->setText(Search); // runs the filter
+        if (Search.isEmpty())
+            Main->ApplyFilter(true, false);
+        QCOMPARE(ShownNames(*Main), Expected);
+        QVERIFY(Main->FontListView->Selection().isEmpty());
+        QCOMPARE(Main->lSelInfo2->text(), QString());
+        if (Expected.contains(QStringLiteral("DejaVu Serif Bold")))
+            QCOMPARE(Rows.GetItems(Main->FontListView->ItemIndex())->GetName(),
+                     QStringLiteral("DejaVu Serif Bold"));
+        else if (!Expected.isEmpty())
+            QCOMPARE(Main->FontListView->ItemIndex(), 0);
+    }
+
+    void cancelKeepsFilesReadSoFar() {
+        auto Main = NewWindow();
+        Main->show();
+        int Steps = 0;
+        Main->OnFillStep = [&](int Index, int) {
+            Steps = Index + 1;
+            if (Index == 10) // ten files read: Cancel, as the user clicks it
+                fScanning->btnCancel->click();
+        };
+        ShowGroup(*Main, FFixtures + QStringLiteral("/many"), QStringLiteral("Many"));
+        WaitForFill(*Main);
+        QCOMPARE(Steps, 11);
+        QStringList Files;
+        for (int i = 0; i < Main->MasterFonts->Count(); ++i)
+            Files << Main->MasterFonts->GetItems(i)->FileName();
+        Files.removeDuplicates();
+        QCOMPARE(Files.size(), 10);
+        const QStringList Names = ShownNames(*Main, false);
+        QCOMPARE(Names.size(), Main->MasterFonts->Count());
+        for (int i = 1; i < Names.size(); ++i)
+            QVERIFY2(OVCompareText(Names[i - 1], Names[i]) <= 0, qPrintable(Names[i]));
+        QVERIFY(!Main->lLoadFailed->isVisible());
+        QVERIFY(!fScanning->isVisible());
+    }
+
+    void failedFilesShowMarkAndList() {
+        auto Main = NewWindow();
+        Main->show();
+        ShowGroup(*Main, FFixtures + QStringLiteral("/broken"), QStringLiteral("Broken"));
+        WaitForFill(*Main);
+        QCOMPARE(ShownNames(*Main), QStringList{"DejaVu Sans"});
+        QCOMPARE(Main->FailedFiles, QStringList{FFixtures + QStringLiteral("/broken/bad.ttf")});
+        QVERIFY(Main->lLoadFailed->isVisible());
+
+        QString Listed;
+        QTimer::singleShot(200, [&] {
+            auto *Window = qobject_cast<TfErrorFiles *>(QApplication::activeModalWidget());
+            if (!Window)
+                return;
+            Listed = Window->mList->toPlainText();
+            Window->btnClose->click();
+        });
+        QTest::mouseClick(Main->lLoadFailed, Qt::LeftButton);
+        QCOMPARE(Listed, FFixtures + QStringLiteral("/broken/bad.ttf"));
+    }
+
+    void duplicatePathsLoadOnce() {
+        const QString Alpha = FFixtures + QStringLiteral("/plain/sans.ttf");
+        auto Main = NewWindow();
+        Main->show();
+        // A set listing one file twice (written by hand or by an older version).
+        Main->Library->AddSet(QStringLiteral("Twice"));
+        QDomElement Set = Main->Library->FindSet(QStringLiteral("Twice"));
+        QDomDocument Doc = Set.ownerDocument();
+        for (int i = 0; i < 2; ++i) {
+            QDomElement Entry = Doc.createElement(QStringLiteral("font"));
+            Entry.setAttribute(QStringLiteral("name"), QStringLiteral("Alpha"));
+            Entry.appendChild(Doc.createTextNode(Alpha));
+            Set.appendChild(Entry);
+        }
+        OVRebuildLibraryPane(*Main->pLibrary, *Main->Library,
+                             [](const QString &F) { return TfMain::ListFolderFonts(F); });
+        TOVTreePanelItems &Sets = Main->pLibrary->GetSections(1)->Items();
+        Main->pLibrary->SetFocusedItem(Sets.Items(Sets.IndexOfCaption(QStringLiteral("Twice"))));
+        WaitForFill(*Main);
+        QCOMPARE(ShownNames(*Main), QStringList{"DejaVu Sans"});
+        // Adding the same file again to what is shown adds nothing.
+        Main->AddFilesToMaster({Alpha, Alpha});
+        QCOMPARE(Main->MasterFonts->Count(), 1);
+    }
+
+    void collectionMembersRemovedTogether() {
+        auto Main = NewWindow();
+        Main->show();
+        ShowGroup(*Main, FFixtures + QStringLiteral("/plain"), QStringLiteral("Fixtures"));
+        WaitForFill(*Main);
+        int Two = -1;
+        for (int i = 0; i < Main->MasterFonts->Count(); ++i)
+            if (Main->MasterFonts->GetItems(i)->GetName() == QLatin1String("Noto Sans CJK KR"))
+                Two = i;
+        QVERIFY(Two >= 0);
+        Main->RemoveFont(Two, *Main->MasterFonts);
+        QCOMPARE(Main->MasterFonts->Count(), 3);
+        QStringList Left{"DejaVu Sans", "DejaVu Serif Bold", FRomanName};
+        Left.sort();
+        QCOMPARE(ShownNames(*Main), Left);
+        QVERIFY_THROWS_EXCEPTION(EOVRangeError, Main->RemoveFont(3, *Main->MasterFonts));
+    }
+
+    void secondFillWaitsForTheFirst() {
+        auto Main = NewWindow();
+        Main->show();
+        int Fills = 0;
+        bool Nested = false;
+        Main->OnFillStep = [&](int Index, int Count) {
+            if (Index == 0)
+                ++Fills;
+            // A refresh asked in the middle of a fill must not start inside it.
+            if (Index == 5 && Count == 40 && Fills == 1) {
+                Main->ShowLibraryItem();
+                Nested = Main->Filling() && Fills > 1;
+            }
+        };
+        ShowGroup(*Main, FFixtures + QStringLiteral("/many"), QStringLiteral("Many"));
+        WaitForFill(*Main);
+        QTRY_COMPARE(Fills, 2);
+        QTRY_VERIFY(!Main->Filling());
+        QVERIFY(!Nested);
+        QCOMPARE(Main->FontListView->Fonts().Count(), 40);
+    }
+
+    void stateSurvivesRestart_data() {
+        QTest::addColumn<QPoint>("Position");
+        QTest::addColumn<bool>("Centred");
+        QTest::newRow("on a monitor") << QPoint(40, 30) << false;
+        QTest::newRow("monitor gone") << QPoint(-20000, -20000) << true;
+    }
+
+    void stateSurvivesRestart() {
+        QFETCH(QPoint, Position);
+        QFETCH(bool, Centred);
+        {
+            auto Main = NewWindow();
+            Main->show();
+            ShowGroup(*Main, FFixtures + QStringLiteral("/plain"), QStringLiteral("Kept"));
+            WaitForFill(*Main);
+            Main->move(Position);
+            Main->resize(820, 610);
+            Main->FontListView->SetFontColor(QColor(0x12, 0x34, 0x56));
+            Main->FontListView->SetBackColor(QColor(0xFE, 0xDC, 0xBA));
+            Main->FontListView->SetFontSize(31);
+            Main->FontListView->SetFontStyle(TFontStyle::fsBold | TFontStyle::fsUnderline);
+            Main->FontListView->SetAntiAlias(true);
+            QSignalSpy Closed(Main.get(), &TfMain::MainClosed);
+            QVERIFY(Main->close());
+            QCOMPARE(Closed.count(), 1);
+        }
+        auto Main = NewWindow();
+        Main->show();
+        QTest::qWait(TOVTreePanel::DefaultChangeDelay + 50);
+        QTRY_VERIFY(!Main->Filling());
+        QCOMPARE(Main->size(), QSize(820, 610));
+        if (Centred) {
+            // Centred on the primary work area, give or take the window frame.
+            const QRect Work = QGuiApplication::primaryScreen()->availableGeometry();
+            const QSize Frame = Main->frameGeometry().size() - Main->size();
+            const QPoint Centred(Work.left() + (Work.width() - 820) / 2,
+                                 Work.top() + (Work.height() - 610) / 2);
+            QVERIFY(qAbs(Main->pos().x() - Centred.x()) <= Frame.width());
+            QVERIFY(qAbs(Main->pos().y() - Centred.y()) <= Frame.height());
+        } else {
+            QCOMPARE(Main->pos(), Position);
+        }
+        QCOMPARE(Main->FontListView->FontColor(), QColor(0x12, 0x34, 0x56));
+        QCOMPARE(Main->FontListView->BackColor(), QColor(0xFE, 0xDC, 0xBA));
+        QCOMPARE(Main->FontListView->FontSize(), 31);
+        QCOMPARE(Main->FontListView->FontStyle(), TFontStyle::fsBold | TFontStyle::fsUnderline);
+        QVERIFY(Main->FontListView->AntiAlias());
+        QVERIFY(Main->acBold->isChecked() && Main->acUnderline->isChecked());
+        QVERIFY(!Main->acItalic->isChecked());
+        QCOMPARE(Main->FocusedKind(), QStringLiteral("group"));
+        QCOMPARE(Main->pLibrary->FocusedItem()->Caption(), QStringLiteral("Kept"));
+        QCOMPARE(Main->FontListView->Fonts().Count(), 13);
+    }
+
+    void folderItemRestoredByPath() {
+        {
+            auto Main = NewWindow();
+            Main->show();
+            TOVTreePanelItem *Group =
+                ShowGroup(*Main, FFixtures + QStringLiteral("/plain"), QStringLiteral("Holder"));
+            Main->Library->AddFolder(QStringLiteral("Holder"),
+                                     FFixtures + QStringLiteral("/broken"));
+            OVRebuildLibraryPane(*Main->pLibrary, *Main->Library,
+                                 [](const QString &F) { return TfMain::ListFolderFonts(F); });
+            Group = Main->pLibrary->GetSections(0)->Items().Items(
+                Main->pLibrary->GetSections(0)->Items().IndexOfCaption(QStringLiteral("Holder")));
+            Main->pLibrary->SetFocusedItem(Group->Owner()->Items(Group->Index() + 2));
+            WaitForFill(*Main);
+            QCOMPARE(Main->FocusedKind(), QStringLiteral("folder"));
+            QCOMPARE(Main->pLibrary->FocusedItem()->Info(), QStringLiteral("2"));
+            QVERIFY(Main->close());
+        }
+        auto Main = NewWindow();
+        QCOMPARE(OFSetting->LastShowingName,
+                 QStringLiteral("Holder:") + FFixtures + QStringLiteral("/broken"));
+        Main->show();
+        QCOMPARE(Main->FocusedKind(), QStringLiteral("folder"));
+        WaitForFill(*Main);
+        QCOMPARE(ShownNames(*Main), QStringList{"DejaVu Sans"});
+    }
+
+    void terminationClosesLikeExit() {
+        auto Main = NewWindow();
+        Main->show();
+        TOVSignalWatcher Watcher;
+        QVERIFY(Watcher.IsWatching());
+        connect(&Watcher, &TOVSignalWatcher::Received, Main.get(),
+                [&] { Main->acExit->trigger(); });
+        QSignalSpy Closed(Main.get(), &TfMain::MainClosed);
+        OFSetting->LastTextIndex = 1; // only a save at close writes it
+        std::raise(SIGTERM);
+        QTRY_COMPARE(Closed.count(), 1);
+        QVERIFY(!Main->isVisible());
+        TOrvelFontSetting Saved;
+        Saved.Load(FDataFolder + QStringLiteral("/orvelfont.ini"));
+        QCOMPARE(Saved.LastTextIndex, 1);
+    }
+
+    void secondStartRestoresFirst() {
+        TOVSingleInstance Instance;
+        QCOMPARE(Instance.Acquire(), TOVSingleInstance::TAcquireResult::arFirst);
+        auto Main = NewWindow();
+        connect(&Instance, &TOVSingleInstance::RestoreRequested, Main.get(),
+                &TfMain::RestoreRequest);
+        Main->show();
+        Main->setWindowState(Qt::WindowMinimized);
+        QVERIFY(Main->isMinimized());
+
+        // The real program, as a user starts it again.
+        QProcess Second;
+        Second.setProcessChannelMode(QProcess::MergedChannels);
+        Second.start(QStringLiteral(OV_PROGRAM_DIR "/orvelfont"), {});
+        QVERIFY(Second.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(Second.state() == QProcess::NotRunning, 15000);
+        QCOMPARE(Second.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(Second.exitCode(), 0);
+        QCOMPARE(Second.readAll(), QByteArray()); // it said nothing and opened nothing
+        QVERIFY(!Main->isMinimized());
+        QCOMPARE(Main->windowState(), Qt::WindowNoState);
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
