@@ -168,27 +168,21 @@ void TestGlyphdrop::initTestCase() {
 // Occupied: where a different file of the same name lies already.
 void TestGlyphdrop::install_data() {
     QTest::addColumn<QString>("destination");
-    QTest::addColumn<QString>("occupied");
+    QTest::addColumn<QString>("occupied"); // "self": the source lies in the fonts folder
     QTest::addColumn<QString>("result");
+    const auto row = [](const char *Name, const char *Destination, const char *Occupied,
+                        const char *Result) {
+        QTest::newRow(Name) << QString::fromLatin1(Destination) << QString::fromLatin1(Occupied)
+                            << QString::fromLatin1(Result);
+    };
 
-    QTest::newRow("into the fonts folder") << "fonts"
-                                           << ""
-                                           << "1";
-    QTest::newRow("in place") << ""
-                              << ""
-                              << "1";
-    QTest::newRow("into another folder") << "other"
-                                         << ""
-                                         << "1";
-    QTest::newRow("fonts folder has the name") << "fonts"
-                                               << "fonts"
-                                               << "0";
-    QTest::newRow("in place, fonts folder has the name") << ""
-                                                         << "fonts"
-                                                         << "0";
-    QTest::newRow("other folder has the name") << "other"
-                                               << "other"
-                                               << "0";
+    row("into the fonts folder", "fonts", "", "1");
+    row("in place", "", "", "1");
+    row("into another folder", "other", "", "1");
+    row("fonts folder has the name", "fonts", "fonts", "0");
+    row("in place, fonts folder has the name", "", "fonts", "0");
+    row("other folder has the name", "other", "other", "0");
+    row("in place, lying in the fonts folder", "", "self", "1");
 }
 
 void TestGlyphdrop::install() {
@@ -197,12 +191,14 @@ void TestGlyphdrop::install() {
     QFETCH(QString, result);
 
     TSandbox box;
-    const QString source = box.Copy(DejaVu(Sans), QStringLiteral("src/") + Sans);
+    const QString source = box.Copy(
+        DejaVu(Sans),
+        (occupied == u"self" ? QStringLiteral("data/fonts/") : QStringLiteral("src/")) + Sans);
     const QString other = box.MakeDir(QStringLiteral("other"));
     const QString inFonts = box.Fonts + u'/' + Sans;
     const QString inOther = other + u'/' + Sans;
     QString occupant;
-    if (!occupied.isEmpty()) {
+    if (occupied == u"fonts" || occupied == u"other") {
         occupant = occupied == u"fonts" ? inFonts : inOther;
         const QString relative = occupied == u"fonts" ? QStringLiteral("data/fonts/") + Sans
                                                       : QStringLiteral("other/") + Sans;
@@ -232,35 +228,51 @@ void TestGlyphdrop::install() {
         QVERIFY(IsPlainFile(inFonts));
         QCOMPARE(ReadAll(inFonts), ReadAll(source));
         QCOMPARE(QFileInfo(inFonts).lastModified(), QFileInfo(source).lastModified());
+        QVERIFY(box.CacheIsFresh());
     } else if (destination == u"other") {
         QVERIFY(IsPlainFile(inOther));
         QVERIFY(IsLinkTo(inFonts, inOther));
+        QVERIFY(box.CacheIsFresh());
+    } else if (occupied == u"self") {
+        QVERIFY(IsPlainFile(inFonts)); // installed by lying there already
     } else {
         QVERIFY(IsLinkTo(inFonts, source));
+        QVERIFY(box.CacheIsFresh());
     }
-    QVERIFY(box.CacheIsFresh());
     QVERIFY(box.FcList().contains(inFonts));
 }
 
 void TestGlyphdrop::installType1_data() {
     QTest::addColumn<QString>("destination");
     QTest::addColumn<bool>("withPfb");
+    QTest::addColumn<bool>("pfbTaken"); // the fonts folder has a Face.pfb already
     QTest::addColumn<QString>("result");
+    const auto row = [](const char *Name, const char *Destination, bool WithPfb, bool PfbTaken,
+                        const char *Result) {
+        QTest::newRow(Name) << QString::fromLatin1(Destination) << WithPfb << PfbTaken
+                            << QString::fromLatin1(Result);
+    };
 
-    QTest::newRow("fonts folder, with .pfb") << "fonts" << true << "1";
-    QTest::newRow("fonts folder, without .pfb") << "fonts" << false << "0";
-    QTest::newRow("in place, with .pfb") << "" << true << "1";
-    QTest::newRow("in place, without .pfb") << "" << false << "0";
-    QTest::newRow("other folder, without .pfb") << "other" << false << "0";
+    row("fonts folder, with .pfb", "fonts", true, false, "1");
+    row("fonts folder, without .pfb", "fonts", false, false, "0");
+    row("fonts folder, .pfb copy fails", "fonts", true, true, "0");
+    row("in place, with .pfb", "", true, false, "1");
+    row("in place, without .pfb", "", false, false, "0");
+    row("in place, .pfb link fails", "", true, true, "0");
+    row("other folder, without .pfb", "other", false, false, "0");
 }
 
 void TestGlyphdrop::installType1() {
     QFETCH(QString, destination);
     QFETCH(bool, withPfb);
+    QFETCH(bool, pfbTaken);
     QFETCH(QString, result);
 
     TSandbox box;
     const QString outline = Type1Outline();
+    const QByteArray taken = "an outline of another font";
+    if (pfbTaken)
+        box.Write(QStringLiteral("data/fonts/Face.pfb"), taken);
     const QString pfm = box.Write(QStringLiteral("src/Face.pfm"), BuildPfm({}));
     const QString pfb = box.Path(QStringLiteral("src/Face.pfb"));
     if (withPfb) {
@@ -282,8 +294,12 @@ void TestGlyphdrop::installType1() {
     const QString fontsPfm = box.Fonts + QStringLiteral("/Face.pfm");
     const QString fontsPfb = box.Fonts + QStringLiteral("/Face.pfb");
     if (result == u"0") {
-        // The copied .pfm goes again when its .pfb cannot follow.
-        QVERIFY(QDir(box.Fonts).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System));
+        // The copied .pfm (or its link) goes again when its .pfb cannot follow.
+        const QStringList left =
+            QDir(box.Fonts).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
+        QCOMPARE(left, pfbTaken ? QStringList{QStringLiteral("Face.pfb")} : QStringList());
+        if (pfbTaken)
+            QCOMPARE(ReadAll(fontsPfb), QString::fromLatin1(taken.toHex()));
         QVERIFY(QDir(other).isEmpty());
         return;
     }
@@ -355,56 +371,25 @@ void TestGlyphdrop::uninstall_data() {
     QTest::addColumn<QString>("registered");
     QTest::addColumn<QString>("step");
     QTest::addColumn<QString>("result");
-    QTest::addColumn<QString>("fileAfter"); // "", "source", "trash", "backup/<name>"
+    QTest::addColumn<QString>("fileAfter"); // "source", "trash" or "backup/<name>"
+    const auto row = [](const char *Name, const char *Registered, const char *Step,
+                        const char *Result, const char *FileAfter) {
+        QTest::newRow(Name) << QString::fromLatin1(Registered) << QString::fromLatin1(Step)
+                            << QString::fromLatin1(Result) << QString::fromLatin1(FileAfter);
+    };
 
-    QTest::newRow("link, leave") << "link"
-                                 << "leave"
-                                 << "1"
-                                 << "source";
-    QTest::newRow("link, trash") << "link"
-                                 << "trash"
-                                 << "1"
-                                 << "trash";
-    QTest::newRow("link, backup") << "link"
-                                  << "backup"
-                                  << "1"
-                                  << "backup/a.ttf";
-    QTest::newRow("link, backup numbered") << "link"
-                                           << "backup-numbered"
-                                           << "1"
-                                           << "backup/a(2).ttf";
-    QTest::newRow("link, backup folder made") << "link"
-                                              << "backup-new"
-                                              << "1"
-                                              << "backup/a.ttf";
-    QTest::newRow("link, backup folder is a link") << "link"
-                                                   << "backup-link"
-                                                   << "2"
-                                                   << "source";
-    QTest::newRow("link, trash fails") << "link"
-                                       << "trash-blocked"
-                                       << "2"
-                                       << "source";
-    QTest::newRow("fonts, leave") << "fonts"
-                                  << "leave"
-                                  << "0"
-                                  << "source";
-    QTest::newRow("fonts, trash") << "fonts"
-                                  << "trash"
-                                  << "1"
-                                  << "trash";
-    QTest::newRow("fonts, backup") << "fonts"
-                                   << "backup"
-                                   << "1"
-                                   << "backup/a.ttf";
-    QTest::newRow("fonts, backup folder is a link") << "fonts"
-                                                    << "backup-link"
-                                                    << "0"
-                                                    << "source";
-    QTest::newRow("not registered") << "none"
-                                    << "trash"
-                                    << "0"
-                                    << "source";
+    row("link, leave", "link", "leave", "1", "source");
+    row("link, trash", "link", "trash", "1", "trash");
+    row("link, backup", "link", "backup", "1", "backup/a.ttf");
+    row("link, backup numbered", "link", "backup-numbered", "1", "backup/a(2).ttf");
+    row("link, backup folder made", "link", "backup-new", "1", "backup/a.ttf");
+    row("link, backup folder is a link", "link", "backup-link", "2", "source");
+    row("link, trash fails", "link", "trash-blocked", "2", "source");
+    row("fonts, leave", "fonts", "leave", "0", "source");
+    row("fonts, trash", "fonts", "trash", "1", "trash");
+    row("fonts, backup", "fonts", "backup", "1", "backup/a.ttf");
+    row("fonts, backup folder is a link", "fonts", "backup-link", "0", "source");
+    row("not registered", "none", "trash", "0", "source");
 }
 
 void TestGlyphdrop::uninstall() {
