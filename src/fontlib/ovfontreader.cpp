@@ -19,6 +19,7 @@ void TOVFontReader::Close() {
     FPos = 0;
     for (TWindow &w : FWindows)
         w = {};
+    FLast = 0;
 }
 
 bool TOVFontReader::Seek(qint64 Pos) {
@@ -84,6 +85,7 @@ qint64 TOVFontReader::ReadSome(void *Dest, qint64 N) {
             }
             TWindow &w = FWindows[slot];
             w.Used = ++FTick;
+            FLast = slot;
             const qint64 chunk = qMin(N - done, w.Pos + w.Len - at);
             std::memcpy(out + done, FBuffer.constData() + slot * WindowSize + (at - w.Pos),
                         size_t(chunk));
@@ -97,6 +99,11 @@ qint64 TOVFontReader::ReadSome(void *Dest, qint64 N) {
 bool TOVFontReader::Read(void *Dest, qint64 N) {
     if (N < 0 || Available() < N)
         return false;
+    if (const char *bytes = Cached(N)) {
+        std::memcpy(Dest, bytes, size_t(N));
+        FPos += N;
+        return true;
+    }
     const qint64 start = FPos;
     if (ReadSome(Dest, N) != N) {
         FPos = start; // the file shrank under us
@@ -127,9 +134,20 @@ std::optional<quint32> TOVFontReader::U32() {
 }
 
 bool TOVFontReader::U16Array(quint16 *Dest, int Count) {
-    uchar b[64];
-    if (Count <= 0 || Count > 32 || !Read(b, qint64(Count) * 2))
+    if (Count <= 0 || Count > 32)
         return false;
+    const qint64 n = qint64(Count) * 2;
+    uchar copy[64];
+    const uchar *b = nullptr;
+    if (Available() >= n)
+        b = reinterpret_cast<const uchar *>(Cached(n));
+    if (b) {
+        FPos += n;
+    } else {
+        if (!Read(copy, n))
+            return false;
+        b = copy;
+    }
     for (int i = 0; i < Count; ++i)
         Dest[i] = qFromBigEndian<quint16>(b + 2 * i);
     return true;

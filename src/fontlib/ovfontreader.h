@@ -58,6 +58,14 @@ private:
     };
 
     qint64 Available() const { return FPos < FSize ? FSize - FPos : 0; }
+    // The bytes from the position on when the window used last holds N of them, else
+    // nullptr: most reads of a table are served here, without looking further.
+    const char *Cached(qint64 N) const {
+        const TWindow &w = FWindows[FLast];
+        const qint64 from = FPos - w.Pos;
+        return from >= 0 && N <= w.Len - from ? FBuffer.constData() + FLast * WindowSize + from
+                                              : nullptr;
+    }
     // The window holding file position At, or -1.
     int WindowAt(qint64 At) const;
     // Loads window Slot from file position Pos.
@@ -71,4 +79,5 @@ private:
     QByteArray FBuffer; // the windows' bytes, WindowSize each
     TWindow FWindows[WindowCount];
     quint64 FTick = 0;
+    int FLast = 0; // the window used last
 };
