@@ -7,6 +7,7 @@
 #include "app/setting.h"
 #include "fontlib/common.h"
 #include "fontview/ovfontlistview.h"
+#include "platform/fontchange.h"
 #include "ui/datafolder.h"
 #include "ui/langkeys.h"
 #include "ui/langmanager.h"
@@ -370,7 +371,7 @@ void TfMain::RefreshPaneCounts() {
 void TfMain::NotifyFontChange() {
     // Fonts shown from folders live in the program's own face table, which no other
     // program reads; what can have changed for the system is its font configuration.
-    RefreshInstalledFonts();
+    OVNotifyFontChange();
 }
 
 void TfMain::ShowNotice(const QString &Text, int Milliseconds) {

@@ -1,0 +1,218 @@
+// Showing a library item, end to end: from the pane's change event to the first painted
+// rows of the preview list, against reading the same files' names alone (the font list
+// adding them, nothing else). Also the memory each listed font costs and how long a click
+// on Cancel waits before the fill stops.
+//
+// Figures printed per run: ratio (show / names alone, goal <= 2), bytes per listed font,
+// worst Cancel latency in ms (goal < 100). The heap per font counts the master record,
+// its copy in the preview list and the face-table entry.
+
+#include "app/formmain.h"
+#include "app/formscanning.h"
+#include "app/librarypane.h"
+#include "app/orvelfontdata.h"
+#include "app/ovtreepanel.h"
+#include "fontlib/common.h"
+#include "fontlib/ovfontlist.h"
+#include "fontview/ovfontlistview.h"
+#include "support/sfntwriter.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <cstdio>
+#include <malloc.h>
+#include <memory>
+
+namespace {
+
+QTemporaryDir *gSandbox = nullptr;
+QString gProgram;
+QString gGenerated;
+QStringList gGeneratedFiles;
+QStringList gInstalledFiles;
+// Names-alone reference of each corpus, measured first, so the ratio is printed beside it.
+double gNamesInstalledMs = 0;
+double gNamesGeneratedMs = 0;
+
+// Heap bytes in use: unlike the resident size, it drops when records are freed, so each
+// run measures its own fill.
+long HeapBytes() {
+    return long(mallinfo2().uordblks);
+}
+
+// A window with a group holding Folder, or the "Installed" item; the item is focused but
+// not yet shown (the pane's delay is skipped: the measurement starts at its event).
+std::unique_ptr<TfMain> NewWindow(const QString &Folder) {
+    QDir(gProgram + QStringLiteral("/userdata")).removeRecursively();
+    auto Main = std::make_unique<TfMain>(gProgram);
+    Main->pLibrary->OnChange = nullptr;
+    Main->resize(997, 737);
+    Main->show();
+    if (Folder.isEmpty()) {
+        Main->pLibrary->SetFocusedItem(Main->pLibrary->GetSections(0)->Items().Items(0));
+    } else {
+        Main->Library->AddGroup(QStringLiteral("Bench"));
+        Main->Library->AddFolder(QStringLiteral("Bench"), Folder);
+        OVRebuildLibraryPane(*Main->pLibrary, *Main->Library,
+                             [](const QString &F) { return TfMain::ListFolderFonts(F); });
+        TOVTreePanelItems &Items = Main->pLibrary->GetSections(0)->Items();
+        Main->pLibrary->SetFocusedItem(Items.Items(Items.IndexOfCaption(QStringLiteral("Bench"))));
+    }
+    QCoreApplication::processEvents();
+    return Main;
+}
+
+void ReadNamesAlone(benchmark::State &State, const QStringList &Files, double &Reference) {
+    double TotalMs = 0;
+    for (auto _ : State) {
+        QElapsedTimer Clock;
+        Clock.start();
+        TOVFontList List;
+        List.BeginUpdate();
+        for (const QString &File : Files) {
+            try {
+                List.Add(File);
+            } catch (...) {
+            }
+        }
+        List.EndUpdate();
+        benchmark::DoNotOptimize(List.Count());
+        TotalMs += Clock.nsecsElapsed() / 1e6;
+    }
+    Reference = TotalMs / double(State.iterations());
+    State.counters["files"] = double(Files.size());
+    State.counters["ms"] = Reference;
+}
+
+void ShowItem(benchmark::State &State, const QString &Folder, double Reference) {
+    double TotalMs = 0;
+    double BytesPerFont = 0;
+    int Fonts = 0;
+    for (auto _ : State) {
+        State.PauseTiming();
+        auto Main = NewWindow(Folder);
+        const long Before = HeapBytes();
+        State.ResumeTiming();
+        QElapsedTimer Clock;
+        Clock.start();
+        Main->ShowLibraryItem();                          // what the change event runs
+        QImage Rows = Main->FontListView->RenderClient(); // the first painted rows
+        TotalMs += Clock.nsecsElapsed() / 1e6;
+        benchmark::DoNotOptimize(Rows.constBits());
+        State.PauseTiming();
+        Fonts = Main->MasterFonts->Count();
+        BytesPerFont = Fonts ? double(HeapBytes() - Before) / Fonts : 0;
+        Main->close();
+        Main.reset();
+        State.ResumeTiming();
+    }
+    const double Ms = TotalMs / double(State.iterations());
+    State.counters["fonts"] = Fonts;
+    State.counters["ms"] = Ms;
+    State.counters["x_names_alone"] = Reference > 0 ? Ms / Reference : 0;
+    State.counters["bytes_per_font"] = BytesPerFont;
+}
+
+void BM_NamesAlone_Installed(benchmark::State &State) {
+    ReadNamesAlone(State, gInstalledFiles, gNamesInstalledMs);
+}
+void BM_ShowItem_Installed(benchmark::State &State) {
+    ShowItem(State, QString(), gNamesInstalledMs);
+}
+void BM_NamesAlone_Generated5000(benchmark::State &State) {
+    ReadNamesAlone(State, gGeneratedFiles, gNamesGeneratedMs);
+}
+void BM_ShowItem_Generated5000(benchmark::State &State) {
+    ShowItem(State, gGenerated, gNamesGeneratedMs);
+}
+
+// Cancel is clicked 50 ms into a fill of 5000 files; the latency is how long after the
+// click the fill stopped.
+void BM_CancelLatency(benchmark::State &State) {
+    double Worst = 0;
+    for (auto _ : State) {
+        State.PauseTiming();
+        auto Main = NewWindow(gGenerated);
+        State.ResumeTiming();
+        QElapsedTimer Clock;
+        qint64 ClickedAt = -1;
+        Clock.start();
+        QTimer::singleShot(50, Main.get(), [&] {
+            ClickedAt = Clock.nsecsElapsed();
+            fScanning->btnCancel->click();
+        });
+        Main->ShowLibraryItem();
+        const qint64 Stopped = Clock.nsecsElapsed();
+        if (ClickedAt >= 0)
+            Worst = std::max(Worst, (Stopped - ClickedAt) / 1e6);
+        State.PauseTiming();
+        Main->close();
+        Main.reset();
+        State.ResumeTiming();
+    }
+    State.counters["worst_cancel_ms"] = Worst;
+}
+
+} // namespace
+
+void BM_NotifyFontChange(benchmark::State &State) {
+    auto Main = NewWindow(QString());
+    for (auto _ : State)
+        Main->NotifyFontChange();
+}
+BENCHMARK(BM_NotifyFontChange)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_NamesAlone_Installed)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ShowItem_Installed)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_NamesAlone_Generated5000)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ShowItem_Generated5000)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_CancelLatency)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+int main(int argc, char **argv) {
+    // Never the user's own settings, library or font caches.
+    gSandbox = new QTemporaryDir;
+    const QString Root = gSandbox->path();
+    for (const char *Sub : {"home", "data", "config", "cache", "runtime", "program", "gen"})
+        QDir().mkpath(Root + u'/' + QLatin1String(Sub));
+    QFile::setPermissions(Root + QStringLiteral("/runtime"),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("HOME", (Root + QStringLiteral("/home")).toLocal8Bit());
+    qputenv("XDG_DATA_HOME", (Root + QStringLiteral("/data")).toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", (Root + QStringLiteral("/config")).toLocal8Bit());
+    qputenv("XDG_RUNTIME_DIR", (Root + QStringLiteral("/runtime")).toLocal8Bit());
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication App(argc, argv);
+    gProgram = Root + QStringLiteral("/program");
+    gGenerated = Root + QStringLiteral("/gen");
+
+    for (int i = 0; i < 5000; ++i) {
+        const QString Path =
+            QStringLiteral("%1/gen%2.ttf").arg(gGenerated).arg(i, 4, 10, QLatin1Char('0'));
+        QFile File(Path);
+        if (File.open(QIODevice::WriteOnly))
+            File.write(
+                TSfntBuilder::Simple(QStringLiteral("Generated Face %1").arg(4999 - i)).Build());
+        gGeneratedFiles << Path;
+    }
+    EnumInstalledFonts(gInstalledFiles);
+    // Warm the page cache so every run reads from memory.
+    for (const QString &F : gInstalledFiles + gGeneratedFiles) {
+        QFile File(F);
+        if (File.open(QIODevice::ReadOnly))
+            benchmark::DoNotOptimize(File.readAll().size());
+    }
+
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    delete gSandbox;
+    return 0;
+}
