@@ -53,9 +53,15 @@ cmake --build "$BUILD_DIR" --parallel "$(nproc)" --target "${targets[@]}"
 # The same locale for every run: collation and the display-name choice depend on it.
 export LANG=en_US.UTF-8
 unset LC_ALL LC_MESSAGES
+# One program failing does not keep the others from running; the status tells.
+failed=()
 for b in "${benches[@]}"; do
   program="${b#* }"
   case "$program" in /*) ;; *) program="$BUILD_DIR/$program" ;; esac
   echo "== ${b%% *}"
-  "$program" "$@"
+  "$program" "$@" || failed+=("${b%% *}")
 done
+if ((${#failed[@]})); then
+  echo "Failed: ${failed[*]}" >&2
+  exit 1
+fi
