@@ -243,8 +243,8 @@ void PrintRatio(const char *What, std::optional<double> A, std::optional<double>
                 met ? "met" : "MISSED");
 }
 
-void PrintCorpusSummary(const TCollectingReporter &R, const TBenchCorpus &Corpus,
-                        const char *Title) {
+void PrintCorpusSummary(const TCollectingReporter &R, const TBenchCorpus &Corpus, const char *Title,
+                        bool References) {
     const std::string suffix = "/" + Corpus.Label.toStdString();
     std::printf("\n%s: %lld files, %d faces\n", Title, static_cast<long long>(Corpus.Files.size()),
                 Corpus.Faces);
@@ -261,19 +261,26 @@ void PrintCorpusSummary(const TCollectingReporter &R, const TBenchCorpus &Corpus
     };
     line("TOVFontList::Add (names, encodings)", add);
     line("I/O floor (open, 3 preads, close)", floor);
-    line("FreeType (FT_New_Face, names)", freetype);
-    line("fontconfig (FcFreeTypeQueryAll)", fcscan);
+    if (References) {
+        line("FreeType (FT_New_Face, names)", freetype);
+        line("fontconfig (FcFreeTypeQueryAll)", fcscan);
+    }
     line("  of Add: the file date by path", date, "  (stat, local time)");
     PrintRatio("Add / floor", add, floor, true, 1.5);
-    PrintRatio("FreeType / Add", freetype, add, false, 8);
-    PrintRatio("fc-scan / Add", fcscan, add, false, 25);
+    if (References) {
+        PrintRatio("FreeType / Add", freetype, add, false, 8);
+        PrintRatio("fc-scan / Add", fcscan, add, false, 25);
+    } else {
+        std::printf("  (FreeType and fontconfig reject the fixtures: their other tables are "
+                    "stand-ins)\n");
+    }
 }
 
 void PrintSummary(const TCollectingReporter &R) {
     std::printf("\nSummary (best of the repetitions, warm page cache, user language %u)\n",
                 unsigned(OVUserLangID()));
-    PrintCorpusSummary(R, GSystem, "Fonts under /usr/share/fonts");
-    PrintCorpusSummary(R, GFixtures, "Generated fixtures");
+    PrintCorpusSummary(R, GSystem, "Fonts under /usr/share/fonts", true);
+    PrintCorpusSummary(R, GFixtures, "Generated fixtures", false);
     const auto it = R.Figures.find("AddFolder/fixtures");
     if (it != R.Figures.end()) {
         const auto &c = it->second.Counters;
@@ -305,7 +312,7 @@ int main(int argc, char **argv) {
 
     // Defaults for a noisy machine; flags given on the command line come later and win.
     std::vector<char *> args{argv[0]};
-    std::string defaults[] = {"--benchmark_repetitions=7", "--benchmark_min_time=0.05",
+    std::string defaults[] = {"--benchmark_repetitions=10", "--benchmark_min_time=0.1",
                               "--benchmark_enable_random_interleaving=true",
                               "--benchmark_report_aggregates_only=true"};
     for (std::string &d : defaults)
@@ -337,8 +344,12 @@ int main(int argc, char **argv) {
     for (const TBenchCorpus *corpus : {&GSystem, &GFixtures}) {
         Register("Add", BM_Add, *corpus);
         Register("Floor", BM_Floor, *corpus);
-        Register("FreeType", BM_FreeType, *corpus);
-        Register("FcScan", BM_FcScan, *corpus);
+        // FreeType and fontconfig take the fixtures for no fonts at all: their tables
+        // besides cmap and name are 8-byte stand-ins.
+        if (corpus == &GSystem) {
+            Register("FreeType", BM_FreeType, *corpus);
+            Register("FcScan", BM_FcScan, *corpus);
+        }
         Register("FileDate", BM_FileDate, *corpus);
     }
     Register("AddFolder", BM_AddFolder, GFixtures);
