@@ -324,9 +324,10 @@ QString OVCommandLineHelp() {
 bool OVIsCommandLine(const QStringList &Args) {
     if (Args.isEmpty())
         return false;
+    // The window takes no words of its own, only Qt's "-option"s; a word is a verb, and a
+    // mistyped one gets the usage text rather than a window.
     const QString &verb = Args.first();
-    return verb == u"info" || verb == u"list" || verb == u"render" || verb == u"--help" ||
-           verb == u"-h" || verb == u"help";
+    return !verb.startsWith(u'-') || verb == u"--help" || verb == u"-h";
 }
 
 int OVRunCommandLine(const QStringList &Args, QTextStream &Out, QTextStream &Err) {

@@ -4,8 +4,8 @@
 #include <QStringList>
 #include <QTextStream>
 
-// True when the arguments (without the program path) name a command-line verb or ask
-// for help, so that no window is needed.
+// True when the arguments (without the program path) start with a word (a verb, known or
+// not) or ask for help, so that no window is needed; Qt's own "-options" open the window.
 bool OVIsCommandLine(const QStringList &Args);
 // Runs a verb; returns the exit status (0 done, 1 a file or folder failed, 2 usage).
 int OVRunCommandLine(const QStringList &Args, QTextStream &Out, QTextStream &Err);

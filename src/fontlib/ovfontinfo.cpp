@@ -2,11 +2,13 @@
 
 #include "fontlib/namedecoder.h"
 #include "fontlib/ovfontreader.h"
+#include "platform/fonttable.h"
 #include "platform/oslocale.h"
 #include "platform/textcompare.h"
 
 #include <QDateTime>
 #include <QFileInfo>
+#include <QTimeZone>
 
 namespace {
 
@@ -26,8 +28,13 @@ constexpr int MaxNameBytes = OVMaxNameChars - 1;
 
 // Last-write time as the platform's date number, kept to two seconds as file systems
 // with DOS dates store it. An invalid time cannot be converted.
-std::optional<TDateTime> FileDateOf(const QFileInfo &Info) {
-    const QDateTime stamp = Info.lastModified();
+// Last-write time as the platform's date number in local time, kept to two seconds as
+// file systems with DOS dates store it. The zone is looked up once: asking the C library
+// for local time checks the zone file on every call, which costs more than reading a
+// font's names.
+std::optional<TDateTime> FileDateOf(qint64 ModifiedMSecs) {
+    static const QTimeZone zone = QTimeZone::systemTimeZone();
+    const QDateTime stamp = QDateTime::fromMSecsSinceEpoch(ModifiedMSecs, zone);
     if (!stamp.isValid())
         return std::nullopt;
     const QDate epoch(1899, 12, 30);
@@ -69,11 +76,11 @@ TAdobeType1Info &TOVFontInfo::EnsureType1Info() {
 }
 
 void TOVFontInfo::ReadFileFacts(const QString &Path, const QString &ErrorName) {
-    QFile f(Path);
-    if (!f.open(QIODevice::ReadOnly))
+    TOVFontReader in;
+    if (!in.Open(Path))
         Fail(1, ErrorName, "Failed to open a font file");
-    FFileSize = quint32(f.size());
-    const auto date = FileDateOf(QFileInfo(f));
+    FFileSize = quint32(in.Size());
+    const auto date = FileDateOf(in.ModifiedMSecs());
     if (!date)
         Fail(7, ErrorName, "Failed to get file date");
     FFileDate = *date;
@@ -104,9 +111,24 @@ void TOVFontInfo::SetFileName(const QString &FileName) {
     TOVFontReader in;
     if (!in.Open(FileName))
         Fail(1, FileName, "Failed to open a font file");
+    ReadOpenFile(FileName, in);
+}
+
+void TOVFontInfo::SetFileName(const QString &FileName, TOVFontReader &Reader) {
+    if (!FFileName.isEmpty() && OVSameFileName(FFileName, FileName))
+        return;
+    FFormat = GetFontFileFormat(FileName);
+    if (FFormat == TFontFileFormat::ffType1 || !Reader.IsOpen()) {
+        SetFileName(FileName);
+        return;
+    }
+    ReadOpenFile(FileName, Reader);
+}
+
+void TOVFontInfo::ReadOpenFile(const QString &FileName, TOVFontReader &in) {
     FFileName = FileName;
     FFileSize = quint32(in.Size());
-    const auto date = FileDateOf(QFileInfo(FileName));
+    const auto date = FileDateOf(in.ModifiedMSecs());
     if (!date)
         Fail(7, FileName, "Failed to get file date");
     FFileDate = *date;
@@ -269,7 +291,11 @@ QString TOVFontInfo::ResourceName() const {
 }
 
 int TOVFontInfo::LoadFont() {
-    const int added = OVAddFontResource(ResourceName());
+    // A single-face file whose tables were just read needs no second look to be added.
+    const bool known = FNamesLoaded && (FFormat == TFontFileFormat::ffTrueType ||
+                                        FFormat == TFontFileFormat::ffOpenType);
+    const int added = known ? TOVFontTable::Instance().AddKnown(ResourceName(), 1)
+                            : OVAddFontResource(ResourceName());
     FLoaded = added > 0;
     return added;
 }

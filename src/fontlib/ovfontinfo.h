@@ -29,6 +29,9 @@ public:
     TOVFontInfo &operator=(const TOVFontInfo &) = delete;
 
     void SetFileName(const QString &FileName);
+    // The same, reading from a reader the caller has open on FileName (the members of a
+    // collection share one).
+    void SetFileName(const QString &FileName, TOVFontReader &Reader);
     // Points the record at a renamed file without reading anything.
     void RenameFile(const QString &NewName) { FFileName = NewName; }
     void Assign(TOVFontInfo &Source);
@@ -87,6 +90,8 @@ public:
 private:
     TAdobeType1Info &EnsureType1Info();
     void ReadFileFacts(const QString &Path, const QString &ErrorName);
+    // The file facts and tables of a sfnt-family file that is open already.
+    void ReadOpenFile(const QString &FileName, TOVFontReader &In);
     // RetrieveTTFInfo on a file the caller has open already.
     bool ReadTables(TTTFTables Tables, TOVFontReader &In);
 

@@ -63,20 +63,18 @@ TOVFontInfo *TOVFontList::Add(const QString &FileName) {
 }
 
 TOVFontInfo *TOVFontList::AddTTC(const QString &FileName) {
+    // One open serves the header and every member.
     TOVCollectionHeader header;
-    {
-        TOVFontReader in;
-        if (!in.Open(FileName))
-            return nullptr;
-        switch (ReadCollectionHeader(in, header)) {
-        case TOVCollectionResult::TooShort:
-            throw EOVFontError(5, FileName, QStringLiteral("Read TTC Header Failed"));
-        case TOVCollectionResult::NotCollection:
-            throw EOVFontError(6, FileName,
-                               QStringLiteral("Invalid True Type Font Collection file!"));
-        case TOVCollectionResult::Ok:
-            break;
-        }
+    TOVFontReader in;
+    if (!in.Open(FileName))
+        return nullptr;
+    switch (ReadCollectionHeader(in, header)) {
+    case TOVCollectionResult::TooShort:
+        throw EOVFontError(5, FileName, QStringLiteral("Read TTC Header Failed"));
+    case TOVCollectionResult::NotCollection:
+        throw EOVFontError(6, FileName, QStringLiteral("Invalid True Type Font Collection file!"));
+    case TOVCollectionResult::Ok:
+        break;
     }
 
     TOVFontInfo *last = nullptr;
@@ -89,7 +87,7 @@ TOVFontInfo *TOVFontList::AddTTC(const QString &FileName) {
         record->SetOffset(offset);
         record->SetCollectionIndex(FCollectionCount + 1);
         try {
-            record->SetFileName(FileName);
+            record->SetFileName(FileName, in);
         } catch (...) {
             if (anyAdded)
                 ++FCollectionCount;

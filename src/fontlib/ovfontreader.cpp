@@ -6,15 +6,14 @@
 
 bool TOVFontReader::Open(const QString &FileName) {
     Close();
-    FFile.setFileName(FileName);
-    if (!FFile.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+    if (!FFile.Open(FileName))
         return false;
-    FSize = FFile.size();
+    FSize = FFile.Size();
     return true;
 }
 
 void TOVFontReader::Close() {
-    FFile.close();
+    FFile.Close();
     FSize = 0;
     FPos = 0;
     for (TWindow &w : FWindows)
@@ -39,11 +38,7 @@ int TOVFontReader::WindowAt(qint64 At) const {
 }
 
 qint64 TOVFontReader::ReadFile(qint64 Pos, char *Dest, qint64 N) {
-    // The file position often is where the last read ended; a seek would be a system
-    // call for nothing.
-    if (FFile.pos() != Pos && !FFile.seek(Pos))
-        return -1;
-    return FFile.read(Dest, N);
+    return FFile.ReadAt(Pos, Dest, N);
 }
 
 bool TOVFontReader::Fill(int Slot, qint64 Pos) {

@@ -9,9 +9,10 @@
 // a naming table is read in two places at once, its records and its string storage; one
 // window would be refilled for every record of a table larger than the window.
 
+#include "platform/readonlyfile.h"
+
 #include <QByteArray>
 #include <QDateTime>
-#include <QFile>
 #include <QString>
 
 #include <optional>
@@ -27,10 +28,14 @@ public:
 
     bool Open(const QString &FileName);
     void Close();
-    bool IsOpen() const { return FFile.isOpen(); }
+    bool IsOpen() const { return FFile.IsOpen(); }
     qint64 Size() const { return FSize; }
     // Last-write time (UTC) from the file status that gave Size(): no further system call.
-    QDateTime ModifiedTime() const { return FFile.fileTime(QFileDevice::FileModificationTime); }
+    QDateTime ModifiedTime() const {
+        return IsOpen() ? QDateTime::fromMSecsSinceEpoch(FFile.ModifiedMSecs(), Qt::UTC)
+                        : QDateTime();
+    }
+    qint64 ModifiedMSecs() const { return FFile.ModifiedMSecs(); }
     qint64 Pos() const { return FPos; }
     // Any position from 0 on is accepted; reads beyond the end then fail.
     bool Seek(qint64 Pos);
@@ -73,7 +78,7 @@ private:
     // Reads N bytes at Pos straight from the file; how many arrived, or -1.
     qint64 ReadFile(qint64 Pos, char *Dest, qint64 N);
 
-    QFile FFile;
+    TOVReadOnlyFile FFile;
     qint64 FSize = 0;
     qint64 FPos = 0;
     QByteArray FBuffer; // the windows' bytes, WindowSize each

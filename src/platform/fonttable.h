@@ -30,6 +30,9 @@ public:
     // Returns the number of faces the name stands for, 0 when the file is not a
     // font that can be drawn (missing, unreadable, unknown header).
     int Add(const QString &ResourceName);
+    // The same for a file the caller has just read as a font of FaceCount faces: nothing
+    // needs to be looked at again.
+    int AddKnown(const QString &ResourceName, int FaceCount);
     // True when the name was in the table; the entry is dropped at its last removal.
     bool Remove(const QString &ResourceName);
 

@@ -94,6 +94,24 @@ int TOVFontTable::Add(const QString &ResourceName) {
     return faces;
 }
 
+int TOVFontTable::AddKnown(const QString &ResourceName, int FaceCount) {
+    if (FaceCount <= 0 || ResourceName.isEmpty() || ResourceName.contains(u'|'))
+        return Add(ResourceName);
+    QMutexLocker lock(&FLock);
+    auto it = FEntries.find(ResourceName);
+    if (it != FEntries.end()) {
+        ++it->second.RefCount;
+        return it->second.FaceCount;
+    }
+    TOVFontResource res;
+    res.ResourceName = ResourceName;
+    res.FileName = ResourceName;
+    res.FaceCount = FaceCount;
+    res.RefCount = 1;
+    FEntries.emplace(ResourceName, std::move(res));
+    return FaceCount;
+}
+
 bool TOVFontTable::Remove(const QString &ResourceName) {
     QMutexLocker lock(&FLock);
     auto it = FEntries.find(ResourceName);
