@@ -35,10 +35,6 @@
 
 namespace {
 
-QByteArray Font(const QString &FullName) {
-    return TSfntBuilder::Simple(FullName).Build();
-}
-
 // Copies a folder tree (the program's language files) into the test's program folder.
 void CopyTree(const QString &From, const QString &To) {
     QDir().mkpath(To);
