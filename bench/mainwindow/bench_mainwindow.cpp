@@ -94,6 +94,7 @@ void ReadNamesAlone(benchmark::State &State, const QStringList &Files, double &R
 
 void ShowItem(benchmark::State &State, const QString &Folder, double Reference) {
     double TotalMs = 0;
+    double FillMs = 0;
     double BytesPerFont = 0;
     int Fonts = 0;
     for (auto _ : State) {
@@ -103,7 +104,8 @@ void ShowItem(benchmark::State &State, const QString &Folder, double Reference) 
         State.ResumeTiming();
         QElapsedTimer Clock;
         Clock.start();
-        Main->ShowLibraryItem();                          // what the change event runs
+        Main->ShowLibraryItem(); // what the change event runs
+        FillMs += Clock.nsecsElapsed() / 1e6;
         QImage Rows = Main->FontListView->RenderClient(); // the first painted rows
         TotalMs += Clock.nsecsElapsed() / 1e6;
         benchmark::DoNotOptimize(Rows.constBits());
@@ -117,6 +119,7 @@ void ShowItem(benchmark::State &State, const QString &Folder, double Reference) 
     const double Ms = TotalMs / double(State.iterations());
     State.counters["fonts"] = Fonts;
     State.counters["ms"] = Ms;
+    State.counters["fill_ms"] = FillMs / double(State.iterations());
     State.counters["x_names_alone"] = Reference > 0 ? Ms / Reference : 0;
     State.counters["bytes_per_font"] = BytesPerFont;
 }
