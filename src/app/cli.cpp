@@ -207,21 +207,6 @@ int RunInfo(const QStringList &Files, QTextStream &Out) {
     return failed ? 1 : 0;
 }
 
-bool ParseSort(const QString &Text, TOVFontSortType &Sort) {
-    static const std::pair<const char *, TOVFontSortType> names[] = {
-        {"none", TOVFontSortType::fstNone},     {"name", TOVFontSortType::fstName},
-        {"file", TOVFontSortType::fstFileName}, {"path", TOVFontSortType::fstPath},
-        {"size", TOVFontSortType::fstSize},     {"type", TOVFontSortType::fstType},
-    };
-    for (const auto &[name, value] : names) {
-        if (Text == QLatin1String(name)) {
-            Sort = value;
-            return true;
-        }
-    }
-    return false;
-}
-
 int RunList(QStringList Args, QTextStream &Out, QTextStream &Err) {
     TOVFontSortType sort = TOVFontSortType::fstName;
     QStringList folders;
@@ -232,7 +217,7 @@ int RunList(QStringList Args, QTextStream &Out, QTextStream &Err) {
             installed = true;
         } else if (a == u"--sort" || a.startsWith(u"--sort=")) {
             const QString value = a == u"--sort" ? Args.value(++i) : a.mid(7);
-            if (!ParseSort(value, sort)) {
+            if (!OVParseSortName(value, sort)) {
                 Err << "orvelfont list: unknown sort order \"" << value
                     << "\" (none, name, file, path, size or type)\n";
                 return 2;
@@ -294,6 +279,21 @@ int RunList(QStringList Args, QTextStream &Out, QTextStream &Err) {
 }
 
 } // namespace
+
+bool OVParseSortName(const QString &Text, TOVFontSortType &Sort) {
+    static const std::pair<const char *, TOVFontSortType> names[] = {
+        {"none", TOVFontSortType::fstNone},     {"name", TOVFontSortType::fstName},
+        {"file", TOVFontSortType::fstFileName}, {"path", TOVFontSortType::fstPath},
+        {"size", TOVFontSortType::fstSize},     {"type", TOVFontSortType::fstType},
+    };
+    for (const auto &[name, value] : names) {
+        if (Text == QLatin1String(name)) {
+            Sort = value;
+            return true;
+        }
+    }
+    return false;
+}
 
 QString OVCommandLineHelp() {
     QString help = QStringLiteral(

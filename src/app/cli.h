@@ -1,6 +1,8 @@
 #pragma once
 // orvelfont's command-line verbs, which need no display: "info" and "list".
 
+#include "fontlib/ovfontlist.h"
+
 #include <QStringList>
 #include <QTextStream>
 
@@ -10,3 +12,5 @@ bool OVIsCommandLine(const QStringList &Args);
 // Runs a verb; returns the exit status (0 done, 1 a file or folder failed, 2 usage).
 int OVRunCommandLine(const QStringList &Args, QTextStream &Out, QTextStream &Err);
 QString OVCommandLineHelp();
+// The sort order named on a command line: none, name, file, path, size or type.
+bool OVParseSortName(const QString &Text, TOVFontSortType &Sort);

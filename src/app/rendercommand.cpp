@@ -1,5 +1,7 @@
 #include "app/rendercommand.h"
 
+#include "app/cli.h"
+
 #include "fontlib/common.h"
 #include "fontlib/ovfontlist.h"
 #include "fontview/ovfontlistview.h"
@@ -27,21 +29,6 @@ struct TRenderOptions {
     QString Out;
     QStringList Folders;
 };
-
-bool ParseSortKey(const QString &Text, TOVFontSortType &Sort) {
-    static const std::pair<const char *, TOVFontSortType> names[] = {
-        {"none", TOVFontSortType::fstNone},     {"name", TOVFontSortType::fstName},
-        {"file", TOVFontSortType::fstFileName}, {"path", TOVFontSortType::fstPath},
-        {"size", TOVFontSortType::fstSize},     {"type", TOVFontSortType::fstType},
-    };
-    for (const auto &[name, value] : names) {
-        if (Text == QLatin1String(name)) {
-            Sort = value;
-            return true;
-        }
-    }
-    return false;
-}
 
 // "\n" typed on a command line stands for a line break, "\\" for a backslash.
 QString Unescape(const QString &Text) {
@@ -114,7 +101,7 @@ int ParseOptions(const QStringList &Args, TRenderOptions &O, QTextStream &Err) {
             } else if (name == u"--text") {
                 O.Text = Unescape(v);
             } else if (name == u"--sort") {
-                if (!ParseSortKey(v, O.Sort)) {
+                if (!OVParseSortName(v, O.Sort)) {
                     Err << "orvelfont render: unknown sort order \"" << v
                         << "\" (none, name, file, path, size or type)\n";
                     return 2;

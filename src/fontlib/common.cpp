@@ -1,5 +1,7 @@
 #include "fontlib/common.h"
 
+#include "fontlib/fontfile.h"
+
 #include "platform/drives.h"
 #include "platform/installedfonts.h"
 
@@ -21,16 +23,8 @@ void SetProgramDrive(const QString &ProgramFolder) {
 
 namespace {
 
-QString Extension(const QString &Path) {
-    const qsizetype slash = Path.lastIndexOf(u'/');
-    const qsizetype dot = Path.lastIndexOf(u'.');
-    if (dot < 0 || dot < slash)
-        return {};
-    return Path.mid(dot);
-}
-
 bool HasExtension(const QString &Path, QLatin1String Ext) {
-    return Extension(Path).compare(Ext, Qt::CaseInsensitive) == 0;
+    return OVFileExtension(Path).compare(Ext, Qt::CaseInsensitive) == 0;
 }
 
 // The metrics file of a Type 1 outline: same name, extension ".pfm" in either case.
@@ -81,7 +75,7 @@ bool RefreshInstalledFonts() {
 }
 
 bool IsFontFileExt(const QString &Path) {
-    const QString ext = Extension(Path);
+    const QString ext = OVFileExtension(Path);
     if (ext.isEmpty())
         return false;
     for (const QLatin1String font : {QLatin1String(".ttf"), QLatin1String(".ttc"),

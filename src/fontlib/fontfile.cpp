@@ -30,18 +30,8 @@ QString *TTTFNameInfo::Slot(quint16 NameID) {
 
 namespace {
 
-// The extension with its dot, as the platform's path functions give it: the part of the
-// last path element from its last dot on; empty when there is none.
-QString Extension(const QString &FileName) {
-    const qsizetype slash = FileName.lastIndexOf(u'/');
-    const qsizetype dot = FileName.lastIndexOf(u'.');
-    if (dot < 0 || dot < slash)
-        return {};
-    return FileName.mid(dot);
-}
-
 QString ChangeExtension(const QString &FileName, const QString &Ext) {
-    const QString old = Extension(FileName);
+    const QString old = OVFileExtension(FileName);
     return FileName.left(FileName.size() - old.size()) + Ext;
 }
 
@@ -55,8 +45,16 @@ bool FileExists(const QString &Path) {
 
 } // namespace
 
+QString OVFileExtension(const QString &FileName) {
+    const qsizetype slash = FileName.lastIndexOf(u'/');
+    const qsizetype dot = FileName.lastIndexOf(u'.');
+    if (dot < 0 || dot < slash)
+        return {};
+    return FileName.mid(dot);
+}
+
 TFontFileFormat GetFontFileFormat(const QString &FileName) {
-    const QString ext = Extension(FileName);
+    const QString ext = OVFileExtension(FileName);
     if (SameExt(ext, u".ttf"))
         return TFontFileFormat::ffTrueType;
     if (SameExt(ext, u".ttc"))
@@ -94,7 +92,7 @@ bool ParseType1FontFileName(const QString &Name, QString &PfmOut, QString &PfbOu
     if (bar >= 0) {
         const QString first = Name.left(bar).left(OVMaxPath);
         const QString second = Name.mid(bar + 1).left(OVMaxPath);
-        const QString ext = Extension(first);
+        const QString ext = OVFileExtension(first);
         if (SameExt(ext, u".pfm")) {
             PfmOut = first;
             PfbOut = second;
@@ -116,7 +114,7 @@ bool ParseType1FontFileName(const QString &Name, QString &PfmOut, QString &PfbOu
 QString OVFontResourceName(const QString &FileName) {
     // The platform built these names in a buffer of 1024 UTF-16 units.
     constexpr qsizetype MaxName = 1023;
-    const QString ext = Extension(FileName);
+    const QString ext = OVFileExtension(FileName);
     if (!SameExt(ext, u".pfm") && !SameExt(ext, u".pfb") && !SameExt(ext, u".pfa"))
         return FileName.left(MaxName);
     if (FileName.contains(u'|'))

@@ -75,6 +75,10 @@ struct TOVCollectionHeader {
 // Paths are at most this long where the platform's buffers are used.
 inline constexpr int OVMaxPath = 260;
 
+// The extension with its dot, as the platform's path functions give it: the part of the
+// last path element from its last dot on; empty when there is none.
+QString OVFileExtension(const QString &FileName);
+
 TFontFileFormat GetFontFileFormat(const QString &FileName);
 QString FontFileFormatName(TFontFileFormat Format);
 

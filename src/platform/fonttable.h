@@ -42,6 +42,8 @@ public:
 
 private:
     TOVFontTable() = default;
+    // KnownFaces > 0: the caller vouches for the file; else it is looked at.
+    int Add(const QString &ResourceName, int KnownFaces);
     mutable QMutex FLock;
     std::map<QString, TOVFontResource> FEntries;
 };

@@ -55,6 +55,15 @@ TOVFontTable &TOVFontTable::Instance() {
 }
 
 int TOVFontTable::Add(const QString &ResourceName) {
+    return Add(ResourceName, 0);
+}
+
+int TOVFontTable::AddKnown(const QString &ResourceName, int FaceCount) {
+    // Type 1 names are always checked: their outline file is looked at nowhere else.
+    return Add(ResourceName, ResourceName.contains(u'|') ? 0 : qMax(0, FaceCount));
+}
+
+int TOVFontTable::Add(const QString &ResourceName, int KnownFaces) {
     if (ResourceName.isEmpty())
         return 0;
     QMutexLocker lock(&FLock);
@@ -66,50 +75,31 @@ int TOVFontTable::Add(const QString &ResourceName) {
 
     TOVFontResource res;
     res.ResourceName = ResourceName;
+    res.FileName = ResourceName;
     const qsizetype bar = ResourceName.indexOf(u'|');
-    if (bar >= 0) {
+    if (KnownFaces > 0) {
+        res.FaceCount = KnownFaces;
+    } else if (bar >= 0) {
         // Type 1: the metrics file and the outline file must both be there.
         res.FileName = ResourceName.left(bar);
         res.OutlineFileName = ResourceName.mid(bar + 1);
-        if (!QFileInfo(res.FileName).isFile() || !IsType1Outline(res.OutlineFileName))
-            return 0;
-        res.FaceCount = 1;
+        if (QFileInfo(res.FileName).isFile() && IsType1Outline(res.OutlineFileName))
+            res.FaceCount = 1;
     } else {
-        res.FileName = ResourceName;
         const QString ext = QFileInfo(ResourceName).suffix().toLower();
         if (ext == u"pfb" || ext == u"pfa") {
             res.OutlineFileName = ResourceName;
             res.FaceCount = IsType1Outline(ResourceName) ? 1 : 0;
-        } else if (ext == u"pfm") {
-            res.FaceCount = 0; // a metrics file alone draws nothing
-        } else {
+        } else if (ext != u"pfm") { // a metrics file alone draws nothing
             res.FaceCount = CountFaces(ResourceName);
         }
-        if (res.FaceCount == 0)
-            return 0;
     }
+    if (res.FaceCount == 0)
+        return 0;
     res.RefCount = 1;
     const int faces = res.FaceCount;
     FEntries.emplace(ResourceName, std::move(res));
     return faces;
-}
-
-int TOVFontTable::AddKnown(const QString &ResourceName, int FaceCount) {
-    if (FaceCount <= 0 || ResourceName.isEmpty() || ResourceName.contains(u'|'))
-        return Add(ResourceName);
-    QMutexLocker lock(&FLock);
-    auto it = FEntries.find(ResourceName);
-    if (it != FEntries.end()) {
-        ++it->second.RefCount;
-        return it->second.FaceCount;
-    }
-    TOVFontResource res;
-    res.ResourceName = ResourceName;
-    res.FileName = ResourceName;
-    res.FaceCount = FaceCount;
-    res.RefCount = 1;
-    FEntries.emplace(ResourceName, std::move(res));
-    return FaceCount;
 }
 
 bool TOVFontTable::Remove(const QString &ResourceName) {
