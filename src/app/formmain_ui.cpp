@@ -255,9 +255,20 @@ void TfMain::CreateToolbar() {
     auto Style = [&](QToolButton *&Button, const char *Name, int X, QAction *Action,
                      const char *Face) {
         Button = NewToolButton(pToolbar, Name, QRect(X, 25, 26, 26));
-        Button->setDefaultAction(Action);
+        // The button shows its own face letter: as the action's default widget it would
+        // take the action's (translated) menu caption, which does not fit 26 pixels.
         Button->setText(QString::fromUtf8(Face));
         Button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        QToolButton *Target = Button;
+        const auto Follow = [Target, Action] {
+            Target->setEnabled(Action->isEnabled());
+            Target->setCheckable(Action->isCheckable());
+            Target->setChecked(Action->isChecked());
+        };
+        Follow();
+        connect(Action, &QAction::changed, Target, Follow);
+        connect(Action, &QAction::toggled, Target, Follow);
+        connect(Target, &QToolButton::clicked, Action, &QAction::trigger);
     };
     Style(btnBold, "btnBold", 733, acBold, "B");
     QFont F = btnBold->font();
