@@ -88,39 +88,39 @@ bool IsFontFileExt(const QString &Path) {
 
 namespace {
 
-struct TFormatSpec {
+struct TFormatDirective {
     QString Flags;
     int Width = -1;
     int Precision = -1;
     QChar Conversion;
 
     bool LeftAlign() const { return Flags.contains(u'-'); }
-    // The spec in printf's own form, with the length modifier the argument needs.
+    // The directive in printf's own form, with the length modifier the argument needs.
     QByteArray Printf(const char *Length) const {
-        QByteArray spec = "%" + Flags.toLatin1();
+        QByteArray directive = "%" + Flags.toLatin1();
         if (Width >= 0)
-            spec += QByteArray::number(Width);
+            directive += QByteArray::number(Width);
         if (Precision >= 0)
-            spec += "." + QByteArray::number(Precision);
-        return spec + Length + char(Conversion.unicode());
+            directive += "." + QByteArray::number(Precision);
+        return directive + Length + char(Conversion.unicode());
     }
 };
 
-QString Pad(QString Text, const TFormatSpec &Spec) {
-    if (Spec.Width > Text.size()) {
-        const QString fill(Spec.Width - Text.size(), u' ');
-        Text = Spec.LeftAlign() ? Text + fill : fill + Text;
+QString Pad(QString Text, const TFormatDirective &Directive) {
+    if (Directive.Width > Text.size()) {
+        const QString fill(Directive.Width - Text.size(), u' ');
+        Text = Directive.LeftAlign() ? Text + fill : fill + Text;
     }
     return Text;
 }
 
 // Reads "[flags][width][.precision][length]conversion" after a "%"; false when it
 // breaks off or its numbers are out of all reason.
-bool ParseSpec(const QString &Format, qsizetype &Pos, TFormatSpec &Spec) {
+bool ParseDirective(const QString &Format, qsizetype &Pos, TFormatDirective &Directive) {
     constexpr int MaxField = 4096;
     const qsizetype n = Format.size();
     while (Pos < n && QStringView(u"-+ #0").contains(Format[Pos]))
-        Spec.Flags += Format[Pos++];
+        Directive.Flags += Format[Pos++];
     auto number = [&](int &Value) {
         Value = 0;
         while (Pos < n && Format[Pos].isDigit() && Format[Pos].unicode() < 128) {
@@ -130,30 +130,30 @@ bool ParseSpec(const QString &Format, qsizetype &Pos, TFormatSpec &Spec) {
         }
         return true;
     };
-    if (Pos < n && Format[Pos].isDigit() && !number(Spec.Width))
+    if (Pos < n && Format[Pos].isDigit() && !number(Directive.Width))
         return false;
     if (Pos < n && Format[Pos] == u'.') {
         ++Pos;
-        if (!number(Spec.Precision))
+        if (!number(Directive.Precision))
             return false;
     }
     while (Pos < n && QStringView(u"hlLqjzt").contains(Format[Pos]))
         ++Pos;
     if (Pos >= n)
         return false;
-    Spec.Conversion = Format[Pos++];
+    Directive.Conversion = Format[Pos++];
     return true;
 }
 
-bool FormatOne(const TFormatSpec &Spec, const TOVFormatArg &Arg, QString &Out) {
+bool FormatOne(const TFormatDirective &Directive, const TOVFormatArg &Arg, QString &Out) {
     using K = TOVFormatArg::TKind;
-    const char16_t c = Spec.Conversion.unicode();
+    const char16_t c = Directive.Conversion.unicode();
     switch (c) {
     case u's': {
         if (Arg.Kind() != K::Text)
             return false;
         const QString &text = Arg.Text();
-        Out += Pad(Spec.Precision >= 0 ? text.left(Spec.Precision) : text, Spec);
+        Out += Pad(Directive.Precision >= 0 ? text.left(Directive.Precision) : text, Directive);
         return true;
     }
     case u'c': {
@@ -164,15 +164,15 @@ bool FormatOne(const TFormatSpec &Spec, const TOVFormatArg &Arg, QString &Out) {
             ch = QChar(char16_t(Arg.Unsigned()));
         else
             return false;
-        Out += Pad(QString(ch), Spec);
+        Out += Pad(QString(ch), Directive);
         return true;
     }
     case u'd':
     case u'i':
         if (Arg.Kind() == K::Signed)
-            Out += QString::asprintf(Spec.Printf("ll").constData(), qlonglong(Arg.Signed()));
+            Out += QString::asprintf(Directive.Printf("ll").constData(), qlonglong(Arg.Signed()));
         else if (Arg.Kind() == K::Unsigned) {
-            TFormatSpec asUnsigned = Spec;
+            TFormatDirective asUnsigned = Directive;
             asUnsigned.Conversion = u'u';
             Out +=
                 QString::asprintf(asUnsigned.Printf("ll").constData(), qulonglong(Arg.Unsigned()));
@@ -184,7 +184,7 @@ bool FormatOne(const TFormatSpec &Spec, const TOVFormatArg &Arg, QString &Out) {
     case u'X':
         if (Arg.Kind() != K::Signed && Arg.Kind() != K::Unsigned)
             return false;
-        Out += QString::asprintf(Spec.Printf("ll").constData(), qulonglong(Arg.Unsigned()));
+        Out += QString::asprintf(Directive.Printf("ll").constData(), qulonglong(Arg.Unsigned()));
         return true;
     case u'f':
     case u'e':
@@ -193,7 +193,7 @@ bool FormatOne(const TFormatSpec &Spec, const TOVFormatArg &Arg, QString &Out) {
     case u'G':
         if (Arg.Kind() != K::Float)
             return false;
-        Out += QString::asprintf(Spec.Printf("").constData(), Arg.Float());
+        Out += QString::asprintf(Directive.Printf("").constData(), Arg.Float());
         return true;
     default:
         return false;
@@ -220,10 +220,10 @@ bool OVFormat(const QString &Format, std::initializer_list<TOVFormatArg> Args, Q
             ++pos;
             continue;
         }
-        TFormatSpec spec;
-        if (!ParseSpec(Format, pos, spec) || next == Args.end())
+        TFormatDirective directive;
+        if (!ParseDirective(Format, pos, directive) || next == Args.end())
             return false;
-        if (!FormatOne(spec, *next++, result))
+        if (!FormatOne(directive, *next++, result))
             return false;
     }
     Out = result;

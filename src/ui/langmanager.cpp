@@ -351,15 +351,16 @@ QString OVFormat(const QString &Format, const QVariantList &Args) {
             result += c;
             continue;
         }
-        const QChar spec = Format[i + 1];
-        if (spec == u'%') {
+        const QChar conversion = Format[i + 1];
+        if (conversion == u'%') {
             result += u'%';
             ++i;
-        } else if ((spec == u's' || spec == u'd' || spec == u'u') && next < Args.size()) {
+        } else if ((conversion == u's' || conversion == u'd' || conversion == u'u') &&
+                   next < Args.size()) {
             const QVariant &arg = Args[next++];
-            if (spec == u's')
+            if (conversion == u's')
                 result += arg.toString();
-            else if (spec == u'd')
+            else if (conversion == u'd')
                 result += QString::number(arg.toLongLong());
             else
                 result += QString::number(arg.toULongLong());

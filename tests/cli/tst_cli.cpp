@@ -73,10 +73,10 @@ private slots:
 
     void infoReportsErrorsAndType1() {
         const QString bad = FDir.Write("err/bad.ttf", QByteArray(7, 'x'));
-        TPfmSpec spec;
-        spec.FaceName = "Pfm Face";
-        spec.Weight = 700;
-        const QString pfm = FDir.Write("err/t.pfm", BuildPfm(spec));
+        TPfmFields fields;
+        fields.FaceName = "Pfm Face";
+        fields.Weight = 700;
+        const QString pfm = FDir.Write("err/t.pfm", BuildPfm(fields));
         FDir.Write("err/t.pfb", BuildPfb());
         const TRun r = Run({"info", bad, pfm});
         QCOMPARE(r.Status, 1);

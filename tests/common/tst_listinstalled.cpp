@@ -22,7 +22,7 @@ private slots:
         const QString ttf = fonts.Copy(sans, "Sans.ttf");
         const QString roman = fonts.Copy(otf, "opentype/Roman.otf");
         fonts.Copy(pfb, "type1/Face.pfb");
-        TPfmSpec face;
+        TPfmFields face;
         face.FaceName = "Pfm Face";
         const QString pfm = dir.Write("fonts/type1/Face.pfm", BuildPfm(face));
         // A font the system takes but the reader refuses: its "cmap" entry renamed.

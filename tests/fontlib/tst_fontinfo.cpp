@@ -113,11 +113,11 @@ private slots:
     }
 
     void assignCopiesEverything() {
-        TPfmSpec spec;
-        spec.FaceName = "Copy Me";
-        spec.Weight = 700;
-        spec.Italic = 1;
-        const QString pfm = FDir.Write("copy/c.pfm", BuildPfm(spec));
+        TPfmFields fields;
+        fields.FaceName = "Copy Me";
+        fields.Weight = 700;
+        fields.Italic = 1;
+        const QString pfm = FDir.Write("copy/c.pfm", BuildPfm(fields));
         FDir.Write("copy/c.pfb", BuildPfb());
         TOVFontInfo t1(pfm, 0);
         t1.SetTags("serif,old");

@@ -361,12 +361,12 @@ private slots:
         QFETCH(int, weight);
         QFETCH(int, italic);
         QFETCH(bool, bold);
-        TPfmSpec spec;
-        spec.Weight = quint16(weight);
-        spec.Italic = quint8(italic);
-        spec.FaceName = "Nimbus Test";
+        TPfmFields fields;
+        fields.Weight = quint16(weight);
+        fields.Italic = quint8(italic);
+        fields.FaceName = "Nimbus Test";
         const QString tag = QTest::currentDataTag();
-        const QString pfm = FDir.Write("t1m/" + tag + ".pfm", BuildPfm(spec));
+        const QString pfm = FDir.Write("t1m/" + tag + ".pfm", BuildPfm(fields));
         const QByteArray pfbBytes = BuildPfb();
         const QString pfb = FDir.Write("t1m/" + tag + ".pfb", pfbBytes);
         TOVFontInfo info(pfb, 0); // either file of the pair names the font
@@ -397,12 +397,12 @@ private slots:
         QFETCH(bool, withPfb);
         QFETCH(int, faceOffset);
         QFETCH(int, truncate);
-        TPfmSpec spec;
+        TPfmFields fields;
         if (faceOffset >= 0)
-            spec.FaceOffset = quint32(faceOffset);
-        spec.TruncateTo = truncate;
+            fields.FaceOffset = quint32(faceOffset);
+        fields.TruncateTo = truncate;
         const QString tag = QString(QTest::currentDataTag()).replace(' ', '-');
-        const QString pfm = FDir.Write("t1n/" + tag + ".pfm", BuildPfm(spec));
+        const QString pfm = FDir.Write("t1n/" + tag + ".pfm", BuildPfm(fields));
         if (withPfb)
             FDir.Write("t1n/" + tag + ".pfb", BuildPfb());
         TOVFontInfo info(pfm, 0);

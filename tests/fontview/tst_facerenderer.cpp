@@ -172,9 +172,9 @@ void TstFaceRenderer::type1DrawsThroughItsOutlineFile() {
     if (!QFile::exists(Type1))
         QSKIP("the URW Type 1 fonts are not installed");
     TTestDir dir;
-    TPfmSpec spec;
-    spec.FaceName = "Nimbus Roman";
-    dir.Write(QStringLiteral("nimbus.pfm"), BuildPfm(spec));
+    TPfmFields fields;
+    fields.FaceName = "Nimbus Roman";
+    dir.Write(QStringLiteral("nimbus.pfm"), BuildPfm(fields));
     QVERIFY(!dir.Copy(Type1, QStringLiteral("nimbus.pfb")).isEmpty());
     auto view = MakeView();
     view->SetText(QStringLiteral("Hamburgefonts"));

@@ -174,22 +174,22 @@ QByteArray BuildCollection(const QList<TSfntBuilder> &Members, std::optional<qui
     return out;
 }
 
-QByteArray BuildPfm(const TPfmSpec &Spec) {
+QByteArray BuildPfm(const TPfmFields &Fields) {
     // dfVersion .. dfFace and the fields in between, as a Windows printer font metrics
     // header lays them out (little-endian), then the face name.
     QByteArray b(147, '\0');
     PutLE16(b, 0, 0x0100);
-    const QByteArray notice = Spec.Notice.left(60);
+    const QByteArray notice = Fields.Notice.left(60);
     b.replace(6, notice.size(), notice);
-    b[80] = char(Spec.Italic);
-    PutLE16(b, 83, Spec.Weight);
-    const quint32 face = Spec.FaceOffset.value_or(quint32(b.size()));
+    b[80] = char(Fields.Italic);
+    PutLE16(b, 83, Fields.Weight);
+    const quint32 face = Fields.FaceOffset.value_or(quint32(b.size()));
     PutLE32(b, 105, face);
-    b += Spec.FaceName;
+    b += Fields.FaceName;
     b.append('\0');
     PutLE32(b, 2, quint32(b.size()));
-    if (Spec.TruncateTo >= 0)
-        b.truncate(Spec.TruncateTo);
+    if (Fields.TruncateTo >= 0)
+        b.truncate(Fields.TruncateTo);
     return b;
 }
 

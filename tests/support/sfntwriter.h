@@ -58,7 +58,7 @@ QByteArray BuildCollection(const QList<TSfntBuilder> &Members,
                            std::optional<quint32> NumFonts = std::nullopt,
                            std::optional<QList<quint32>> Offsets = std::nullopt);
 
-struct TPfmSpec {
+struct TPfmFields {
     QByteArray FaceName = "Test Face";
     QByteArray Notice = "Copyright test";
     quint8 Italic = 0;
@@ -66,6 +66,6 @@ struct TPfmSpec {
     std::optional<quint32> FaceOffset; // dfFace, when it should point elsewhere
     int TruncateTo = -1;               // cut the file to this many bytes
 };
-QByteArray BuildPfm(const TPfmSpec &Spec);
+QByteArray BuildPfm(const TPfmFields &Fields);
 // A minimal .pfb: one ASCII segment with a font program header.
 QByteArray BuildPfb(const QByteArray &FontName = "TestFace");
