@@ -55,8 +55,10 @@ QString OVMountPoint(const QString &Path) {
     if (Path.isEmpty() || !QFileInfo::exists(Path))
         return {};
     const QStorageInfo info(Path);
-    if (!info.isValid())
-        return {};
+    // In a chroot or some containers the mount table names no mount that holds our root;
+    // the path exists, so it lies on whatever "/" is here.
+    if (!info.isValid() || info.rootPath().isEmpty())
+        return QStringLiteral("/");
     return QDir::cleanPath(info.rootPath());
 }
 
