@@ -66,8 +66,9 @@ TOVDriveType OVDriveType(const QString &Path) {
     if (Path.isEmpty() || !QFileInfo::exists(Path))
         return dtNoRootDir;
     const QStorageInfo info(Path);
+    // No mount named for it (a chroot): the root of what this process sees, taken as fixed.
     if (!info.isValid())
-        return dtUnknown;
+        return dtFixed;
     const QByteArray type = info.fileSystemType();
     if (IsRemoteFileSystem(type))
         return dtRemote;
