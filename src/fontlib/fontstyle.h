@@ -1,17 +1,8 @@
 #pragma once
-// The style of a font as a set: bold, italic, underline, strike-out. The numeric value of
-// the set (bold 1, italic 2, underline 4, strike-out 8) is how a stored font lists it.
+// The font style set and its stored number. The set itself lives with the renderer that
+// draws it.
 
-#include <QFlags>
-
-enum class TFontStyle : quint8 {
-    fsBold = 0x1,
-    fsItalic = 0x2,
-    fsUnderline = 0x4,
-    fsStrikeOut = 0x8,
-};
-Q_DECLARE_FLAGS(TFontStyles, TFontStyle)
-Q_DECLARE_OPERATORS_FOR_FLAGS(TFontStyles)
+#include "platform/fontstyle.h"
 
 // The set from its number; bits that name no style are dropped.
 inline TFontStyles OVFontStylesFromInt(int Value) {

@@ -474,12 +474,12 @@ TOVFaceFont TOVFontListView::SampleFont(TOVFontInfo &Record) const {
     TOVFaceFont font;
     font.Face = TOVFaceId::FromResource(Record.ResourceName(), Record.Offset());
     font.PixelSize = PointsToPixels(FFontSize);
-    font.Style = TOVFaceStyles::fromInt(int(FFontStyle.toInt()));
+    font.Style = FFontStyle;
     if (const TAdobeType1Info *t1 = Record.Type1Info()) {
         if (t1->Italic)
-            font.Style |= TOVFaceStyle::fsItalic;
+            font.Style |= TFontStyle::fsItalic;
         if (t1->Bold)
-            font.Style |= TOVFaceStyle::fsBold;
+            font.Style |= TFontStyle::fsBold;
     }
     font.Smooth = TOVFaceRenderer::SystemSmoothing();
     return font;

@@ -10,6 +10,8 @@
 //
 // User-interface thread by design; calls are serialised, so a second thread is safe.
 
+#include "platform/fontstyle.h"
+
 #include <QFlags>
 #include <QImage>
 #include <QPainterPath>
@@ -19,15 +21,6 @@
 
 #include <memory>
 #include <optional>
-
-enum class TOVFaceStyle : quint8 {
-    fsBold = 1,
-    fsItalic = 2,
-    fsUnderline = 4,
-    fsStrikeOut = 8,
-};
-Q_DECLARE_FLAGS(TOVFaceStyles, TOVFaceStyle)
-Q_DECLARE_OPERATORS_FOR_FLAGS(TOVFaceStyles)
 
 // Which face of which file.
 struct TOVFaceId {
@@ -45,7 +38,7 @@ struct TOVFaceId {
 struct TOVFaceFont {
     TOVFaceId Face;
     int PixelSize = 16; // em height in pixels
-    TOVFaceStyles Style;
+    TFontStyles Style;
     bool Smooth = true; // grayscale anti-aliasing; false draws monochrome
 };
 

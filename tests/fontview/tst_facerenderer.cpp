@@ -250,7 +250,7 @@ void TstFaceRenderer::outlinesAndStyles() {
     QVERIFY(m);
     QVERIFY(path->boundingRect().bottom() <= m->Height() + 1);
 
-    auto ink = [&](TOVFaceStyles Style) {
+    auto ink = [&](TFontStyles Style) {
         TOVFaceFont s = f;
         s.Style = Style;
         QImage img(200, 60, QImage::Format_RGB32);
@@ -259,9 +259,9 @@ void TstFaceRenderer::outlinesAndStyles() {
         return img;
     };
     const QImage plain = ink({});
-    QVERIFY(InkPixels(ink(TOVFaceStyle::fsBold)) > InkPixels(plain) * 1.2); // synthesised
+    QVERIFY(InkPixels(ink(TFontStyle::fsBold)) > InkPixels(plain) * 1.2); // synthesised
     // Underline: a row of ink below the baseline where the plain text has none.
-    const QImage under = ink(TOVFaceStyle::fsUnderline);
+    const QImage under = ink(TFontStyle::fsUnderline);
     const int below = m->Ascent + 2;
     int plainRow = 0, underRow = 0;
     for (int y = below; y < std::min(60, m->Height()); ++y) {

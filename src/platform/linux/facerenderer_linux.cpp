@@ -204,10 +204,10 @@ struct TOVFaceRenderer::TPrivate {
     const TShapedLine &Shape(TFace &F, const QString &Line, const TOVFaceFont &Font);
     const TGlyph *Glyph(TFace &F, quint32 Index, const TOVFaceFont &Font);
     bool SyntheticBold(const TFace &F, const TOVFaceFont &Font) const {
-        return Font.Style.testFlag(TOVFaceStyle::fsBold) && !F.OwnBold;
+        return Font.Style.testFlag(TFontStyle::fsBold) && !F.OwnBold;
     }
     bool SyntheticItalic(const TFace &F, const TOVFaceFont &Font) const {
-        return Font.Style.testFlag(TOVFaceStyle::fsItalic) && !F.OwnItalic;
+        return Font.Style.testFlag(TFontStyle::fsItalic) && !F.OwnItalic;
     }
     qint32 BoldStrength(const TFace &F) const {
         // FreeType's own emboldening strength: 1/24 of the em.
@@ -572,12 +572,12 @@ bool TOVFaceRenderer::DrawText(QImage &Target, const QRect &Clip, const QPoint &
                 }
             }
             const int width = int((shaped.Advance + 63) >> 6);
-            if (Font.Style.testFlag(TOVFaceStyle::fsUnderline)) {
+            if (Font.Style.testFlag(TFontStyle::fsUnderline)) {
                 const int thick = std::max(1, toPixels(f->UnderlineThickness));
                 const int y = baseline - toPixels(f->UnderlinePosition) - thick / 2;
                 fillRect(QRect(Origin.x(), std::max(y, baseline + 1), width, thick));
             }
-            if (Font.Style.testFlag(TOVFaceStyle::fsStrikeOut)) {
+            if (Font.Style.testFlag(TFontStyle::fsStrikeOut)) {
                 const int thick = std::max(1, toPixels(f->StrikeoutSize));
                 const int y = baseline - toPixels(f->StrikeoutPosition);
                 fillRect(QRect(Origin.x(), y, width, thick));
@@ -655,13 +655,13 @@ std::optional<QPainterPath> TOVFaceRenderer::TextPath(const QString &Text, const
                 path.closeSubpath();
             }
             const double width = shaped.Advance / 64.0;
-            if (Font.Style.testFlag(TOVFaceStyle::fsUnderline)) {
+            if (Font.Style.testFlag(TFontStyle::fsUnderline)) {
                 const double thick = std::max(1.0, toPixels(f->UnderlineThickness));
                 path.addRect(QRectF(Origin.x(),
                                     baseline - toPixels(f->UnderlinePosition) - thick / 2, width,
                                     thick));
             }
-            if (Font.Style.testFlag(TOVFaceStyle::fsStrikeOut)) {
+            if (Font.Style.testFlag(TFontStyle::fsStrikeOut)) {
                 const double thick = std::max(1.0, toPixels(f->StrikeoutSize));
                 path.addRect(
                     QRectF(Origin.x(), baseline - toPixels(f->StrikeoutPosition), width, thick));
