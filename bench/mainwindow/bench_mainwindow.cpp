@@ -9,9 +9,9 @@
 
 #include "app/formmain.h"
 #include "app/formscanning.h"
-#include "app/librarypane.h"
-#include "app/orvelfontdata.h"
-#include "app/ovtreepanel.h"
+#include "app/library/librarypane.h"
+#include "app/library/orvelfontdata.h"
+#include "app/library/ovtreepanel.h"
 #include "fontlib/common.h"
 #include "fontlib/ovfontlist.h"
 #include "fontview/ovfontlistview.h"

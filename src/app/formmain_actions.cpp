@@ -4,10 +4,10 @@
 
 #include "app/formmain.h"
 
-#include "app/librarypane.h"
-#include "app/orvelfontdata.h"
-#include "app/ovtreepanel.h"
-#include "app/setting.h"
+#include "app/library/librarypane.h"
+#include "app/library/orvelfontdata.h"
+#include "app/library/ovtreepanel.h"
+#include "app/settings/setting.h"
 #include "fontview/ovfontlistview.h"
 
 #include <QAction>

@@ -6,8 +6,8 @@
 
 #include "app/formerrorfiles.h"
 #include "app/formscanning.h"
-#include "app/orvelfontdata.h"
-#include "app/ovtreepanel.h"
+#include "app/library/orvelfontdata.h"
+#include "app/library/ovtreepanel.h"
 #include "fontlib/common.h"
 #include "fontlib/ovfonterror.h"
 #include "fontview/ovfontlistview.h"

@@ -3,7 +3,7 @@
 
 #include "app/formmain.h"
 
-#include "app/ovtreepanel.h"
+#include "app/library/ovtreepanel.h"
 #include "fontview/ovfontlistview.h"
 
 #include <QComboBox>

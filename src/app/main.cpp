@@ -1,9 +1,9 @@
 // orvelfont: the font manager. Without a verb it opens its window; the command-line
 // verbs run without a display.
 
-#include "app/cli.h"
+#include "app/cli/cli.h"
+#include "app/cli/rendercommand.h"
 #include "app/programentry.h"
-#include "app/rendercommand.h"
 
 #include <QApplication>
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 // The library document against real files in a temporary data folder.
 
-#include "app/libraryxml.h"
-#include "app/orvelfontdata.h"
+#include "app/library/libraryxml.h"
+#include "app/library/orvelfontdata.h"
 #include "fontlib/common.h"
 #include "platform/drives.h"
 #include "support/testdir.h"

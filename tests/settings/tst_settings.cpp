@@ -1,7 +1,7 @@
 // The settings file and the sample history: exact bytes, defaults against fallbacks, the
 // two style encodings, list sections read by position, and the history's round trip.
 
-#include "app/setting.h"
+#include "app/settings/setting.h"
 #include "fontlib/textfile.h"
 #include "platform/oslocale.h"
 #include "support/testdir.h"

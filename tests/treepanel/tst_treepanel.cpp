@@ -1,9 +1,9 @@
 // The library pane as a real widget under the offscreen platform, driven by QTest's
 // mouse and key events, and built from a real library document.
 
-#include "app/librarypane.h"
-#include "app/orvelfontdata.h"
-#include "app/ovtreepanel.h"
+#include "app/library/librarypane.h"
+#include "app/library/orvelfontdata.h"
+#include "app/library/ovtreepanel.h"
 #include "support/testdir.h"
 #include "ui/langkeys.h"
 #include "ui/langmanager.h"

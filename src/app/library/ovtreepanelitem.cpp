@@ -1,6 +1,6 @@
-#include "app/ovtreepanelitem.h"
+#include "app/library/ovtreepanelitem.h"
 
-#include "app/ovtreepanelitems.h"
+#include "app/library/ovtreepanelitems.h"
 
 TOVTreePanelItem::TOVTreePanelItem(TOVTreePanelItems *Owner)
     : FOwner(Owner) {}

@@ -2,7 +2,7 @@
 // TOVTreePanelSection: a titled block of the library pane ("LIBRARY", "SETS") holding its
 // own items.
 
-#include "app/ovtreepanelitems.h"
+#include "app/library/ovtreepanelitems.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
-#include "app/setting.h"
+#include "app/settings/setting.h"
 
-#include "app/settingkeys.h"
+#include "app/settings/settingkeys.h"
 #include "fontlib/textfile.h"
 #include "platform/oslocale.h"
 

@@ -1,7 +1,7 @@
-#include "app/librarypane.h"
+#include "app/library/librarypane.h"
 
-#include "app/orvelfontdata.h"
-#include "app/ovtreepanel.h"
+#include "app/library/orvelfontdata.h"
+#include "app/library/ovtreepanel.h"
 #include "ui/langkeys.h"
 #include "ui/langmanager.h"
 

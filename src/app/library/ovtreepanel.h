@@ -5,7 +5,7 @@
 // moving for ChangeDelay milliseconds, so that arrowing through the pane does not load
 // every group on the way.
 
-#include "app/ovtreepanelsections.h"
+#include "app/library/ovtreepanelsections.h"
 #include "ui/ovpngimagelist.h"
 
 #include <QMargins>

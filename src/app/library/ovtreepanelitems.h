@@ -2,7 +2,7 @@
 // TOVTreePanelItems: the owning, flat list of one pane section's items, with batched
 // change notices.
 
-#include "app/ovtreepanelitem.h"
+#include "app/library/ovtreepanelitem.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "app/librarymedia.h"
+#include "app/library/librarymedia.h"
 
 #include "fontlib/common.h"
 #include "platform/drives.h"

@@ -1,6 +1,6 @@
-#include "app/ovtreepanelsection.h"
+#include "app/library/ovtreepanelsection.h"
 
-#include "app/ovtreepanelsections.h"
+#include "app/library/ovtreepanelsections.h"
 
 TOVTreePanelSection::TOVTreePanelSection(TOVTreePanelSections *Owner, const QString &Caption)
     : FOwner(Owner)

@@ -1,4 +1,4 @@
-#include "app/ovtreepanel.h"
+#include "app/library/ovtreepanel.h"
 
 #include "ui/ovscrollbar.h"
 

@@ -1,4 +1,4 @@
-#include "app/ovtreepanelsections.h"
+#include "app/library/ovtreepanelsections.h"
 
 #include <stdexcept>
 #include <string>

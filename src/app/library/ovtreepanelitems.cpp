@@ -1,4 +1,4 @@
-#include "app/ovtreepanelitems.h"
+#include "app/library/ovtreepanelitems.h"
 
 #include <stdexcept>
 

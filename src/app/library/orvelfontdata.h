@@ -12,7 +12,7 @@
 // folder paths without regard to case; font paths exactly when adding to a set and
 // without regard to case when removing.
 
-#include "app/librarymedia.h"
+#include "app/library/librarymedia.h"
 
 #include <QDomDocument>
 #include <QDomElement>

@@ -2,7 +2,7 @@
 // TOVTreePanelSections: the library pane's owning list of sections. Changes of any
 // section or item reach the pane through one notice.
 
-#include "app/ovtreepanelsection.h"
+#include "app/library/ovtreepanelsection.h"
 
 #include <functional>
 #include <memory>

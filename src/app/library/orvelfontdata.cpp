@@ -1,6 +1,6 @@
-#include "app/orvelfontdata.h"
+#include "app/library/orvelfontdata.h"
 
-#include "app/libraryxml.h"
+#include "app/library/libraryxml.h"
 #include "fontlib/common.h"
 #include "fontlib/textfile.h"
 #include "ui/langkeys.h"

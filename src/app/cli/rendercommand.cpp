@@ -1,6 +1,6 @@
-#include "app/rendercommand.h"
+#include "app/cli/rendercommand.h"
 
-#include "app/cli.h"
+#include "app/cli/cli.h"
 
 #include "fontlib/common.h"
 #include "fontlib/ovfontlist.h"
