@@ -8,7 +8,6 @@
 #include "ui/langmanager.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -63,6 +62,8 @@ QList<QDomAttr> OrderedAttributes(const QDomElement &Element) {
     return Result;
 }
 
+// Recursive, which is safe because Load refuses documents deeper than X::MaxDepth and no
+// change through the library nests deeper than its shape.
 void WriteNode(QXmlStreamWriter &W, const QDomNode &Node) {
     switch (Node.nodeType()) {
     case QDomNode::ElementNode: {
@@ -341,6 +342,16 @@ QDomElement TOVOrvelFontLibrary::FindEntry(const QDomElement &Item, const TListK
     return {};
 }
 
+QDomElement TOVOrvelFontLibrary::EntryAt(const QDomElement &Item, const TListKind &Kind,
+                                         int Position) {
+    if (Position < 0)
+        return {};
+    QDomElement E = Item.firstChildElement(Kind.Entry);
+    for (int i = 0; i < Position && !E.isNull(); ++i)
+        E = E.nextSiblingElement(Kind.Entry);
+    return E;
+}
+
 int TOVOrvelFontLibrary::EntryCount(const QDomElement &Item, const TListKind &Kind) {
     int Count = 0;
     for (QDomElement E = Item.firstChildElement(Kind.Entry); !E.isNull();
@@ -438,12 +449,7 @@ int TOVOrvelFontLibrary::GetGroupFolders(int Position, QStringList &List) {
 }
 
 QDomElement TOVOrvelFontLibrary::GetFolder(const QString &GroupName, int FolderPosition) {
-    const QDomElement G = FindGroup(GroupName);
-    if (G.isNull() || FolderPosition < 0)
-        return {};
-    QDomElement F = G.firstChildElement(X::Folder);
-    for (int i = 0; i < FolderPosition && !F.isNull(); ++i)
-        F = F.nextSiblingElement(X::Folder);
+    QDomElement F = EntryAt(FindGroup(GroupName), GroupKind, FolderPosition);
     // Never removed here: callers walk folders by position.
     if (!F.isNull())
         CheckPath(F);
@@ -462,7 +468,7 @@ int TOVOrvelFontLibrary::AddFolder(const QString &GroupName, const QString &Path
 }
 
 bool TOVOrvelFontLibrary::RemoveFolder(const QString &GroupName, int FolderPosition) {
-    const QDomElement F = GetFolder(GroupName, FolderPosition);
+    const QDomElement F = EntryAt(FindGroup(GroupName), GroupKind, FolderPosition);
     if (F.isNull())
         return false;
     F.parentNode().removeChild(F);

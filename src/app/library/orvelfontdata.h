@@ -17,10 +17,11 @@
 // follows every change made through this class; the elements it hands out (FindGroup,
 // GetFolder, GetDocument) are for reading.
 //
-// Saving (at every library command and at shut-down) reports failure to its caller:
+// Saving (at every library command and at shut-down) reports failure to its caller, who
+// tells the user; the file on disk is then still the last one saved:
 //
 //     if (!Library->Save())
-//         ShowWarning(Library->LastError()); // names "library.xml" and the reason
+//         QMessageBox::warning(this, windowTitle(), Library->LastError());
 
 #include "app/library/librarymedia.h"
 
@@ -183,6 +184,7 @@ private:
     QString UniqueName(const TListKind &Kind, const QString &Base) const;
     QDomElement FindEntry(const QDomElement &Item, const TListKind &Kind, const QString &Path,
                           Qt::CaseSensitivity Case) const;
+    static QDomElement EntryAt(const QDomElement &Item, const TListKind &Kind, int Position);
     static int EntryCount(const QDomElement &Item, const TListKind &Kind);
     void AppendEntry(QDomElement &Item, const TListKind &Kind, const QString &Name,
                      const QString &Path);
