@@ -45,7 +45,17 @@ QString WriteLibrary(int Groups) {
     return Path;
 }
 
-void Report(benchmark::State &State, int Case, int Groups, double TotalUs) {
+// Times Body (given the library file) once per iteration and reports the cost per group.
+template <typename TBody> void Measure(benchmark::State &State, int Case, TBody Body) {
+    const int Groups = int(State.range(0));
+    const QString Path = WriteLibrary(Groups);
+    double TotalUs = 0;
+    for (auto _ : State) {
+        QElapsedTimer Clock;
+        Clock.start();
+        Body(Path);
+        TotalUs += Clock.nsecsElapsed() / 1e3;
+    }
     const double PerGroup = TotalUs / double(State.iterations()) / Groups;
     if (Groups == SmallestLibrary)
         gReferenceUs[Case] = PerGroup;
@@ -56,12 +66,7 @@ void Report(benchmark::State &State, int Case, int Groups, double TotalUs) {
 }
 
 void BM_Document(benchmark::State &State) {
-    const int Groups = int(State.range(0));
-    const QString Path = WriteLibrary(Groups);
-    double TotalUs = 0;
-    for (auto _ : State) {
-        QElapsedTimer Clock;
-        Clock.start();
+    Measure(State, 0, [](const QString &Path) {
         TOVOrvelFontLibrary Library;
         Library.Load(Path);
         QStringList Names;
@@ -74,18 +79,11 @@ void BM_Document(benchmark::State &State) {
         for (const QString &Name : Names)
             Library.SetGroupExpanded(Name, false);
         benchmark::DoNotOptimize(Library.ToXml().size());
-        TotalUs += Clock.nsecsElapsed() / 1e3;
-    }
-    Report(State, 0, Groups, TotalUs);
+    });
 }
 
 void BM_Pane(benchmark::State &State) {
-    const int Groups = int(State.range(0));
-    const QString Path = WriteLibrary(Groups);
-    double TotalUs = 0;
-    for (auto _ : State) {
-        QElapsedTimer Clock;
-        Clock.start();
+    Measure(State, 1, [](const QString &Path) {
         TOVOrvelFontLibrary Library;
         Library.SetInstalledSource([](QStringList &) {});
         Library.Load(Path);
@@ -94,9 +92,7 @@ void BM_Pane(benchmark::State &State) {
         OVLoadExpandStates(Pane, Library);
         OVStoreExpandStates(Pane, Library);
         benchmark::DoNotOptimize(Library.ToXml().size());
-        TotalUs += Clock.nsecsElapsed() / 1e3;
-    }
-    Report(State, 1, Groups, TotalUs);
+    });
 }
 
 } // namespace

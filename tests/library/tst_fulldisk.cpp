@@ -9,7 +9,6 @@
 #include "fontlib/textfile.h"
 #include "library/testchild.h"
 #include "support/testdir.h"
-#include "ui/langmanager.h"
 
 #include <QDir>
 #include <QFile>
@@ -68,20 +67,8 @@ class TstFullDisk : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void cleanupTestCase();
     void failedSavesKeepOldFiles();
 };
-
-void TstFullDisk::initTestCase() {
-    OFLang = new TOVLangManager(QStringLiteral("english"),
-                                QStringLiteral(OV_TEST_DATA_DIR "/../../data"));
-}
-
-void TstFullDisk::cleanupTestCase() {
-    delete OFLang;
-    OFLang = nullptr;
-}
 
 void TstFullDisk::failedSavesKeepOldFiles() {
     if (!OVInTestChild()) {
