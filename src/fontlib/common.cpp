@@ -1,6 +1,7 @@
 #include "fontlib/common.h"
 
 #include "fontlib/fontfile.h"
+#include "fontlib/textfile.h"
 
 #include "platform/drives.h"
 #include "platform/installedfonts.h"
@@ -247,6 +248,13 @@ bool AddLogLineArgs(QStringList &List, const QString &Format,
     }
     List.append(line);
     return true;
+}
+
+void OVAppendLogFile(const QString &FileName, const QStringList &Lines) {
+    QStringList log;
+    if (QFileInfo::exists(FileName))
+        log = OVLoadTextLines(FileName);
+    OVSaveTextLines(FileName, log + Lines);
 }
 
 QString GetUserDataFolder() {

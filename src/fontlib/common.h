@@ -114,6 +114,12 @@ bool AddLogLine(QStringList &List, const QString &Format, const TArgs &...Args) 
     return AddLogLineArgs(List, Format, {TOVFormatArg(Args)...});
 }
 
+// Appends Lines to the log file FileName ("install.log"): the old lines (read as text,
+// OVLoadTextLines) and the new ones are written whole through OVSaveTextLines, so a
+// failed write keeps the old log as it was. Throws EOVFileError (fontlib/textfile.h)
+// naming the file when the log cannot be read or written.
+void OVAppendLogFile(const QString &FileName, const QStringList &Lines);
+
 // The folder for the program's data files: "userdata" in the program's folder when that
 // can be written (made when missing), else "OrvelFont" in the per-user data folder
 // ($XDG_DATA_HOME, by default ~/.local/share), made when missing. A copy of the program

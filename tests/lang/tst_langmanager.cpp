@@ -3,6 +3,7 @@
 
 #include "fontlib/textfile.h"
 #include "platform/oslocale.h"
+#include "support/hostilefile.h"
 #include "support/testdir.h"
 #include "ui/langkeys.h"
 #include "ui/langmanager.h"
@@ -28,6 +29,8 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <optional>
 
 namespace {
 
@@ -88,6 +91,7 @@ private slots:
     void encodings();
     void scanListsLanguageFiles();
     void choosingALanguage();
+    void unreadableFileRaises_data();
     void unreadableFileRaises();
     void translateForm();
     void translateItems();
@@ -239,13 +243,36 @@ void TestLangManager::choosingALanguage() {
     QCOMPARE(kept.GetString("WHO"), "english");
 }
 
+void TestLangManager::unreadableFileRaises_data() {
+    QTest::addColumn<std::optional<THostileFile>>("replacement"); // none: the file is removed
+    QTest::addColumn<QString>("message");
+    QTest::newRow("removed after the scan")
+        << std::optional<THostileFile>() << "No such file or directory";
+    for (const auto &[name, kind] : {std::pair{"FIFO", THostileFile::hfFifo},
+                                     std::pair{"link to /dev/zero", THostileFile::hfDevZeroLink},
+                                     std::pair{"33 MB", THostileFile::hfOversize}})
+        QTest::newRow(name) << std::optional(kind) << OVHostileFileMessage(kind);
+}
+
 void TestLangManager::unreadableFileRaises() {
+    QFETCH(std::optional<THostileFile>, replacement);
+    QFETCH(QString, message);
     TTestDir dir;
     WriteLanguages(dir, {{"english.lang", Utf8File({"[RES]", "WHO=english", "[f]"})},
                          {"gone.lang", Utf8File({"[RES]", "WHO=gone", "[f]"})}});
     TOVLangManager lang("english", dir.Path());
-    QVERIFY(QFile::remove(dir.Path("lang/gone.lang")));
-    QVERIFY_THROWS_EXCEPTION(EOVFileError, lang.LoadLanguage("gone"));
+    const QString path = dir.Path("lang/gone.lang");
+    if (replacement)
+        QVERIFY(OVPlaceHostileFile(*replacement, path));
+    else
+        QVERIFY(QFile::remove(path));
+    try {
+        lang.LoadLanguage("gone");
+        QFAIL("LoadLanguage read a file that cannot be a language");
+    } catch (const EOVFileError &E) {
+        QCOMPARE(E.FileName, path);
+        QVERIFY2(E.Message.contains(message), qPrintable(E.Message));
+    }
     QVERIFY(lang.StringTable.isEmpty());
     QVERIFY(lang.FormTable.isEmpty());
 }
