@@ -1,24 +1,16 @@
 #include "ui/ovlabel.h"
 
+#include "ui/textlines.h"
+
 #include <QEvent>
 #include <QFontMetrics>
 #include <QPainter>
-#include <QRegularExpression>
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
 #include <cstdlib>
 
 namespace {
-
-// Lines at CR LF, LF or CR; a break that closes the text opens no further line.
-QStringList SplitLines(const QString &Text) {
-    static const QRegularExpression breaks(u"\r\n|\r|\n"_qs);
-    QStringList lines = Text.split(breaks);
-    if (!lines.isEmpty() && lines.constLast().isEmpty())
-        lines.removeLast();
-    return lines;
-}
 
 // Six hexadecimal digits and nothing else (no sign, blank or "0x" that a number
 // parser would let through).
@@ -185,7 +177,7 @@ QSize TOVLabel::TextExtent(const QString &Text) const {
 }
 
 QRect TOVLabel::CalcTextRect() {
-    const QStringList lines = SplitLines(FCaption);
+    const QStringList lines = OVTextLines(FCaption);
     int width = 0;
     int height = 0;
     for (qsizetype i = 0; i < lines.size(); ++i) {
@@ -307,7 +299,7 @@ void TOVLabel::DoDrawText(QPainter &Painter, const QRect &Rect) {
         y -= FDropShadowOffsetY;
 
     const QFontMetrics metrics(font(), this);
-    for (const QString &line : SplitLines(FCaption)) {
+    for (const QString &line : OVTextLines(FCaption)) {
         if (!line.isEmpty()) {
             const int lineWidth = TextWidth(line);
             int x = Rect.left();
