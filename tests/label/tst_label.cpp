@@ -5,6 +5,8 @@
 // (text, style, colour), one character at a time as the label draws; so a tag read wrongly
 // changes a character's look or place and the two pictures differ.
 
+#include "support/testdir.h"
+#include "ui/langmanager.h"
 #include "ui/ovlabel.h"
 
 #include <QApplication>
@@ -134,6 +136,7 @@ private slots:
     void placement_data();
     void placement();
     void disabledDrawsPlainTextEngraved();
+    void languageFileSetsCaptionAndHint();
 };
 
 void TestLabel::initTestCase() {
@@ -387,6 +390,22 @@ void TestLabel::disabledDrawsPlainTextEngraved() {
         painter.drawText(0, ascent, u"H<i>"_qs);
     }
     QCOMPARE(Grab(label), expected);
+}
+
+void TestLabel::languageFileSetsCaptionAndHint() {
+    TTestDir dir;
+    dir.Write(u"lang/test.lang"_qs, "\xEF\xBB\xBF"
+                                    "OVSTR_FONTS=fonts\r\n"
+                                    "[formTest]\r\n"
+                                    "OVLabel.lFontCount=<b>3</b> fonts\r\n"
+                                    "OVLabelHint.lFontCount=Fonts shown\r\n");
+    QWidget form;
+    auto *label = new TOVLabel(&form);
+    label->setObjectName(u"lFontCount"_qs);
+    TOVLangManager(u"test"_qs, dir.Path()).TranslateForm(u"formTest"_qs, &form);
+    QCOMPARE(label->Caption(), QString("<b>3</b> fonts"));
+    QCOMPARE(label->toolTip(), QString("Fonts shown"));
+    QCOMPARE(label->size(), label->CalcTextRect().size());
 }
 
 QTEST_MAIN(TestLabel)
