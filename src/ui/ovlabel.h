@@ -71,7 +71,6 @@ public:
     // The text block: left and top 0, the widest line's width, the lines' total height.
     virtual QRect CalcTextRect();
     int CaptionWidth() const { return FTextRect.width(); }
-    int LineHeight() const { return FLineHeight; }
     // Text with the tags removed and "&lt;", "&gt;" turned into "<" and ">".
     virtual QString GetTextOnly(const QString &Text) const;
     QString GetActualText() const { return GetTextOnly(FCaption); }
