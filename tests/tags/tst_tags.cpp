@@ -247,28 +247,23 @@ void TstTags::indexAgainstSlowLookup() {
                QString::number(Random.bounded(100));
     };
     TOVHashedStringList List(u'\t');
+    // Phases of growing and shrinking, so that names also vanish and come back.
+    bool Growing = true;
     for (int Step = 0; Step < 4000; ++Step) {
         const int N = List.Count();
-        switch (Random.bounded(N < 20 ? 3 : 6)) {
-        case 0:
-        case 1:
+        if (N == 0 || N > 60)
+            Growing = N == 0;
+        const int Op = N == 0 ? 0 : int(Random.bounded(10));
+        if (Op < (Growing ? 3 : 1))
             List.Add(RandomLine());
-            break;
-        case 2:
+        else if (Op < (Growing ? 6 : 2))
             List.Insert(int(Random.bounded(N + 1)), RandomLine());
-            break;
-        case 3:
+        else if (Op < (Growing ? 8 : 4))
             List.Put(int(Random.bounded(N)), RandomLine());
-            break;
-        case 4:
+        else if (Op < 9 || Random.bounded(10) > 0)
             List.Delete(int(Random.bounded(N)));
-            break;
-        default:
-            if (Random.bounded(20) == 0)
-                List.DeleteIf([](const QString &Line) { return Line.endsWith(u'7'); });
-            else
-                List.Delete(int(Random.bounded(N)));
-        }
+        else
+            List.DeleteIf([](const QString &Line) { return Line.endsWith(u'7'); });
         for (const QString &Query : Queries)
             QCOMPARE(List.IndexOfName(Query), SlowIndexOfName(List, Query));
     }

@@ -2,6 +2,8 @@
 
 #include "fontlib/ovfonterror.h"
 
+#include <algorithm>
+
 TOVHashedStringList::TOVHashedStringList(QChar NameValueSeparator, bool CaseSensitive)
     : FSeparator(NameValueSeparator)
     , FCaseSensitive(CaseSensitive) {}
@@ -73,7 +75,7 @@ int TOVHashedStringList::DeleteIf(const std::function<bool(const QString &Line)>
 
 void TOVHashedStringList::Clear() {
     FLines.clear();
-    FIndex.clear();
+    RebuildIndex();
 }
 
 bool TOVHashedStringList::HasName(int Index) const {
@@ -94,18 +96,33 @@ QString TOVHashedStringList::ValueFromIndex(int Index) const {
 
 int TOVHashedStringList::IndexOfName(const QString &Name) const {
     const auto It = FIndex.constFind(Key(Name));
-    return It == FIndex.constEnd() ? -1 : It->Pos;
+    return It == FIndex.constEnd() ? -1 : FSlotPos[*It];
 }
 
 void TOVHashedStringList::RebuildIndex() {
     FIndex.clear();
+    FSlotPos.clear();
+    FSlotCount.clear();
+    FFreeSlots.clear();
     FIndex.reserve(FLines.size());
     for (int I = 0; I < Count(); ++I)
         Enter(I);
 }
 
 QString TOVHashedStringList::Key(QStringView Name) const {
-    return FCaseSensitive ? Name.toString() : Name.toString().toCaseFolded();
+    if (FCaseSensitive)
+        return Name.toString();
+    // Paths are mostly ASCII, whose case folding is plain lower-casing; a name with any
+    // other character takes Qt's folding, which agrees on the ASCII part.
+    QString Result(Name.size(), Qt::Uninitialized);
+    QChar *Out = Result.data();
+    for (QChar C : Name) {
+        const char16_t U = C.unicode();
+        if (U >= 0x80)
+            return Name.toString().toCaseFolded();
+        *Out++ = QChar(U >= u'A' && U <= u'Z' ? char16_t(U + 0x20) : U);
+    }
+    return Result;
 }
 
 bool TOVHashedStringList::LineKey(int Index, QString &Result) const {
@@ -121,10 +138,22 @@ void TOVHashedStringList::Enter(int Index) {
     QString K;
     if (!LineKey(Index, K))
         return;
-    TNameSlot &Slot = FIndex[K];
-    ++Slot.Count;
-    if (Slot.Pos < Index)
-        Slot.Pos = Index;
+    auto It = FIndex.find(K);
+    if (It == FIndex.end()) {
+        int Slot;
+        if (FFreeSlots.empty()) {
+            Slot = int(FSlotPos.size());
+            FSlotPos.push_back(-1);
+            FSlotCount.push_back(0);
+        } else {
+            Slot = FFreeSlots.back();
+            FFreeSlots.pop_back();
+        }
+        It = FIndex.insert(K, Slot);
+    }
+    const int Slot = *It;
+    ++FSlotCount[Slot];
+    FSlotPos[Slot] = std::max(FSlotPos[Slot], Index);
 }
 
 void TOVHashedStringList::Withdraw(int Index) {
@@ -134,26 +163,29 @@ void TOVHashedStringList::Withdraw(int Index) {
     const auto It = FIndex.find(K);
     if (It == FIndex.end())
         return;
-    if (--It->Count == 0) {
+    const int Slot = *It;
+    if (--FSlotCount[Slot] == 0) {
         FIndex.erase(It);
+        FSlotPos[Slot] = -1;
+        FFreeSlots.push_back(Slot);
         return;
     }
-    if (It->Pos != Index)
+    if (FSlotPos[Slot] != Index)
         return;
     // The last line of this name goes: the one before it answers now. All others lie
     // before Index, because the slot always points at the last.
     QString Other;
     for (int J = Index - 1; J >= 0; --J)
         if (LineKey(J, Other) && Other == K) {
-            It->Pos = J;
+            FSlotPos[Slot] = J;
             return;
         }
 }
 
 void TOVHashedStringList::Shift(int From, int Delta) {
-    for (TNameSlot &Slot : FIndex)
-        if (Slot.Pos >= From)
-            Slot.Pos += Delta;
+    for (int &Pos : FSlotPos)
+        if (Pos >= From)
+            Pos += Delta;
 }
 
 void TOVHashedStringList::CheckIndex(int Index, int Limit) const {

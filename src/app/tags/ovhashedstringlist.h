@@ -16,6 +16,7 @@
 #include <QStringView>
 
 #include <functional>
+#include <vector>
 
 class TOVHashedStringList {
 public:
@@ -60,12 +61,6 @@ public:
     void RebuildIndex();
 
 private:
-    // The lines one name stands for: where the last of them is, and how many there are.
-    struct TNameSlot {
-        int Pos = -1;
-        int Count = 0;
-    };
-
     // Index key of a name: the name itself, or its case-folded form.
     QString Key(QStringView Name) const;
     // Key of the line at Index; false for a line without a name.
@@ -81,5 +76,11 @@ private:
     QChar FSeparator;
     bool FCaseSensitive;
     QStringList FLines;
-    QHash<QString, TNameSlot> FIndex;
+    // Name key -> slot. A slot holds where the last line of that name is and how many
+    // lines have it; the positions sit in one array so that moving them after a delete
+    // is a plain sweep over integers.
+    QHash<QString, int> FIndex;
+    std::vector<int> FSlotPos;
+    std::vector<int> FSlotCount;
+    std::vector<int> FFreeSlots;
 };
