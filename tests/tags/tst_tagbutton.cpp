@@ -282,6 +282,13 @@ void TstTagButton::clickTogglesFirst() {
     QTest::mouseClick(Window, Qt::RightButton, {}, Inside);
     QVERIFY(Seen.isEmpty());
     QVERIFY(!Button.Checked());
+
+    // The handler may free the button, as a tag bar rebuilt from a click does.
+    Button.OnClick = [](TOVTagButton *Sender) {
+        delete Sender;
+    };
+    QTest::mouseClick(Window, Qt::LeftButton, {}, Inside);
+    QVERIFY(Bar.Bar.findChildren<TOVTagButton *>().isEmpty());
 }
 
 QTEST_MAIN(TstTagButton)

@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 
 #include <algorithm>
 #include <cmath>
@@ -162,8 +163,13 @@ void TOVTagButton::mouseReleaseEvent(QMouseEvent *Event) {
     const bool WasPressed = FPressed && Event->button() == Qt::LeftButton;
     if (Event->button() == Qt::LeftButton)
         FPressed = false;
-    if (WasPressed && rect().contains(Event->position().toPoint()))
+    if (WasPressed && rect().contains(Event->position().toPoint())) {
+        // The handler may free the button (a tag bar rebuilt from the click).
+        const QPointer<TOVTagButton> Self(this);
         Click();
+        if (!Self)
+            return;
+    }
     QWidget::mouseReleaseEvent(Event);
 }
 
