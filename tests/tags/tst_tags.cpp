@@ -49,6 +49,16 @@ private:
 
 constexpr uid_t Nobody = 65534;
 
+// The file named by the EOVFileError that Operation throws; "nothing thrown" when none.
+template <typename TOperation> QString FileErrorOf(TOperation &&Operation) {
+    try {
+        Operation();
+    } catch (const EOVFileError &E) {
+        return E.FileName;
+    }
+    return QStringLiteral("nothing thrown");
+}
+
 // Every position IndexOfName must give, found the slow way: the last line of that name.
 int SlowIndexOfName(const TOVHashedStringList &List, const QString &Name) {
     for (int I = List.Count() - 1; I >= 0; --I) {
@@ -372,22 +382,12 @@ void TstTags::unreadableFileIsNeverReplaced() {
         TEffectiveUser User(Nobody);
         if (!User.Ok())
             QSKIP("running as root without the right to act as another user");
-        try {
-            Tags.Load(Path);
-            QFAIL("Load read a file it cannot read");
-        } catch (const EOVFileError &E) {
-            QCOMPARE(E.FileName, Path);
-        }
+        QCOMPARE(FileErrorOf([&] { Tags.Load(Path); }), Path);
     }
     QCOMPARE(Tags.FileName(), Path);
     QCOMPARE(Tags.Entries().Count(), 0);
     QCOMPARE(Tags.AddEntry("/f/b.ttf", "b"), "b");
-    try {
-        Tags.Save();
-        QFAIL("Save wrote over a file it never read");
-    } catch (const EOVFileError &E) {
-        QCOMPARE(E.FileName, Path);
-    }
+    QCOMPARE(FileErrorOf([&] { Tags.Save(); }), Path);
     if (folder) {
         QVERIFY(QFileInfo(Path).isDir());
     } else {
@@ -428,12 +428,7 @@ void TstTags::failedWriteKeepsOldFile() {
         TEffectiveUser User(Nobody);
         if (!User.Ok())
             QSKIP("running as root without the right to act as another user");
-        try {
-            Tags.Save(readOnlyFolder ? QString() : Target);
-            QFAIL("Save reported nothing");
-        } catch (const EOVFileError &E) {
-            QCOMPARE(E.FileName, Target);
-        }
+        QCOMPARE(FileErrorOf([&] { Tags.Save(readOnlyFolder ? QString() : Target); }), Target);
     }
     QVERIFY(chmod(QFile::encodeName(Data).constData(), 0755) == 0);
     QCOMPARE(ReadAll(Path), Old);
