@@ -1,6 +1,7 @@
 #include "fontview/ovfontlistview.h"
 
 #include "fontview/ovrendertext.h"
+#include "platform/textcompare.h"
 
 #include <QFileInfo>
 #include <QFontMetrics>
@@ -373,10 +374,10 @@ void TOVFontListView::Select(int Index, bool Mark, bool Notify) {
     TOVFontInfo *record = FFonts[Index];
     record->SetSelected(Mark);
     const QString &file = record->FileName();
+    // Compared as the mark restore compares them, or the two would disagree.
     const auto line =
-        std::find_if(FSelection.begin(), FSelection.end(), [&](const TOVMarkedFont &M) {
-            return M.FileName.compare(file, Qt::CaseInsensitive) == 0;
-        });
+        std::find_if(FSelection.begin(), FSelection.end(),
+                     [&](const TOVMarkedFont &M) { return OVSameFileName(M.FileName, file); });
     if (Mark) {
         if (line == FSelection.end())
             FSelection.append({file, Index});

@@ -83,6 +83,7 @@ private slots:
     void shiftClickMarksRange();
     void clicksInAndBesideCheckColumn();
     void collectionMarksFollowFileName();
+    void marksTellLetterCaseApart();
     void quickSearchRestarts();
     void koreanComposition();
     void titleColours_data();
@@ -264,6 +265,29 @@ void TstFontListView::collectionMarksFollowFileName() {
     view.Fonts().Clear();
     QVERIFY(view.Selection().isEmpty());
     QCOMPARE(view.ItemIndex(), -1);
+}
+
+// Face.ttf and face.ttf are two files: marking and the mark restore both say so.
+void TstFontListView::marksTellLetterCaseApart() {
+    TTestDir dir;
+    TOVFontListView view;
+    view.resize(400, 400);
+    view.Fonts().BeginUpdate();
+    view.Fonts().Add(dir.Write(QStringLiteral("Face.ttf"), TSfntBuilder::Simple("Upper").Build()));
+    view.Fonts().Add(dir.Write(QStringLiteral("face.ttf"), TSfntBuilder::Simple("Lower").Build()));
+    view.Fonts().EndUpdate();
+    QCOMPARE(view.Fonts()[0]->GetName(), QStringLiteral("Lower"));
+    view.Select(0, true, true);
+    view.Select(1, true, true);
+    QCOMPARE(view.Selection().size(), 2);
+    view.Select(0, false, true);
+    QCOMPARE(view.Selection().size(), 1);
+    QVERIFY(view.Selection().first().FileName.endsWith(QStringLiteral("/Face.ttf")));
+    view.Fonts().SetSortType(TOVFontSortType::fstFileName); // restores the marks
+    const int upper = view.Fonts()[0]->GetName() == QStringLiteral("Upper") ? 0 : 1;
+    QVERIFY(view.Fonts()[upper]->Selected());
+    QVERIFY(!view.Fonts()[1 - upper]->Selected());
+    QCOMPARE(view.Selection().first().Index, upper);
 }
 
 void TstFontListView::quickSearchRestarts() {
