@@ -756,14 +756,16 @@ QImage TOVFontListView::RenderClient() {
     return grab(contentsRect()).toImage();
 }
 
+// Only the current row's shading depends on the focus (QWidget's own handlers would
+// repaint the whole list).
 void TOVFontListView::focusInEvent(QFocusEvent *Event) {
-    QFrame::focusInEvent(Event);
-    InvalidateRow(FItemIndex); // only the current row's shading depends on the focus
+    InvalidateRow(FItemIndex);
+    Event->accept();
 }
 
 void TOVFontListView::focusOutEvent(QFocusEvent *Event) {
-    QFrame::focusOutEvent(Event);
     InvalidateRow(FItemIndex);
+    Event->accept();
 }
 
 // ---- mouse ----

@@ -571,6 +571,8 @@ void TstFontListView::paintsOnlyChangedRows_data() {
     QTest::newRow("click in the check column") << TViewAction([](TFixture &F) {
         QTest::mouseClick(&F.View, Qt::LeftButton, {}, F.RowPoint(5, 12));
     }) << QList<int>{2, 5};
+    QTest::newRow("focus leaves the list")
+        << TViewAction([](TFixture &F) { F.View.clearFocus(); }) << QList<int>{2};
     QTest::newRow("scrolling repaints the page")
         << TViewAction([](TFixture &F) { F.View.SetTopIndex(1); })
         << QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
