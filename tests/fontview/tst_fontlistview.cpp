@@ -1,6 +1,7 @@
 // The preview list's behaviour under real mouse, key, wheel and input-method events:
-// layout numbers, current row and scrolling, marks, quick search and composition, and
-// the title colours on light and dark backgrounds.
+// layout numbers, current row and scrolling, marks, quick search and composition, the
+// title colours and the look of marked rows on light and dark backgrounds, the text of a
+// row that cannot be drawn, and which rows a change repaints.
 
 #include "fontview/ovfontlistview.h"
 #include "support/sfntwriter.h"

@@ -1,5 +1,6 @@
 // The library pane as a real widget under the offscreen platform, driven by QTest's
-// mouse and key events, and built from a real library document.
+// mouse and key events, and built from a real library document; which rows a change
+// repaints; the change delay driven through its timer's slot.
 
 #include "app/library/librarypane.h"
 #include "app/library/orvelfontdata.h"
