@@ -181,13 +181,19 @@ bool FormatOne(const TFormatDirective &Directive, const TOVFormatArg &Arg, QStri
             return false;
         return true;
     case u'u':
+    case u'o':
     case u'x':
-    case u'X':
+    case u'X': {
         if (Arg.Kind() != K::Signed && Arg.Kind() != K::Unsigned)
             return false;
-        Out += QString::asprintf(Directive.Printf("ll").constData(), qulonglong(Arg.Unsigned()));
+        const QString digits =
+            QString::asprintf(Directive.Printf("ll").constData(), qulonglong(Arg.Unsigned()));
+        // Qt writes the "#" prefix of %X as "0x"; printf writes "0X".
+        Out += c == u'X' ? digits.toUpper() : digits;
         return true;
+    }
     case u'f':
+    case u'F':
     case u'e':
     case u'E':
     case u'g':

@@ -95,11 +95,12 @@ private:
     double FFloat = 0;
 };
 
-// Formats a printf-style Format: %s (text), %c (character), %d %i (integers), %u %x %X
-// (integers shown unsigned), %f %e %E %g %G (numbers), %% (a percent sign), each with
+// Formats a printf-style Format: %s (text), %c (character), %d %i (integers), %u %o %x %X
+// (integers shown unsigned), %f %F %e %E %g %G (numbers), %% (a percent sign), each with
 // optional flags "-+ #0", a width and a precision. Length modifiers (l, ll, h) are
-// accepted and ignored. Fails, leaving Out alone, on an unknown conversion, a missing
-// argument or an argument of the wrong kind; arguments left over are ignored.
+// accepted and ignored. Fails, leaving Out alone, on an unknown conversion (also %p, %n
+// and the hexadecimal %a), a missing argument or an argument of the wrong kind; arguments
+// left over are ignored.
 bool OVFormat(const QString &Format, std::initializer_list<TOVFormatArg> Args, QString &Out);
 
 // Appends "[yyyy-mm-dd hh:nn:ss]: ", a tab and the formatted message to List (local

@@ -96,6 +96,8 @@ private slots:
     void translateForm();
     void translateItems();
     void langStrAndFormat();
+    void langFormatDirectives_data();
+    void langFormatDirectives();
     void languageMenu();
 };
 
@@ -430,10 +432,55 @@ void TestLangManager::langStrAndFormat() {
     const QString copied = LangFormat(LK_COPY_DONE, {3});
     OFLang = nullptr;
     QCOMPARE(copied, "3 files copied");
-    QCOMPARE(OVFormat("%d fonts added to \"%s\" (100%%)", {2, "Logos"}),
-             "2 fonts added to \"Logos\" (100%)");
-    QCOMPARE(OVFormat("<b>%d</b> %s", {-5}), "<b>-5</b> %s"); // missing argument stays
-    QCOMPARE(OVFormat("%x and %", {1}), "%x and %");
+}
+
+// A translation may write any printf directive for the arguments the program passes; here
+// a number, a text and a number, as "%d font(s) added to the set \"%s\"" is filled.
+void TestLangManager::langFormatDirectives_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("plain") << "%d fonts in \"%s\" (100%%)"
+                           << "42 fonts in \"Logos\" (100%)";
+    QTest::newRow("width and flags") << "[%5d|%-7s|%03d]"
+                                     << "[   42|Logos  |065]";
+    QTest::newRow("signs") << "%+d %s % d"
+                           << "+42 Logos  65";
+    QTest::newRow("precision") << "%d %.3s"
+                               << "42 Log";
+    QTest::newRow("hexadecimal") << "%x %s %#X"
+                                 << "2a Logos 0X41";
+    QTest::newRow("octal") << "%o %s %#o"
+                           << "52 Logos 0101";
+    QTest::newRow("character") << "%i %10s%c"
+                               << "42      LogosA";
+    QTest::newRow("length modifier") << "%ld %s %lu"
+                                     << "42 Logos 65";
+    QTest::newRow("escapes still apply") << "%d\\n%s"
+                                         << "42\nLogos";
+    // What does not fit is shown as written, never half filled.
+    QTest::newRow("text for a number") << "%s fonts"
+                                       << "%s fonts";
+    QTest::newRow("one directive too many") << "%d %s %d %d"
+                                            << "%d %s %d %d";
+    QTest::newRow("unknown conversion") << "%d %y"
+                                        << "%d %y";
+    QTest::newRow("pointer refused") << "%p"
+                                     << "%p";
+    QTest::newRow("ends in a percent sign") << "%d%"
+                                            << "%d%";
+}
+
+void TestLangManager::langFormatDirectives() {
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    TTestDir dir;
+    WriteLanguages(dir, {{"english.lang", Utf8File({"[RES]", "SETFONT_ADDED=" + text, "[formMain]",
+                                                    "Form.Caption=x"})}});
+    TOVLangManager lang("english", dir.Path());
+    OFLang = &lang;
+    const QString filled = LangFormat(LK_SETFONT_ADDED, {42, "Logos", 65});
+    OFLang = nullptr;
+    QCOMPARE(filled, expected);
 }
 
 void TestLangManager::languageMenu() {
