@@ -2,7 +2,9 @@
 
 #include "fontlib/fontfile.h"
 #include "fontlib/ovfontinfo.h"
+#include "fontlib/ovfontlist.h"
 #include "ops/formgettext.h"
+#include "platform/textcompare.h"
 #include "ui/langkeys.h"
 #include "ui/langmanager.h"
 
@@ -113,6 +115,20 @@ TOVRenameOutcome OVRenameFontFiles(const QList<TOVRenameItem> &Items,
             OnRenamed(record, oldPath);
     }
     return outcome;
+}
+
+int OVFollowRename(TOVFontList &List, const TOVFontInfo &Renamed, const QString &OldPath) {
+    int moved = 0;
+    for (int i = 0; i < List.Count(); ++i) {
+        TOVFontInfo *record = List[i];
+        if (record == &Renamed || !OVSameFileName(record->FileName(), OldPath))
+            continue;
+        record->RenameFile(Renamed.FileName());
+        if (record->Type1Info() && Renamed.Type1Info())
+            record->Type1Info()->PfbFileName = Renamed.Type1Info()->PfbFileName;
+        ++moved;
+    }
+    return moved;
 }
 
 QString OVRenameErrorText(const TOVRenameOutcome &Outcome) {

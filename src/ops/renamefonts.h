@@ -14,6 +14,7 @@
 #include <functional>
 
 class TOVFontInfo;
+class TOVFontList;
 
 // The file name a font is proposed to get: its display name, for a Type 1 font with
 // " Bold" and then " Italic" after it as its styles say, and the old extension as it was
@@ -54,6 +55,11 @@ using TOVFontRenamed = std::function<void(TOVFontInfo &Record, const QString &Ol
 // keeps a loaded font's file from being renamed here, so there is nothing to free first.
 TOVRenameOutcome OVRenameFontFiles(const QList<TOVRenameItem> &Items,
                                    const TOVFontRenamed &OnRenamed = {});
+
+// Moves the records of another list that still name OldPath (each face of a collection)
+// to Renamed's path and, when both are Type 1, to its outline file: the master list's
+// part of an OnRenamed. Returns how many records moved.
+int OVFollowRename(TOVFontList &List, const TOVFontInfo &Renamed, const QString &OldPath);
 
 // The error box text for a stopped batch: "OVSTR_MSG_ALREADY_EXISTS" with the old file
 // name, or "OVSTR_MSG_RENAME_FAILED" with the old file name and the error code.

@@ -82,6 +82,7 @@ private slots:
     void passedOver_data();
     void passedOver();
     void collectionFacesFollowTheirFile();
+    void masterListFollows();
 };
 
 void TestRenameFonts::safeBase_data() {
@@ -365,6 +366,39 @@ void TestRenameFonts::collectionFacesFollowTheirFile() {
     QCOMPARE(list[1]->FileName(), dir.Path("Col A.ttc"));
     QCOMPARE(seen, QStringList({dir.Path("Col A.ttc"), dir.Path("Col A.ttc")}));
     QVERIFY(InTable(dir.Path("Col A.ttc")));
+}
+
+// The main window's own records (its master list) follow a renamed preview copy: every
+// face of the file, and a Type 1 font's new outline file.
+void TestRenameFonts::masterListFollows() {
+    TTestDir dir;
+    const QString ttc = dir.Write(
+        "c.ttc", BuildCollection({TSfntBuilder::Simple("Col A"), TSfntBuilder::Simple("Col B")}));
+    const QString pfm = WriteType1(dir, "b.pfm", "Beta", false, false);
+    const QString other = WriteSfnt(dir, "x.ttf", "X");
+    TOVFontList master, copies; // the preview list's records are copies of the master's
+    for (TOVFontList *list : {&master, &copies}) {
+        list->SetSortType(TOVFontSortType::fstNone);
+        for (const QString &path : {ttc, pfm, other})
+            list->Add(path);
+    }
+    QCOMPARE(master.Count(), 4);
+    master[0]->SetAutoUnload(true);
+    master[0]->LoadFont();
+    master[2]->SetAutoUnload(true);
+    master[2]->LoadFont();
+
+    const TOVRenameOutcome outcome =
+        OVRenameFontFiles({{copies[0], "Col.ttc"}, {copies[2], "Beta.pfm"}},
+                          [&](TOVFontInfo &Record, const QString &OldPath) {
+                              OVFollowRename(master, Record, OldPath);
+                          });
+    QCOMPARE(outcome.Renamed, 2);
+    QStringList paths;
+    for (int i = 0; i < master.Count(); ++i)
+        paths << QFileInfo(master[i]->FileName()).fileName();
+    QCOMPARE(paths, QStringList({"Col.ttc", "Col.ttc", "Beta.pfm", "x.ttf"}));
+    QCOMPARE(master[2]->Type1Info()->PfbFileName, dir.Path("Beta.pfb"));
 }
 
 QTEST_GUILESS_MAIN(TestRenameFonts)
