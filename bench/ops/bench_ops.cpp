@@ -23,6 +23,7 @@
 #include <QTemporaryDir>
 
 #include <filesystem>
+#include <functional>
 #include <system_error>
 
 #include <sys/inotify.h>
@@ -140,38 +141,41 @@ void BM_Reference_CopyAndRenewOnce(benchmark::State &State) {
     Report(State, total, writes, JobSize);
 }
 
-void RunInstall(benchmark::State &State, const QString &Destination) {
+// Times one job a run: Prepare (untimed) gives the job, the runner sends it to glyphdrop.
+void TimeJobs(benchmark::State &State, TOVJobVerb Verb, const QString &Folder,
+              const std::function<TOVJobItems()> &Prepare) {
     double total = 0;
     int writes = 0, done = 0;
-    const TOVJobItems job = InstallJob();
     for (auto _ : State) {
         State.PauseTiming();
-        EmptyFontsFolder();
+        const TOVJobItems job = Prepare();
         TCacheWrites counter;
         TOVGlyphdropRunner runner(gProgram, nullptr);
         State.ResumeTiming();
         QElapsedTimer clock;
         clock.start();
-        done = Done(runner.Run(TOVJobVerb::jvInstall, job, Destination));
+        done = Done(runner.Run(Verb, job, Folder));
         total += clock.nsecsElapsed() / 1e6;
         writes += counter.Count();
     }
     Report(State, total, writes, done);
 }
 
+TOVJobItems FreshInstallJob() {
+    EmptyFontsFolder();
+    return InstallJob();
+}
+
 void BM_Install1000_Copy(benchmark::State &State) {
-    RunInstall(State, gFonts);
+    TimeJobs(State, TOVJobVerb::jvInstall, gFonts, FreshInstallJob);
 }
 
 void BM_Install1000_InPlace(benchmark::State &State) {
-    RunInstall(State, QString());
+    TimeJobs(State, TOVJobVerb::jvInstall, QString(), FreshInstallJob);
 }
 
 void BM_Uninstall1000_Backup(benchmark::State &State) {
-    double total = 0;
-    int writes = 0, done = 0;
-    for (auto _ : State) {
-        State.PauseTiming();
+    TimeJobs(State, TOVJobVerb::jvUninstall, gBackup, [] {
         EmptyFolder(gFonts);
         EmptyFolder(gBackup);
         TOVJobItems job;
@@ -181,16 +185,8 @@ void BM_Uninstall1000_Backup(benchmark::State &State) {
             job.append({{installed, QStringLiteral("Bench Face")}, TOVInstallScope::isUser});
         }
         OVRenewFontCache(gFonts);
-        TCacheWrites counter;
-        TOVGlyphdropRunner runner(gProgram, nullptr);
-        State.ResumeTiming();
-        QElapsedTimer clock;
-        clock.start();
-        done = Done(runner.Run(TOVJobVerb::jvUninstall, job, gBackup));
-        total += clock.nsecsElapsed() / 1e6;
-        writes += counter.Count();
-    }
-    Report(State, total, writes, done);
+        return job;
+    });
 }
 
 // The smallest real font file of the system: fontconfig reads each copy as it would

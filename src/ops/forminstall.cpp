@@ -31,8 +31,8 @@ QPushButton *NewButton(QWidget *Parent, const char *Name, const QString &Caption
 } // namespace
 
 TfInstall::TfInstall(QWidget *Owner)
-    : QDialog(Owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                         Qt::WindowCloseButtonHint) {
+    : TOVModeDialog(Owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                               Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("fInstall"));
     setWindowTitle(QStringLiteral("Install Fonts"));
 
@@ -49,9 +49,7 @@ TfInstall::TfInstall(QWidget *Owner)
     btnInstall->setDefault(true);
     btnCancel = NewButton(this, "btnCancel", QStringLiteral("&Cancel"));
 
-    connect(rbSystem, &QRadioButton::toggled, this, &TfInstall::rbSystemClick);
-    connect(rbLeave, &QRadioButton::toggled, this, &TfInstall::rbLeaveClick);
-    connect(rbUser, &QRadioButton::toggled, this, &TfInstall::rbUserClick);
+    SetModeButtons({rbSystem, rbLeave, rbUser});
     connect(btnBrowse, &QPushButton::clicked, this, &TfInstall::btnBrowseClick);
     connect(btnInstall, &QPushButton::clicked, this, &TfInstall::btnInstallClick);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -78,30 +76,8 @@ TfInstall::TfInstall(QWidget *Owner)
         OFLang->TranslateForm(QString::fromLatin1(LF_formInstall), this);
 }
 
-void TfInstall::SetMode(int Value) {
-    FMode = Value >= 0 && Value <= 2 ? Value : 0;
-}
-
-void TfInstall::showEvent(QShowEvent *Event) {
-    QRadioButton *current[] = {rbSystem, rbLeave, rbUser};
-    current[FMode]->setChecked(true);
-    QDialog::showEvent(Event);
-}
-
-void TfInstall::rbSystemClick() {
-    if (rbSystem->isChecked())
-        FMode = 0;
-}
-
-void TfInstall::rbLeaveClick() {
-    if (rbLeave->isChecked())
-        FMode = 1;
-}
-
-void TfInstall::rbUserClick() {
+void TfInstall::ModeChanged() {
     const bool on = rbUser->isChecked();
-    if (on)
-        FMode = 2;
     eDestFolder->setEnabled(on);
     btnBrowse->setEnabled(on);
 }

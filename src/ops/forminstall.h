@@ -3,21 +3,16 @@
 // fonts folder, 1 registers them where they lie, 2 copies them into the folder typed in
 // eDestFolder (which must exist).
 
-#include <QDialog>
+#include "ops/modedialog.h"
 
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
-class TfInstall : public QDialog {
+class TfInstall : public TOVModeDialog {
     Q_OBJECT
 public:
     explicit TfInstall(QWidget *Owner = nullptr);
-
-    int Mode() const { return FMode; }
-    // Values outside 0..2 (a hand-edited setting) count as 0. The radio button of the
-    // mode is checked when the window is shown.
-    void SetMode(int Value);
 
     QRadioButton *rbSystem = nullptr;
     QRadioButton *rbLeave = nullptr;
@@ -27,16 +22,11 @@ public:
     QPushButton *btnInstall = nullptr;
     QPushButton *btnCancel = nullptr;
 
-    void rbSystemClick();
-    void rbLeaveClick();
-    void rbUserClick();
     void btnBrowseClick();
     // Mode 2 with a folder that does not exist: a message box, and the window stays.
     void btnInstallClick();
 
 protected:
-    void showEvent(QShowEvent *Event) override;
-
-private:
-    int FMode = 0;
+    // The folder controls are usable in mode 2 only.
+    void ModeChanged() override;
 };

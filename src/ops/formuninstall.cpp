@@ -32,8 +32,8 @@ void TOVPathLabel::Elide() {
 }
 
 TfUninstall::TfUninstall(QWidget *Owner)
-    : QDialog(Owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                         Qt::WindowCloseButtonHint) {
+    : TOVModeDialog(Owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                               Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("fUninstall"));
     setWindowTitle(QStringLiteral("Uninstall Fonts"));
 
@@ -55,9 +55,7 @@ TfUninstall::TfUninstall(QWidget *Owner)
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
     btnCancel->setAutoDefault(false);
 
-    connect(rbDelete, &QRadioButton::toggled, this, &TfUninstall::rbDeleteClick);
-    connect(rbLeave, &QRadioButton::toggled, this, &TfUninstall::rbLeaveClick);
-    connect(rbBackup, &QRadioButton::toggled, this, &TfUninstall::rbBackupClick);
+    SetModeButtons({rbDelete, rbLeave, rbBackup});
     connect(btnOk, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -79,29 +77,4 @@ TfUninstall::TfUninstall(QWidget *Owner)
 
     if (OFLang)
         OFLang->TranslateForm(QString::fromLatin1(LF_formUninstall), this);
-}
-
-void TfUninstall::SetMode(int Value) {
-    FMode = Value >= 0 && Value <= 2 ? Value : 0;
-}
-
-void TfUninstall::showEvent(QShowEvent *Event) {
-    QRadioButton *current[] = {rbDelete, rbLeave, rbBackup};
-    current[FMode]->setChecked(true);
-    QDialog::showEvent(Event);
-}
-
-void TfUninstall::rbDeleteClick() {
-    if (rbDelete->isChecked())
-        FMode = 0;
-}
-
-void TfUninstall::rbLeaveClick() {
-    if (rbLeave->isChecked())
-        FMode = 1;
-}
-
-void TfUninstall::rbBackupClick() {
-    if (rbBackup->isChecked())
-        FMode = 2;
 }

@@ -3,7 +3,8 @@
 // (to the trash), 1 leaves them, 2 moves them into the backup folder that lBackupPath
 // shows.
 
-#include <QDialog>
+#include "ops/modedialog.h"
+
 #include <QLabel>
 
 class QPushButton;
@@ -26,14 +27,10 @@ private:
     QString FPath;
 };
 
-class TfUninstall : public QDialog {
+class TfUninstall : public TOVModeDialog {
     Q_OBJECT
 public:
     explicit TfUninstall(QWidget *Owner = nullptr);
-
-    int Mode() const { return FMode; }
-    // Values outside 0..2 count as 0; the radio button is checked when the window shows.
-    void SetMode(int Value);
 
     QRadioButton *rbDelete = nullptr;
     QRadioButton *rbLeave = nullptr;
@@ -41,14 +38,4 @@ public:
     TOVPathLabel *lBackupPath = nullptr;
     QPushButton *btnOk = nullptr;
     QPushButton *btnCancel = nullptr;
-
-    void rbDeleteClick();
-    void rbLeaveClick();
-    void rbBackupClick();
-
-protected:
-    void showEvent(QShowEvent *Event) override;
-
-private:
-    int FMode = 0;
 };
