@@ -96,8 +96,10 @@ TOVGlyphdropResult TOVGlyphdropRunner::Run(TOVJobVerb Verb, const TOVJobItems &I
     TOVGlyphdropResult result;
     for (const TOVJobItem &item : Items)
         result.Lines << item.Line;
-    if (FRunning)
+    if (FRunning || Items.isEmpty())
         return result; // one job at a time; events run while a job waits
+    // Disabled once for both runs, so the window does not come forward between them.
+    const TDisabledWindow disabled(FWindow);
     for (const TOVInstallScope scope : {TOVInstallScope::isUser, TOVInstallScope::isSystem}) {
         QList<qsizetype> rows;
         QList<TOVInstallJobLine> lines;
@@ -147,7 +149,6 @@ bool TOVGlyphdropRunner::RunOne(TOVJobVerb Verb, QList<TOVInstallJobLine> &Lines
     QEventLoop loop;
     QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
 
-    const TDisabledWindow disabled(FWindow);
     process.start();
     if (!process.waitForStarted(-1))
         return false;

@@ -6,9 +6,10 @@
 // memory block (mode 0600, named after the tick count, the next tick when the name is
 // taken), glyphdrop is started with
 //
-//     install|uninstall BLOCK FOLDER CAPTION CANCEL "LEFT,TOP,WIDTH,HEIGHT"
+//     install|uninstall BLOCK FOLDER CAPTION CANCEL LEFT,TOP,WIDTH,HEIGHT
 //
-// and waited for with events running while the caller's window is disabled. Then the
+// (each one argument of its own, so a folder or caption of any text passes whole) and
+// waited for with events running while the caller's window is disabled. Then the
 // block is read back and removed, whatever became of glyphdrop. The answers of all runs
 // are merged in the job's order; a line whose run did not start, crashed or answered
 // nothing keeps the value it was sent with.

@@ -12,7 +12,6 @@
 #include "ui/langmanager.h"
 
 #include <QApplication>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
