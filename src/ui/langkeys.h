@@ -101,6 +101,11 @@ inline constexpr char LK_PRINT_FONTSIZE[] = "PRINT_FONTSIZE";   // %d points
 inline constexpr char LK_OVSTR_TOTALPAGE[] = "OVSTR_TOTALPAGE"; // %d pages
 inline constexpr char LK_OVSTR_INVALID_PRINTRANGE[] = "OVSTR_INVALID_PRINTRANGE";
 
+// Install log and protected fonts list.
+inline constexpr char LK_OVSTR_MSG_LOG_NOT_SAVED[] = "OVSTR_MSG_LOG_NOT_SAVED"; // %s file
+inline constexpr char LK_OVSTR_MSG_PROTECTED_UNREADABLE[] =
+    "OVSTR_MSG_PROTECTED_UNREADABLE"; // %s file
+
 inline constexpr std::array OVLangStringKeys = {
     TOVLangKey{LK_SAMPLE_GROUP, ""},
     TOVLangKey{LK_SAMPLE_SET, ""},
@@ -180,6 +185,8 @@ inline constexpr std::array OVLangStringKeys = {
     TOVLangKey{LK_PRINT_FONTSIZE, "%d"},
     TOVLangKey{LK_OVSTR_TOTALPAGE, "%d"},
     TOVLangKey{LK_OVSTR_INVALID_PRINTRANGE, ""},
+    TOVLangKey{LK_OVSTR_MSG_LOG_NOT_SAVED, "%s"},
+    TOVLangKey{LK_OVSTR_MSG_PROTECTED_UNREADABLE, "%s"},
 };
 
 // Section names of the windows that can be translated (TOVLangManager::TranslateForm).
@@ -195,9 +202,10 @@ inline constexpr char LF_formProperties[] = "formProperties";
 inline constexpr char LF_formFindDuplicate[] = "formFindDuplicate";
 inline constexpr char LF_formRename[] = "formRename";
 inline constexpr char LF_formExportAsImage[] = "formExportAsImage";
+inline constexpr char LF_formGetText[] = "formGetText";
 
 inline constexpr std::array OVLangFormNames = {
-    LF_formMain,       LF_formDelWarning,    LF_formUninstall, LF_formScanning,
-    LF_formErrorFiles, LF_formCharMap,       LF_formPrint,     LF_formInstall,
-    LF_formProperties, LF_formFindDuplicate, LF_formRename,    LF_formExportAsImage,
+    LF_formMain,    LF_formDelWarning,    LF_formUninstall, LF_formScanning,   LF_formErrorFiles,
+    LF_formCharMap, LF_formPrint,         LF_formInstall,   LF_formProperties, LF_formFindDuplicate,
+    LF_formRename,  LF_formExportAsImage, LF_formGetText,
 };
