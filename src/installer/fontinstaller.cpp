@@ -177,14 +177,13 @@ bool TOVFontInstaller::InstallFonts(QList<TOVInstallJobLine> &Lines, const QStri
     TOVSafeFolder *target = nullptr;
     if (!inPlace && dest == FFonts.Path())
         target = &FFonts;
-    else if (!inPlace && IsCleanAbsolute(dest) &&
-             other.Open(dest, CallerLinks(TOVLinks::lkRefuseLast), TOVMake::mkNothing, &FCaller))
+    else if (!inPlace && !FCaller.IsElevated() && IsCleanAbsolute(dest) &&
+             other.Open(dest, TOVLinks::lkRefuseLast))
         target = &other;
-    // Any other destination (relative, a link, missing) fails every line, and so does
-    // any but the fonts folder for an elevated caller.
-    if (FCaller.IsElevated() && target != &FFonts)
-        target = nullptr;
-    const bool refused = FCaller.IsElevated() && !target;
+    // Any other destination (relative, a link, missing) fails every line. An elevated
+    // caller gets copies into the fonts folder only: it registers fonts in place, or in
+    // folders of its own, in its own fonts folder without elevation.
+    const bool refused = FCaller.IsElevated() && target != &FFonts;
     RunLines(Lines, [&](const QString &Path) {
         return refused ? QString(OVResultFailed) : InstallLine(Path, inPlace, target);
     });
