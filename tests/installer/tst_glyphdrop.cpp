@@ -447,21 +447,15 @@ void TestGlyphdrop::leaveInFontsFolder_data() {
     QTest::addColumn<QString>("again"); // "fonts" into the fonts folder, "" in place
     QTest::addColumn<QString>("result");
 
-    QTest::newRow("installed again by copy") << "a.ttf"
-                                             << "fonts"
-                                             << "1";
-    QTest::newRow("installed again in place") << "a.ttf"
-                                              << ""
-                                              << "1";
-    QTest::newRow("XML characters in its name") << "R&D <1> \"x\" 'y'.ttf"
-                                                << "fonts"
-                                                << "1";
-    QTest::newRow("Type 1 pair") << "Face.pfm"
-                                 << "fonts"
-                                 << "1";
-    QTest::newRow("glob character in its name") << "a*.ttf"
-                                                << ""
-                                                << "0";
+    const auto row = [](const char *Name, const QString &File, const char *Again,
+                        const char *Result) {
+        QTest::newRow(Name) << File << QString::fromLatin1(Again) << QString::fromLatin1(Result);
+    };
+    row("installed again by copy", QStringLiteral("a.ttf"), "fonts", "1");
+    row("installed again in place", QStringLiteral("a.ttf"), "", "1");
+    row("XML characters in its name", QStringLiteral("R&D <1> \"x\" 'y'.ttf"), "fonts", "1");
+    row("Type 1 pair", QStringLiteral("Face.pfm"), "fonts", "1");
+    row("glob character in its name", QStringLiteral("a*.ttf"), "", "0");
 }
 
 void TestGlyphdrop::leaveInFontsFolder() {

@@ -106,7 +106,8 @@ bool CopyContent(int In, int Out, qint64 Size) {
         if (data >= Size)
             break;
         off_t hole = lseek(In, data, SEEK_HOLE);
-        if (hole < 0 || hole > Size)
+        // A file changing under the copy may answer anything: the rest is then data.
+        if (hole <= data || hole > Size)
             hole = Size;
         if (!CopyRange(In, Out, data, hole))
             return false;
