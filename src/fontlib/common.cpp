@@ -24,10 +24,6 @@ void SetProgramDrive(const QString &ProgramFolder) {
 
 namespace {
 
-bool HasExtension(const QString &Path, QLatin1String Ext) {
-    return OVFileExtension(Path).compare(Ext, Qt::CaseInsensitive) == 0;
-}
-
 // The metrics file of a Type 1 outline: same name, extension ".pfm" in either case.
 QString PfmBeside(const QString &PfbPath) {
     const QString base = PfbPath.chopped(4);
@@ -53,7 +49,7 @@ void EnumInstalledFonts(QStringList &List) {
             if (path.isEmpty())
                 continue;
         }
-        if (HasExtension(path, QLatin1String(".pfb"))) {
+        if (OVHasFileExtension(path, QLatin1String(".pfb"))) {
             // Type 1 fonts are known by their metrics file everywhere in the program.
             QString pfm = PfmBeside(path);
             if (pfm.isEmpty() && path != configured)
@@ -312,4 +308,32 @@ int CompareFileDates(const QString &FileA, const QString &FileB) {
 
 bool IsWow64() {
     return false;
+}
+
+QString OVChangeFileExtension(const QString &FileName, const QString &Ext) {
+    return FileName.chopped(OVFileExtension(FileName).size()) + Ext;
+}
+
+bool OVHasFileExtension(const QString &FileName, QLatin1String Ext) {
+    return OVFileExtension(FileName).compare(Ext, Qt::CaseInsensitive) == 0;
+}
+
+bool OVIsFontFileHeader(const QString &FileName, const QByteArray &Head) {
+    const auto starts = [&](const char *Bytes, qsizetype Size) {
+        return Head.startsWith(QByteArrayView(Bytes, Size));
+    };
+    switch (GetFontFileFormat(FileName)) {
+    case TFontFileFormat::ffTrueType:
+    case TFontFileFormat::ffOpenType:
+    case TFontFileFormat::ffTrueTypeCollection:
+        return starts("\x00\x01\x00\x00", 4) || starts("true", 4) || starts("OTTO", 4) ||
+               starts("ttcf", 4);
+    case TFontFileFormat::ffType1:
+        if (OVHasFileExtension(FileName, QLatin1String(".pfb")))
+            return starts("\x80\x01", 2);
+        // dfVersion, a little-endian word: 0x0100, 0x0200 or 0x0300.
+        return Head.size() >= 2 && Head[0] == '\0' && Head[1] >= 1 && Head[1] <= 3;
+    default:
+        return false;
+    }
 }

@@ -141,3 +141,20 @@ int CompareFileDates(const QString &FileA, const QString &FileB);
 // see the installed fonts. Always false here: the installed fonts come from the font
 // configuration, which has no such split.
 bool IsWow64();
+
+// --- Font file names and first bytes -------------------------------------------------
+
+// FileName with its extension (as OVFileExtension finds it) replaced by Ext (".pfb"); a
+// name without one gets Ext appended.
+QString OVChangeFileExtension(const QString &FileName, const QString &Ext);
+// True when the extension of FileName is Ext (".pfm"), in any letter case.
+bool OVHasFileExtension(const QString &FileName, QLatin1String Ext);
+
+// The largest font file the installer takes: several times the largest real fonts (CJK
+// collections of some 100 MB).
+inline constexpr qint64 OVMaxFontFileSize = 256 * 1024 * 1024;
+// True when Head, the first bytes of the file FileName, begin as a font of the format its
+// extension names: .ttf, .otf and .ttc an sfnt (0x00010000, "true", "OTTO") or a
+// collection ("ttcf"); .pfm a printer font metrics header (dfVersion 1.0 to 3.0); .pfb
+// the first segment of a binary Type 1 outline (0x80 0x01). False for other names.
+bool OVIsFontFileHeader(const QString &FileName, const QByteArray &Head);
