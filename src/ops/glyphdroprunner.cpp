@@ -8,7 +8,6 @@
 #include <QFileInfo>
 #include <QProcess>
 
-#include <cstring>
 #include <memory>
 
 namespace {
@@ -134,9 +133,8 @@ bool TOVGlyphdropRunner::RunOne(TOVJobVerb Verb, QList<TOVInstallJobLine> &Lines
         name = TOVInstallJob::BlockName(tick);
         block = TOVSharedMemory::Create(name, bytes.size());
     }
-    if (!block)
+    if (!block || !block->Write(bytes))
         return false;
-    std::memcpy(block->Data(), bytes.constData(), size_t(bytes.size()));
 
     const TOVGlyphdropCommand command =
         OVGlyphdropCommand(GlyphdropPath(), Elevator, Elevated, Verb, name, Folder, Caption,
@@ -163,8 +161,9 @@ bool TOVGlyphdropRunner::RunOne(TOVJobVerb Verb, QList<TOVInstallJobLine> &Lines
         process.waitForFinished(-1);
     FRunning = false;
 
+    const std::optional<QByteArray> content = block->Read();
     const std::optional<TOVInstallJob> answered =
-        TOVInstallJob::FromBlock(block->Data(), block->Size());
+        content ? TOVInstallJob::FromBlock(content->constData(), content->size()) : std::nullopt;
     if (answered && SamePaths(answered->Lines, Lines))
         Lines = answered->Lines;
     return true;

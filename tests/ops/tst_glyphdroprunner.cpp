@@ -274,7 +274,7 @@ void TestGlyphdropRunner::takenBlockName() {
     const qint64 tick = UniqueTick();
     const auto other = TOVSharedMemory::Create(TOVInstallJob::BlockName(tick), 4);
     QVERIFY(other);
-    std::memcpy(other->Data(), "kept", 4);
+    QVERIFY(other->Write("kept"));
     const QString a = gBox->Copy(DejaVu + "/DejaVuSans.ttf", "src/DejaVuSans.ttf");
     TSeen seen;
     TOVGlyphdropRunner runner = NewRunner(gBox->Program, &FWindow, seen, tick);
@@ -283,7 +283,7 @@ void TestGlyphdropRunner::takenBlockName() {
     QCOMPARE(Values(result.Lines), QString("1"));
     QCOMPARE(seen.Commands.value(0).Arguments.value(1), TOVInstallJob::BlockName(tick + 1));
     QVERIFY(BlockExists(TOVInstallJob::BlockName(tick)));
-    QCOMPARE(QByteArray(other->Data(), 4), QByteArray("kept"));
+    QCOMPARE(other->Read().value_or(QByteArray()), QByteArray("kept"));
 }
 
 void TestGlyphdropRunner::nothingAnswered_data() {
