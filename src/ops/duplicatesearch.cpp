@@ -61,7 +61,13 @@ QString OVFoldCase(const QString &Text) {
 }
 
 bool IsDuplicateFont(const TOVFDFontInfo &A, const TOVFDFontInfo &B, TOVFDFontInfo &Out) {
-    if (A.FileSize != B.FileSize || KeyOf(A) != KeyOf(B))
+    // QString's comparison ignoring case folds each character as OVFoldCase does, so this
+    // agrees with the hash keys, without building folded copies for every pair.
+    auto same = [](const QString &X, const QString &Y) {
+        return X.compare(Y, Qt::CaseInsensitive) == 0;
+    };
+    if (A.FileSize != B.FileSize || !same(A.FullName, B.FullName) ||
+        !same(A.UniqueID, B.UniqueID) || !same(A.Version, B.Version))
         return false;
     Out = A;
     return true;

@@ -174,6 +174,8 @@ private slots:
 
     void duplicateRule_data();
     void duplicateRule();
+    void foldAgreesWithComparison_data();
+    void foldAgreesWithComparison();
     void threeCopiesNewestFirst();
     void oneByteMore();
     void onlyTrueTypeFiles();
@@ -237,6 +239,31 @@ void TestDuplicates::duplicateRule() {
 }
 
 // Three copies a, b, c in scan order: one header, then c, b, a.
+void TestDuplicates::foldAgreesWithComparison_data() {
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<QString>("b");
+    QTest::newRow("ascii") << "Serif Bold"
+                           << "SERIF bold";
+    QTest::newRow("accents") << u"Émile Çà"_qs << u"éMILE çÀ"_qs;
+    QTest::newRow("sharp s stays one letter") << u"Straße"_qs << u"STRASSE"_qs;
+    QTest::newRow("long s") << u"ſans"_qs << u"Sans"_qs;
+    QTest::newRow("kelvin sign") << u"\u212A"_qs << u"k"_qs;
+    QTest::newRow("dotted capital i") << u"\u0130"_qs << u"i"_qs;
+    QTest::newRow("greek final sigma") << u"ς"_qs << u"Σ"_qs;
+    QTest::newRow("cherokee") << u"\uAB70"_qs << u"\u13A0"_qs;
+    QTest::newRow("deseret, beyond 16 bits") << u"\U00010428"_qs << u"\U00010400"_qs;
+    QTest::newRow("korean") << u"나눔고딕"_qs << u"나눔고딕"_qs;
+}
+
+// The hash keys (folded texts) and the rule (QString's comparison ignoring case) must
+// agree, or the grouping would differ from the pairwise loop.
+void TestDuplicates::foldAgreesWithComparison() {
+    QFETCH(QString, a);
+    QFETCH(QString, b);
+    TOVFDFontInfo x{"x", 1, a, a, a}, y{"y", 1, b, b, b}, out;
+    QCOMPARE(IsDuplicateFont(x, y, out), OVFoldCase(a) == OVFoldCase(b));
+}
+
 void TestDuplicates::threeCopiesNewestFirst() {
     TTestDir dir;
     QStringList files;
