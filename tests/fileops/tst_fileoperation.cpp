@@ -33,6 +33,16 @@ QList<TOVFileState> States(const TOVFileOpResult &Result) {
     return states;
 }
 
+// Runs an operation with the scripted answers and no progress window.
+TOVFileOpResult Run(TOVFileOpCode Operation, const QList<TOVFileOpSource> &Sources,
+                    const QString &Destination, TScriptedAnswers &Answers) {
+    TOVFileOperation op(nullptr, Operation);
+    op.Answerer = &Answers;
+    op.Sources = Sources;
+    op.Destination = Destination;
+    return op.Execute();
+}
+
 // The trash a test's XDG_DATA_HOME gets.
 class TTrashHome {
 public:
@@ -114,11 +124,8 @@ void TestFileOperation::copyIntoOwnFolder() {
     WriteDated(dir, "p (2).pfb", "half a pair takes the stem too");
 
     TScriptedAnswers answers;
-    TOVFileOperation op(nullptr, TOVFileOpCode::foCopy);
-    op.Answerer = &answers;
-    op.Sources = {{ttf, {}}, {pfm, pfb}};
-    op.Destination = dir.Path();
-    const TOVFileOpResult result = op.Execute();
+    const TOVFileOpResult result =
+        Run(TOVFileOpCode::foCopy, {{ttf, {}}, {pfm, pfb}}, dir.Path(), answers);
 
     QCOMPARE(result.Code, OVFileOpDone);
     QVERIFY2(answers.Asked.isEmpty(), qPrintable(answers.Asked.join(',')));
@@ -189,11 +196,7 @@ void TestFileOperation::takenNames() {
 
     TScriptedAnswers answers;
     answers.Replies = replies;
-    TOVFileOperation op(nullptr, operation);
-    op.Answerer = &answers;
-    op.Sources = {{a, {}}, {b, {}}};
-    op.Destination = dir.Path("dest");
-    const TOVFileOpResult result = op.Execute();
+    const TOVFileOpResult result = Run(operation, {{a, {}}, {b, {}}}, dir.Path("dest"), answers);
 
     QCOMPARE(result.Code, code);
     QCOMPARE(States(result), states);
@@ -256,11 +259,8 @@ void TestFileOperation::moveType1PairKeepingBoth() {
 
     TScriptedAnswers answers;
     answers.Replies = {Reply(TOVFileAnswer::faKeepBoth)};
-    TOVFileOperation op(nullptr, TOVFileOpCode::foMove);
-    op.Answerer = &answers;
-    op.Sources = {{pfm, pfb}};
-    op.Destination = dir.Path("dest");
-    const TOVFileOpResult result = op.Execute();
+    const TOVFileOpResult result =
+        Run(TOVFileOpCode::foMove, {{pfm, pfb}}, dir.Path("dest"), answers);
 
     QCOMPARE(result.Code, OVFileOpDone);
     QCOMPARE(answers.Asked, QStringList{"replace Face.pfm"});
@@ -281,11 +281,8 @@ void TestFileOperation::pairStaysTogether() {
 
     TScriptedAnswers answers;
     answers.Replies = {Reply(TOVFileAnswer::faSkip)};
-    TOVFileOperation op(nullptr, TOVFileOpCode::foMove);
-    op.Answerer = &answers;
-    op.Sources = {{pfm, pfb}};
-    op.Destination = dir.Path("dest");
-    const TOVFileOpResult result = op.Execute();
+    const TOVFileOpResult result =
+        Run(TOVFileOpCode::foMove, {{pfm, pfb}}, dir.Path("dest"), answers);
 
     QCOMPARE(result.Code, ENOENT);
     QCOMPARE(States(result), QList({TOVFileState::fsFailed, TOVFileState::fsFailed}));
@@ -298,11 +295,7 @@ void TestFileOperation::moveIntoOwnFolderDoesNothing() {
     TTestDir dir;
     const QString a = WriteDated(dir, "a.ttf", "a");
     TScriptedAnswers answers;
-    TOVFileOperation op(nullptr, TOVFileOpCode::foMove);
-    op.Answerer = &answers;
-    op.Sources = {{a, {}}};
-    op.Destination = dir.Path();
-    const TOVFileOpResult result = op.Execute();
+    const TOVFileOpResult result = Run(TOVFileOpCode::foMove, {{a, {}}}, dir.Path(), answers);
     QCOMPARE(result.Code, OVFileOpDone);
     QCOMPARE(States(result), QList{TOVFileState::fsSkipped});
     QCOMPARE(answers.Asked, QStringList());
@@ -313,11 +306,7 @@ void TestFileOperation::missingDestination() {
     TTestDir dir;
     const QString a = WriteDated(dir, "a.ttf", "a");
     TScriptedAnswers answers;
-    TOVFileOperation op(nullptr, TOVFileOpCode::foMove);
-    op.Answerer = &answers;
-    op.Sources = {{a, {}}};
-    op.Destination = dir.Path("gone");
-    const TOVFileOpResult result = op.Execute();
+    const TOVFileOpResult result = Run(TOVFileOpCode::foMove, {{a, {}}}, dir.Path("gone"), answers);
     QCOMPARE(result.Code, ENOENT);
     QCOMPARE(States(result), QList{TOVFileState::fsFailed});
     QCOMPARE(answers.Asked, QStringList());
@@ -332,11 +321,8 @@ void TestFileOperation::vanishedSource() {
     dir.MakeDir("dest");
     TScriptedAnswers answers;
     answers.Replies = {Reply(TOVFileAnswer::faSkip)};
-    TOVFileOperation op(nullptr, TOVFileOpCode::foCopy);
-    op.Answerer = &answers;
-    op.Sources = {{gone, {}}, {b, {}}};
-    op.Destination = dir.Path("dest");
-    const TOVFileOpResult result = op.Execute();
+    const TOVFileOpResult result =
+        Run(TOVFileOpCode::foCopy, {{gone, {}}, {b, {}}}, dir.Path("dest"), answers);
     QCOMPARE(result.Code, ENOENT);
     QCOMPARE(States(result), QList({TOVFileState::fsFailed, TOVFileState::fsDone}));
     QCOMPARE(answers.Asked, QStringList{QStringLiteral("skip gone.ttf %1").arg(ENOENT)});
@@ -396,11 +382,8 @@ void TestFileOperation::moveToAnotherFileSystem() {
     const QByteArray pfbBytes = Content(pfb);
 
     TScriptedAnswers answers;
-    TOVFileOperation op(nullptr, TOVFileOpCode::foMove);
-    op.Answerer = &answers;
-    op.Sources = {{ttf, {}}, {pfm, pfb}};
-    op.Destination = dest;
-    const TOVFileOpResult result = op.Execute();
+    const TOVFileOpResult result =
+        Run(TOVFileOpCode::foMove, {{ttf, {}}, {pfm, pfb}}, dest, answers);
 
     QCOMPARE(result.Code, OVFileOpDone);
     QCOMPARE(answers.Asked, QStringList());
@@ -429,11 +412,8 @@ void TestFileOperation::fullDisk() {
 
     TScriptedAnswers answers;
     answers.Replies = {Reply(TOVFileAnswer::faSkip)};
-    TOVFileOperation op(nullptr, TOVFileOpCode::foCopy);
-    op.Answerer = &answers;
-    op.Sources = {{first, {}}, {second, {}}, {third, {}}};
-    op.Destination = dest;
-    const TOVFileOpResult result = op.Execute();
+    const TOVFileOpResult result =
+        Run(TOVFileOpCode::foCopy, {{first, {}}, {second, {}}, {third, {}}}, dest, answers);
 
     QCOMPARE(result.Code, ENOSPC);
     QCOMPARE(States(result),
@@ -454,10 +434,8 @@ void TestFileOperation::deleteToTrash() {
     const QString pfb = dir.Path("Face.pfb");
 
     TScriptedAnswers answers;
-    TOVFileOperation op(nullptr, TOVFileOpCode::foDelete);
-    op.Answerer = &answers;
-    op.Sources = {{ttf, {}}, {pfm, pfb}};
-    const TOVFileOpResult result = op.Execute();
+    const TOVFileOpResult result =
+        Run(TOVFileOpCode::foDelete, {{ttf, {}}, {pfm, pfb}}, {}, answers);
 
     QCOMPARE(result.Code, OVFileOpDone);
     QCOMPARE(answers.Asked, QStringList());
@@ -535,10 +513,7 @@ void TestFileOperation::mediumWithoutTrash() {
 
     TScriptedAnswers answers;
     answers.Replies = {Reply(answer)};
-    TOVFileOperation op(nullptr, TOVFileOpCode::foDelete);
-    op.Answerer = &answers;
-    op.Sources = {{a, {}}};
-    const TOVFileOpResult result = op.Execute();
+    const TOVFileOpResult result = Run(TOVFileOpCode::foDelete, {{a, {}}}, {}, answers);
 
     QCOMPARE(answers.Asked, QStringList{"notrash a.ttf"});
     QCOMPARE(result.Code, code);
