@@ -101,19 +101,25 @@ QStringList OVScanFolders(const QStringList &Folders, bool Recursive) {
     return files;
 }
 
-bool OVRemoveDuplicateFile(QList<TOVDuplicateGroup> &Groups, const QString &Path) {
-    for (qsizetype g = 0; g < Groups.size(); ++g) {
-        QStringList &files = Groups[g].Files;
-        const qsizetype line = files.indexOf(Path);
-        if (line < 0)
-            continue;
-        if (files.size() > 2)
-            files.removeAt(line);
-        else
-            Groups.removeAt(g);
-        return true;
+QStringList OVRemoveDuplicateFiles(QList<TOVDuplicateGroup> &Groups, const QSet<QString> &Deleted) {
+    QStringList removed;
+    QList<TOVDuplicateGroup> kept;
+    for (TOVDuplicateGroup &group : Groups) {
+        QStringList left;
+        for (const QString &file : std::as_const(group.Files)) {
+            if (Deleted.contains(file))
+                removed << file;
+            else
+                left << file;
+        }
+        // One by one, each deletion from a group of two would take the whole group.
+        if (left.size() >= 2 || left.size() == group.Files.size()) {
+            group.Files = left;
+            kept << group;
+        }
     }
-    return false;
+    Groups = kept;
+    return removed;
 }
 
 int TOVDuplicateSearch::Progress(TPhase Phase, int Index, int Count) {

@@ -64,9 +64,10 @@ struct TOVDuplicateGroup {
     QStringList Files;
 };
 
-// Takes Path out of Groups after its file was deleted: the line alone from a group of
-// more than two files, else the whole group. False when Path was in no group.
-bool OVRemoveDuplicateFile(QList<TOVDuplicateGroup> &Groups, const QString &Path);
+// Takes the files of Deleted out of Groups, as deleting them one after another would:
+// a file's line alone from a group of more than two files, else the whole group, so a
+// group goes once at most one of its files is left. Returns the paths taken out.
+QStringList OVRemoveDuplicateFiles(QList<TOVDuplicateGroup> &Groups, const QSet<QString> &Deleted);
 
 class TOVDuplicateSearch {
 public:

@@ -99,7 +99,8 @@ TOVFileOpResult TOVFileOperation::Execute() {
             unit.Bytes += QFileInfo(path).size();
         }
         FTotal += unit.Bytes;
-        units << unit;
+        if (!unit.Files.isEmpty())
+            units << unit;
     }
 
     const bool transfer = FOperation != TOVFileOpCode::foDelete;

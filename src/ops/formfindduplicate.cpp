@@ -325,7 +325,8 @@ QStringList TfFindDuplicate::CheckedFiles() const {
 }
 
 void TfFindDuplicate::ShowGroups() {
-    const QStringList checked = CheckedFiles();
+    const QStringList checkedFiles = CheckedFiles();
+    const QSet<QString> checked(checkedFiles.begin(), checkedFiles.end());
     clbFound->clear();
     auto add = [this](const QString &Text, TRowKind Kind, int Group, const QString &Path) {
         auto *item = new QListWidgetItem(Text, clbFound);
@@ -428,11 +429,12 @@ void TfFindDuplicate::btnDeleteSelectedClick() {
         operation.Answerer = Answerer;
         operation.Execute();
         // A failed or cancelled deletion may have taken some files: those go from the list.
+        QSet<QString> gone;
         for (const QString &path : std::as_const(collected)) {
-            if (OVPathStatus(path) == TOVPathStatus::psMissing &&
-                OVRemoveDuplicateFile(FGroups, path))
-                FDeleted << path;
+            if (OVPathStatus(path) == TOVPathStatus::psMissing)
+                gone.insert(path);
         }
+        FDeleted << OVRemoveDuplicateFiles(FGroups, gone);
         ShowGroups();
         ShowResultCount();
     }

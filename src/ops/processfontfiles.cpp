@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QSet>
 #include <QWidget>
 
 namespace {
@@ -66,14 +67,14 @@ void OVShowRecentDestinations(const QList<QAction *> &Items, const QStringList &
 QList<TOVFileOpSource> OVFontFileSources(TOVFileOpCode Operation,
                                          const QList<TOVSelectedFont> &Selection) {
     QList<TOVFileOpSource> sources;
-    QStringList listed;
+    QSet<QString> listed;
     for (const TOVSelectedFont &font : Selection) {
         if (Operation != TOVFileOpCode::foCopy && font.Record && font.Record->Installed())
             continue;
         // The faces of one collection are one file.
         if (listed.contains(font.FileName))
             continue;
-        listed << font.FileName;
+        listed.insert(font.FileName);
         TOVFileOpSource source{font.FileName, {}};
         if (font.Record && font.Record->Format() == TFontFileFormat::ffType1 &&
             font.Record->Type1Info())

@@ -183,7 +183,8 @@ private slots:
     void matchesPairwiseLoop_data();
     void matchesPairwiseLoop();
     void unreadableListedApart();
-    void removeDeletedFile();
+    void removeDeletedFiles_data();
+    void removeDeletedFiles();
 
     void windowFindsAndSelects();
     void windowDeletesFromGroups();
@@ -370,14 +371,29 @@ void TestDuplicates::unreadableListedApart() {
     QCOMPARE(Flatten(search.Groups()), TRows({"# Same", files[2], files[0]}));
 }
 
-void TestDuplicates::removeDeletedFile() {
+void TestDuplicates::removeDeletedFiles_data() {
+    QTest::addColumn<QStringList>("deleted");
+    QTest::addColumn<TRows>("left");
+    QTest::newRow("one of three") << QStringList{"/d"}
+                                  << TRows({"# Two", "/a", "/b", "# Three", "/c", "/e"});
+    QTest::newRow("one of two") << QStringList{"/a"} << TRows({"# Three", "/c", "/d", "/e"});
+    QTest::newRow("two of three: the last has no duplicate left")
+        << QStringList{"/c", "/e"} << TRows({"# Two", "/a", "/b"});
+    QTest::newRow("both of two, one of three, one unknown")
+        << QStringList{"/a", "/b", "/c", "/x"} << TRows({"# Three", "/d", "/e"});
+}
+
+// What deleting files one after another does to the groups.
+void TestDuplicates::removeDeletedFiles() {
+    QFETCH(QStringList, deleted);
+    QFETCH(TRows, left);
     QList<TOVDuplicateGroup> groups{{{"Two", 1, {}, {}, {}}, {"/a", "/b"}},
                                     {{"Three", 1, {}, {}, {}}, {"/c", "/d", "/e"}}};
-    QVERIFY(OVRemoveDuplicateFile(groups, "/d"));
-    QCOMPARE(Flatten(groups), TRows({"# Two", "/a", "/b", "# Three", "/c", "/e"}));
-    QVERIFY(OVRemoveDuplicateFile(groups, "/a"));
-    QCOMPARE(Flatten(groups), TRows({"# Three", "/c", "/e"}));
-    QVERIFY(!OVRemoveDuplicateFile(groups, "/x"));
+    const QStringList removed =
+        OVRemoveDuplicateFiles(groups, QSet<QString>(deleted.begin(), deleted.end()));
+    QCOMPARE(Flatten(groups), left);
+    QCOMPARE(removed.contains("/x"), false);
+    QCOMPARE(removed.size(), deleted.size() - deleted.contains("/x"));
 }
 
 // The window lists what the search found, the unreadable file apart and not checkable,
