@@ -237,7 +237,14 @@ void TestFileOperation::questionWindow() {
     TOVFileOperation op(&owner, TOVFileOpCode::foCopy);
     op.Sources = {{a, {}}, {b, {}}};
     op.Destination = dir.Path("dest");
+    // Work shorter than the delay shows no progress window.
+    op.ShowDelay = 60000;
+    bool progressShown = false;
+    op.OnStep = [&](const QString &, qint64) {
+        progressShown |= op.ProgressWindow() != nullptr;
+    };
     const TOVFileOpResult result = op.Execute();
+    QVERIFY(!progressShown);
 
     shown.sort();
     QCOMPARE(shown, QStringList({"btnCancel", "btnKeepBoth", "btnReplace", "btnSkip"}));
