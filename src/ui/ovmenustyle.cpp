@@ -117,8 +117,6 @@ const QAction *ActionIn(const QWidget *Widget, const QRect &Rect) {
 
 } // namespace
 
-TOVMenuStyle::TOVMenuStyle() = default;
-
 TOVMenuStyle *TOVMenuStyle::Instance() {
     static QPointer<TOVMenuStyle> Shared;
     if (!Shared) {
@@ -163,7 +161,9 @@ int TOVMenuStyle::ColumnWidth(const QMenu *Menu) const {
     auto It = FColumnWidths.find(Menu);
     if (It != FColumnWidths.end() && *It >= 0)
         return *It;
-    // Every item as wide as the widest, less what QMenu adds for key texts after asking.
+    // QMenu makes every item as wide as the widest one it is told of and then adds its
+    // widest key text: each item reports the widest width less that, so that the column
+    // comes out as wide as the widest item.
     const QFontMetrics MenuMetrics = Menu->fontMetrics();
     int Widest = 0;
     int KeyColumn = 0;
@@ -188,15 +188,9 @@ QSize TOVMenuStyle::sizeFromContents(ContentsType Type, const QStyleOption *Opti
     if (Type != CT_MenuItem || !Item)
         return QProxyStyle::sizeFromContents(Type, Option, ContentsSize, Widget);
     const auto *Menu = qobject_cast<const QMenu *>(Widget);
-    int Width = 0;
-    if (Menu) {
-        Width = ColumnWidth(Menu);
-    } else {
-        const TItemTexts Texts = SplitCaption(Item->text, QString());
-        Width = Item->fontMetrics.horizontalAdvance(Texts.Text) +
-                Item->fontMetrics.horizontalAdvance(Texts.Key) + ItemExtraWidth +
-                2 * HighlightOverhang;
-    }
+    if (!Menu)
+        return QProxyStyle::sizeFromContents(Type, Option, ContentsSize, Widget);
+    const int Width = ColumnWidth(Menu);
     if (Item->menuItemType == QStyleOptionMenuItem::Separator)
         return {Width, SeparatorHeight};
     return {Width, Item->fontMetrics.size(Qt::TextSingleLine, u"Ag"_qs).height() + ItemExtraHeight};

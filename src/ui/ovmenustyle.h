@@ -47,8 +47,6 @@ public:
     static constexpr int FrameWidth = 1;
     static constexpr int VerticalMargin = 2;
 
-    TOVMenuStyle();
-
     // The instance every menu shares; the application object owns it.
     static TOVMenuStyle *Instance();
 
