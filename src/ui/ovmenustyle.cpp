@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QActionEvent>
-#include <QActionGroup>
 #include <QCoreApplication>
 #include <QMenu>
 #include <QPainter>
@@ -218,7 +217,7 @@ int TOVMenuStyle::styleHint(StyleHint Hint, const QStyleOption *Option, const QW
     case SH_Menu_SupportsSections:
         return 0; // a titled separator is a plain line
     case SH_Menu_Mask:
-        return 0;
+        return 0; // square corners, whatever the desktop style does
     default:
         return QProxyStyle::styleHint(Hint, Option, Widget, ReturnData);
     }
