@@ -12,6 +12,7 @@
 #include "app/library/librarypane.h"
 #include "app/library/orvelfontdata.h"
 #include "app/library/ovtreepanel.h"
+#include "app/settings/setting.h"
 #include "fontlib/common.h"
 #include "fontlib/ovfontlist.h"
 #include "fontview/ovfontlistview.h"
@@ -54,6 +55,7 @@ std::unique_ptr<TfMain> NewWindow(const QString &Folder) {
     QDir(gProgram + QStringLiteral("/userdata")).removeRecursively();
     auto Main = std::make_unique<TfMain>(gProgram);
     Main->pLibrary->OnChange = nullptr;
+    OFSetting->LastShowing.clear(); // nothing is restored at show
     Main->resize(997, 737);
     Main->show();
     if (Folder.isEmpty()) {
@@ -62,7 +64,7 @@ std::unique_ptr<TfMain> NewWindow(const QString &Folder) {
         Main->Library->AddGroup(QStringLiteral("Bench"));
         Main->Library->AddFolder(QStringLiteral("Bench"), Folder);
         OVRebuildLibraryPane(*Main->pLibrary, *Main->Library,
-                             [](const QString &F) { return TfMain::ListFolderFonts(F); });
+                             [](const QString &F) { return TOVLibraryFill::ListFolderFonts(F); });
         TOVTreePanelItems &Items = Main->pLibrary->GetSections(0)->Items();
         Main->pLibrary->SetFocusedItem(Items.Items(Items.IndexOfCaption(QStringLiteral("Bench"))));
     }
@@ -110,7 +112,7 @@ void ShowItem(benchmark::State &State, const QString &Folder, double Reference) 
         TotalMs += Clock.nsecsElapsed() / 1e6;
         benchmark::DoNotOptimize(Rows.constBits());
         State.PauseTiming();
-        Fonts = Main->MasterFonts->Count();
+        Fonts = Main->Fill().MasterFonts().Count();
         BytesPerFont = Fonts ? double(HeapBytes() - Before) / Fonts : 0;
         Main->close();
         Main.reset();

@@ -349,8 +349,7 @@ void TfMain::CreateListFrame() {
         LayoutStatusBar();
     };
     FontListView->OnFaceFailed = [this](TOVFontListView *, const QString &FileName) {
-        if (!FailedFiles.contains(FileName))
-            FailedFiles << FileName;
+        FFill->FaceFailed(FileName);
         lLoadFailed->setVisible(true);
     };
     FontListView->setContextMenuPolicy(Qt::DefaultContextMenu);
@@ -432,7 +431,8 @@ bool TfMain::eventFilter(QObject *Watched, QEvent *Event) {
         else if (Watched == pBottom)
             LayoutStatusBar();
     } else if (Watched == lLoadFailed && Event->type() == QEvent::MouseButtonRelease) {
-        if (static_cast<QMouseEvent *>(Event)->button() == Qt::LeftButton && !FailedFiles.isEmpty())
+        if (static_cast<QMouseEvent *>(Event)->button() == Qt::LeftButton &&
+            !FFill->FailedFiles().isEmpty())
             ShowFailedFiles();
         return true;
     } else if (Watched == FontListView && Event->type() == QEvent::ContextMenu) {
@@ -442,4 +442,10 @@ bool TfMain::eventFilter(QObject *Watched, QEvent *Event) {
         return true;
     }
     return QWidget::eventFilter(Watched, Event);
+}
+
+void TfMain::ApplyFontSizeText() {}
+
+void TfMain::FollowFontSize() {
+    cbFontSize->setEditText(QString::number(FontListView->FontSize()));
 }

@@ -98,6 +98,8 @@ inline constexpr char LK_FONTLIST_BY_ORVELFONT[] = "FONTLIST_BY_ORVELFONT";
 inline constexpr char LK_PRINT_FONTSIZE[] = "PRINT_FONTSIZE";   // %d points
 inline constexpr char LK_OVSTR_TOTALPAGE[] = "OVSTR_TOTALPAGE"; // %d pages
 inline constexpr char LK_OVSTR_INVALID_PRINTRANGE[] = "OVSTR_INVALID_PRINTRANGE";
+// Main window.
+inline constexpr char LK_OVSTR_SAVE_FAILED[] = "OVSTR_SAVE_FAILED"; // %s file, %s reason
 
 inline constexpr std::array OVLangStringKeys = {
     TOVLangKey{LK_SAMPLE_GROUP, ""},
@@ -177,6 +179,7 @@ inline constexpr std::array OVLangStringKeys = {
     TOVLangKey{LK_PRINT_FONTSIZE, "%d"},
     TOVLangKey{LK_OVSTR_TOTALPAGE, "%d"},
     TOVLangKey{LK_OVSTR_INVALID_PRINTRANGE, ""},
+    TOVLangKey{LK_OVSTR_SAVE_FAILED, "%s%s"},
 };
 
 // Section names of the windows that can be translated (TOVLangManager::TranslateForm).

@@ -2,6 +2,7 @@
 // the test (with the language files), a sandboxed home and XDG folders, real fixture font
 // files, the real library pane with its delay, and the real program for a second start.
 
+#include "app/fill/ovlibraryfill.h"
 #include "app/formerrorfiles.h"
 #include "app/formmain.h"
 #include "app/formscanning.h"
@@ -31,6 +32,7 @@
 #include <QtTest>
 
 #include <csignal>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -67,21 +69,36 @@ class TestMainWindow : public QObject {
         return Main;
     }
 
-    // A group "Fixtures" holding Folder, focused; waits for the pane's delayed fill.
-    TOVTreePanelItem *ShowGroup(TfMain &Main, const QString &Folder, const QString &Name) {
-        Main.Library->AddGroup(Name);
+    // A group Name (made when missing) that holds Folder, in the library and the pane.
+    TOVTreePanelItem *AddGroup(TfMain &Main, const QString &Folder, const QString &Name) {
+        if (Main.Library->FindGroup(Name).isNull())
+            Main.Library->AddGroup(Name);
         Main.Library->AddFolder(Name, Folder);
         OVRebuildLibraryPane(*Main.pLibrary, *Main.Library,
-                             [](const QString &F) { return TfMain::ListFolderFonts(F); });
+                             [](const QString &F) { return TOVLibraryFill::ListFolderFonts(F); });
         TOVTreePanelItems &Items = Main.pLibrary->GetSections(0)->Items();
-        TOVTreePanelItem *Item = Items.Items(Items.IndexOfCaption(Name));
-        Main.pLibrary->SetFocusedItem(Item);
-        return Item;
+        return Items.Items(Items.IndexOfCaption(Name));
     }
 
-    void WaitForFill(TfMain &Main) {
-        QTest::qWait(TOVTreePanel::DefaultChangeDelay + 50);
-        QTRY_VERIFY_WITH_TIMEOUT(!Main.Filling(), 20000);
+    // Runs Trigger and waits until an item is shown and no fill runs or waits any more.
+    [[nodiscard]] bool Shows(TfMain &Main, const std::function<void()> &Trigger) {
+        QSignalSpy Shown(&Main, &TfMain::LibraryItemShown);
+        Trigger();
+        return QTest::qWaitFor([&] { return !Shown.isEmpty() && !Main.Fill().Busy(); }, 20000);
+    }
+
+    // Focuses Item; true once the pane's delayed change has shown it.
+    [[nodiscard]] bool ShowItem(TfMain &Main, TOVTreePanelItem *Item) {
+        return Shows(Main, [&] { Main.pLibrary->SetFocusedItem(Item); });
+    }
+
+    [[nodiscard]] bool ShowGroup(TfMain &Main, const QString &Folder, const QString &Name) {
+        return ShowItem(Main, AddGroup(Main, Folder, Name));
+    }
+
+    // Shows the window; true once the item shown last at the previous close is shown.
+    [[nodiscard]] bool ShowWindow(TfMain &Main) {
+        return Shows(Main, [&] { Main.show(); });
     }
 
     QStringList ShownNames(TfMain &Main, bool Sorted = true) {
@@ -176,7 +193,7 @@ private slots:
             QCOMPARE(Main->pLibrary->GetSections(0)->Items().Count(), 2);
             QCOMPARE(Main->pLibrary->GetSections(1)->Items().Count(), 1);
             QVERIFY(!QFile::exists(FDataFolder + QStringLiteral("/library.xml")));
-            QCOMPARE(Main->FocusedKind(), QString());
+            QCOMPARE(Main->FocusedKind(), TOVItemKind::ikNone);
         }
         TOVOrvelFontLibrary Saved;
         QVERIFY(Saved.Load(FDataFolder + QStringLiteral("/library.xml")));
@@ -187,21 +204,20 @@ private slots:
     void folderScanListsFontFiles() {
         // Upper-case extension and OpenType count; a text file and an empty font file do not.
         QStringList Paths;
-        QCOMPARE(TfMain::ListFolderFonts(FFixtures + QStringLiteral("/plain"), &Paths), 4);
+        QCOMPARE(TOVLibraryFill::ListFolderFonts(FFixtures + QStringLiteral("/plain"), &Paths), 4);
         Paths.sort();
         QCOMPARE(Paths, (QStringList{FFixtures + QStringLiteral("/plain/SERIFBOLD.TTF"),
                                      FFixtures + QStringLiteral("/plain/cjk.ttc"),
                                      FFixtures + QStringLiteral("/plain/roman.otf"),
                                      FFixtures + QStringLiteral("/plain/sans.ttf")}));
-        QCOMPARE(TfMain::ListFolderFonts(FFixtures + QStringLiteral("/missing")), 0);
+        QCOMPARE(TOVLibraryFill::ListFolderFonts(FFixtures + QStringLiteral("/missing")), 0);
     }
 
     void groupFillsListWithCountAndSize() {
         auto Main = NewWindow();
         Main->show();
-        ShowGroup(*Main, FFixtures + QStringLiteral("/plain"), QStringLiteral("Fixtures"));
-        WaitForFill(*Main);
-        QCOMPARE(Main->MasterFonts->Count(), 13);
+        QVERIFY(ShowGroup(*Main, FFixtures + QStringLiteral("/plain"), QStringLiteral("Fixtures")));
+        QCOMPARE(Main->Fill().MasterFonts().Count(), 13);
         QCOMPARE(ShownNames(*Main), FPlainNames);
         // The collection file counts once in the size.
         qint64 Size = 0;
@@ -212,7 +228,7 @@ private slots:
             Main->lFontCount->text(),
             QStringLiteral("<b>13</b> %1 (<b>%2</b> MB)").arg(LangStr("OVSTR_FONTS"), Megabytes));
         QVERIFY(!Main->lLoadFailed->isVisible());
-        QVERIFY(Main->FailedFiles.isEmpty());
+        QVERIFY(Main->Fill().FailedFiles().isEmpty());
         // Marking one face of the collection adds the file's size once.
         const TOVFontList &Rows = Main->FontListView->Fonts();
         for (int i = 0; i < Rows.Count(); ++i)
@@ -252,10 +268,9 @@ private slots:
         QFETCH(QStringList, Expected);
         auto Main = NewWindow();
         Main->show();
-        ShowGroup(*Main, FFixtures + QStringLiteral("/plain"), QStringLiteral("Fixtures"));
-        WaitForFill(*Main);
-        for (int i = 0; i < Main->MasterFonts->Count(); ++i) {
-            TOVFontInfo *Record = Main->MasterFonts->GetItems(i);
+        QVERIFY(ShowGroup(*Main, FFixtures + QStringLiteral("/plain"), QStringLiteral("Fixtures")));
+        for (int i = 0; i < Main->Fill().MasterFonts().Count(); ++i) {
+            TOVFontInfo *Record = Main->Fill().MasterFonts().GetItems(i);
             if (Record->GetName() == QLatin1String("DejaVu Sans"))
                 Record->SetTags(QStringLiteral("serif,script"));
             else if (Record->GetName() == QLatin1String("DejaVu Serif Bold"))
@@ -289,21 +304,20 @@ private slots:
         auto Main = NewWindow();
         Main->show();
         int Steps = 0;
-        Main->OnFillStep = [&](int Index, int) {
+        Main->Fill().OnStep = [&](int Index, int) {
             Steps = Index + 1;
             if (Index == 10) // ten files read: Cancel, as the user clicks it
                 fScanning->btnCancel->click();
         };
-        ShowGroup(*Main, FFixtures + QStringLiteral("/many"), QStringLiteral("Many"));
-        WaitForFill(*Main);
+        QVERIFY(ShowGroup(*Main, FFixtures + QStringLiteral("/many"), QStringLiteral("Many")));
         QCOMPARE(Steps, 11);
         QStringList Files;
-        for (int i = 0; i < Main->MasterFonts->Count(); ++i)
-            Files << Main->MasterFonts->GetItems(i)->FileName();
+        for (int i = 0; i < Main->Fill().MasterFonts().Count(); ++i)
+            Files << Main->Fill().MasterFonts().GetItems(i)->FileName();
         Files.removeDuplicates();
         QCOMPARE(Files.size(), 10);
         const QStringList Names = ShownNames(*Main, false);
-        QCOMPARE(Names.size(), Main->MasterFonts->Count());
+        QCOMPARE(Names.size(), Main->Fill().MasterFonts().Count());
         for (int i = 1; i < Names.size(); ++i)
             QVERIFY2(OVCompareText(Names[i - 1], Names[i]) <= 0, qPrintable(Names[i]));
         QVERIFY(!Main->lLoadFailed->isVisible());
@@ -313,10 +327,10 @@ private slots:
     void failedFilesShowMarkAndList() {
         auto Main = NewWindow();
         Main->show();
-        ShowGroup(*Main, FFixtures + QStringLiteral("/broken"), QStringLiteral("Broken"));
-        WaitForFill(*Main);
+        QVERIFY(ShowGroup(*Main, FFixtures + QStringLiteral("/broken"), QStringLiteral("Broken")));
         QCOMPARE(ShownNames(*Main), QStringList{"DejaVu Sans"});
-        QCOMPARE(Main->FailedFiles, QStringList{FFixtures + QStringLiteral("/broken/bad.ttf")});
+        QCOMPARE(Main->Fill().FailedFiles(),
+                 QStringList{FFixtures + QStringLiteral("/broken/bad.ttf")});
         QVERIFY(Main->lLoadFailed->isVisible());
 
         QString Listed;
@@ -346,32 +360,31 @@ private slots:
             Set.appendChild(Entry);
         }
         OVRebuildLibraryPane(*Main->pLibrary, *Main->Library,
-                             [](const QString &F) { return TfMain::ListFolderFonts(F); });
+                             [](const QString &F) { return TOVLibraryFill::ListFolderFonts(F); });
         TOVTreePanelItems &Sets = Main->pLibrary->GetSections(1)->Items();
-        Main->pLibrary->SetFocusedItem(Sets.Items(Sets.IndexOfCaption(QStringLiteral("Twice"))));
-        WaitForFill(*Main);
+        QVERIFY(ShowItem(*Main, Sets.Items(Sets.IndexOfCaption(QStringLiteral("Twice")))));
         QCOMPARE(ShownNames(*Main), QStringList{"DejaVu Sans"});
         // Adding the same file again to what is shown adds nothing.
         Main->AddFilesToMaster({Alpha, Alpha});
-        QCOMPARE(Main->MasterFonts->Count(), 1);
+        QCOMPARE(Main->Fill().MasterFonts().Count(), 1);
     }
 
     void collectionMembersRemovedTogether() {
         auto Main = NewWindow();
         Main->show();
-        ShowGroup(*Main, FFixtures + QStringLiteral("/plain"), QStringLiteral("Fixtures"));
-        WaitForFill(*Main);
+        QVERIFY(ShowGroup(*Main, FFixtures + QStringLiteral("/plain"), QStringLiteral("Fixtures")));
         int Two = -1;
-        for (int i = 0; i < Main->MasterFonts->Count(); ++i)
-            if (Main->MasterFonts->GetItems(i)->GetName() == QLatin1String("Noto Sans CJK KR"))
+        for (int i = 0; i < Main->Fill().MasterFonts().Count(); ++i)
+            if (Main->Fill().MasterFonts().GetItems(i)->GetName() ==
+                QLatin1String("Noto Sans CJK KR"))
                 Two = i;
         QVERIFY(Two >= 0);
-        Main->RemoveFont(Two, *Main->MasterFonts);
-        QCOMPARE(Main->MasterFonts->Count(), 3);
+        Main->RemoveFont(Two, Main->Fill().MasterFonts());
+        QCOMPARE(Main->Fill().MasterFonts().Count(), 3);
         QStringList Left{"DejaVu Sans", "DejaVu Serif Bold", FRomanName};
         Left.sort();
         QCOMPARE(ShownNames(*Main), Left);
-        QVERIFY_THROWS_EXCEPTION(EOVRangeError, Main->RemoveFont(3, *Main->MasterFonts));
+        QVERIFY_THROWS_EXCEPTION(EOVRangeError, Main->RemoveFont(3, Main->Fill().MasterFonts()));
     }
 
     void secondFillWaitsForTheFirst() {
@@ -379,19 +392,17 @@ private slots:
         Main->show();
         int Fills = 0;
         bool Nested = false;
-        Main->OnFillStep = [&](int Index, int Count) {
+        Main->Fill().OnStep = [&](int Index, int Count) {
             if (Index == 0)
                 ++Fills;
             // A refresh asked in the middle of a fill must not start inside it.
             if (Index == 5 && Count == 40 && Fills == 1) {
                 Main->ShowLibraryItem();
-                Nested = Main->Filling() && Fills > 1;
+                Nested = Main->Fill().Loading() && Fills > 1;
             }
         };
-        ShowGroup(*Main, FFixtures + QStringLiteral("/many"), QStringLiteral("Many"));
-        WaitForFill(*Main);
-        QTRY_COMPARE(Fills, 2);
-        QTRY_VERIFY(!Main->Filling());
+        QVERIFY(ShowGroup(*Main, FFixtures + QStringLiteral("/many"), QStringLiteral("Many")));
+        QCOMPARE(Fills, 2);
         QVERIFY(!Nested);
         QCOMPARE(Main->FontListView->Fonts().Count(), 40);
     }
@@ -409,8 +420,7 @@ private slots:
         {
             auto Main = NewWindow();
             Main->show();
-            ShowGroup(*Main, FFixtures + QStringLiteral("/plain"), QStringLiteral("Kept"));
-            WaitForFill(*Main);
+            QVERIFY(ShowGroup(*Main, FFixtures + QStringLiteral("/plain"), QStringLiteral("Kept")));
             Main->move(Position);
             Main->resize(820, 610);
             Main->FontListView->SetFontColor(QColor(0x12, 0x34, 0x56));
@@ -423,9 +433,7 @@ private slots:
             QCOMPARE(Closed.count(), 1);
         }
         auto Main = NewWindow();
-        Main->show();
-        QTest::qWait(TOVTreePanel::DefaultChangeDelay + 50);
-        QTRY_VERIFY(!Main->Filling());
+        QVERIFY(ShowWindow(*Main));
         QCOMPARE(Main->size(), QSize(820, 610));
         if (Centred) {
             // Centred on the primary work area, give or take the window frame.
@@ -445,7 +453,7 @@ private slots:
         QVERIFY(Main->FontListView->AntiAlias());
         QVERIFY(Main->acBold->isChecked() && Main->acUnderline->isChecked());
         QVERIFY(!Main->acItalic->isChecked());
-        QCOMPARE(Main->FocusedKind(), QStringLiteral("group"));
+        QCOMPARE(Main->FocusedKind(), TOVItemKind::ikGroup);
         QCOMPARE(Main->pLibrary->FocusedItem()->Caption(), QStringLiteral("Kept"));
         QCOMPARE(Main->FontListView->Fonts().Count(), 13);
     }
@@ -454,26 +462,21 @@ private slots:
         {
             auto Main = NewWindow();
             Main->show();
-            TOVTreePanelItem *Group =
-                ShowGroup(*Main, FFixtures + QStringLiteral("/plain"), QStringLiteral("Holder"));
+            Main->Library->AddGroup(QStringLiteral("Holder"));
             Main->Library->AddFolder(QStringLiteral("Holder"),
-                                     FFixtures + QStringLiteral("/broken"));
-            OVRebuildLibraryPane(*Main->pLibrary, *Main->Library,
-                                 [](const QString &F) { return TfMain::ListFolderFonts(F); });
-            Group = Main->pLibrary->GetSections(0)->Items().Items(
-                Main->pLibrary->GetSections(0)->Items().IndexOfCaption(QStringLiteral("Holder")));
-            Main->pLibrary->SetFocusedItem(Group->Owner()->Items(Group->Index() + 2));
-            WaitForFill(*Main);
-            QCOMPARE(Main->FocusedKind(), QStringLiteral("folder"));
+                                     FFixtures + QStringLiteral("/plain"));
+            TOVTreePanelItem *Group =
+                AddGroup(*Main, FFixtures + QStringLiteral("/broken"), QStringLiteral("Holder"));
+            QVERIFY(ShowItem(*Main, Group->Owner()->Items(Group->Index() + 2)));
+            QCOMPARE(Main->FocusedKind(), TOVItemKind::ikFolder);
             QCOMPARE(Main->pLibrary->FocusedItem()->Info(), QStringLiteral("2"));
             QVERIFY(Main->close());
         }
         auto Main = NewWindow();
         QCOMPARE(OFSetting->LastShowingName,
                  QStringLiteral("Holder:") + FFixtures + QStringLiteral("/broken"));
-        Main->show();
-        QCOMPARE(Main->FocusedKind(), QStringLiteral("folder"));
-        WaitForFill(*Main);
+        QVERIFY(ShowWindow(*Main));
+        QCOMPARE(Main->FocusedKind(), TOVItemKind::ikFolder);
         QCOMPARE(ShownNames(*Main), QStringList{"DejaVu Sans"});
     }
 
