@@ -282,11 +282,11 @@ void TfMain::CreateMenus() {
     miDonate = NewItem(pmHelp, "miDonate", QStringLiteral("&Donation"));
     miDonate->setVisible(false);
     pmHelp->addAction(miDonate);
+    pmHelp->addAction(acAbout);
     pmHelp->addSeparator();
     pmHelp->addAction(acCheckUpdate);
-    pmHelp->addAction(acShowLog);
     pmHelp->addSeparator();
-    pmHelp->addAction(acAbout);
+    pmHelp->addAction(acShowLog);
     tbHelp->setMenu(pmHelp);
     // The donation page opens with the web commands, not built yet.
     tbDonation->setEnabled(false);

@@ -20,9 +20,11 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -49,6 +51,44 @@ void CopyTree(const QString &From, const QString &To) {
         else
             QFile::copy(Entry.filePath(), Target);
     }
+}
+
+// Answers the next modal window of type T from the event loop, looking again until it is
+// up: one that comes up late is still answered, so the test never waits in it; after
+// TimeoutMs it stops looking and Answered() stays false, which the test then reports.
+template <class T> class TModalAnswer {
+public:
+    explicit TModalAnswer(std::function<void(T &)> Answer, int TimeoutMs = 20000)
+        : FAnswer(std::move(Answer)) {
+        FClock.start();
+        FTimer.setInterval(10);
+        QObject::connect(&FTimer, &QTimer::timeout, [this, TimeoutMs] {
+            if (auto *Window = qobject_cast<T *>(QApplication::activeModalWidget())) {
+                FTimer.stop();
+                FAnswered = true;
+                FAnswer(*Window);
+            } else if (FClock.elapsed() > TimeoutMs) {
+                FTimer.stop();
+            }
+        });
+        FTimer.start();
+    }
+    bool Answered() const { return FAnswered; }
+
+private:
+    std::function<void(T &)> FAnswer;
+    QTimer FTimer;
+    QElapsedTimer FClock;
+    bool FAnswered = false;
+};
+
+// The object names of a menu's visible items, a submenu by its menu's name.
+QStringList VisibleItems(const QMenu &Menu) {
+    QStringList Names;
+    for (const QAction *Item : Menu.actions())
+        if (Item->isVisible() && !Item->isSeparator())
+            Names << (Item->menu() ? Item->menu()->objectName() : Item->objectName());
+    return Names;
 }
 
 } // namespace
@@ -334,15 +374,72 @@ private slots:
         QVERIFY(Main->lLoadFailed->isVisible());
 
         QString Listed;
-        QTimer::singleShot(200, [&] {
-            auto *Window = qobject_cast<TfErrorFiles *>(QApplication::activeModalWidget());
-            if (!Window)
-                return;
-            Listed = Window->mList->toPlainText();
-            Window->btnClose->click();
+        const TModalAnswer<TfErrorFiles> Answer([&](TfErrorFiles &Window) {
+            Listed = Window.mList->toPlainText();
+            Window.btnClose->click();
         });
         QTest::mouseClick(Main->lLoadFailed, Qt::LeftButton);
+        QVERIFY2(Answer.Answered(), "the list of failed files did not open");
         QCOMPARE(Listed, FFixtures + QStringLiteral("/broken/bad.ttf"));
+    }
+
+    void undrawableFaceFailsAtEveryShowing() {
+        // Names the reader accepts, but no outlines: the row cannot be drawn.
+        const QString Broken =
+            FSandbox->Write(QStringLiteral("fonts/undrawable/broken.ttf"),
+                            TSfntBuilder::Simple(QStringLiteral("Undrawable")).Build());
+        auto Main = NewWindow();
+        Main->show();
+        AddGroup(*Main, QFileInfo(Broken).path(), QStringLiteral("Undrawable"));
+        TOVTreePanelItem *Plain =
+            AddGroup(*Main, FFixtures + QStringLiteral("/plain"), QStringLiteral("Plain"));
+        TOVTreePanelItems &Items = Main->pLibrary->GetSections(0)->Items();
+        TOVTreePanelItem *Undrawable =
+            Items.Items(Items.IndexOfCaption(QStringLiteral("Undrawable")));
+        for (int Showing = 1; Showing <= 2; ++Showing) {
+            QVERIFY(ShowItem(*Main, Undrawable));
+            Main->FontListView->RenderClient(); // the row is drawn, as on screen
+            QCOMPARE(Main->Fill().FailedFiles(), QStringList{Broken});
+            QVERIFY2(Main->lLoadFailed->isVisible(), qPrintable(QString::number(Showing)));
+            QVERIFY(ShowItem(*Main, Plain));
+            QVERIFY(Main->Fill().FailedFiles().isEmpty());
+            QVERIFY(!Main->lLoadFailed->isVisible());
+        }
+    }
+
+    void menusInOrder_data() {
+        QTest::addColumn<QString>("Menu");
+        QTest::addColumn<QStringList>("Items");
+        QTest::newRow("Font") << "pmFont"
+                              << QStringList{"acInstall", "acUninstall",     "acEditTags",
+                                             "acCharMap", "acExploreFolder", "acProperties",
+                                             "acPrint",   "acExportAsImage", "acExit"};
+        QTest::newRow("Edit") << "pmEdit"
+                              << QStringList{"acSelect",       "acSelectAll",    "acDeselectAll",
+                                             "acCopyFontName", "acCopyFileName", "miCopyTo",
+                                             "miMoveTo",       "acDelete",       "acFind",
+                                             "acFindNext",     "acPrevSelected", "acNextSelected"};
+        QTest::newRow("View") << "pmView"
+                              << QStringList{"acBold",         "acItalic",       "acUnderline",
+                                             "acAntiAliasing", "acFontColor",    "acBackColor",
+                                             "miShowFileName", "miShowFullPath", "miShowEngName",
+                                             "miSortBy",       "miLanguage"};
+        QTest::newRow("Tools") << "pmTools"
+                               << QStringList{"acExploreSysFolder", "acWindowsCharMap",
+                                              "acFindDuplicate",    "acRenameFile",
+                                              "acViewBackupFolder", "miHideWhenMinimized",
+                                              "miImportOldSettings"};
+        QTest::newRow("Help") << "pmHelp" << QStringList{"acHelp",  "acHomepage",    "acEmail",
+                                                         "acAbout", "acCheckUpdate", "acShowLog"};
+    }
+
+    void menusInOrder() {
+        QFETCH(QString, Menu);
+        QFETCH(QStringList, Items);
+        auto Main = NewWindow();
+        const auto *Found = Main->findChild<QMenu *>(Menu, Qt::FindDirectChildrenOnly);
+        QVERIFY(Found);
+        QCOMPARE(VisibleItems(*Found), Items);
     }
 
     void duplicatePathsLoadOnce() {
