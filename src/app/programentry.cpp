@@ -78,7 +78,7 @@ int OVRunWindowed(int &Argc, char **Argv) {
         return 0;
     case TOVSingleInstance::TAcquireResult::arUnguarded:
         std::fprintf(stderr, "orvelfont: cannot watch for a second start (%s); going on.\n",
-                     Instance.ChannelPath().toLocal8Bit().constData());
+                     Instance.Problem().toLocal8Bit().constData());
         break;
     case TOVSingleInstance::TAcquireResult::arFirst:
         break;
