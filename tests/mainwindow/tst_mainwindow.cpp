@@ -12,6 +12,7 @@
 #include "app/settings/setting.h"
 #include "app/singleinstance.h"
 #include "fontview/ovfontlistview.h"
+#include "platform/instancechannel.h"
 #include "platform/signalwatcher.h"
 #include "platform/textcompare.h"
 #include "support/sfntwriter.h"
@@ -24,7 +25,9 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocalSocket>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -36,6 +39,7 @@
 #include <csignal>
 #include <functional>
 #include <memory>
+#include <sys/types.h>
 
 namespace {
 
@@ -582,8 +586,7 @@ private slots:
         Main->show();
         TOVSignalWatcher Watcher;
         QVERIFY(Watcher.IsWatching());
-        connect(&Watcher, &TOVSignalWatcher::Received, Main.get(),
-                [&] { Main->acExit->trigger(); });
+        connect(&Watcher, &TOVSignalWatcher::Received, Main.get(), &TfMain::SessionEnding);
         QSignalSpy Closed(Main.get(), &TfMain::MainClosed);
         OFSetting->LastTextIndex = 1; // only a save at close writes it
         std::raise(SIGTERM);
@@ -592,6 +595,87 @@ private slots:
         TOrvelFontSetting Saved;
         Saved.Load(FDataFolder + QStringLiteral("/orvelfont.ini"));
         QCOMPARE(Saved.LastTextIndex, 1);
+    }
+
+    void failedSaveAtCloseIsToldOnce() {
+        auto Main = NewWindow();
+        QVERIFY(ShowGroup(*Main, FFixtures + QStringLiteral("/plain"), QStringLiteral("Kept")));
+        // Neither file can be written: a folder stands where each goes.
+        const QString Samples = FDataFolder + QStringLiteral("/samples.history");
+        const QString LibraryFile = FDataFolder + QStringLiteral("/library.xml");
+        QVERIFY(QFile::remove(Samples));
+        QVERIFY(QDir().mkdir(Samples));
+        QVERIFY(QDir().mkdir(LibraryFile));
+
+        QStringList Told;
+        const TModalAnswer<QMessageBox> Answer([&](QMessageBox &Box) {
+            Told << Box.text();
+            Box.accept();
+        });
+        QSignalSpy Closed(Main.get(), &TfMain::MainClosed);
+        QVERIFY(Main->close());
+        QVERIFY2(Answer.Answered(), "no message about the failed save");
+        // One message, naming each file; the run ends all the same.
+        QCOMPARE(Told.size(), 1);
+        QVERIFY2(Told[0].contains(Samples) && Told[0].contains(LibraryFile), qPrintable(Told[0]));
+        QCOMPARE(Closed.count(), 1);
+        QVERIFY(!Main->isVisible());
+        QVERIFY(Main->SaveFailed());
+        QVERIFY(QFileInfo(LibraryFile).isDir()); // nothing more tried at destruction
+    }
+
+    void failedSaveOnSignalEndsTheProgram() {
+        // The real program in a program folder of its own, so its data stay in the sandbox.
+        const QString Folder = FSandbox->MakeDir(QStringLiteral("e2e"));
+        CopyTree(FProgram + QStringLiteral("/lang"), Folder + QStringLiteral("/lang"));
+        const QString Program = Folder + QStringLiteral("/orvelfont");
+        QVERIFY(QFile::copy(QStringLiteral(OV_PROGRAM_DIR "/orvelfont"), Program));
+        const QString Data = Folder + QStringLiteral("/userdata");
+
+        // Started and running its event loop once it answers a second start; asked
+        // directly, so that the question never takes the channel itself.
+        const QString Channel =
+            OVInstanceChannelPath(QString::fromLatin1(TOVSingleInstance::DefaultName));
+        const auto Start = [&](QProcess &Run) {
+            Run.start(Program, {});
+            if (!Run.waitForStarted())
+                return false;
+            return QTest::qWaitFor(
+                [&] {
+                    QLocalSocket Second;
+                    Second.connectToServer(Channel);
+                    if (!Second.waitForConnected(200))
+                        return false;
+                    Second.write(QByteArray(TOVSingleInstance::RestoreMessage) + '\n');
+                    return Second.waitForReadyRead(2000) && Second.readLine() == "OK\n";
+                },
+                15000);
+        };
+        QProcess First;
+        const auto Kill = qScopeGuard([&] { First.kill(); });
+        QVERIFY(Start(First));
+        QVERIFY(QFile::remove(Data + QStringLiteral("/samples.history")));
+        QVERIFY(QDir().mkdir(Data + QStringLiteral("/samples.history")));
+        QVERIFY(QDir().mkdir(Data + QStringLiteral("/library.xml")));
+        ::kill(pid_t(First.processId()), SIGTERM);
+        QVERIFY2(First.waitForFinished(15000), "the program did not end after a failed save");
+        QCOMPARE(First.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(First.exitCode(), 1);
+        const QString Said = QString::fromLocal8Bit(First.readAllStandardError());
+        QVERIFY2(Said.contains(Data + QStringLiteral("/samples.history")) &&
+                     Said.contains(Data + QStringLiteral("/library.xml")),
+                 qPrintable(Said));
+
+        // With the folders out of the way the next start works and saves.
+        QVERIFY(QDir(Data + QStringLiteral("/samples.history")).removeRecursively());
+        QVERIFY(QDir(Data + QStringLiteral("/library.xml")).removeRecursively());
+        QProcess Next;
+        const auto KillNext = qScopeGuard([&] { Next.kill(); });
+        QVERIFY(Start(Next));
+        ::kill(pid_t(Next.processId()), SIGTERM);
+        QVERIFY(Next.waitForFinished(15000));
+        QCOMPARE(Next.exitCode(), 0);
+        QVERIFY(QFileInfo(Data + QStringLiteral("/library.xml")).isFile());
     }
 
     void secondStartRestoresFirst() {
