@@ -24,6 +24,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -303,7 +304,9 @@ void TfMain::SessionEnding() {
 
 QStringList TfMain::SaveState() {
     TOrvelFontSetting &S = *OFSetting;
-    ApplyFontSizeText(); // a size typed but not yet taken counts as the box shows it
+    // A size typed but not yet taken counts, so that what is kept is what the box shows.
+    if (cbFontSize->lineEdit()->isModified())
+        ApplyFontSizeText();
     const QRect Bounds(pos(), size());
     S.Left = Bounds.left();
     S.Top = Bounds.top();

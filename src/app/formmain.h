@@ -216,7 +216,7 @@ private:
     void ReportSaveFailure(const QStringList &Failures);
     void LibraryItemChanged();
     TOVTreePanelItem *GroupItem(int Section, const QString &Caption) const;
-    // The size box: its typed value is applied when typing ends; it shows the list's size.
+    // The size box: a typed size is taken when typing ends; the box shows the list's size.
     void ApplyFontSizeText();
     void FollowFontSize();
     // formmain_fill.cpp

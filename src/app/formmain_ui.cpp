@@ -9,12 +9,14 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QRegularExpressionValidator>
 #include <QSplitter>
 #include <QStyle>
 #include <QToolButton>
@@ -239,18 +241,16 @@ void TfMain::CreateToolbar() {
     cbFontSize->setToolTip(QStringLiteral("Font Size (F8)"));
     for (int Size : {6, 7, 8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72})
         cbFontSize->addItem(QString::number(Size));
-    connect(cbFontSize, &QComboBox::currentTextChanged, this, [this](const QString &Text) {
-        bool Ok = false;
-        const int Size = Text.toInt(&Ok);
-        if (!Ok)
-            return;
-        FontListView->SetFontSize(Size);
-        const QString Held = QString::number(FontListView->FontSize());
-        if (Held != Text) {
-            const QSignalBlocker Block(cbFontSize);
-            cbFontSize->setEditText(Held);
-        }
+    // A size is taken when typing ends (Enter, leaving the box) or an item is chosen, so
+    // that a half-typed "4" of "48" never reaches the list; digits only, three at most.
+    cbFontSize->lineEdit()->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("\\d{0,3}")), cbFontSize));
+    connect(cbFontSize->lineEdit(), &QLineEdit::editingFinished, this, [this] {
+        if (cbFontSize->lineEdit()->isModified())
+            ApplyFontSizeText();
     });
+    connect(cbFontSize, &QComboBox::activated, this, &TfMain::ApplyFontSizeText);
+    cbFontSize->lineEdit()->installEventFilter(this);
 
     auto Style = [&](QToolButton *&Button, const char *Name, int X, QAction *Action,
                      const char *Face) {
@@ -435,6 +435,24 @@ bool TfMain::eventFilter(QObject *Watched, QEvent *Event) {
             !FFill->FailedFiles().isEmpty())
             ShowFailedFiles();
         return true;
+    } else if (Watched == cbFontSize->lineEdit() && Event->type() == QEvent::KeyPress) {
+        // Enter takes the size, Escape keeps the list's; both give the list the keyboard.
+        const auto *Key = static_cast<QKeyEvent *>(Event);
+        const bool Enter = Key->key() == Qt::Key_Return || Key->key() == Qt::Key_Enter;
+        if ((Enter || Key->key() == Qt::Key_Escape) &&
+            (Key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            if (Enter)
+                ApplyFontSizeText();
+            else
+                FollowFontSize();
+            FontListView->setFocus();
+            return true;
+        }
+    } else if (Watched == FontListView &&
+               (Event->type() == QEvent::KeyPress || Event->type() == QEvent::Wheel)) {
+        // The list changes its size itself (the keypad's + and -): the box follows once
+        // the list has handled the event.
+        QMetaObject::invokeMethod(this, &TfMain::FollowFontSize, Qt::QueuedConnection);
     } else if (Watched == FontListView && Event->type() == QEvent::ContextMenu) {
         const auto *Menu = static_cast<QContextMenuEvent *>(Event);
         QMenu *Popup = Menu->pos().x() < TOVFontListView::CheckAreaWidth ? pmSelect : pmFontList;
@@ -444,8 +462,23 @@ bool TfMain::eventFilter(QObject *Watched, QEvent *Event) {
     return QWidget::eventFilter(Watched, Event);
 }
 
-void TfMain::ApplyFontSizeText() {}
+void TfMain::ApplyFontSizeText() {
+    bool Ok = false;
+    const int Size = cbFontSize->currentText().toInt(&Ok);
+    if (Ok)
+        FontListView->SetFontSize(Size); // the list keeps its size for one it does not take
+    cbFontSize->lineEdit()->setModified(false);
+    FollowFontSize();
+}
 
 void TfMain::FollowFontSize() {
-    cbFontSize->setEditText(QString::number(FontListView->FontSize()));
+    const QString Held = QString::number(FontListView->FontSize());
+    if (cbFontSize->currentText() == Held)
+        return;
+    const QSignalBlocker Block(cbFontSize);
+    // The list's own item when there is one, so that the arrow keys step from it.
+    const int Item = cbFontSize->findText(Held);
+    if (Item >= 0)
+        cbFontSize->setCurrentIndex(Item);
+    cbFontSize->setEditText(Held);
 }

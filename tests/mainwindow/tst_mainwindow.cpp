@@ -20,6 +20,7 @@
 #include "ui/langmanager.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -534,6 +535,9 @@ private slots:
             QCOMPARE(Closed.count(), 1);
         }
         auto Main = NewWindow();
+        // The item shown last comes at once, not after the delay for a user moving
+        // through the pane.
+        Main->pLibrary->SetChangeDelay(600000);
         QVERIFY(ShowWindow(*Main));
         QCOMPARE(Main->size(), QSize(820, 610));
         if (Centred) {
@@ -579,6 +583,92 @@ private slots:
         QVERIFY(ShowWindow(*Main));
         QCOMPARE(Main->FocusedKind(), TOVItemKind::ikFolder);
         QCOMPARE(ShownNames(*Main), QStringList{"DejaVu Sans"});
+    }
+
+    // Typing starts with the box showing "16" and the cursor at its end; "\b" is
+    // Backspace and "↓" the Down key. How typing ends: Enter, Escape, the list taking the
+    // focus, or the window closing.
+    void sizeBoxTakesTypedSizes_data() {
+        QTest::addColumn<QString>("Typing");
+        QTest::addColumn<QString>("End");
+        QTest::addColumn<int>("Size");
+        QTest::newRow("replaced, Enter") << "\b\b48"
+                                         << "Enter" << 48;
+        QTest::newRow("last digit changed") << "\b2"
+                                            << "Enter" << 12;
+        QTest::newRow("three digits, list focused") << "\b\b120"
+                                                    << "FocusOut" << 120;
+        QTest::newRow("letters are not taken") << "\b\bab"
+                                               << "Enter" << 16;
+        QTest::newRow("a size the list refuses") << "\b\b600"
+                                                 << "Enter" << 16;
+        QTest::newRow("Escape keeps the size") << "\b\b30"
+                                               << "Escape" << 16;
+        QTest::newRow("the next item") << "↓"
+                                       << "none" << 18;
+        QTest::newRow("closing takes what it shows") << "\b\b48"
+                                                     << "Close" << 48;
+    }
+
+    void sizeBoxTakesTypedSizes() {
+        QFETCH(QString, Typing);
+        QFETCH(QString, End);
+        QFETCH(int, Size);
+        auto Main = NewWindow();
+        QVERIFY(ShowWindow(*Main)); // the installed fonts of a first start
+        QLineEdit *Box = Main->cbFontSize->lineEdit();
+        QCOMPARE(Box->text(), QStringLiteral("16"));
+        Main->cbFontSize->setFocus();
+        QTest::keyClick(Box, Qt::Key_End);
+        for (const QChar Key : Typing) {
+            if (Key == u'\b')
+                QTest::keyClick(Box, Qt::Key_Backspace);
+            else if (Key == u'↓')
+                QTest::keyClick(Box, Qt::Key_Down);
+            else
+                QTest::keyClicks(Box, QString(Key));
+        }
+        if (End != QLatin1String("none") && End != QLatin1String("Close"))
+            QCOMPARE(Main->FontListView->FontSize(), 16); // nothing taken while typing
+        // The offscreen platform activates no window: the focus moves are told directly.
+        if (End == QLatin1String("Enter")) {
+            QTest::keyClick(Box, Qt::Key_Return);
+            QCOMPARE(Main->focusWidget(), Main->FontListView);
+        } else if (End == QLatin1String("Escape")) {
+            QTest::keyClick(Box, Qt::Key_Escape);
+            QCOMPARE(Main->focusWidget(), Main->FontListView);
+        } else if (End == QLatin1String("FocusOut")) {
+            QFocusEvent Out(QEvent::FocusOut, Qt::MouseFocusReason);
+            QApplication::sendEvent(Box, &Out);
+        } else if (End == QLatin1String("Close")) {
+            QVERIFY(Main->close());
+            QCOMPARE(OFSetting->FontSize, Size);
+        }
+        QCOMPARE(Main->FontListView->FontSize(), Size);
+        QCOMPARE(Box->text(), QString::number(Size));
+    }
+
+    void sizeBoxFollowsTheList() {
+        auto Main = NewWindow();
+        QVERIFY(ShowGroup(*Main, FFixtures + QStringLiteral("/plain"), QStringLiteral("Plain")));
+        Main->FontListView->setFocus();
+        QTest::keyClick(Main->FontListView, Qt::Key_Plus, Qt::KeypadModifier);
+        QTest::keyClick(Main->FontListView, Qt::Key_Plus, Qt::KeypadModifier);
+        QTest::keyClick(Main->FontListView, Qt::Key_Minus, Qt::KeypadModifier);
+        QCOMPARE(Main->FontListView->FontSize(), 17);
+        QTRY_COMPARE(Main->cbFontSize->currentText(), QStringLiteral("17"));
+        QVERIFY(Main->close());
+        QCOMPARE(OFSetting->FontSize, 17);
+    }
+
+    void quickSearchTextBelongsToItsItem() {
+        auto Main = NewWindow();
+        QVERIFY(ShowGroup(*Main, FFixtures + QStringLiteral("/plain"), QStringLiteral("Plain")));
+        QTest::keyClicks(Main->FontListView, QStringLiteral("DeJ"));
+        QCOMPARE(Main->lQuickSearch->text(), QStringLiteral("dej"));
+        QVERIFY(ShowGroup(*Main, FFixtures + QStringLiteral("/broken"), QStringLiteral("Other")));
+        QCOMPARE(Main->lQuickSearch->text(), QString());
+        QCOMPARE(Main->FontListView->SearchText(), QString());
     }
 
     void terminationClosesLikeExit() {
