@@ -12,10 +12,14 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QCoreApplication>
+#include <QCursor>
 #include <QFileDialog>
+#include <QHoverEvent>
 #include <QMenu>
 #include <QStyle>
 #include <QSystemTrayIcon>
+#include <QTimer>
 #include <QToolButton>
 
 bool TfMain::IsCommandBuilt(const QAction *Action) const {
@@ -174,6 +178,26 @@ QAction *NewItem(QObject *Parent, const char *Name, const QString &Caption) {
     return Item;
 }
 
+// While a menu is open it has the mouse, so a title whose menu closes by a click elsewhere
+// never hears the pointer leave and stays lit. It is told once the menu is gone, unless
+// the pointer is over it.
+void ReleaseTitleWhenMenuCloses(QToolButton *Title) {
+    QObject::connect(Title->menu(), &QMenu::aboutToHide, Title, [Title] {
+        QTimer::singleShot(0, Title, [Title] {
+            qWarning() << "DBG cursor" << QCursor::pos() << Title->mapToGlobal(QPoint(0, 0))
+                       << Title->isDown() << Title->underMouse();
+            if (Title->rect().contains(Title->mapFromGlobal(QCursor::pos())))
+                return;
+            const QPointF Outside(-1, -1);
+            QHoverEvent HoverLeave(QEvent::HoverLeave, Outside, Title->mapToGlobal(Outside),
+                                   Outside);
+            QCoreApplication::sendEvent(Title, &HoverLeave);
+            QEvent Leave(QEvent::Leave);
+            QCoreApplication::sendEvent(Title, &Leave);
+        });
+    });
+}
+
 } // namespace
 
 void TfMain::CreateMenus() {
@@ -288,6 +312,8 @@ void TfMain::CreateMenus() {
     pmHelp->addSeparator();
     pmHelp->addAction(acShowLog);
     tbHelp->setMenu(pmHelp);
+    for (QToolButton *Title : {tbFont, tbEdit, tbView, tbTools, tbHelp})
+        ReleaseTitleWhenMenuCloses(Title);
     // The donation page opens with the web commands, not built yet.
     tbDonation->setEnabled(false);
 

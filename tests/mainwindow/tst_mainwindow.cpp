@@ -21,9 +21,12 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QCursor>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEnterEvent>
 #include <QFile>
+#include <QHoverEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocalSocket>
@@ -35,6 +38,7 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTimer>
+#include <QToolButton>
 #include <QtTest>
 
 #include <csignal>
@@ -58,17 +62,21 @@ void CopyTree(const QString &From, const QString &To) {
     }
 }
 
-// Answers the next modal window of type T from the event loop, looking again until it is
-// up: one that comes up late is still answered, so the test never waits in it; after
-// TimeoutMs it stops looking and Answered() stays false, which the test then reports.
-template <class T> class TModalAnswer {
+// Answers the next modal window or pop-up menu of type T from the event loop, looking
+// again until it is up: one that comes up late is still answered, so the test never waits
+// in it; after TimeoutMs it stops looking and Answered() stays false, which the test then
+// reports.
+template <class T> class TWindowAnswer {
 public:
-    explicit TModalAnswer(std::function<void(T &)> Answer, int TimeoutMs = 20000)
+    explicit TWindowAnswer(std::function<void(T &)> Answer, int TimeoutMs = 20000)
         : FAnswer(std::move(Answer)) {
         FClock.start();
         FTimer.setInterval(10);
         QObject::connect(&FTimer, &QTimer::timeout, [this, TimeoutMs] {
-            if (auto *Window = qobject_cast<T *>(QApplication::activeModalWidget())) {
+            auto *Window = qobject_cast<T *>(QApplication::activeModalWidget());
+            if (!Window)
+                Window = qobject_cast<T *>(QApplication::activePopupWidget());
+            if (Window) {
                 FTimer.stop();
                 FAnswered = true;
                 FAnswer(*Window);
@@ -379,7 +387,7 @@ private slots:
         QVERIFY(Main->lLoadFailed->isVisible());
 
         QString Listed;
-        const TModalAnswer<TfErrorFiles> Answer([&](TfErrorFiles &Window) {
+        const TWindowAnswer<TfErrorFiles> Answer([&](TfErrorFiles &Window) {
             Listed = Window.mList->toPlainText();
             Window.btnClose->click();
         });
@@ -410,6 +418,34 @@ private slots:
             QVERIFY(Main->Fill().FailedFiles().isEmpty());
             QVERIFY(!Main->lLoadFailed->isVisible());
         }
+    }
+
+    void menuTitleLetGoWhenMenuCloses() {
+        auto Main = NewWindow();
+        QVERIFY(ShowWindow(*Main));
+        QToolButton *Title = Main->tbFont;
+        // The title's look, as the bar shows it (the button alone paints no background).
+        const auto Look = [&] {
+            return Main->tbMainMenu->grab().toImage().pixelColor(Title->geometry().topLeft() +
+                                                                 QPoint(2, 2));
+        };
+        const QColor Plain = Look();
+        // The pointer went over the title and away again while its menu had the mouse,
+        // as a desktop does when the menu is closed by a click elsewhere: the title heard
+        // it come but not go.
+        QCursor::setPos(Main->FontListView->mapToGlobal(Main->FontListView->rect().center()));
+        const QPointF Inside = Title->rect().center();
+        QEnterEvent Enter(Inside, Inside, Title->mapToGlobal(Inside));
+        QCoreApplication::sendEvent(Title, &Enter);
+        QHoverEvent Hover(QEvent::HoverEnter, Inside, Title->mapToGlobal(Inside), QPointF(-1, -1));
+        QCoreApplication::sendEvent(Title, &Hover);
+        Title->setAttribute(Qt::WA_UnderMouse, true);
+        QVERIFY(Look() != Plain);
+        const TWindowAnswer<QMenu> Close(
+            [&](QMenu &Menu) { QTest::mouseClick(&Menu, Qt::LeftButton, {}, QPoint(-40, -40)); });
+        Title->showMenu();
+        QVERIFY(Close.Answered());
+        QTRY_COMPARE(Look(), Plain);
     }
 
     void menusInOrder_data() {
@@ -698,7 +734,7 @@ private slots:
         QVERIFY(QDir().mkdir(LibraryFile));
 
         QStringList Told;
-        const TModalAnswer<QMessageBox> Answer([&](QMessageBox &Box) {
+        const TWindowAnswer<QMessageBox> Answer([&](QMessageBox &Box) {
             Told << Box.text();
             Box.accept();
         });
