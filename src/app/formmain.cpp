@@ -56,7 +56,7 @@ TfMain::TfMain(const QString &ProgramFolderOverride, QWidget *Parent)
     QFont WindowFont(QStringLiteral("Tahoma"));
     WindowFont.setPixelSize(11);
     setFont(WindowFont);
-    setMinimumSize(500, 400);
+    setMinimumSize(MinWindowWidth, 400);
     resize(997, 737);
 
     ProgramFolder = ProgramFolderOverride.isEmpty() ? QCoreApplication::applicationDirPath()

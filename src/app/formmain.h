@@ -16,6 +16,8 @@
 #include <QWidget>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 class QAction;
 class QActionGroup;
@@ -234,6 +236,16 @@ private:
     QString FLangFolder;
     QSystemTrayIcon *FTrayIcon = nullptr;
     QActionGroup *FLanguageGroup = nullptr;
+    // The tool bar as designed, and how far its sample box may shrink in a narrow window:
+    // the window is never narrower than the bar can hold.
+    static constexpr int DesignedSampleWidth = 363;
+    static constexpr int MinSampleWidth = 160;
+    static constexpr int TrashSpace = 40 + 8;
+    // The style buttons end at 840; the delete button keeps 12 pixels from them.
+    static constexpr int DesignedToolbarWidth = 840 + 12 + TrashSpace;
+    static constexpr int MinWindowWidth =
+        DesignedToolbarWidth - (DesignedSampleWidth - MinSampleWidth);
+    std::vector<std::pair<QWidget *, int>> FRightOfSample; // with their designed x
     QList<const QAction *> FUnbuilt;
     std::unique_ptr<TOVLibraryFill> FFill;
     bool FShownOnce = false;

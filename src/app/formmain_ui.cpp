@@ -22,6 +22,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 // A panel with a flat background and its own children placed by hand.
@@ -289,6 +291,9 @@ void TfMain::CreateToolbar() {
     btnAntiAlias->setToolTip(QStringLiteral("AntiAlias (Ctrl+T)"));
     Q_UNUSED(Small);
 
+    for (QWidget *Control : pToolbar->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (Control != btnTrash && Control->x() > pSampleText->geometry().right())
+            FRightOfSample.emplace_back(Control, Control->x());
     pToolbar->installEventFilter(this);
 }
 
@@ -387,7 +392,15 @@ void TfMain::CreateStatusBar() {
 }
 
 void TfMain::LayoutToolbar() {
-    btnTrash->move(pToolbar->width() - 40 - 8, 9);
+    btnTrash->move(pToolbar->width() - TrashSpace, 9);
+    // Narrower than designed, the sample box gives up width and what lies right of it
+    // moves along, so that nothing slides under the delete button.
+    const int Shrink = std::clamp(DesignedToolbarWidth - pToolbar->width(), 0,
+                                  DesignedSampleWidth - MinSampleWidth);
+    pSampleText->resize(DesignedSampleWidth - Shrink, pSampleText->height());
+    mSampleText->resize(pSampleText->width() - 2, mSampleText->height());
+    for (const auto &[Control, DesignedX] : FRightOfSample)
+        Control->move(DesignedX - Shrink, Control->y());
 }
 
 void TfMain::LayoutListBar() {

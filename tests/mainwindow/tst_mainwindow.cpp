@@ -448,6 +448,40 @@ private slots:
         QTRY_COMPARE(Look(), Plain);
     }
 
+    void barsHoldTheirControls_data() {
+        QTest::addColumn<QSize>("Asked");
+        QTest::newRow("small") << QSize(560, 420);
+        QTest::newRow("narrower than designed") << QSize(780, 560);
+        QTest::newRow("as designed") << QSize(997, 737);
+    }
+
+    void barsHoldTheirControls() {
+        QFETCH(QSize, Asked);
+        auto Main = NewWindow();
+        OFSetting->Width = Asked.width();
+        OFSetting->Height = Asked.height();
+        QVERIFY(ShowWindow(*Main));
+        QVERIFY(Main->width() >= qMin(Asked.width(), Main->minimumWidth()));
+        QVERIFY(Main->height() >= 400);
+        // Every control of the tool bar and the list bar shows whole, none over another
+        // (but the two colour swatches, which overlap as designed).
+        for (QWidget *Bar : {Main->pToolbar, Main->pListBar}) {
+            QList<const QWidget *> Shown;
+            for (const QWidget *Control : Bar->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+                if (Control->isVisible()) {
+                    QVERIFY2(Bar->rect().contains(Control->geometry()),
+                             qPrintable(Control->objectName()));
+                    for (const QWidget *Other : std::as_const(Shown))
+                        QVERIFY2(!Other->geometry().intersects(Control->geometry()) ||
+                                     (Control == Main->sFontColor && Other == Main->sBackColor),
+                                 qPrintable(Control->objectName() + u' ' + Other->objectName()));
+                    Shown << Control;
+                }
+        }
+        if (Asked.width() >= 997)
+            QCOMPARE(Main->pSampleText->geometry(), QRect(244, 8, 363, 42));
+    }
+
     void menusInOrder_data() {
         QTest::addColumn<QString>("Menu");
         QTest::addColumn<QStringList>("Items");
