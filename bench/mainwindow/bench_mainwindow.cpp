@@ -139,10 +139,12 @@ void BM_ShowItem_Generated5000(benchmark::State &State) {
     ShowItem(State, gGenerated, gNamesGeneratedMs);
 }
 
-// Cancel is clicked 50 ms into a fill of 5000 files; the latency is how long after the
-// click the fill stopped.
+// Cancel is clicked 10 ms into a fill of 5000 files (which takes some 40 ms here); the
+// latency is how long after the click the fill stopped. "clicks" counts the runs in which
+// the click came before the fill had ended, the runs the figure stands for.
 void BM_CancelLatency(benchmark::State &State) {
     double Worst = 0;
+    int Clicks = 0;
     for (auto _ : State) {
         State.PauseTiming();
         auto Main = NewWindow(gGenerated);
@@ -150,20 +152,23 @@ void BM_CancelLatency(benchmark::State &State) {
         QElapsedTimer Clock;
         qint64 ClickedAt = -1;
         Clock.start();
-        QTimer::singleShot(50, Main.get(), [&] {
+        QTimer::singleShot(10, Main.get(), [&] {
             ClickedAt = Clock.nsecsElapsed();
             fScanning->btnCancel->click();
         });
         Main->ShowLibraryItem();
         const qint64 Stopped = Clock.nsecsElapsed();
-        if (ClickedAt >= 0)
+        if (ClickedAt >= 0 && Main->Fill().MasterFonts().Count() < 5000) {
             Worst = std::max(Worst, (Stopped - ClickedAt) / 1e6);
+            ++Clicks;
+        }
         State.PauseTiming();
         Main->close();
         Main.reset();
         State.ResumeTiming();
     }
     State.counters["worst_cancel_ms"] = Worst;
+    State.counters["clicks"] = Clicks;
 }
 
 } // namespace

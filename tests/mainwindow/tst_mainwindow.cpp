@@ -579,6 +579,26 @@ private slots:
         QCOMPARE(Main->FontListView->Fonts().Count(), 40);
     }
 
+    void closeDuringAFillWaitsForIt() {
+        auto Main = NewWindow();
+        Main->show();
+        QSignalSpy Closed(Main.get(), &TfMain::MainClosed);
+        bool Refused = false;
+        Main->Fill().OnStep = [&](int Index, int) {
+            if (Index == 5 && Closed.isEmpty())
+                Refused = !Main->close(); // the user closes the window while files are read
+        };
+        QVERIFY(ShowGroup(*Main, FFixtures + QStringLiteral("/many"), QStringLiteral("Many")));
+        QVERIFY(Refused);
+        // Cancelled where it was, then closed once the fill was out: saved and ended.
+        QCOMPARE(Main->Fill().MasterFonts().Count(), 5);
+        QCOMPARE(Closed.count(), 1);
+        QVERIFY(!Main->isVisible());
+        TOrvelFontSetting Saved;
+        Saved.Load(FDataFolder + QStringLiteral("/orvelfont.ini"));
+        QCOMPARE(Saved.LastShowingName, QStringLiteral("Many"));
+    }
+
     void stateSurvivesRestart_data() {
         QTest::addColumn<QPoint>("Position");
         QTest::addColumn<bool>("Centred");
