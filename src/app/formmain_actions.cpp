@@ -184,8 +184,6 @@ QAction *NewItem(QObject *Parent, const char *Name, const QString &Caption) {
 void ReleaseTitleWhenMenuCloses(QToolButton *Title) {
     QObject::connect(Title->menu(), &QMenu::aboutToHide, Title, [Title] {
         QTimer::singleShot(0, Title, [Title] {
-            qWarning() << "DBG cursor" << QCursor::pos() << Title->mapToGlobal(QPoint(0, 0))
-                       << Title->isDown() << Title->underMouse();
             if (Title->rect().contains(Title->mapFromGlobal(QCursor::pos())))
                 return;
             const QPointF Outside(-1, -1);
