@@ -5,6 +5,8 @@
 #include "app/library/orvelfontdata.h"
 #include "app/library/ovtreepanel.h"
 #include "app/settings/setting.h"
+#include "app/tags/ovtags.h"
+#include "app/versioncheck.h"
 #include "fontlib/common.h"
 #include "fontlib/textfile.h"
 #include "fontview/ovfontlistview.h"
@@ -85,7 +87,15 @@ void TfMain::ConstructObjects() {
     FSetting = std::make_unique<TOrvelFontSetting>();
     OFSetting = FSetting.get();
     OFSetting->LoadFromFolder(DataFolder, ProgramFolder);
-    // 5. The tags database belongs to the tag commands, which build it with the tag bar.
+    // 5. The tags database. One that cannot be read keeps its file: the database then
+    // refuses to save over it, and the user is told once the window is up.
+    TagsDatabase = std::make_unique<TOVTags>();
+    FFill->SetTagsDatabase(TagsDatabase.get());
+    try {
+        TagsDatabase->Load(QDir(DataFolder).filePath(QStringLiteral("tags.list")));
+    } catch (const EOVFileError &E) {
+        FTagsLoadError = E.Message + u": "_qs + E.FileName;
+    }
     // 6. The skin folder; the window keeps its plain designed colours until skins load.
     SkinFolder = QDir(FLangFolder.isEmpty() ? OVDataFolder() : FLangFolder)
                      .filePath(QStringLiteral("skin/default"));
@@ -133,6 +143,7 @@ TfMain::~TfMain() {
     // The preview list's copies never remove resources; the master records do.
     FontListView->Fonts().Clear();
     FFill.reset();
+    TagsDatabase.reset();
     OFSetting = nullptr;
     FSetting.reset();
     Library.reset();
@@ -142,6 +153,25 @@ TfMain::~TfMain() {
     FLang.reset();
     if (fMain == this)
         fMain = nullptr;
+}
+
+// --- The working selection ------------------------------------------------------------
+
+int TfMain::GatherSelectedFonts() {
+    SelectedFiles.clear();
+    const int Current = FontListView->ItemIndex();
+    if (Current < 0 || Current >= FontListView->Fonts().Count())
+        return 0;
+    if (!FontListView->Selection().isEmpty())
+        SelectedFiles = FontListView->Selection();
+    else
+        SelectedFiles << TOVMarkedFont{FontListView->Fonts()[Current]->FileName(), Current};
+    return int(SelectedFiles.size());
+}
+
+TOVFontInfo *TfMain::SelectedRecord(const TOVMarkedFont &Entry) const {
+    const TOVFontList &Rows = FontListView->Fonts();
+    return Entry.Index >= 0 && Entry.Index < Rows.Count() ? Rows[Entry.Index] : nullptr;
 }
 
 // --- Show, close ----------------------------------------------------------------------
@@ -197,9 +227,18 @@ void TfMain::FirstShow() {
     miHideWhenMinimized->setChecked(S.HideWhenMinimized == 1);
     // 7. The library item shown last.
     RestoreLastShowing();
-    // 8. The update check belongs to the update checker, not part of this program yet.
+    // 8. The silent update check; the program does not wait for it.
+    if (S.CheckUpdate != 0)
+        StartVersionCheck(true, S.Language);
     // 9.
     FontListView->setFocus();
+    if (!FTagsLoadError.isEmpty()) {
+        const QString Error = std::exchange(FTagsLoadError, QString());
+        QTimer::singleShot(0, this, [this, Error] {
+            QMessageBox::warning(this, windowTitle(),
+                                 LangFormat(LK_OVSTR_TAGS_UNREADABLE, {Error}));
+        });
+    }
 }
 
 void TfMain::PlaceWindow() {

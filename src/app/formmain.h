@@ -9,6 +9,7 @@
 
 #include "app/fill/ovlibraryfill.h"
 #include "fontlib/ovfontlist.h"
+#include "fontview/ovfontlistview.h"
 
 #include <QPointer>
 #include <QString>
@@ -30,10 +31,10 @@ class QPlainTextEdit;
 class QSplitter;
 class QSystemTrayIcon;
 class QToolButton;
-class TOVFontListView;
 class TfScanning;
 class TOVLangManager;
 class TOVOrvelFontLibrary;
+class TOVTags;
 class TOVTreePanel;
 class TOVTreePanelItem;
 class TOrvelFontSetting;
@@ -88,14 +89,25 @@ public:
     // that may run at a time.
     TOVLibraryFill &Fill() { return *FFill; }
 
+    // --- The working selection ------------------------------------------------------------
+    // Fills SelectedFiles and returns their number: nothing without a current row; else
+    // the marked fonts in marking order; else the current font. Every command on fonts
+    // takes its fonts from here.
+    int GatherSelectedFonts();
+    // The preview list's record of an entry of SelectedFiles.
+    TOVFontInfo *SelectedRecord(const TOVMarkedFont &Entry) const;
+
     // --- Owned state --------------------------------------------------------------------
     QString ProgramFolder;
     QString DataFolder;
     QString SkinFolder;
-    QStringList SelectedFiles;
+    TOVSelectionList SelectedFiles; // file names with their rows in the preview list
     QStringList LogLines;
     QStringList TagFilter; // pressed tags; empty means no tag filter
     std::unique_ptr<TOVOrvelFontLibrary> Library;
+    // "tags.list": the tags of the font files, kept in step by every command that moves,
+    // copies, renames or removes files, and saved by each such command.
+    std::unique_ptr<TOVTags> TagsDatabase;
     QString FindText;
     int OpenMenuIndex = -1;
 
@@ -207,6 +219,7 @@ private:
     void ToggleHideWhenMinimized();
     void acExitExecute();
     void acRefreshExecute();
+    void acCheckUpdateExecute();
     // formmain.cpp
     void ConstructObjects();
     void FirstShow();
@@ -248,6 +261,7 @@ private:
     std::vector<std::pair<QWidget *, int>> FRightOfSample; // with their designed x
     QList<const QAction *> FUnbuilt;
     std::unique_ptr<TOVLibraryFill> FFill;
+    QString FTagsLoadError; // told once the window shows
     bool FShownOnce = false;
     bool FSavedAtClose = false;
     bool FSaveFailed = false;

@@ -8,6 +8,7 @@
 #include "app/library/orvelfontdata.h"
 #include "app/library/ovtreepanel.h"
 #include "app/settings/setting.h"
+#include "app/versioncheck.h"
 #include "fontview/ovfontlistview.h"
 
 #include <QAction>
@@ -36,6 +37,11 @@ void TfMain::acExitExecute() {
 
 void TfMain::acRefreshExecute() {
     ShowLibraryItem();
+}
+
+void TfMain::acCheckUpdateExecute() {
+    // Told either way: a newer release, or that this one is the newest.
+    StartVersionCheck(false, OFSetting->Language);
 }
 
 void TfMain::CreateActions() {
@@ -134,7 +140,11 @@ void TfMain::CreateActions() {
         {&TfMain::acHomepage, "acHomepage", "&Homepage", {}},
         {&TfMain::acEmail, "acEmail", "&E-mail", {}},
         {&TfMain::acAbout, "acAbout", "&About...", {}},
-        {&TfMain::acCheckUpdate, "acCheckUpdate", "Check &Update", {}},
+        {&TfMain::acCheckUpdate,
+         "acCheckUpdate",
+         "Check &Update",
+         {},
+         &TfMain::acCheckUpdateExecute},
         {&TfMain::acShowLog, "acShowLog", "Install/Uninstall &Log", {}},
         // Library
         {&TfMain::acLibraryAddGroup, "acLibraryAddGroup", "Add Group", {}},

@@ -4,6 +4,7 @@
 
 #include "app/fill/ovlibraryfill.h"
 #include "app/library/orvelfontdata.h"
+#include "app/tags/ovtags.h"
 #include "support/testdir.h"
 
 #include <QFile>
@@ -172,6 +173,24 @@ private slots:
         QVERIFY(!Fill.Loading());
         QVERIFY(!Fill.MasterFonts().Updating());
         QCOMPARE(MasterFiles(Fill), QStringList{"two.otf"});
+    }
+
+    // A record takes its file's tags from the database as it is added; without a database
+    // it has none.
+    void recordsTakeTheirTags() {
+        TOVTags Tags;
+        const QString One = FOne + QStringLiteral("/one.ttf");
+        QCOMPARE(Tags.AddEntry(One, QStringLiteral("serif, client")),
+                 QStringLiteral("serif,client"));
+        TOVLibraryFill Fill(FLibrary);
+        TRecordedProgress Progress;
+        Fill.SetTagsDatabase(&Tags);
+        Fill.Load({One, FOne + QStringLiteral("/two.otf")}, true, Progress);
+        QCOMPARE(Fill.MasterFonts().GetItems(0)->Tags(), QStringLiteral("serif,client"));
+        QCOMPARE(Fill.MasterFonts().GetItems(1)->Tags(), QString());
+        Fill.SetTagsDatabase(nullptr);
+        Fill.Load({One}, true, Progress);
+        QCOMPARE(Fill.MasterFonts().GetItems(0)->Tags(), QString());
     }
 
     void faceFailedCountsAgainAtTheNextLoad() {

@@ -294,6 +294,31 @@ private slots:
                  LangFormat(QStringLiteral("OVSTR_SELINFO1"), {1, CjkMegabytes}));
     }
 
+    // Commands take the marked fonts in marking order, else the current font, else none.
+    void workingSelection() {
+        auto Main = NewWindow();
+        Main->show();
+        QVERIFY(ShowGroup(*Main, FFixtures + QStringLiteral("/plain"), QStringLiteral("Fixtures")));
+        QCOMPARE(Main->GatherSelectedFonts(), 1);
+        QVERIFY(ShowGroup(*Main, FSandbox->MakeDir(QStringLiteral("nofonts")),
+                          QStringLiteral("Empty")));
+        QCOMPARE(Main->GatherSelectedFonts(), 0);
+        QVERIFY(Main->SelectedFiles.isEmpty());
+        QVERIFY(ShowGroup(*Main, FFixtures + QStringLiteral("/plain"), QStringLiteral("Fixtures")));
+        TOVFontListView &View = *Main->FontListView;
+        const auto Entry = [&](int Row) {
+            return TOVMarkedFont{View.Fonts()[Row]->FileName(), Row};
+        };
+        View.SetItemIndex(2);
+        QCOMPARE(Main->GatherSelectedFonts(), 1);
+        QCOMPARE(Main->SelectedFiles, TOVSelectionList{Entry(2)});
+        View.Select(3, true, true);
+        View.Select(1, true, true);
+        QCOMPARE(Main->GatherSelectedFonts(), 2);
+        QCOMPARE(Main->SelectedFiles, (TOVSelectionList{Entry(3), Entry(1)}));
+        QCOMPARE(Main->SelectedRecord(Main->SelectedFiles[0]), View.Fonts()[3]);
+    }
+
     void filterKeepsPassingRecords_data() {
         QTest::addColumn<QString>("Search");
         QTest::addColumn<QStringList>("Tags");

@@ -1,5 +1,6 @@
 #include "app/fill/ovfontfilter.h"
 
+#include "app/tags/ovtags.h"
 #include "fontlib/ovfontinfo.h"
 
 namespace {
@@ -10,16 +11,6 @@ QStringView FileNamePart(const QString &Path) {
 }
 
 } // namespace
-
-QStringList OVSplitTags(const QString &Text) {
-    QStringList Tags;
-    for (QString Tag : Text.split(u',')) {
-        if (Tag.size() >= 2 && Tag.startsWith(u'"') && Tag.endsWith(u'"'))
-            Tag = Tag.mid(1, Tag.size() - 2).replace(QLatin1String("\"\""), QLatin1String("\""));
-        Tags << Tag;
-    }
-    return Tags;
-}
 
 bool TOVFontFilter::Passes(TOVFontInfo &Record) const {
     if (!Search.isEmpty() && !Record.GetName().contains(Search, Qt::CaseInsensitive) &&

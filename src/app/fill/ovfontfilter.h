@@ -15,6 +15,3 @@ struct TOVFontFilter {
     // path or the tags text; and, with tags pressed, one of the record's tags is pressed.
     bool Passes(TOVFontInfo &Record) const;
 };
-
-// The tags of a tags text: split at "," with the quotes of a quoted tag removed.
-QStringList OVSplitTags(const QString &Text);

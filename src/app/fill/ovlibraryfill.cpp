@@ -1,6 +1,7 @@
 #include "app/fill/ovlibraryfill.h"
 
 #include "app/library/orvelfontdata.h"
+#include "app/tags/ovtags.h"
 #include "fontlib/common.h"
 #include "fontlib/ovfonterror.h"
 
@@ -171,6 +172,8 @@ int TOVLibraryFill::AddFontFile(const QString &Path, TOVFontList &List) {
     if (Record->Loaded()) {
         if (!FUndrawable.isEmpty() && FUndrawable.contains(Record->FileName()))
             AddFailedFile(Record->FileName());
+        const QString Tags = FTags ? FTags->GetTags(Record->FileName()) : QString();
+        Record->SetTags(Tags);
         if (Collection < 0)
             return 1;
         // One resource stands for the whole file; only the record that added it removes
@@ -182,6 +185,7 @@ int TOVLibraryFill::AddFontFile(const QString &Path, TOVFontList &List) {
                 continue;
             Member->SetInstalled(Installed);
             Member->SetAutoUnload(!Installed);
+            Member->SetTags(Tags); // the tags belong to the file
             if (Installed)
                 Member->SetLoaded(true);
             ++Members;

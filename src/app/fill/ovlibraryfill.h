@@ -21,6 +21,7 @@
 #include <functional>
 
 class TOVOrvelFontLibrary;
+class TOVTags;
 
 // What the window shows while files are read.
 class TOVFillProgress {
@@ -80,6 +81,9 @@ public:
     // Loads one font file into List; the number of records added (0 for a file already
     // listed, unreadable, without names or refused by the face table).
     int AddFontFile(const QString &Path, TOVFontList &List);
+    // The tags database the records take their tags from as they are added; none gives
+    // every record no tags.
+    void SetTagsDatabase(const TOVTags *Tags) { FTags = Tags; }
     // True while Load reads files (events run in between).
     bool Loading() const { return FLoading; }
     // Called before each file is read, with its index and the number of files; lets a
@@ -111,6 +115,7 @@ private:
     void AddFailedFile(const QString &FileName);
 
     TOVOrvelFontLibrary &FLibrary;
+    const TOVTags *FTags = nullptr;
     TOVFontList FMaster;
     QStringList FFailedFiles;
     QSet<QString> FUndrawable; // files a face of which could not be drawn in this run
