@@ -4,6 +4,7 @@
 #include "fontlib/ovfontlist.h"
 #include "platform/oslocale.h"
 #include "platform/textcompare.h"
+#include "support/expectthrow.h"
 #include "support/sfntwriter.h"
 #include "support/testdir.h"
 
@@ -137,13 +138,8 @@ private slots:
         const QString path =
             FDir.Write(QString("h-%1.ttc").arg(QTest::currentDataTag()).replace(' ', '_'), bytes);
         TOVFontList list;
-        try {
-            list.Add(path);
-            QFAIL("no error raised");
-        } catch (const EOVFontError &e) {
-            QCOMPARE(e.ErrorCode, code);
-            QCOMPARE(e.Message, message);
-        }
+        OV_EXPECT_THROW(e, EOVFontError, list.Add(path), message);
+        QCOMPARE(e->ErrorCode, code);
         QCOMPARE(list.Count(), 0);
         QVERIFY(!list.Updating());
         QVERIFY(list.AddTTC(FDir.Path("missing.ttc")) == nullptr);
@@ -248,24 +244,11 @@ private slots:
     void indexErrors() {
         TOVFontList list;
         list.Add(FDir.Write("idx/a.ttf", TSfntBuilder::Simple("I").Build()));
-        try {
-            list.GetItems(1);
-            QFAIL("no error raised");
-        } catch (const EOVListError &e) {
-            QCOMPARE(e.Message, QString("List AIndex out of bounds(1): TOVFontList::GetItems()"));
-        }
-        try {
-            list.SetItems(-1, std::make_unique<TOVFontInfo>());
-            QFAIL("no error raised");
-        } catch (const EOVListError &e) {
-            QCOMPARE(e.Message, QString("List AIndex out of bounds (-1): TOVFontList::SetItems()"));
-        }
-        try {
-            list.Delete(3);
-            QFAIL("no error raised");
-        } catch (const EOVRangeError &e) {
-            QCOMPARE(e.Message, QString("List AIndex out of bounds(3)"));
-        }
+        OV_EXPECT_THROW(get, EOVListError, list.GetItems(1),
+                        "List AIndex out of bounds(1): TOVFontList::GetItems()");
+        OV_EXPECT_THROW(set, EOVListError, list.SetItems(-1, std::make_unique<TOVFontInfo>()),
+                        "List AIndex out of bounds (-1): TOVFontList::SetItems()");
+        OV_EXPECT_THROW(del, EOVRangeError, list.Delete(3), "List AIndex out of bounds(3)");
     }
 
     void assignMakesDeepCopies() {

@@ -2,6 +2,7 @@
 
 #include "fontlib/ovfontinfo.h"
 #include "platform/fonttable.h"
+#include "support/expectthrow.h"
 #include "support/sfntwriter.h"
 #include "support/testdir.h"
 
@@ -177,15 +178,10 @@ private slots:
         QFETCH(QString, message);
         const QString path =
             WriteFont(QString("rejected-%1.%2").arg(QTest::currentDataTag()).arg(ext), bytes);
-        try {
-            TOVFontInfo info(path, 0);
-            QFAIL("no error raised");
-        } catch (const EOVFontError &e) {
-            QCOMPARE(e.ErrorCode, code);
-            QCOMPARE(e.Message, message);
-            QCOMPARE(QString::fromStdString(e.what()), message);
-            QCOMPARE(e.FileName, path);
-        }
+        OV_EXPECT_THROW(e, EOVFontError, TOVFontInfo info(path, 0), message);
+        QCOMPARE(e->ErrorCode, code);
+        QCOMPARE(QString::fromStdString(e->what()), message);
+        QCOMPARE(e->FileName, path);
     }
 
     void acceptedLimits_data() {
@@ -210,24 +206,15 @@ private slots:
     }
 
     void openFailureRaisesCode1() {
-        try {
-            TOVFontInfo info(FDir.Path("nowhere.ttf"), 0);
-            QFAIL("no error raised");
-        } catch (const EOVFontError &e) {
-            QCOMPARE(e.ErrorCode, 1);
-            QCOMPARE(e.Message, QString("Failed to open a font file"));
-        }
+        OV_EXPECT_THROW(missing, EOVFontError, TOVFontInfo info(FDir.Path("nowhere.ttf"), 0),
+                        "Failed to open a font file");
+        QCOMPARE(missing->ErrorCode, 1);
         // A record whose file vanished after it was read.
         const QString path = WriteFont("vanishing.ttf", TSfntBuilder::Simple("Gone").Build());
         TOVFontInfo info(path, 0);
         QFile::remove(path);
-        try {
-            info.RetrieveTTFInfo(ttName);
-            QFAIL("no error raised");
-        } catch (const EOVFontError &e) {
-            QCOMPARE(e.ErrorCode, 1);
-            QCOMPARE(e.Message, QString("Failed to open a file"));
-        }
+        OV_EXPECT_THROW(gone, EOVFontError, info.RetrieveTTFInfo(ttName), "Failed to open a file");
+        QCOMPARE(gone->ErrorCode, 1);
     }
 
     void collectionOffsetBelow12RaisesCode3() {
@@ -235,13 +222,9 @@ private slots:
             WriteFont("bad-member.ttc", BuildCollection({TSfntBuilder::Simple("M")}));
         TOVFontInfo info;
         info.SetOffset(8);
-        try {
-            info.SetFileName(path);
-            QFAIL("no error raised");
-        } catch (const EOVFontError &e) {
-            QCOMPARE(e.ErrorCode, 3);
-            QCOMPARE(e.Message, QString("Invalid offset for a TrueType Collection font file"));
-        }
+        OV_EXPECT_THROW(e, EOVFontError, info.SetFileName(path),
+                        "Invalid offset for a TrueType Collection font file");
+        QCOMPARE(e->ErrorCode, 3);
     }
 
     void nameGroupsFollowRuns() {
