@@ -1,5 +1,8 @@
 #include "platform/facerenderer.h"
 
+#include "platform/fontformat.h"
+#include "platform/readonlyfile.h"
+
 #include <QFile>
 #include <QHash>
 #include <QMutex>
@@ -26,7 +29,6 @@ namespace {
 // Bounds of the per-face caches; a cache that outgrows them starts again.
 constexpr int MaxGlyphsPerFace = 4096;
 constexpr int MaxLinesPerFace = 256;
-constexpr int MaxCollectionMembers = 0xFFFF;
 
 struct TGlyph {
     int Left = 0; // from the pen position to the first column
@@ -77,21 +79,19 @@ struct TFace {
 // Member index of the face whose header lies at Offset, from the collection header.
 // A file that is not a collection has its one face at index 0.
 std::optional<int> MemberIndex(const QString &FileName, quint32 Offset, QString &Reason) {
-    QFile f(FileName);
-    if (!f.open(QIODevice::ReadOnly)) {
+    TOVReadOnlyFile file;
+    if (!file.Open(FileName)) {
         Reason = QStringLiteral("cannot open the file");
         return std::nullopt;
     }
-    uchar head[12];
-    if (f.read(reinterpret_cast<char *>(head), 12) != 12 ||
-        qFromBigEndian<quint32>(head) != 0x74746366) // 'ttcf'
+    char head[TOVCollectionHeader::MaxBytes];
+    const qint64 got = file.ReadAt(0, head, sizeof head);
+    TOVCollectionHeader header;
+    if (OVParseCollectionHeader(QByteArrayView(head, std::max<qint64>(got, 0)), header) !=
+        TOVCollectionResult::Ok)
         return 0;
-    const quint32 count =
-        std::min<quint32>(qFromBigEndian<quint32>(head + 8), MaxCollectionMembers);
-    const QByteArray table = f.read(qint64(count) * 4);
-    for (quint32 i = 0; i < quint32(table.size() / 4); ++i)
-        if (qFromBigEndian<quint32>(table.constData() + 4 * i) == Offset)
-            return int(i);
+    if (const auto index = header.IndexOf(Offset))
+        return index;
     Reason = QStringLiteral("no member of the collection starts at offset %1").arg(Offset);
     return std::nullopt;
 }
@@ -139,23 +139,12 @@ QStringList SplitLines(const QString &Text) {
 TOVFaceId TOVFaceId::FromResource(const QString &ResourceName, quint32 Offset) {
     TOVFaceId id;
     id.Offset = Offset;
-    const qsizetype bar = ResourceName.indexOf(u'|');
-    if (bar < 0) {
-        id.FileName = ResourceName;
-        return id;
-    }
-    const QString a = ResourceName.left(bar);
-    const QString b = ResourceName.mid(bar + 1);
-    const auto isMetrics = [](const QString &Name) {
-        return Name.endsWith(u".pfm", Qt::CaseInsensitive) ||
-               Name.endsWith(u".afm", Qt::CaseInsensitive);
-    };
-    if (isMetrics(a) && !isMetrics(b)) {
-        id.MetricsFileName = a;
-        id.FileName = b;
+    if (const auto pair = OVSplitType1Name(ResourceName)) {
+        id.FileName = pair->Outline;
+        id.MetricsFileName = pair->Metrics;
     } else {
-        id.MetricsFileName = b;
-        id.FileName = a;
+        // A file of its own (a "|" name that is no Type 1 pair does not open).
+        id.FileName = ResourceName;
     }
     return id;
 }
