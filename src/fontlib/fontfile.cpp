@@ -35,8 +35,14 @@ QString ChangeExtension(const QString &FileName, const QString &Ext) {
     return FileName.left(FileName.size() - old.size()) + Ext;
 }
 
+// As the platform's file-exists test: anything there but a folder. A named pipe or a
+// device in place of a font counts, so that opening it fails and is reported, rather
+// than the pair passing for incomplete.
 bool FileExists(const QString &Path) {
-    return !Path.isEmpty() && QFileInfo(Path).isFile();
+    if (Path.isEmpty())
+        return false;
+    const QFileInfo info(Path);
+    return info.exists() && !info.isDir();
 }
 
 } // namespace

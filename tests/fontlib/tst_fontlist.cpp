@@ -7,6 +7,7 @@
 #include "support/expectthrow.h"
 #include "support/sfntwriter.h"
 #include "support/testdir.h"
+#include "support/testfifo.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -150,6 +151,41 @@ private slots:
         QVERIFY(!list.Add(FDir.Write("bitmap.fon", QByteArray("MZ") + QByteArray(100, 'x'))));
         QVERIFY(!list.Add(FDir.Write("other.txt", "text")));
         QVERIFY(!list.Add(FDir.Write("half.pfm", BuildPfm({}))));
+        QCOMPARE(list.Count(), 0);
+    }
+
+    // A named pipe where a font file should be is a file that cannot be opened, told at
+    // once: for a sfnt font and for the outline of a Type 1 pair alike.
+    void pipesAreFailedNotWaitedFor_data() {
+        QTest::addColumn<QString>("pipe");
+        QTest::addColumn<QString>("added");
+        QTest::newRow("ttf") << "pipe.ttf"
+                             << "pipe.ttf";
+        QTest::newRow("Type 1 outline") << "pair.pfb"
+                                        << "pair.pfm";
+    }
+    void pipesAreFailedNotWaitedFor() {
+        QFETCH(QString, pipe);
+        QFETCH(QString, added);
+        TTestDir dir;
+        dir.Write("pair.pfm", BuildPfm({}));
+        TTestFifo fifo(dir.Path(pipe));
+        QVERIFY(fifo.IsValid());
+        TOVFontList list;
+        std::optional<EOVFontError> error;
+        QVERIFY(OVEndsWithin(
+            [&] {
+                try {
+                    list.Add(dir.Path(added));
+                } catch (const EOVFontError &e) {
+                    error = e;
+                }
+            },
+            {&fifo}));
+        QVERIFY(error);
+        QCOMPARE(error->ErrorCode, 1);
+        QCOMPARE(error->Message, QString("Failed to open a font file"));
+        QCOMPARE(error->FileName, dir.Path(added));
         QCOMPARE(list.Count(), 0);
     }
 

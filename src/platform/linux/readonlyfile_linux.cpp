@@ -16,7 +16,7 @@ bool TOVReadOnlyFile::Open(const QString &FileName) {
     const QByteArray path = QFile::encodeName(FileName);
     if (path.isEmpty())
         return false;
-    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return false;
     struct stat st {};
