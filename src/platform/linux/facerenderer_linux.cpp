@@ -3,12 +3,11 @@
 #include "platform/fontformat.h"
 #include "platform/readonlyfile.h"
 
-#include <QFile>
+#include <QCache>
 #include <QHash>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QPainter>
-#include <QtEndian>
 
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
@@ -21,14 +20,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <list>
 #include <vector>
 
 namespace {
 
-// Bounds of the per-face caches; a cache that outgrows them starts again.
-constexpr int MaxGlyphsPerFace = 4096;
-constexpr int MaxLinesPerFace = 256;
+// Of the cache bound, the share of the shaped lines; the rest holds glyph images.
+constexpr int LineCacheShare = 8;
+// Pixel positions are kept within this, so that adding a glyph's own offsets to them
+// cannot overflow whatever a font or a text claims.
+constexpr qint64 MaxPixelPosition = 1 << 29;
 
 struct TGlyph {
     int Left = 0; // from the pen position to the first column
@@ -39,19 +41,122 @@ struct TGlyph {
 };
 
 struct TPlacedGlyph {
+    qint64 X = 0; // 26.6 pixels from the line's start: a long text overflows 32 bits
     quint32 Glyph = 0;
-    qint32 X = 0; // 26.6 pixels from the line's start
     qint32 Y = 0; // 26.6 pixels up from the baseline
 };
 
 struct TShapedLine {
     std::vector<TPlacedGlyph> Glyphs;
-    qint32 Advance = 0; // 26.6
+    qint64 Advance = 0; // 26.6
+};
+
+// A glyph image, per opened face (Serial), glyph, pixel size and style.
+struct TGlyphKey {
+    quint64 Face = 0;
+    quint64 Glyph = 0;
+    bool operator==(const TGlyphKey &) const = default;
+};
+size_t qHash(const TGlyphKey &Key, size_t Seed = 0) {
+    return qHashMulti(Seed, Key.Face, Key.Glyph);
+}
+
+struct TLineKey {
+    quint64 Face = 0;
+    QString Text;
+    quint32 Style = 0; // pixel size, smoothing and synthetic bold
+    bool operator==(const TLineKey &) const = default;
+};
+size_t qHash(const TLineKey &Key, size_t Seed = 0) {
+    return qHashMulti(Seed, Key.Face, Key.Text, Key.Style);
+}
+
+// Whole pixels of a 26.6 position, within MaxPixelPosition.
+int ToPixels(qint64 Pos) {
+    return int(std::clamp<qint64>((Pos + 32) >> 6, -MaxPixelPosition, MaxPixelPosition));
+}
+
+// A font file as FreeType reads it: through the descriptor opened and checked here, so
+// that the file is the regular file that was checked (a named pipe put in a font's
+// place is refused rather than blocking the program, and a file cut short while open
+// gives read errors, not a fault). FreeType reads a face in many small pieces from a few
+// places at once (the glyph index, the glyph data, the metrics); they are served from a
+// few windows of the file, so that drawing costs a system call now and then, not one
+// per piece.
+class TStreamFile {
+public:
+    static constexpr qint64 WindowSize = 8192;
+    static constexpr int WindowCount = 4;
+
+    bool Open(const QString &FileName) { return FFile.Open(FileName); }
+    const TOVReadOnlyFile &File() const { return FFile; }
+
+    // An FT stream over this file, which must outlive it.
+    FT_Open_Args StreamArgs() {
+        FStream = {};
+        FStream.size = static_cast<unsigned long>(FFile.Size());
+        FStream.descriptor.pointer = this;
+        FStream.read = Read;
+        FStream.close = Close;
+        FT_Open_Args args{};
+        args.flags = FT_OPEN_STREAM;
+        args.stream = &FStream;
+        return args;
+    }
+
+private:
+    struct TWindow {
+        qint64 Pos = 0;
+        qint64 Len = 0;
+        quint64 Used = 0;
+        std::vector<char> Bytes;
+    };
+
+    static void Close(FT_Stream) {
+        // The file is closed with its owner.
+    }
+    static unsigned long Read(FT_Stream Stream, unsigned long Offset, unsigned char *Buffer,
+                              unsigned long Count) {
+        if (Count == 0) // a seek; anything but 0 is an error
+            return Offset > Stream->size ? 1 : 0;
+        auto *self = static_cast<TStreamFile *>(Stream->descriptor.pointer);
+        return static_cast<unsigned long>(std::max<qint64>(
+            0, self->ReadAt(qint64(Offset), reinterpret_cast<char *>(Buffer), qint64(Count))));
+    }
+    qint64 ReadAt(qint64 Pos, char *Dest, qint64 N) {
+        if (N > WindowSize)
+            return FFile.ReadAt(Pos, Dest, N);
+        TWindow *w = nullptr;
+        for (TWindow &c : FWindows)
+            if (Pos >= c.Pos && Pos - c.Pos + N <= c.Len)
+                w = &c;
+        if (!w) {
+            w = &*std::min_element(
+                std::begin(FWindows), std::end(FWindows),
+                [](const TWindow &A, const TWindow &B) { return A.Used < B.Used; });
+            w->Bytes.resize(size_t(WindowSize));
+            w->Pos = Pos;
+            w->Len = std::max<qint64>(0, FFile.ReadAt(Pos, w->Bytes.data(), WindowSize));
+        }
+        w->Used = ++FTick;
+        const qint64 n = std::min(N, w->Len - (Pos - w->Pos));
+        if (n <= 0)
+            return 0;
+        std::memcpy(Dest, w->Bytes.data() + (Pos - w->Pos), size_t(n));
+        return n;
+    }
+
+    TOVReadOnlyFile FFile;
+    FT_StreamRec FStream{};
+    TWindow FWindows[WindowCount];
+    quint64 FTick = 0;
 };
 
 struct TFace {
     TOVFaceId Id;
     QString Key;
+    quint64 Serial = 0; // unique for the run: cached images of a closed face are never reused
+    TStreamFile File;
     FT_Face Face = nullptr;
     hb_font_t *Font = nullptr;
     int CurrentSize = 0;
@@ -65,8 +170,6 @@ struct TFace {
     int UnderlineThickness = 0;
     int StrikeoutPosition = 0; // above the baseline
     int StrikeoutSize = 0;
-    QHash<quint64, TGlyph> Glyphs;
-    QHash<QString, TShapedLine> Lines;
 
     ~TFace() {
         if (Font)
@@ -78,14 +181,9 @@ struct TFace {
 
 // Member index of the face whose header lies at Offset, from the collection header.
 // A file that is not a collection has its one face at index 0.
-std::optional<int> MemberIndex(const QString &FileName, quint32 Offset, QString &Reason) {
-    TOVReadOnlyFile file;
-    if (!file.Open(FileName)) {
-        Reason = QStringLiteral("cannot open the file");
-        return std::nullopt;
-    }
+std::optional<int> MemberIndex(const TOVReadOnlyFile &File, quint32 Offset, QString &Reason) {
     char head[TOVCollectionHeader::MaxBytes];
-    const qint64 got = file.ReadAt(0, head, sizeof head);
+    const qint64 got = File.ReadAt(0, head, sizeof head);
     TOVCollectionHeader header;
     if (OVParseCollectionHeader(QByteArrayView(head, std::max<qint64>(got, 0)), header) !=
         TOVCollectionResult::Ok)
@@ -162,11 +260,22 @@ struct TOVFaceRenderer::TPrivate {
     QHash<QString, QString> Failed;
     int Limit = DefaultOpenFaceLimit;
     quint64 Opened = 0;
+    quint64 NextSerial = 0;
     hb_buffer_t *Buffer = nullptr;
+    // Glyph images and shaped lines of every open face, bounded by their bytes: a font
+    // whose glyphs are huge for its em must not make a few glyphs cost gigabytes.
+    QCache<TGlyphKey, TGlyph> Glyphs;
+    QCache<TLineKey, TShapedLine> Lines;
+    // What a call draws but cannot keep: a glyph clipped to where it shows, a line too
+    // long for the cache. Valid until the next call of the same kind.
+    TGlyph ScratchGlyph;
+    TShapedLine ScratchLine;
+    qint64 LargestImage = 0;
 
     TPrivate() {
         FT_Init_FreeType(&Library);
         Buffer = hb_buffer_create();
+        SetCacheLimit(DefaultCacheLimit);
     }
     ~TPrivate() {
         ByKey.clear();
@@ -174,6 +283,17 @@ struct TOVFaceRenderer::TPrivate {
         hb_buffer_destroy(Buffer);
         if (Library)
             FT_Done_FreeType(Library);
+    }
+
+    void SetCacheLimit(qint64 Bytes) {
+        Bytes = std::max<qint64>(Bytes, 64 * 1024);
+        Lines.setMaxCost(Bytes / LineCacheShare);
+        Glyphs.setMaxCost(Bytes - Bytes / LineCacheShare);
+    }
+    // A glyph image larger than this is not kept whole: a 4-em square, and at most a
+    // small share of the cache so that one glyph never pushes out all the others.
+    qint64 MaxWholeGlyph(int PixelSize) const {
+        return std::min<qint64>(Glyphs.maxCost() / 64, 16 * qint64(PixelSize) * PixelSize);
     }
 
     void Trim() {
@@ -191,7 +311,14 @@ struct TOVFaceRenderer::TPrivate {
     bool ApplySize(TFace &F, int PixelSize, bool Mono);
     TOVFaceMetrics LineMetrics(TFace &F, int PixelSize) const;
     const TShapedLine &Shape(TFace &F, const QString &Line, const TOVFaceFont &Font);
-    const TGlyph *Glyph(TFace &F, quint32 Index, const TOVFaceFont &Font);
+    // The image of a glyph whose pen position is Pen (baseline at Pen.y), for drawing
+    // within Clip: a cached whole image, or one rasterised only where it shows.
+    const TGlyph *Glyph(TFace &F, quint32 Index, const TOVFaceFont &Font, QPoint Pen,
+                        const QRect &Clip);
+    // The part of the outline in the glyph slot that shows within Clip.
+    const TGlyph &ClippedOutline(FT_GlyphSlot Slot, bool Smooth, QPoint Pen, const QRect &Clip);
+    // How far left or right of its pen position a glyph of the face may reach.
+    int Reach(const TFace &F, int PixelSize) const;
     bool SyntheticBold(const TFace &F, const TOVFaceFont &Font) const {
         return Font.Style.testFlag(TFontStyle::fsBold) && !F.OwnBold;
     }
@@ -209,21 +336,32 @@ std::unique_ptr<TFace> TOVFaceRenderer::TPrivate::OpenFace(const TOVFaceId &Id, 
         Reason = QStringLiteral("the font engine could not start");
         return nullptr;
     }
-    const auto index = MemberIndex(Id.FileName, Id.Offset, Reason);
-    if (!index)
-        return nullptr;
     auto f = std::make_unique<TFace>();
     f->Id = Id;
     f->Key = Id.Key();
-    const QByteArray path = QFile::encodeName(Id.FileName);
-    if (const FT_Error e = FT_New_Face(Library, path.constData(), *index, &f->Face)) {
+    f->Serial = ++NextSerial;
+    if (!f->File.Open(Id.FileName)) {
+        Reason = QStringLiteral("cannot open the file");
+        return nullptr;
+    }
+    const auto index = MemberIndex(f->File.File(), Id.Offset, Reason);
+    if (!index)
+        return nullptr;
+    FT_Open_Args args = f->File.StreamArgs();
+    if (const FT_Error e = FT_Open_Face(Library, &args, *index, &f->Face)) {
         f->Face = nullptr;
         Reason = FreeTypeError(e);
         return nullptr;
     }
     ++Opened;
-    if (!Id.MetricsFileName.isEmpty())
-        FT_Attach_File(f->Face, QFile::encodeName(Id.MetricsFileName).constData());
+    if (!Id.MetricsFileName.isEmpty() && Id.MetricsFileName != Id.FileName) {
+        // Read whole while attaching; a metrics file that cannot be opened is done without.
+        TStreamFile metrics;
+        if (metrics.Open(Id.MetricsFileName)) {
+            FT_Open_Args attach = metrics.StreamArgs();
+            FT_Attach_Stream(f->Face, &attach);
+        }
+    }
     FT_Select_Charmap(f->Face, FT_ENCODING_UNICODE);
 
     FT_Face face = f->Face;
@@ -351,13 +489,11 @@ TOVFaceMetrics TOVFaceRenderer::TPrivate::LineMetrics(TFace &F, int PixelSize) c
 const TShapedLine &TOVFaceRenderer::TPrivate::Shape(TFace &F, const QString &Line,
                                                     const TOVFaceFont &Font) {
     const bool bold = SyntheticBold(F, Font);
-    QString key = Line;
-    key += QChar(u'\0');
-    key += QString::number(Font.PixelSize) + (Font.Smooth ? u's' : u'm') + (bold ? u'b' : u'r');
-    if (auto it = F.Lines.constFind(key); it != F.Lines.constEnd())
-        return it.value();
-    if (F.Lines.size() >= MaxLinesPerFace)
-        F.Lines.clear();
+    TLineKey key{F.Serial, Line,
+                 quint32(Font.PixelSize & 0xFFFF) | (quint32(Font.Smooth) << 16) |
+                     (quint32(bold) << 17)};
+    if (const TShapedLine *cached = Lines.object(key))
+        return *cached;
 
     TShapedLine shaped;
     ApplySize(F, Font.PixelSize, !Font.Smooth);
@@ -370,75 +506,178 @@ const TShapedLine &TOVFaceRenderer::TPrivate::Shape(TFace &F, const QString &Lin
     const hb_glyph_info_t *info = hb_buffer_get_glyph_infos(Buffer, &count);
     const hb_glyph_position_t *pos = hb_buffer_get_glyph_positions(Buffer, &count);
     // Synthetic bold widens every glyph, as the outlines grow by the strength.
-    const qint32 extra = bold ? BoldStrength(F) : 0;
-    qint32 pen = 0;
+    const qint64 extra = bold ? BoldStrength(F) : 0;
+    qint64 pen = 0;
     shaped.Glyphs.reserve(count);
     for (unsigned i = 0; i < count; ++i) {
-        shaped.Glyphs.push_back({info[i].codepoint, pen + pos[i].x_offset, pos[i].y_offset});
+        shaped.Glyphs.push_back({pen + pos[i].x_offset, info[i].codepoint, pos[i].y_offset});
         pen += pos[i].x_advance + (pos[i].x_advance != 0 ? extra : 0);
     }
     shaped.Advance = pen;
-    return F.Lines.insert(key, std::move(shaped)).value();
+
+    const qint64 cost = qint64(sizeof(TShapedLine) + sizeof(TLineKey)) +
+                        qint64(shaped.Glyphs.capacity() * sizeof(TPlacedGlyph)) +
+                        Line.size() * qint64(sizeof(QChar));
+    if (cost > Lines.maxCost()) {
+        ScratchLine = std::move(shaped);
+        return ScratchLine;
+    }
+    auto *kept = new TShapedLine(std::move(shaped));
+    Lines.insert(std::move(key), kept, cost); // fits: only older lines make room
+    return *kept;
 }
 
-const TGlyph *TOVFaceRenderer::TPrivate::Glyph(TFace &F, quint32 Index, const TOVFaceFont &Font) {
+namespace {
+
+// Coverage 0..255 of the W x H pixels from (X, Y) of a rendered bitmap, row by row.
+void CopyCoverage(const FT_Bitmap &Bitmap, int X, int Y, int W, int H, uchar *Dst) {
+    for (int y = 0; y < H; ++y) {
+        const uchar *src = Bitmap.buffer + qptrdiff(Y + y) * Bitmap.pitch;
+        uchar *dst = Dst + size_t(y) * size_t(W);
+        switch (Bitmap.pixel_mode) {
+        case FT_PIXEL_MODE_MONO:
+            for (int x = 0; x < W; ++x) {
+                const int sx = X + x;
+                dst[x] = (src[sx >> 3] & (0x80 >> (sx & 7))) ? 255 : 0;
+            }
+            break;
+        case FT_PIXEL_MODE_GRAY: {
+            const int grays = std::max(2, int(Bitmap.num_grays));
+            for (int x = 0; x < W; ++x)
+                dst[x] = grays == 256 ? src[X + x] : uchar(src[X + x] * 255 / (grays - 1));
+            break;
+        }
+        case FT_PIXEL_MODE_BGRA:
+            for (int x = 0; x < W; ++x)
+                dst[x] = src[4 * (X + x) + 3];
+            break;
+        default:
+            std::fill(dst, dst + W, uchar(0));
+            break;
+        }
+    }
+}
+
+// The pixels of a glyph of box (Left, Top, Width, Height) from Pen that lie in Clip.
+QRect Visible(QPoint Pen, qint64 Left, qint64 Top, qint64 Width, qint64 Height, const QRect &Clip) {
+    const qint64 x0 = std::max<qint64>(Pen.x() + Left, Clip.left());
+    const qint64 y0 = std::max<qint64>(Pen.y() - Top, Clip.top());
+    const qint64 x1 = std::min<qint64>(Pen.x() + Left + Width, qint64(Clip.right()) + 1);
+    const qint64 y1 = std::min<qint64>(Pen.y() - Top + Height, qint64(Clip.bottom()) + 1);
+    if (x1 <= x0 || y1 <= y0)
+        return {};
+    return QRect(int(x0), int(y0), int(x1 - x0), int(y1 - y0));
+}
+
+} // namespace
+
+const TGlyph &TOVFaceRenderer::TPrivate::ClippedOutline(FT_GlyphSlot Slot, bool Smooth, QPoint Pen,
+                                                        const QRect &Clip) {
+    TGlyph &g = ScratchGlyph;
+    g = {};
+    FT_BBox box;
+    FT_Outline_Get_CBox(&Slot->outline, &box);
+    const qint64 left = box.xMin >> 6, top = (box.yMax + 63) >> 6;
+    const QRect vis =
+        Visible(Pen, left, top, ((box.xMax + 63) >> 6) - left, top - (box.yMin >> 6), Clip);
+    if (vis.isEmpty())
+        return g;
+    // Render only the visible part: move the outline so that it lies on the bitmap of
+    // that part (the bitmap's bottom row at y = 0, FreeType's orientation).
+    FT_Outline_Translate(&Slot->outline, FT_Pos(Pen.x() - vis.left()) * 64,
+                         FT_Pos(vis.top() + vis.height() - Pen.y()) * 64);
+    FT_Bitmap bitmap{};
+    bitmap.width = unsigned(vis.width());
+    bitmap.rows = unsigned(vis.height());
+    bitmap.pitch = Smooth ? vis.width() : (vis.width() + 7) / 8;
+    bitmap.pixel_mode = Smooth ? FT_PIXEL_MODE_GRAY : FT_PIXEL_MODE_MONO;
+    bitmap.num_grays = 256;
+    std::vector<uchar> pixels(size_t(bitmap.pitch) * bitmap.rows, 0);
+    bitmap.buffer = pixels.data();
+    LargestImage = std::max<qint64>(LargestImage, qint64(pixels.size()));
+    if (FT_Outline_Get_Bitmap(Library, &Slot->outline, &bitmap) != 0)
+        return g;
+    g.Left = vis.left() - Pen.x();
+    g.Top = Pen.y() - vis.top();
+    g.Width = vis.width();
+    g.Height = vis.height();
+    g.Alpha.resize(size_t(g.Width) * size_t(g.Height));
+    CopyCoverage(bitmap, 0, 0, g.Width, g.Height, g.Alpha.data());
+    return g;
+}
+
+int TOVFaceRenderer::TPrivate::Reach(const TFace &F, int PixelSize) const {
+    // The face's bounding box as the font states it, and at least an em either way.
+    const int em = F.Face->units_per_EM > 0 ? F.Face->units_per_EM : 1000;
+    const qint64 widest = std::max<qint64>({qAbs(F.Face->bbox.xMin), qAbs(F.Face->bbox.xMax), em});
+    return int(std::min<qint64>(widest * PixelSize / em + 1, MaxPixelPosition));
+}
+
+const TGlyph *TOVFaceRenderer::TPrivate::Glyph(TFace &F, quint32 Index, const TOVFaceFont &Font,
+                                               QPoint Pen, const QRect &Clip) {
     const bool bold = SyntheticBold(F, Font);
     const bool italic = SyntheticItalic(F, Font);
-    const quint64 key = quint64(Index) | (quint64(Font.PixelSize & 0xFFFF) << 32) |
-                        (quint64(bold) << 48) | (quint64(italic) << 49) |
-                        (quint64(!Font.Smooth) << 50);
-    if (auto it = F.Glyphs.constFind(key); it != F.Glyphs.constEnd())
-        return &it.value();
-    if (F.Glyphs.size() >= MaxGlyphsPerFace)
-        F.Glyphs.clear();
+    const TGlyphKey key{F.Serial, quint64(Index) | (quint64(Font.PixelSize & 0xFFFF) << 32) |
+                                      (quint64(bold) << 48) | (quint64(italic) << 49) |
+                                      (quint64(!Font.Smooth) << 50)};
+    if (const TGlyph *cached = Glyphs.object(key))
+        return cached;
 
-    TGlyph g;
     ApplySize(F, Font.PixelSize, !Font.Smooth);
     FT_Int32 flags = Font.Smooth ? (FT_LOAD_DEFAULT | FT_LOAD_TARGET_LIGHT)
                                  : (FT_LOAD_DEFAULT | FT_LOAD_TARGET_MONO);
     if (bold || italic)
         flags |= FT_LOAD_NO_BITMAP; // only outlines can be slanted or emboldened
     FT_Face face = F.Face;
-    if (FT_Load_Glyph(face, Index, flags) == 0) {
-        FT_GlyphSlot slot = face->glyph;
-        if (slot->format == FT_GLYPH_FORMAT_OUTLINE) {
-            if (italic)
-                FT_GlyphSlot_Oblique(slot);
-            if (bold)
-                FT_GlyphSlot_Embolden(slot);
-        }
-        if (FT_Render_Glyph(slot, Font.Smooth ? FT_RENDER_MODE_NORMAL : FT_RENDER_MODE_MONO) == 0) {
-            const FT_Bitmap &bm = slot->bitmap;
-            g.Left = slot->bitmap_left;
-            g.Top = slot->bitmap_top;
-            g.Width = int(bm.width);
-            g.Height = int(bm.rows);
-            g.Alpha.assign(size_t(g.Width) * size_t(g.Height), 0);
-            for (int y = 0; y < g.Height; ++y) {
-                const uchar *src = bm.buffer + qptrdiff(y) * bm.pitch;
-                uchar *dst = g.Alpha.data() + size_t(y) * size_t(g.Width);
-                switch (bm.pixel_mode) {
-                case FT_PIXEL_MODE_MONO:
-                    for (int x = 0; x < g.Width; ++x)
-                        dst[x] = (src[x >> 3] & (0x80 >> (x & 7))) ? 255 : 0;
-                    break;
-                case FT_PIXEL_MODE_GRAY: {
-                    const int grays = std::max(2, int(bm.num_grays));
-                    for (int x = 0; x < g.Width; ++x)
-                        dst[x] = grays == 256 ? src[x] : uchar(src[x] * 255 / (grays - 1));
-                    break;
-                }
-                case FT_PIXEL_MODE_BGRA:
-                    for (int x = 0; x < g.Width; ++x)
-                        dst[x] = src[4 * x + 3];
-                    break;
-                default:
-                    break;
-                }
-            }
-        }
+    TGlyph g;
+    if (FT_Load_Glyph(face, Index, flags) != 0)
+        return &(ScratchGlyph = {});
+    FT_GlyphSlot slot = face->glyph;
+    const qint64 whole = MaxWholeGlyph(Font.PixelSize);
+    if (slot->format == FT_GLYPH_FORMAT_OUTLINE) {
+        if (italic)
+            FT_GlyphSlot_Oblique(slot);
+        if (bold)
+            FT_GlyphSlot_Embolden(slot);
+        FT_BBox box;
+        FT_Outline_Get_CBox(&slot->outline, &box);
+        const qint64 w = ((box.xMax + 63) >> 6) - (box.xMin >> 6);
+        const qint64 h = ((box.yMax + 63) >> 6) - (box.yMin >> 6);
+        // A glyph far larger than its em (a tiny em claimed for outlines drawn on a large
+        // one, or a hostile outline) is rasterised only where it shows, and not kept.
+        if (w * h > whole)
+            return &ClippedOutline(slot, Font.Smooth, Pen, Clip);
     }
-    return &F.Glyphs.insert(key, std::move(g)).value();
+    if (FT_Render_Glyph(slot, Font.Smooth ? FT_RENDER_MODE_NORMAL : FT_RENDER_MODE_MONO) != 0)
+        return &(ScratchGlyph = {});
+    const FT_Bitmap &bm = slot->bitmap;
+    g.Left = slot->bitmap_left;
+    g.Top = slot->bitmap_top;
+    g.Width = int(bm.width);
+    g.Height = int(bm.rows);
+    if (qint64(g.Width) * g.Height > whole) {
+        // A bitmap strike this large was the font's to decode; only its visible part is
+        // copied, and it is not kept.
+        const QRect vis = Visible(Pen, g.Left, g.Top, g.Width, g.Height, Clip);
+        TGlyph &part = ScratchGlyph;
+        part = {};
+        if (vis.isEmpty())
+            return &part;
+        part.Left = vis.left() - Pen.x();
+        part.Top = Pen.y() - vis.top();
+        part.Width = vis.width();
+        part.Height = vis.height();
+        part.Alpha.resize(size_t(part.Width) * size_t(part.Height));
+        CopyCoverage(bm, part.Left - g.Left, g.Top - part.Top, part.Width, part.Height,
+                     part.Alpha.data());
+        return &part;
+    }
+    g.Alpha.resize(size_t(g.Width) * size_t(g.Height));
+    LargestImage = std::max<qint64>(LargestImage, qint64(g.Alpha.size()));
+    CopyCoverage(bm, 0, 0, g.Width, g.Height, g.Alpha.data());
+    auto *kept = new TGlyph(std::move(g));
+    Glyphs.insert(key, kept, qint64(sizeof(TGlyph) + sizeof(TGlyphKey) + kept->Alpha.size()));
+    return kept;
 }
 
 TOVFaceRenderer &TOVFaceRenderer::Instance() {
@@ -464,10 +703,10 @@ std::optional<int> TOVFaceRenderer::TextWidth(const QString &Text, const TOVFace
     TFace *f = d->Acquire(Font.Face);
     if (!f || !d->SetSize(*f, Font.PixelSize, !Font.Smooth))
         return std::nullopt;
-    qint32 widest = 0;
+    qint64 widest = 0;
     for (const QString &line : SplitLines(Text))
         widest = std::max(widest, d->Shape(*f, line, Font).Advance);
-    return int((widest + 63) >> 6);
+    return int(std::min<qint64>((widest + 63) >> 6, MaxTextWidth));
 }
 
 bool TOVFaceRenderer::DrawText(QImage &Target, const QRect &Clip, const QPoint &Origin,
@@ -522,20 +761,26 @@ bool TOVFaceRenderer::DrawText(QImage &Target, const QRect &Clip, const QPoint &
     const auto toPixels = [&](int Units) {
         return scalable ? RoundToPixels(Units, Font.PixelSize, em) : Units * Font.PixelSize / em;
     };
-    int top = Origin.y();
+    // Glyphs whose pen lies this far outside the clip cannot reach into it: a long line
+    // costs a loop over its glyphs, not a glyph image each.
+    const int reach = d->Reach(*f, Font.PixelSize);
+    const qint64 startX = qint64(Origin.x()) * 64;
+    qint64 top = Origin.y();
     for (const QString &line : SplitLines(Text)) {
         if (top >= clip.bottom() + 1)
             break;
-        const int baseline = top + m.Ascent;
+        const int baseline = int(std::min<qint64>(top + m.Ascent, MaxPixelPosition));
         if (top + m.Height() > clip.top() && !line.isEmpty()) {
             const TShapedLine &shaped = d->Shape(*f, line, Font);
-            const qint32 startX = qint32(Origin.x()) * 64;
             for (const TPlacedGlyph &pg : shaped.Glyphs) {
-                const TGlyph *g = d->Glyph(*f, pg.Glyph, Font);
+                const QPoint pen(ToPixels(startX + pg.X), baseline - ToPixels(pg.Y));
+                if (pen.x() - reach > clip.right() || pen.x() + reach < clip.left())
+                    continue;
+                const TGlyph *g = d->Glyph(*f, pg.Glyph, Font, pen, clip);
                 if (!g || g->Width == 0 || g->Height == 0)
                     continue;
-                const int gx = int((startX + pg.X + 32) >> 6) + g->Left;
-                const int gy = baseline - int((pg.Y + 32) >> 6) - g->Top;
+                const int gx = pen.x() + g->Left;
+                const int gy = pen.y() - g->Top;
                 const QRect box(gx, gy, g->Width, g->Height);
                 const QRect vis = box.intersected(clip);
                 if (vis.isEmpty())
@@ -560,7 +805,9 @@ bool TOVFaceRenderer::DrawText(QImage &Target, const QRect &Clip, const QPoint &
                     painter->drawImage(gx, gy, mask);
                 }
             }
-            const int width = int((shaped.Advance + 63) >> 6);
+            // Rules end at the clip: a long line's width does not fit a rectangle.
+            const int width = int(std::clamp<qint64>((shaped.Advance + 63) >> 6, 0,
+                                                     qint64(clip.right()) + 1 - Origin.x()));
             if (Font.Style.testFlag(TFontStyle::fsUnderline)) {
                 const int thick = std::max(1, toPixels(f->UnderlineThickness));
                 const int y = baseline - toPixels(f->UnderlinePosition) - thick / 2;
@@ -695,6 +942,29 @@ void TOVFaceRenderer::CloseAll() {
     d->ByKey.clear();
     d->Open.clear();
     d->Failed.clear();
+    d->Glyphs.clear();
+    d->Lines.clear();
+    d->LargestImage = 0;
+}
+
+qint64 TOVFaceRenderer::CacheBytes() const {
+    QMutexLocker lock(&d->Lock);
+    return d->Glyphs.totalCost() + d->Lines.totalCost();
+}
+
+qint64 TOVFaceRenderer::CacheLimit() const {
+    QMutexLocker lock(&d->Lock);
+    return d->Glyphs.maxCost() + d->Lines.maxCost();
+}
+
+void TOVFaceRenderer::SetCacheLimit(qint64 Bytes) {
+    QMutexLocker lock(&d->Lock);
+    d->SetCacheLimit(Bytes);
+}
+
+qint64 TOVFaceRenderer::LargestGlyphImage() const {
+    QMutexLocker lock(&d->Lock);
+    return d->LargestImage;
 }
 
 int TOVFaceRenderer::OpenFaceCount() const {
