@@ -66,6 +66,7 @@ private slots:
     void init() {
         R.CloseAll();
         R.SetCacheLimit(TOVFaceRenderer::DefaultCacheLimit);
+        R.SetOpenFaceLimit(TOVFaceRenderer::DefaultOpenFaceLimit);
     }
 
     // An em of 16 units makes each glyph about 3,000 pixels square at 72 pixels: kept
@@ -162,6 +163,23 @@ private slots:
         QVERIFY(R.DrawText(again, again.rect(), QPoint(0, 0), AllGlyphs(), font, 0));
         QCOMPARE(again, first);
         QVERIFY(InkIn(first, first.rect()).Black > 10000);
+    }
+
+    // A face that closes takes its glyphs and lines out of the cache with it: they could
+    // never be drawn again and would only push out the open faces' ones.
+    void closedFaceLeavesTheCache() {
+        const TOVFaceFont a = Font("Closing A", {}, 40);
+        const TOVFaceFont b = Font("Closing B", {}, 40);
+        QImage page(6000, 60, QImage::Format_RGB32);
+        QVERIFY(R.DrawText(page, page.rect(), QPoint(0, 0), AllGlyphs(), b, 0));
+        const qint64 bAlone = R.CacheBytes();
+        QVERIFY(bAlone > 0);
+        R.CloseAll();
+        R.SetOpenFaceLimit(1);
+        QVERIFY(R.DrawText(page, page.rect(), QPoint(0, 0), AllGlyphs(), a, 0));
+        QVERIFY(R.DrawText(page, page.rect(), QPoint(0, 0), AllGlyphs(), b, 0));
+        QVERIFY(!R.IsOpen(a.Face));
+        QCOMPARE(R.CacheBytes(), bAlone);
     }
 
     // Glyphs of thousands of pixels each: the pen passes 2^31 in 26.6 units.

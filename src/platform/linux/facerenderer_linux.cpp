@@ -3,7 +3,6 @@
 #include "platform/fontformat.h"
 #include "platform/readonlyfile.h"
 
-#include <QCache>
 #include <QHash>
 #include <QMutex>
 #include <QMutexLocker>
@@ -51,25 +50,88 @@ struct TShapedLine {
     qint64 Advance = 0; // 26.6
 };
 
-// A glyph image, per opened face (Serial), glyph, pixel size and style.
-struct TGlyphKey {
-    quint64 Face = 0;
-    quint64 Glyph = 0;
-    bool operator==(const TGlyphKey &) const = default;
-};
-size_t qHash(const TGlyphKey &Key, size_t Seed = 0) {
-    return qHashMulti(Seed, Key.Face, Key.Glyph);
-}
-
+// A shaped line of a face: its text, pixel size, smoothing and synthetic bold.
 struct TLineKey {
-    quint64 Face = 0;
     QString Text;
-    quint32 Style = 0; // pixel size, smoothing and synthetic bold
+    quint32 Style = 0;
     bool operator==(const TLineKey &) const = default;
 };
 size_t qHash(const TLineKey &Key, size_t Seed = 0) {
-    return qHashMulti(Seed, Key.Face, Key.Text, Key.Style);
+    return qHashMulti(Seed, Key.Text, Key.Style);
 }
+
+// What the renderer keeps of every open face (glyph images, shaped lines), in one
+// least-recently-used order bounded by bytes. Each face holds an index of its own
+// entries, so that closing a face drops them at once instead of leaving them to take
+// room until they age out.
+template <typename TKey, typename TValue> class TByteCache {
+    struct TEntry;
+    using TOrder = std::list<TEntry>;
+
+public:
+    using TIndex = QHash<TKey, typename TOrder::iterator>;
+
+    TValue *Find(TIndex &Index, const TKey &K) {
+        const auto it = Index.constFind(K);
+        if (it == Index.constEnd())
+            return nullptr;
+        FOrder.splice(FOrder.begin(), FOrder, it.value());
+        return &FOrder.front().Value;
+    }
+    // Keeps V under K and returns it; nothing when V alone costs more than the bound.
+    TValue *Insert(TIndex &Index, const TKey &K, TValue &&V, qint64 Cost) {
+        if (Cost > FLimit || Index.contains(K))
+            return nullptr;
+        FOrder.push_front({K, std::move(V), Cost, &Index});
+        Index.insert(K, FOrder.begin());
+        FBytes += Cost;
+        Trim(); // the new entry is the last to go, and it fits
+        return &FOrder.front().Value;
+    }
+    void Drop(TIndex &Index) {
+        for (const auto &it : std::as_const(Index)) {
+            FBytes -= it->Cost;
+            FOrder.erase(it);
+        }
+        Index.clear();
+    }
+    void Clear() {
+        for (TEntry &e : FOrder)
+            e.Index->clear();
+        FOrder.clear();
+        FBytes = 0;
+    }
+    qint64 Bytes() const { return FBytes; }
+    qint64 Limit() const { return FLimit; }
+    void SetLimit(qint64 Bytes) {
+        FLimit = Bytes;
+        Trim();
+    }
+
+private:
+    struct TEntry {
+        TKey K;
+        TValue Value;
+        qint64 Cost = 0;
+        TIndex *Index = nullptr;
+    };
+    void Trim() {
+        while (FBytes > FLimit && !FOrder.empty()) {
+            TEntry &oldest = FOrder.back();
+            oldest.Index->remove(oldest.K);
+            FBytes -= oldest.Cost;
+            FOrder.pop_back();
+        }
+    }
+
+    TOrder FOrder; // most recently used first
+    qint64 FBytes = 0;
+    qint64 FLimit = 0;
+};
+
+// Glyph index, pixel size and style in one number.
+using TGlyphCache = TByteCache<quint64, TGlyph>;
+using TLineCache = TByteCache<TLineKey, TShapedLine>;
 
 // Whole pixels of a 26.6 position, within MaxPixelPosition.
 int ToPixels(qint64 Pos) {
@@ -155,7 +217,6 @@ private:
 struct TFace {
     TOVFaceId Id;
     QString Key;
-    quint64 Serial = 0; // unique for the run: cached images of a closed face are never reused
     TStreamFile File;
     FT_Face Face = nullptr;
     hb_font_t *Font = nullptr;
@@ -170,6 +231,9 @@ struct TFace {
     int UnderlineThickness = 0;
     int StrikeoutPosition = 0; // above the baseline
     int StrikeoutSize = 0;
+    // This face's entries in the renderer's caches, dropped before the face closes.
+    TGlyphCache::TIndex Glyphs;
+    TLineCache::TIndex Lines;
 
     ~TFace() {
         if (Font)
@@ -260,12 +324,11 @@ struct TOVFaceRenderer::TPrivate {
     QHash<QString, QString> Failed;
     int Limit = DefaultOpenFaceLimit;
     quint64 Opened = 0;
-    quint64 NextSerial = 0;
     hb_buffer_t *Buffer = nullptr;
     // Glyph images and shaped lines of every open face, bounded by their bytes: a font
     // whose glyphs are huge for its em must not make a few glyphs cost gigabytes.
-    QCache<TGlyphKey, TGlyph> Glyphs;
-    QCache<TLineKey, TShapedLine> Lines;
+    TGlyphCache Glyphs;
+    TLineCache Lines;
     // What a call draws but cannot keep: a glyph clipped to where it shows, a line too
     // long for the cache. Valid until the next call of the same kind.
     TGlyph ScratchGlyph;
@@ -278,6 +341,8 @@ struct TOVFaceRenderer::TPrivate {
         SetCacheLimit(DefaultCacheLimit);
     }
     ~TPrivate() {
+        Glyphs.Clear();
+        Lines.Clear();
         ByKey.clear();
         Open.clear();
         hb_buffer_destroy(Buffer);
@@ -287,20 +352,27 @@ struct TOVFaceRenderer::TPrivate {
 
     void SetCacheLimit(qint64 Bytes) {
         Bytes = std::max<qint64>(Bytes, 64 * 1024);
-        Lines.setMaxCost(Bytes / LineCacheShare);
-        Glyphs.setMaxCost(Bytes - Bytes / LineCacheShare);
+        Lines.SetLimit(Bytes / LineCacheShare);
+        Glyphs.SetLimit(Bytes - Bytes / LineCacheShare);
     }
     // A glyph image larger than this is not kept whole: a 4-em square, and at most a
     // small share of the cache so that one glyph never pushes out all the others.
     qint64 MaxWholeGlyph(int PixelSize) const {
-        return std::min<qint64>(Glyphs.maxCost() / 64, 16 * qint64(PixelSize) * PixelSize);
+        return std::min<qint64>(Glyphs.Limit() / 64, 16 * qint64(PixelSize) * PixelSize);
     }
 
     void Trim() {
-        while (int(Open.size()) > Limit) {
-            ByKey.remove(Open.back()->Key);
-            Open.pop_back();
-        }
+        while (int(Open.size()) > Limit)
+            Close(std::prev(Open.end()));
+    }
+    // Closes an open face and drops what the caches hold of it.
+    std::list<std::unique_ptr<TFace>>::iterator
+    Close(std::list<std::unique_ptr<TFace>>::iterator It) {
+        TFace &f = **It;
+        Glyphs.Drop(f.Glyphs);
+        Lines.Drop(f.Lines);
+        ByKey.remove(f.Key);
+        return Open.erase(It);
     }
 
     TFace *Acquire(const TOVFaceId &Id);
@@ -339,7 +411,6 @@ std::unique_ptr<TFace> TOVFaceRenderer::TPrivate::OpenFace(const TOVFaceId &Id, 
     auto f = std::make_unique<TFace>();
     f->Id = Id;
     f->Key = Id.Key();
-    f->Serial = ++NextSerial;
     if (!f->File.Open(Id.FileName)) {
         Reason = QStringLiteral("cannot open the file");
         return nullptr;
@@ -489,10 +560,9 @@ TOVFaceMetrics TOVFaceRenderer::TPrivate::LineMetrics(TFace &F, int PixelSize) c
 const TShapedLine &TOVFaceRenderer::TPrivate::Shape(TFace &F, const QString &Line,
                                                     const TOVFaceFont &Font) {
     const bool bold = SyntheticBold(F, Font);
-    TLineKey key{F.Serial, Line,
-                 quint32(Font.PixelSize & 0xFFFF) | (quint32(Font.Smooth) << 16) |
-                     (quint32(bold) << 17)};
-    if (const TShapedLine *cached = Lines.object(key))
+    const TLineKey key{Line, quint32(Font.PixelSize & 0xFFFF) | (quint32(Font.Smooth) << 16) |
+                                 (quint32(bold) << 17)};
+    if (const TShapedLine *cached = Lines.Find(F.Lines, key))
         return *cached;
 
     TShapedLine shaped;
@@ -518,13 +588,10 @@ const TShapedLine &TOVFaceRenderer::TPrivate::Shape(TFace &F, const QString &Lin
     const qint64 cost = qint64(sizeof(TShapedLine) + sizeof(TLineKey)) +
                         qint64(shaped.Glyphs.capacity() * sizeof(TPlacedGlyph)) +
                         Line.size() * qint64(sizeof(QChar));
-    if (cost > Lines.maxCost()) {
-        ScratchLine = std::move(shaped);
-        return ScratchLine;
-    }
-    auto *kept = new TShapedLine(std::move(shaped));
-    Lines.insert(std::move(key), kept, cost); // fits: only older lines make room
-    return *kept;
+    if (cost <= Lines.Limit())
+        return *Lines.Insert(F.Lines, key, std::move(shaped), cost);
+    ScratchLine = std::move(shaped);
+    return ScratchLine;
 }
 
 namespace {
@@ -617,10 +684,10 @@ const TGlyph *TOVFaceRenderer::TPrivate::Glyph(TFace &F, quint32 Index, const TO
                                                QPoint Pen, const QRect &Clip) {
     const bool bold = SyntheticBold(F, Font);
     const bool italic = SyntheticItalic(F, Font);
-    const TGlyphKey key{F.Serial, quint64(Index) | (quint64(Font.PixelSize & 0xFFFF) << 32) |
-                                      (quint64(bold) << 48) | (quint64(italic) << 49) |
-                                      (quint64(!Font.Smooth) << 50)};
-    if (const TGlyph *cached = Glyphs.object(key))
+    const quint64 key = quint64(Index) | (quint64(Font.PixelSize & 0xFFFF) << 32) |
+                        (quint64(bold) << 48) | (quint64(italic) << 49) |
+                        (quint64(!Font.Smooth) << 50);
+    if (const TGlyph *cached = Glyphs.Find(F.Glyphs, key))
         return cached;
 
     ApplySize(F, Font.PixelSize, !Font.Smooth);
@@ -675,9 +742,10 @@ const TGlyph *TOVFaceRenderer::TPrivate::Glyph(TFace &F, quint32 Index, const TO
     g.Alpha.resize(size_t(g.Width) * size_t(g.Height));
     LargestImage = std::max<qint64>(LargestImage, qint64(g.Alpha.size()));
     CopyCoverage(bm, 0, 0, g.Width, g.Height, g.Alpha.data());
-    auto *kept = new TGlyph(std::move(g));
-    Glyphs.insert(key, kept, qint64(sizeof(TGlyph) + sizeof(TGlyphKey) + kept->Alpha.size()));
-    return kept;
+    const qint64 cost = qint64(sizeof(TGlyph) + sizeof(quint64) + g.Alpha.size());
+    if (TGlyph *kept = Glyphs.Insert(F.Glyphs, key, std::move(g), cost))
+        return kept;
+    return &(ScratchGlyph = std::move(g));
 }
 
 TOVFaceRenderer &TOVFaceRenderer::Instance() {
@@ -921,12 +989,10 @@ bool TOVFaceRenderer::IsOpen(const TOVFaceId &Face) const {
 void TOVFaceRenderer::Forget(const QString &FileName) {
     QMutexLocker lock(&d->Lock);
     for (auto it = d->Open.begin(); it != d->Open.end();) {
-        if ((*it)->Id.FileName == FileName || (*it)->Id.MetricsFileName == FileName) {
-            d->ByKey.remove((*it)->Key);
-            it = d->Open.erase(it);
-        } else {
+        if ((*it)->Id.FileName == FileName || (*it)->Id.MetricsFileName == FileName)
+            it = d->Close(it);
+        else
             ++it;
-        }
     }
     const QString prefix = FileName + u'\n';
     for (auto it = d->Failed.begin(); it != d->Failed.end();) {
@@ -939,22 +1005,22 @@ void TOVFaceRenderer::Forget(const QString &FileName) {
 
 void TOVFaceRenderer::CloseAll() {
     QMutexLocker lock(&d->Lock);
+    d->Glyphs.Clear();
+    d->Lines.Clear();
     d->ByKey.clear();
     d->Open.clear();
     d->Failed.clear();
-    d->Glyphs.clear();
-    d->Lines.clear();
     d->LargestImage = 0;
 }
 
 qint64 TOVFaceRenderer::CacheBytes() const {
     QMutexLocker lock(&d->Lock);
-    return d->Glyphs.totalCost() + d->Lines.totalCost();
+    return d->Glyphs.Bytes() + d->Lines.Bytes();
 }
 
 qint64 TOVFaceRenderer::CacheLimit() const {
     QMutexLocker lock(&d->Lock);
-    return d->Glyphs.maxCost() + d->Lines.maxCost();
+    return d->Glyphs.Limit() + d->Lines.Limit();
 }
 
 void TOVFaceRenderer::SetCacheLimit(qint64 Bytes) {
