@@ -10,6 +10,7 @@ PACKAGES=(
   libbenchmark-dev
   fontconfig fonts-dejavu-core fonts-noto-cjk fonts-nanum gsfonts fonts-urw-base35
   xvfb xauth imagemagick dbus-x11
+  openssl
 )
 
 missing=()

@@ -1,8 +1,9 @@
 // Preview list benchmarks. Each figure is printed with a reference measured in the same
 // run: a full repaint of a 1000 x 800 list of 12 installed faces, against Qt drawing the
-// same faces through QFont; the same with anti-aliasing; a one-row scroll; a row in a
-// hostile face against one in an installed face; and a scroll from top to bottom
-// through 5000 fonts, counting the faces it opens.
+// same faces through QFont; the same with anti-aliasing; a one-row scroll; a focus change
+// and a mark, each painting the rows it changed; a row in a hostile face against one in
+// an installed face; and a scroll from top to bottom through 5000 fonts, counting the
+// faces it opens.
 
 #include "fontview/ovfontlistview.h"
 #include "support/sfntwriter.h"
@@ -74,6 +75,35 @@ void BM_ScrollOneRow(benchmark::State &State) {
         top = 1 - top;
         t.View.SetTopIndex(top);
         t.View.repaint();
+    }
+}
+
+// The rows of the view's client area from First, Count of them, in widget coordinates.
+QRect Rows(const TOVFontListView &View, int First, int Count) {
+    const QRect client = View.contentsRect();
+    return QRect(client.left(), client.top() + First * View.ItemHeight(), client.width(),
+                 Count * View.ItemHeight());
+}
+
+// The current row moves between rows 3 and 4; the paint covers what changed.
+void BM_FocusChangeRepaint(benchmark::State &State) {
+    TTwelve t(false);
+    int current = 3;
+    for (auto _ : State) {
+        current = 7 - current;
+        t.View.SetItemIndex(current);
+        t.View.repaint(Rows(t.View, 3, 2));
+    }
+}
+
+// Row 5's mark is toggled; the paint covers that row.
+void BM_MarkRepaint(benchmark::State &State) {
+    TTwelve t(false);
+    bool marked = false;
+    for (auto _ : State) {
+        marked = !marked;
+        t.View.Select(5, marked, true);
+        t.View.repaint(Rows(t.View, 5, 1));
     }
 }
 
@@ -249,6 +279,8 @@ void BM_ScrollThrough5000(benchmark::State &State) {
 BENCHMARK(BM_FullRepaint)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_FullRepaintAntiAlias)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_ScrollOneRow)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_FocusChangeRepaint)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_MarkRepaint)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_RendererSamples)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_QtFontReference)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_RowAt72)->Unit(benchmark::kMillisecond)->MinTime(0.5);
@@ -283,10 +315,15 @@ int main(int argc, char **argv) {
     };
     const double full = ms("BM_FullRepaint/"), aa = ms("BM_FullRepaintAntiAlias"),
                  scroll = ms("BM_ScrollOneRow"), qt = ms("BM_QtFontReference"),
-                 samples = ms("BM_RendererSamples");
+                 samples = ms("BM_RendererSamples"), focus = ms("BM_FocusChangeRepaint"),
+                 mark = ms("BM_MarkRepaint");
     std::printf("\nFull repaint 1000x800, 12 faces: %.2f ms (goal 16 ms: %.2fx of the frame)\n",
                 full, full / 16.0);
     std::printf("One-row scroll: %.2f ms (%.2fx of the frame)\n", scroll, scroll / 16.0);
+    if (full > 0)
+        std::printf("Focus change / full repaint: %.3f ms / %.2f ms = %.2fx; one mark: %.3f ms = "
+                    "%.2fx\n",
+                    focus, full, focus / full, mark, mark / full);
     if (full > 0)
         std::printf("Anti-aliased repaint / plain repaint: %.2fx (goal within 2x)\n", aa / full);
     if (qt > 0)

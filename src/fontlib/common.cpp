@@ -1,6 +1,7 @@
 #include "fontlib/common.h"
 
 #include "fontlib/fontfile.h"
+#include "fontlib/textfile.h"
 
 #include "platform/drives.h"
 #include "platform/installedfonts.h"
@@ -22,10 +23,6 @@ void SetProgramDrive(const QString &ProgramFolder) {
 }
 
 namespace {
-
-bool HasExtension(const QString &Path, QLatin1String Ext) {
-    return OVFileExtension(Path).compare(Ext, Qt::CaseInsensitive) == 0;
-}
 
 // The metrics file of a Type 1 outline: same name, extension ".pfm" in either case.
 QString PfmBeside(const QString &PfbPath) {
@@ -52,7 +49,7 @@ void EnumInstalledFonts(QStringList &List) {
             if (path.isEmpty())
                 continue;
         }
-        if (HasExtension(path, QLatin1String(".pfb"))) {
+        if (OVHasFileExtension(path, QLatin1String(".pfb"))) {
             // Type 1 fonts are known by their metrics file everywhere in the program.
             QString pfm = PfmBeside(path);
             if (pfm.isEmpty() && path != configured)
@@ -180,13 +177,19 @@ bool FormatOne(const TFormatDirective &Directive, const TOVFormatArg &Arg, QStri
             return false;
         return true;
     case u'u':
+    case u'o':
     case u'x':
-    case u'X':
+    case u'X': {
         if (Arg.Kind() != K::Signed && Arg.Kind() != K::Unsigned)
             return false;
-        Out += QString::asprintf(Directive.Printf("ll").constData(), qulonglong(Arg.Unsigned()));
+        const QString digits =
+            QString::asprintf(Directive.Printf("ll").constData(), qulonglong(Arg.Unsigned()));
+        // Qt writes the "#" prefix of %X as "0x"; printf writes "0X".
+        Out += c == u'X' ? digits.toUpper() : digits;
         return true;
+    }
     case u'f':
+    case u'F':
     case u'e':
     case u'E':
     case u'g':
@@ -249,6 +252,13 @@ bool AddLogLineArgs(QStringList &List, const QString &Format,
     return true;
 }
 
+void OVAppendLogFile(const QString &FileName, const QStringList &Lines) {
+    QStringList log;
+    if (QFileInfo::exists(FileName))
+        log = OVLoadTextLines(FileName);
+    OVSaveTextLines(FileName, log + Lines);
+}
+
 QString GetUserDataFolder() {
     return GetUserDataFolder(QCoreApplication::applicationDirPath());
 }
@@ -298,4 +308,32 @@ int CompareFileDates(const QString &FileA, const QString &FileB) {
 
 bool IsWow64() {
     return false;
+}
+
+QString OVChangeFileExtension(const QString &FileName, const QString &Ext) {
+    return FileName.chopped(OVFileExtension(FileName).size()) + Ext;
+}
+
+bool OVHasFileExtension(const QString &FileName, QLatin1String Ext) {
+    return OVFileExtension(FileName).compare(Ext, Qt::CaseInsensitive) == 0;
+}
+
+bool OVIsFontFileHeader(const QString &FileName, const QByteArray &Head) {
+    const auto starts = [&](const char *Bytes, qsizetype Size) {
+        return Head.startsWith(QByteArrayView(Bytes, Size));
+    };
+    switch (GetFontFileFormat(FileName)) {
+    case TFontFileFormat::ffTrueType:
+    case TFontFileFormat::ffOpenType:
+    case TFontFileFormat::ffTrueTypeCollection:
+        return starts("\x00\x01\x00\x00", 4) || starts("true", 4) || starts("OTTO", 4) ||
+               starts("ttcf", 4);
+    case TFontFileFormat::ffType1:
+        if (OVHasFileExtension(FileName, QLatin1String(".pfb")))
+            return starts("\x80\x01", 2);
+        // dfVersion, a little-endian word: 0x0100, 0x0200 or 0x0300.
+        return Head.size() >= 2 && Head[0] == '\0' && Head[1] >= 1 && Head[1] <= 3;
+    default:
+        return false;
+    }
 }

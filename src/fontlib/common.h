@@ -95,11 +95,12 @@ private:
     double FFloat = 0;
 };
 
-// Formats a printf-style Format: %s (text), %c (character), %d %i (integers), %u %x %X
-// (integers shown unsigned), %f %e %E %g %G (numbers), %% (a percent sign), each with
+// Formats a printf-style Format: %s (text), %c (character), %d %i (integers), %u %o %x %X
+// (integers shown unsigned), %f %F %e %E %g %G (numbers), %% (a percent sign), each with
 // optional flags "-+ #0", a width and a precision. Length modifiers (l, ll, h) are
-// accepted and ignored. Fails, leaving Out alone, on an unknown conversion, a missing
-// argument or an argument of the wrong kind; arguments left over are ignored.
+// accepted and ignored. Fails, leaving Out alone, on an unknown conversion (also %p, %n
+// and the hexadecimal %a), a missing argument or an argument of the wrong kind; arguments
+// left over are ignored.
 bool OVFormat(const QString &Format, std::initializer_list<TOVFormatArg> Args, QString &Out);
 
 // Appends "[yyyy-mm-dd hh:nn:ss]: ", a tab and the formatted message to List (local
@@ -113,6 +114,12 @@ template <typename... TArgs>
 bool AddLogLine(QStringList &List, const QString &Format, const TArgs &...Args) {
     return AddLogLineArgs(List, Format, {TOVFormatArg(Args)...});
 }
+
+// Appends Lines to the log file FileName ("install.log"): the old lines (read as text,
+// OVLoadTextLines) and the new ones are written whole through OVSaveTextLines, so a
+// failed write keeps the old log as it was. Throws EOVFileError (fontlib/textfile.h)
+// naming the file when the log cannot be read or written.
+void OVAppendLogFile(const QString &FileName, const QStringList &Lines);
 
 // The folder for the program's data files: "userdata" in the program's folder when that
 // can be written (made when missing), else "OrvelFont" in the per-user data folder
@@ -134,3 +141,20 @@ int CompareFileDates(const QString &FileA, const QString &FileB);
 // see the installed fonts. Always false here: the installed fonts come from the font
 // configuration, which has no such split.
 bool IsWow64();
+
+// --- Font file names and first bytes -------------------------------------------------
+
+// FileName with its extension (as OVFileExtension finds it) replaced by Ext (".pfb"); a
+// name without one gets Ext appended.
+QString OVChangeFileExtension(const QString &FileName, const QString &Ext);
+// True when the extension of FileName is Ext (".pfm"), in any letter case.
+bool OVHasFileExtension(const QString &FileName, QLatin1String Ext);
+
+// The largest font file the installer takes: several times the largest real fonts (CJK
+// collections of some 100 MB).
+inline constexpr qint64 OVMaxFontFileSize = 256 * 1024 * 1024;
+// True when Head, the first bytes of the file FileName, begin as a font of the format its
+// extension names: .ttf, .otf and .ttc an sfnt (0x00010000, "true", "OTTO") or a
+// collection ("ttcf"); .pfm a printer font metrics header (dfVersion 1.0 to 3.0); .pfb
+// the first segment of a binary Type 1 outline (0x80 0x01). False for other names.
+bool OVIsFontFileHeader(const QString &FileName, const QByteArray &Head);

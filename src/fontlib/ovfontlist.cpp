@@ -169,8 +169,9 @@ std::unique_ptr<TOVFontInfo> TOVFontList::Extract(int Index) {
 }
 
 int TOVFontList::IndexOf(const QString &Name) const {
+    // Names compare as the user reads them: "arial" finds "Arial".
     for (size_t i = 0; i < FList.size(); ++i)
-        if (FList[i]->GetName() == Name)
+        if (OVCompareText(FList[i]->GetName(), Name) == 0)
             return int(i);
     return -1;
 }

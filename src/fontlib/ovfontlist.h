@@ -51,6 +51,8 @@ public:
     void Delete(int Index);
     // Takes a record out without freeing it.
     std::unique_ptr<TOVFontInfo> Extract(int Index);
+    // The first record whose display name equals Name in the user's locale, ignoring
+    // case; -1 when none.
     int Find(const QString &Name) const { return IndexOf(Name); }
     int IndexOf(const QString &Name) const;
     int IndexOf(const TOVFontInfo *Record) const;

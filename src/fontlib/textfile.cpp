@@ -1,9 +1,10 @@
 #include "fontlib/textfile.h"
 
+#include "platform/atomicfile.h"
 #include "platform/oslocale.h"
+#include "platform/readonlyfile.h"
 
-#include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
 #include <QStringDecoder>
 
 EOVFileError::EOVFileError(const QString &FileName, const QString &Message)
@@ -53,14 +54,45 @@ QStringList OVSplitLines(const QString &Text) {
     return lines;
 }
 
+namespace {
+
+// Why a file could not be opened for reading, told from what stands at its path.
+QString OpenFailure(const QString &FileName) {
+    const QFileInfo info(FileName);
+    if (!info.exists())
+        return u"Cannot open file: No such file or directory"_qs;
+    if (!info.isFile())
+        return u"Cannot open file: Not a regular file"_qs;
+    if (!info.isReadable())
+        return u"Cannot open file: Permission denied"_qs;
+    return u"Cannot open file"_qs;
+}
+
+} // namespace
+
+QByteArray OVLoadFileBytes(const QString &FileName, qint64 MaxSize) {
+    TOVReadOnlyFile file;
+    if (!file.Open(FileName))
+        throw EOVFileError(FileName, OpenFailure(FileName));
+    if (file.Size() > MaxSize)
+        throw EOVFileError(FileName, u"File is larger than %1 MB"_qs.arg(MaxSize / (1024 * 1024)));
+    QByteArray bytes(file.Size(), Qt::Uninitialized);
+    const qint64 got = file.ReadAt(0, bytes.data(), bytes.size());
+    if (got < 0)
+        throw EOVFileError(FileName, u"Cannot read file: Input/output error"_qs);
+    // A file cut short while it was read gives what it still held.
+    bytes.truncate(got);
+    return bytes;
+}
+
+void OVSaveFileBytes(const QString &FileName, QByteArrayView Bytes) {
+    const TOVWriteResult result = OVWriteFileAtomically(FileName, Bytes);
+    if (!result.Ok())
+        throw EOVFileError(FileName, u"Cannot write file: "_qs + result.Error);
+}
+
 QStringList OVLoadTextLines(const QString &FileName, TOVTextFallback Fallback) {
-    QFile file(FileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EOVFileError(FileName, u"Cannot open file: "_qs + file.errorString());
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw EOVFileError(FileName, u"Cannot read file: "_qs + file.errorString());
-    return OVSplitLines(OVDecodeText(bytes, Fallback));
+    return OVSplitLines(OVDecodeText(OVLoadFileBytes(FileName), Fallback));
 }
 
 QByteArray OVEncodeTextLines(const QStringList &Lines) {
@@ -73,15 +105,5 @@ QByteArray OVEncodeTextLines(const QStringList &Lines) {
 }
 
 void OVSaveTextLines(const QString &FileName, const QStringList &Lines) {
-    QSaveFile file(FileName);
-    if (!file.open(QIODevice::WriteOnly))
-        throw EOVFileError(FileName, u"Cannot create file: "_qs + file.errorString());
-    const QByteArray bytes = OVEncodeTextLines(Lines);
-    if (file.write(bytes) != bytes.size()) {
-        const QString why = file.errorString();
-        file.cancelWriting();
-        throw EOVFileError(FileName, u"Cannot write file: "_qs + why);
-    }
-    if (!file.commit())
-        throw EOVFileError(FileName, u"Cannot write file: "_qs + file.errorString());
+    OVSaveFileBytes(FileName, OVEncodeTextLines(Lines));
 }

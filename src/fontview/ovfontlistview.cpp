@@ -1,6 +1,9 @@
 #include "fontview/ovfontlistview.h"
 
 #include "fontview/ovrendertext.h"
+#include "platform/textcompare.h"
+#include "ui/langkeys.h"
+#include "ui/langmanager.h"
 
 #include <QFileInfo>
 #include <QFontMetrics>
@@ -8,6 +11,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QWheelEvent>
 
@@ -36,6 +40,14 @@ QColor Mix(const QColor &A, const QColor &B, int Percent) {
         return (Percent * a + (100 - Percent) * b) / 100;
     };
     return QColor(ch(A.red(), B.red()), ch(A.green(), B.green()), ch(A.blue(), B.blue()));
+}
+
+// The text of a row whose face cannot be drawn. The command-line render runs without a
+// language manager; its rows still say why.
+QString CannotDrawText(const QString &Reason) {
+    if (!OFLang)
+        return QStringLiteral("! This font cannot be drawn (%1)").arg(Reason);
+    return LangFormat(LK_OVSTR_MSG_CANNOT_DRAW, {Reason});
 }
 
 int CountLines(const QString &Text) {
@@ -94,9 +106,7 @@ void TOVFontListView::SetFontSize(int Value) {
     if (Value < MinFontSize || Value > MaxFontSize || Value == FFontSize)
         return;
     FFontSize = Value;
-    ResetDrawParams();
-    ResetScrollBar();
-    Redraw();
+    RowHeightChanged();
 }
 
 void TOVFontListView::SetText(const QString &Value) {
@@ -104,9 +114,7 @@ void TOVFontListView::SetText(const QString &Value) {
         return;
     FText = Value;
     FLineCount = CountLines(FText);
-    ResetDrawParams();
-    ResetScrollBar();
-    Redraw();
+    RowHeightChanged();
 }
 
 void TOVFontListView::SetFontColor(const QColor &Value) {
@@ -170,8 +178,18 @@ void TOVFontListView::SetFontStyle(TFontStyles Value) {
     if (Value == FFontStyle)
         return;
     FFontStyle = Value;
+    RowHeightChanged();
+}
+
+void TOVFontListView::RowHeightChanged() {
+    // Taller rows must not push the current row out of view (36 points after 16 would
+    // otherwise leave it several rows below the window).
+    const bool shown =
+        FItemIndex >= 0 && FItemIndex >= FTopIndex && FItemIndex <= FTopIndex + FullRows() - 1;
     ResetDrawParams();
     ResetScrollBar();
+    if (shown)
+        ScrollToCurrent();
     Redraw();
 }
 
@@ -319,14 +337,21 @@ void TOVFontListView::SetItemIndex(int Value) {
     }
     if (Value == FItemIndex)
         return;
+    const int old = FItemIndex;
     FItemIndex = std::clamp(Value, 0, count - 1);
     if (FTopIndex < 0)
         SetTopIndex(0);
+    ScrollToCurrent();
+    InvalidateRow(old);
+    InvalidateRow(FItemIndex);
+    DoSelectChange();
+}
+
+void TOVFontListView::ScrollToCurrent() {
     if (FItemIndex < FTopIndex)
         SetTopIndex(FItemIndex);
     else if (FItemIndex > FTopIndex + FullRows() - 1)
         SetTopIndex(FItemIndex - FullRows() + 1);
-    DoSelectChange();
 }
 
 void TOVFontListView::ScrollBarScroll(TOVScrollBar *, TScrollCode, int &ScrollPos) {
@@ -372,11 +397,12 @@ void TOVFontListView::Select(int Index, bool Mark, bool Notify) {
         throw EOVRangeError(QStringLiteral("List index out of bounds(%1)").arg(Index));
     TOVFontInfo *record = FFonts[Index];
     record->SetSelected(Mark);
+    InvalidateRow(Index);
     const QString &file = record->FileName();
+    // Compared as the mark restore compares them, or the two would disagree.
     const auto line =
-        std::find_if(FSelection.begin(), FSelection.end(), [&](const TOVMarkedFont &M) {
-            return M.FileName.compare(file, Qt::CaseInsensitive) == 0;
-        });
+        std::find_if(FSelection.begin(), FSelection.end(),
+                     [&](const TOVMarkedFont &M) { return OVSameFileName(M.FileName, file); });
     if (Mark) {
         if (line == FSelection.end())
             FSelection.append({file, Index});
@@ -393,6 +419,7 @@ void TOVFontListView::SelectAll() {
         FFonts[i]->SetSelected(true);
         FSelection.append({FFonts[i]->FileName(), i});
     }
+    Redraw();
     DoSelectChange();
 }
 
@@ -400,6 +427,7 @@ void TOVFontListView::ClearSelection() {
     FSelection.clear();
     for (int i = 0; i < FFonts.Count(); ++i)
         FFonts[i]->SetSelected(false);
+    Redraw();
     DoSelectChange();
 }
 
@@ -411,7 +439,7 @@ int TOVFontListView::CopySelection(TOVSelectionList &Target) const {
 void TOVFontListView::DoSelectChange() {
     if (FDestroying || FFonts.Updating())
         return;
-    Redraw();
+    // The rows that changed have asked for their repaint already.
     if (OnSelectChange)
         OnSelectChange(this);
 }
@@ -470,6 +498,35 @@ void TOVFontListView::Redraw() {
     update();
 }
 
+QRect TOVFontListView::RowRect(int Index) const {
+    if (Index < 0 || Index >= FFonts.Count() || FTopIndex < 0 || FItemHeight <= 0)
+        return {};
+    const QRect client = ClientRect();
+    const QRect row(client.left(), client.top() + (Index - FTopIndex) * FItemHeight, FItemWidth,
+                    FItemHeight);
+    return row.intersected(client);
+}
+
+QColor TOVFontListView::MarkTint() const {
+    return Mix(palette().color(QPalette::Highlight), FBackColor, MarkTintPercent);
+}
+
+void TOVFontListView::DrawCheckMark(QPainter &P, const QPoint &Centre) const {
+    P.save();
+    P.setRenderHint(QPainter::Antialiasing);
+    P.setPen(QPen(palette().color(QPalette::HighlightedText), 2.2, Qt::SolidLine, Qt::RoundCap,
+                  Qt::RoundJoin));
+    const QPointF c(Centre);
+    P.drawPolyline(QPolygonF({c + QPointF(-5, 0), c + QPointF(-1.5, 3.5), c + QPointF(5, -4)}));
+    P.restore();
+}
+
+void TOVFontListView::InvalidateRow(int Index) {
+    const QRect row = RowRect(Index);
+    if (!row.isEmpty())
+        update(row);
+}
+
 TOVFaceFont TOVFontListView::SampleFont(TOVFontInfo &Record) const {
     TOVFaceFont font;
     font.Face = TOVFaceId::FromResource(Record.ResourceName(), Record.Offset());
@@ -507,18 +564,27 @@ void TOVFontListView::DrawItem(QImage &Canvas, int Index, bool EraseBackground, 
     const int T = FTitleHeight;
     const bool current = Index == FItemIndex;
     const bool marked = record.Selected();
+    // A marked row is tinted with the desktop's selection colour, so that marks stand out
+    // on any background; its texts are mixed against the tint.
+    const QColor back = marked ? MarkTint() : FBackColor;
 
     QPainter p(&Canvas);
-    if (EraseBackground)
-        p.fillRect(QRect(0, Y, W, H - 1), FBackColor);
+    p.setClipRect(QRect(0, Y, W, H)); // a row never draws into its neighbours
+    if (EraseBackground || marked)
+        p.fillRect(QRect(0, Y, W, H - 1), back);
 
-    // Check column.
-    p.fillRect(QRect(0, Y, C, H), Grey(current ? 208 : marked ? 229 : 244));
+    // Check column: the skin's check pictures, else a check mark of our own.
     const QImage &check = Icon(TOVListIcon::liCheck);
     const QImage &uncheck = Icon(TOVListIcon::liUncheck);
     if (!check.isNull() && !uncheck.isNull()) {
+        p.fillRect(QRect(0, Y, C, H), Grey(current ? 208 : marked ? 229 : 244));
         const QImage &mark = marked ? check : uncheck;
         p.drawImage((C - mark.width()) / 2, Y + (H - mark.height()) / 2, mark);
+    } else if (marked) {
+        p.fillRect(QRect(0, Y, C, H), palette().color(QPalette::Highlight));
+        DrawCheckMark(p, QPoint(C / 2, Y + H / 2));
+    } else {
+        p.fillRect(QRect(0, Y, C, H), Grey(current ? 208 : 244));
     }
     const QImage &installed = Icon(TOVListIcon::liInstalled);
     if (record.Installed() && !installed.isNull())
@@ -569,7 +635,7 @@ void TOVFontListView::DrawItem(QImage &Canvas, int Index, bool EraseBackground, 
     plain.setBold(false);
     if (FShowFileName) {
         p.setFont(plain);
-        p.setPen(Mix(titleColor, FBackColor, 40));
+        p.setPen(Mix(titleColor, back, 40));
         const QString name =
             FShowFullPath ? record.FileName() : QFileInfo(record.FileName()).fileName();
         QString text = QStringLiteral("(%1)").arg(name);
@@ -579,7 +645,7 @@ void TOVFontListView::DrawItem(QImage &Canvas, int Index, bool EraseBackground, 
     }
     if (!record.Tags().isEmpty()) {
         p.setFont(plain);
-        p.setPen(Mix(titleColor, FBackColor, 60));
+        p.setPen(Mix(titleColor, back, 60));
         QString tags = record.Tags();
         tags.replace(u',', QStringLiteral(", "));
         tags.truncate(MaxTitleChars);
@@ -600,7 +666,7 @@ void TOVFontListView::DrawItem(QImage &Canvas, int Index, bool EraseBackground, 
         const QRect sample(QPoint(C + 10, Y + T + d), QPoint(W - 2 - 1, Y + H - 1));
         if (FAntiAlias) {
             OVRenderText(Canvas, sample.x(), sample.y(), sample.width(), sample.height(),
-                         AntiAliasFactor, FText, font, FFontColor.rgb(), FBackColor.rgb());
+                         AntiAliasFactor, FText, font, FFontColor.rgb(), back.rgb());
         } else {
             TOVFaceRenderer::Instance().DrawText(Canvas, sample, sample.topLeft(), FText, font,
                                                  FFontColor.rgb());
@@ -610,6 +676,7 @@ void TOVFontListView::DrawItem(QImage &Canvas, int Index, bool EraseBackground, 
     }
 
     QPainter q(&Canvas);
+    q.setClipRect(QRect(0, Y, W, H));
     if (!metrics) {
         // Say so in the row rather than show another font's glyphs.
         QFont bold = plain;
@@ -617,17 +684,12 @@ void TOVFontListView::DrawItem(QImage &Canvas, int Index, bool EraseBackground, 
         q.setFont(bold);
         q.setPen(QColor(220, 0, 0));
         const QRect sample(C + 10, Y + T, std::max(0, W - C - 12), H - T);
-        const QString reason = TOVFaceRenderer::Instance().FailureReason(font.Face);
         q.drawText(sample, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                   QStringLiteral("! This font cannot be drawn (%1)").arg(reason));
+                   CannotDrawText(TOVFaceRenderer::Instance().FailureReason(font.Face)));
     }
 
-    // Shading of the current and marked rows.
-    int opacity = 0;
-    if (current)
-        opacity = hasFocus() ? 40 : 30;
-    else if (marked)
-        opacity = 15;
+    // Shading of the current row; a marked row has its tint instead.
+    const int opacity = current ? (hasFocus() ? 40 : 30) : 0;
     if (opacity > 0 && !FSelectionBitmap.isNull()) {
         q.setOpacity(opacity / 255.0);
         q.setBrushOrigin(C, Y);
@@ -637,30 +699,54 @@ void TOVFontListView::DrawItem(QImage &Canvas, int Index, bool EraseBackground, 
     q.fillRect(QRect(0, Y + H - 1, W, 1), Grey(204));
 }
 
-void TOVFontListView::PaintRows(QImage &Canvas) {
+void TOVFontListView::PaintRows(QImage &Canvas, const QRegion &Region) {
     const QSize size(std::max(1, FItemWidth), std::max(1, ClientHeight()));
     if (Canvas.size() != size)
         Canvas = QImage(size, QImage::Format_RGB32);
-    Canvas.fill(FBackColor);
-    if (FItemHeight <= 0 || FTopIndex < 0)
+    if (FItemHeight <= 0 || FTopIndex < 0) {
+        Canvas.fill(FBackColor);
         return;
-    for (int row = FTopIndex, y = 0; row < FFonts.Count() && y <= ClientHeight();
-         ++row, y += FItemHeight)
-        DrawItem(Canvas, row, false, y);
+    }
+    // Each row the region touches is drawn whole, once; the others keep what they showed.
+    // The region's rectangles come top to bottom.
+    const int rowsEnd = (FFonts.Count() - FTopIndex) * FItemHeight;
+    int drawn = FTopIndex - 1;
+    for (const QRect &r : Region) {
+        const QRect area = r.intersected(Canvas.rect());
+        if (area.isEmpty())
+            continue;
+        const int first = std::max(FTopIndex + area.top() / FItemHeight, drawn + 1);
+        const int last = std::min(FTopIndex + area.bottom() / FItemHeight, FFonts.Count() - 1);
+        for (int row = first; row <= last; ++row)
+            DrawItem(Canvas, row, true, (row - FTopIndex) * FItemHeight);
+        drawn = std::max(drawn, last);
+        if (area.bottom() >= rowsEnd) {
+            QPainter p(&Canvas);
+            p.fillRect(
+                QRect(QPoint(area.left(), std::max(area.top(), rowsEnd)), area.bottomRight()),
+                FBackColor);
+        }
+    }
 }
 
-void TOVFontListView::paintEvent(QPaintEvent *) {
+void TOVFontListView::paintEvent(QPaintEvent *Event) {
     if (FFonts.Updating())
         return;
     QPainter p(this);
+    const QRect client = ClientRect();
     if (FTopIndex == -1 || FItemIndex == -1) {
-        p.fillRect(contentsRect(), FBackColor);
+        p.fillRect(client, FBackColor);
     } else {
-        PaintRows(FPaintBitmap);
-        p.drawImage(contentsRect().topLeft(), FPaintBitmap);
+        const QRegion region = Event->region().translated(-client.topLeft());
+        PaintRows(FPaintBitmap, region);
+        for (const QRect &r : region) {
+            const QRect area = r.intersected(FPaintBitmap.rect());
+            if (!area.isEmpty())
+                p.drawImage(area.topLeft() + client.topLeft(), FPaintBitmap, area);
+        }
         if (FItemWidth < ClientWidth() && FScrollBar->isHidden())
-            p.fillRect(QRect(contentsRect().left() + FItemWidth, contentsRect().top(),
-                             ClientWidth() - FItemWidth, ClientHeight()),
+            p.fillRect(QRect(client.left() + FItemWidth, client.top(), ClientWidth() - FItemWidth,
+                             ClientHeight()),
                        FBackColor);
     }
     drawFrame(&p);
@@ -670,14 +756,16 @@ QImage TOVFontListView::RenderClient() {
     return grab(contentsRect()).toImage();
 }
 
+// Only the current row's shading depends on the focus (QWidget's own handlers would
+// repaint the whole list).
 void TOVFontListView::focusInEvent(QFocusEvent *Event) {
-    QFrame::focusInEvent(Event);
-    Redraw();
+    InvalidateRow(FItemIndex);
+    Event->accept();
 }
 
 void TOVFontListView::focusOutEvent(QFocusEvent *Event) {
-    QFrame::focusOutEvent(Event);
-    Redraw();
+    InvalidateRow(FItemIndex);
+    Event->accept();
 }
 
 // ---- mouse ----
@@ -722,9 +810,12 @@ void TOVFontListView::MoveDown() {
     if (FItemHeight > 0 && FItemHeight * 0.7 > ClientHeight() % FItemHeight)
         --last;
     if (FItemIndex == last) {
+        const int old = FItemIndex;
         if (FItemIndex < FFonts.Count() - 1)
             ++FItemIndex;
         SetTopIndex(FTopIndex + 1);
+        InvalidateRow(old);
+        InvalidateRow(FItemIndex);
         DoSelectChange();
     } else {
         SetItemIndex(FItemIndex + 1);

@@ -13,12 +13,15 @@
 #include <QFrame>
 #include <QImage>
 #include <QList>
+#include <QRegion>
 #include <QSet>
 #include <QString>
 
 #include <array>
 #include <functional>
 #include <optional>
+
+class QPainter;
 
 // The form border styles of the class library; the view draws a border for bsSingle only.
 enum class TFormBorderStyle : quint8 {
@@ -61,6 +64,8 @@ public:
     static constexpr int MinFontSize = 5;
     static constexpr int MaxFontSize = 599;
     static constexpr int AntiAliasFactor = 2;
+    // Share of the selection colour in the tint of a marked row.
+    static constexpr int MarkTintPercent = 25;
     static const QString DefaultText;
 
     explicit TOVFontListView(QWidget *Parent = nullptr);
@@ -173,7 +178,22 @@ private:
     void PlaceScrollBar();
     void UpdateFrame();
     void Redraw();
-    void PaintRows(QImage &Canvas);
+    // The rectangle of a row in widget coordinates, clipped to the client area; empty when
+    // the row is not on screen.
+    QRect RowRect(int Index) const;
+    // Asks for the repaint of one row only (its mark or current state changed).
+    void InvalidateRow(int Index);
+    // The background of a marked row: the selection colour mixed into BackColor.
+    QColor MarkTint() const;
+    // A check mark in the selection's text colour, about 11 x 8 pixels around Centre.
+    void DrawCheckMark(QPainter &P, const QPoint &Centre) const;
+    // Draws the rows Region (client coordinates) touches into Canvas.
+    void PaintRows(QImage &Canvas, const QRegion &Region);
+    // After a change of the row height: layout, scroll bar, and the current row kept in view
+    // when it was.
+    void RowHeightChanged();
+    // Scrolls so that the current row is fully shown.
+    void ScrollToCurrent();
     void KeyChar(char16_t Char);
     void Composition(std::optional<QChar> Char, bool Result);
     int SearchFromCurrent(const QString &Text, bool After) const;

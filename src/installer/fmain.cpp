@@ -2,6 +2,7 @@
 
 #include "fontlib/installjob.h"
 #include "installer/fontinstaller.h"
+#include "platform/caller.h"
 #include "platform/fontsfolder.h"
 #include "platform/sharedmemory.h"
 
@@ -115,15 +116,23 @@ void TfMain::PumpMessages() {
 void TfMain::RunJob() {
     if (FInvalid || !TOVInstallJob::IsBlockName(FBlockName))
         return;
-    // The caller made the block; one that does not exist is no job.
-    const std::unique_ptr<TOVSharedMemory> block = TOVSharedMemory::OpenExisting(FBlockName);
-    if (!block)
+    const TOVCaller caller = TOVCaller::OfThisProcess();
+    if (!caller.IsValid())
         return;
-    std::optional<TOVInstallJob> job = TOVInstallJob::FromBlock(block->Data(), block->Size());
-    if (!job || !job->ResultsFit(block->Size()))
+    // The caller made the block; one that does not exist, or is not the caller's, is no
+    // job. It is read once, and the results written once, through its descriptor.
+    const std::unique_ptr<TOVSharedMemory> block =
+        TOVSharedMemory::OpenExisting(FBlockName, caller);
+    const std::optional<QByteArray> bytes = block ? block->Read() : std::nullopt;
+    if (!bytes)
+        return;
+    std::optional<TOVInstallJob> job = TOVInstallJob::FromBlock(bytes->constData(), bytes->size());
+    if (!job || !job->ResultsFit(bytes->size()))
         return;
 
-    FInstaller = std::make_unique<TOVFontInstaller>(OVFontsFolder());
+    // Elevated, the work is the system's fonts folder; else whichever this user may write.
+    FInstaller = std::make_unique<TOVFontInstaller>(
+        caller.IsElevated() ? OVSystemFontsFolder() : OVFontsFolder(), caller);
     FInstaller->OnLineStart = [this](const QString &Value) {
         ShowValue(Value);
         PumpMessages();
@@ -140,5 +149,5 @@ void TfMain::RunJob() {
                           ? FInstaller->InstallFonts(job->Lines, FFolder)
                           : FInstaller->UninstallFonts(job->Lines, FFolder);
     if (done)
-        job->WriteBlock(block->Data(), block->Size());
+        block->Write(job->Block());
 }

@@ -43,6 +43,8 @@ inline constexpr char LK_OVSTR_MSG_FIND_FAILED[] = "OVSTR_MSG_FIND_FAILED";
 inline constexpr char LK_OVSTR_MSG_COPYTOCLIPBOARD[] = "OVSTR_MSG_COPYTOCLIPBOARD";
 inline constexpr char LK_NO_LOG_FOUND[] = "NO_LOG_FOUND";
 inline constexpr char LK_OVSTR_APPLY_LANG[] = "OVSTR_APPLY_LANG";
+// Preview list.
+inline constexpr char LK_OVSTR_MSG_CANNOT_DRAW[] = "OVSTR_MSG_CANNOT_DRAW"; // %s reason
 // Tags.
 inline constexpr char LK_TITLE_EDITTAGS[] = "TITLE_EDITTAGS";
 inline constexpr char LK_MSG_EDITTAGS1[] = "MSG_EDITTAGS1"; // %s font name
@@ -99,6 +101,11 @@ inline constexpr char LK_PRINT_FONTSIZE[] = "PRINT_FONTSIZE";   // %d points
 inline constexpr char LK_OVSTR_TOTALPAGE[] = "OVSTR_TOTALPAGE"; // %d pages
 inline constexpr char LK_OVSTR_INVALID_PRINTRANGE[] = "OVSTR_INVALID_PRINTRANGE";
 
+// Install log and protected fonts list.
+inline constexpr char LK_OVSTR_MSG_LOG_NOT_SAVED[] = "OVSTR_MSG_LOG_NOT_SAVED"; // %s file
+inline constexpr char LK_OVSTR_MSG_PROTECTED_UNREADABLE[] =
+    "OVSTR_MSG_PROTECTED_UNREADABLE"; // %s file
+
 inline constexpr std::array OVLangStringKeys = {
     TOVLangKey{LK_SAMPLE_GROUP, ""},
     TOVLangKey{LK_SAMPLE_SET, ""},
@@ -129,6 +136,7 @@ inline constexpr std::array OVLangStringKeys = {
     TOVLangKey{LK_OVSTR_MSG_COPYTOCLIPBOARD, ""},
     TOVLangKey{LK_NO_LOG_FOUND, ""},
     TOVLangKey{LK_OVSTR_APPLY_LANG, ""},
+    TOVLangKey{LK_OVSTR_MSG_CANNOT_DRAW, "%s"},
     TOVLangKey{LK_TITLE_EDITTAGS, ""},
     TOVLangKey{LK_MSG_EDITTAGS1, "%s"},
     TOVLangKey{LK_MSG_EDITTAGS2, "%d"},
@@ -177,6 +185,8 @@ inline constexpr std::array OVLangStringKeys = {
     TOVLangKey{LK_PRINT_FONTSIZE, "%d"},
     TOVLangKey{LK_OVSTR_TOTALPAGE, "%d"},
     TOVLangKey{LK_OVSTR_INVALID_PRINTRANGE, ""},
+    TOVLangKey{LK_OVSTR_MSG_LOG_NOT_SAVED, "%s"},
+    TOVLangKey{LK_OVSTR_MSG_PROTECTED_UNREADABLE, "%s"},
 };
 
 // Section names of the windows that can be translated (TOVLangManager::TranslateForm).
@@ -192,9 +202,10 @@ inline constexpr char LF_formProperties[] = "formProperties";
 inline constexpr char LF_formFindDuplicate[] = "formFindDuplicate";
 inline constexpr char LF_formRename[] = "formRename";
 inline constexpr char LF_formExportAsImage[] = "formExportAsImage";
+inline constexpr char LF_formGetText[] = "formGetText";
 
 inline constexpr std::array OVLangFormNames = {
-    LF_formMain,       LF_formDelWarning,    LF_formUninstall, LF_formScanning,
-    LF_formErrorFiles, LF_formCharMap,       LF_formPrint,     LF_formInstall,
-    LF_formProperties, LF_formFindDuplicate, LF_formRename,    LF_formExportAsImage,
+    LF_formMain,    LF_formDelWarning,    LF_formUninstall, LF_formScanning,   LF_formErrorFiles,
+    LF_formCharMap, LF_formPrint,         LF_formInstall,   LF_formProperties, LF_formFindDuplicate,
+    LF_formRename,  LF_formExportAsImage, LF_formGetText,
 };

@@ -337,37 +337,8 @@ QString LangStr(const QString &Key) {
     return OFLang ? OFLang->GetString(Key) : QString::fromLatin1(OVNoStringMarker);
 }
 
-QString LangFormat(const QString &Key, const QVariantList &Args) {
-    return OVFormat(LangStr(Key), Args);
-}
-
-QString OVFormat(const QString &Format, const QVariantList &Args) {
-    QString result;
-    result.reserve(Format.size());
-    qsizetype next = 0;
-    for (qsizetype i = 0; i < Format.size(); ++i) {
-        const QChar c = Format[i];
-        if (c != u'%' || i + 1 >= Format.size()) {
-            result += c;
-            continue;
-        }
-        const QChar conversion = Format[i + 1];
-        if (conversion == u'%') {
-            result += u'%';
-            ++i;
-        } else if ((conversion == u's' || conversion == u'd' || conversion == u'u') &&
-                   next < Args.size()) {
-            const QVariant &arg = Args[next++];
-            if (conversion == u's')
-                result += arg.toString();
-            else if (conversion == u'd')
-                result += QString::number(arg.toLongLong());
-            else
-                result += QString::number(arg.toULongLong());
-            ++i;
-        } else {
-            result += c;
-        }
-    }
-    return result;
+QString LangFormat(const QString &Key, std::initializer_list<TOVFormatArg> Args) {
+    const QString text = LangStr(Key);
+    QString filled;
+    return OVFormat(text, Args, filled) ? filled : text;
 }

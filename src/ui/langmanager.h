@@ -29,9 +29,12 @@
 //   ListViewCols       column captions of an item view (its model's horizontal header)
 // Item i takes piece i; only existing items change. "Form.Caption" sets the window title.
 
+#include "fontlib/common.h"
+
 #include <QString>
 #include <QStringList>
-#include <QVariantList>
+
+#include <initializer_list>
 
 class QWidget;
 
@@ -77,8 +80,8 @@ extern TOVLangManager *OFLang;
 
 // OFLang->GetString(Key); "!!NOSTR!!" while no manager exists.
 QString LangStr(const QString &Key);
-// LangStr(Key) used as a format and filled with Args (see OVFormat).
-QString LangFormat(const QString &Key, const QVariantList &Args);
-// Fills the placeholders of a message format in order: "%s" (text), "%d" and "%u"
-// (integers); "%%" is a percent sign. A placeholder without an argument stays as written.
-QString OVFormat(const QString &Format, const QVariantList &Args);
+// LangStr(Key) used as a printf-style format and filled with Args by OVFormat
+// (fontlib/common.h: %s %c %d %i %u %x %X %f ... with flags, width and precision, %% a
+// percent sign). A text whose directives do not fit the arguments, as a language file
+// edited by hand may hold, is shown as it stands rather than half filled.
+QString LangFormat(const QString &Key, std::initializer_list<TOVFormatArg> Args);

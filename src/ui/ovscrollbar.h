@@ -78,6 +78,11 @@ public:
     // Moves to NewPosition with Code, through OnScroll; ignored when nothing moves.
     void Scroll(TScrollCode Code, int NewPosition);
 
+    // The repeat of a held button or track: RepeatDelay before the first tick, then every
+    // RepeatInterval. TimerTick is what each timeout runs (tests call it instead of waiting).
+    const QTimer &RepeatTimer() const { return FTimer; }
+    void TimerTick();
+
     TScrollEvent OnScroll;
     TNotifyEvent OnChange;
 
@@ -103,7 +108,6 @@ private:
     void CalcThumbLength();
     void PlaceThumb();
     void RepeatAction();
-    void TimerTick();
     void StartRepeat(int Delay);
     void StopRepeat();
     void Redraw();

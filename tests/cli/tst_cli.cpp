@@ -1,6 +1,6 @@
 // The command-line verbs, run as the real program.
 
-#include "common/testfontsfolder.h"
+#include "support/sandbox.h"
 #include "support/sfntwriter.h"
 #include "support/testdir.h"
 #include "support/testfifo.h"
@@ -190,16 +190,10 @@ private slots:
     // An installed font whose file became a named pipe after the system's font list
     // was made (a link in a fonts folder keeps the folder, and so its cache, as it was).
     void pipeAmongInstalledFonts() {
-        TTestDir dir;
-        TTestFontsFolder fonts(dir);
-        const QString target = dir.Write("elsewhere/Linked.ttf", DrawableFont("Linked"));
-        QVERIFY(QFile::link(target, fonts.Path("Linked.ttf")));
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("FONTCONFIG_FILE", dir.Path("fonts.conf"));
-        env.insert("HOME", dir.MakeDir("home"));
-        env.insert("XDG_CACHE_HOME", dir.MakeDir("cache"));
-        env.insert("XDG_DATA_HOME", dir.MakeDir("data"));
-        env.insert("XDG_CONFIG_HOME", dir.MakeDir("config"));
+        TSandbox sandbox;
+        const QString target = sandbox.Write("src/Linked.ttf", DrawableFont("Linked"));
+        QVERIFY(QFile::link(target, sandbox.FontPath("Linked.ttf")));
+        const QProcessEnvironment env = sandbox.Environment();
         const TRun before = Run({"list", "--installed"}, 60000, env);
         QCOMPARE(QString::fromUtf8(before.Out), "Linked\t" + target + "\n");
 

@@ -3,14 +3,17 @@
 
 #include "fontlib/common.h"
 #include "platform/drives.h"
+#include "platform/installedfonts.h"
+#include "platform/rejectedfonts.h"
+#include "support/sandbox.h"
 #include "support/sfntwriter.h"
 #include "support/testdir.h"
-#include "testfontsfolder.h"
 
 #include <QDateTime>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSet>
 #include <QStandardPaths>
 #include <QStorageInfo>
@@ -54,18 +57,14 @@ class TestCommon : public QObject {
     Q_OBJECT
 
 private:
-    TTestDir FHome;
+    TSandbox FHome;
 
 private slots:
     void initTestCase() {
-        QVERIFY(FHome.IsValid());
-        // Before fontconfig or QStandardPaths first look: nothing of the real user's.
-        qputenv("HOME", QFile::encodeName(FHome.MakeDir("home")));
-        qputenv("XDG_DATA_HOME", QFile::encodeName(FHome.MakeDir("data")));
-        qputenv("XDG_CACHE_HOME", QFile::encodeName(FHome.MakeDir("cache")));
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(FHome.MakeDir("config")));
+        // Before fontconfig or QStandardPaths first look: nothing of the real user's, but
+        // the machine's own font configuration.
+        FHome.Apply();
         qunsetenv("FONTCONFIG_FILE");
-        qunsetenv("FONTCONFIG_PATH");
     }
 
     // The machine's own font configuration, as fc-list reports it.
@@ -113,16 +112,15 @@ private slots:
         const QString otf = UrwOpenType(), pfb = Type1Outline();
         if (sans.isEmpty() || serif.isEmpty() || mono.isEmpty() || otf.isEmpty() || pfb.isEmpty())
             QSKIP("fonts-dejavu-core, fonts-urw-base35 or gsfonts is not installed");
-        TTestDir dir;
-        TTestFontsFolder fonts(dir);
-        const QString ttf = fonts.Copy(sans, "Sans.ttf");
-        const QString upper = fonts.Copy(otf, "sub/Roman.OTF");
-        fonts.Copy(pfb, "type1/Face.pfb");
-        const QString pfm = dir.Write("fonts/type1/Face.pfm", BuildPfm({}));
-        fonts.Copy(pfb, "type1/Lonely.pfb"); // no metrics beside it: not listed
+        TSandbox fonts;
+        const QString ttf = fonts.CopyFont(sans, "Sans.ttf");
+        const QString upper = fonts.CopyFont(otf, "sub/Roman.OTF");
+        fonts.CopyFont(pfb, "type1/Face.pfb");
+        const QString pfm = fonts.Write("data/fonts/type1/Face.pfm", BuildPfm({}));
+        fonts.CopyFont(pfb, "type1/Lonely.pfb"); // no metrics beside it: not listed
         // Registered in place: the link in the folder stands for the file elsewhere.
-        const QString elsewhere = dir.Copy(serif, "elsewhere/Serif.ttf");
-        QVERIFY(QFile::link(elsewhere, fonts.Path("Serif-link.ttf")));
+        const QString elsewhere = fonts.Copy(serif, "elsewhere/Serif.ttf");
+        QVERIFY(QFile::link(elsewhere, fonts.FontPath("Serif-link.ttf")));
         QVERIFY(!ttf.isEmpty() && !upper.isEmpty() && !pfm.isEmpty() && !elsewhere.isEmpty());
 
         fonts.Activate();
@@ -132,7 +130,7 @@ private slots:
         QCOMPARE(list.size(), 4);
 
         // Files that come and go are seen after a refresh.
-        const QString added = fonts.Copy(mono, "Mono.ttf");
+        const QString added = fonts.CopyFont(mono, "Mono.ttf");
         QVERIFY(QFile::remove(ttf));
         QVERIFY(QFile::remove(pfm));
         QVERIFY(RefreshInstalledFonts());
@@ -142,6 +140,66 @@ private slots:
         fonts.Deactivate();
         EnumInstalledFonts(list);
         QVERIFY(!list.contains(added));
+    }
+
+    // The installed list follows fonts that come and go, and fonts this program's list
+    // of rejected fonts takes out of use, within the second of the last look (the font
+    // configuration's own check sees whole seconds only, and only tells); nothing is
+    // reloaded when nothing changed.
+    void installedListFollowsChanges_data() {
+        QTest::addColumn<QString>("add");    // copied into the fonts folder
+        QTest::addColumn<QString>("remove"); // removed from it
+        QTest::addColumn<QString>("reject"); // put on the user's list of rejected fonts
+        QTest::addColumn<bool>("reloads");
+        QTest::addColumn<QStringList>("listed");
+        QTest::newRow("font added") << "Mono.ttf"
+                                    << ""
+                                    << "" << true << QStringList{"Sans.ttf", "Mono.ttf"};
+        QTest::newRow("font removed") << ""
+                                      << "Sans.ttf"
+                                      << "" << true << QStringList{};
+        QTest::newRow("font rejected") << ""
+                                       << ""
+                                       << "Sans.ttf" << true << QStringList{};
+        QTest::newRow("nothing changed") << ""
+                                         << ""
+                                         << "" << false << QStringList{"Sans.ttf"};
+    }
+    void installedListFollowsChanges() {
+        QFETCH(QString, add);
+        QFETCH(QString, remove);
+        QFETCH(QString, reject);
+        QFETCH(bool, reloads);
+        QFETCH(QStringList, listed);
+        const QString sans = DejaVuSans(), mono = DejaVuSansMono();
+        if (sans.isEmpty() || mono.isEmpty())
+            QSKIP("fonts-dejavu-core is not installed");
+        TSandbox fonts;
+        const QString ttf = fonts.CopyFont(sans, "Sans.ttf");
+        // The user's list of rejected fonts is the sandbox's, which its configuration reads.
+        const QByteArray oldConfigHome = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(fonts.Config));
+        const auto restore = qScopeGuard([&] { qputenv("XDG_CONFIG_HOME", oldConfigHome); });
+        fonts.Activate();
+        QStringList list;
+        EnumInstalledFonts(list);
+        QCOMPARE(list, QStringList{ttf});
+
+        if (!add.isEmpty())
+            QVERIFY(!fonts.CopyFont(mono, add).isEmpty());
+        if (!remove.isEmpty())
+            QVERIFY(QFile::remove(fonts.FontPath(remove)));
+        if (!reject.isEmpty()) {
+            TOVRejectedFonts rejected;
+            QVERIFY(rejected.Load(TOVRejectedFonts::UserFile()));
+            QVERIFY(rejected.Add({fonts.FontPath(reject)}));
+        }
+        QCOMPARE(OVRefreshSystemFontsIfChanged(), reloads);
+        EnumInstalledFonts(list);
+        QSet<QString> expected;
+        for (const QString &name : std::as_const(listed))
+            expected.insert(fonts.FontPath(name));
+        QCOMPARE(ToSet(list), expected);
     }
 
     void isFontFileExt_data() {
@@ -289,7 +347,7 @@ private slots:
             chmod(QFile::encodeName(program).constData(), 0755);
             chmod(QFile::encodeName(userdata).constData(), 0755);
         }
-        qputenv("XDG_DATA_HOME", QFile::encodeName(FHome.Path("data")));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(FHome.Data));
         QCOMPARE(result, inProgramFolder ? userdata : perUser);
         QVERIFY(QFileInfo(result).isDir());
         QVERIFY(!QFileInfo::exists(userdata + "/check.tmp"));

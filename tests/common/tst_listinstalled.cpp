@@ -1,9 +1,8 @@
 // "orvelfont list --installed", run as the real program over a fonts folder of the
 // test's own.
 
+#include "support/sandbox.h"
 #include "support/sfntwriter.h"
-#include "support/testdir.h"
-#include "testfontsfolder.h"
 
 #include <QFile>
 #include <QProcess>
@@ -17,14 +16,13 @@ private slots:
         const QString sans = DejaVuSans(), otf = UrwOpenType(), pfb = Type1Outline();
         if (sans.isEmpty() || otf.isEmpty() || pfb.isEmpty())
             QSKIP("fonts-dejavu-core, fonts-urw-base35 or gsfonts is not installed");
-        TTestDir dir;
-        TTestFontsFolder fonts(dir);
-        const QString ttf = fonts.Copy(sans, "Sans.ttf");
-        const QString roman = fonts.Copy(otf, "opentype/Roman.otf");
-        fonts.Copy(pfb, "type1/Face.pfb");
+        TSandbox fonts;
+        const QString ttf = fonts.CopyFont(sans, "Sans.ttf");
+        const QString roman = fonts.CopyFont(otf, "opentype/Roman.otf");
+        fonts.CopyFont(pfb, "type1/Face.pfb");
         TPfmFields face;
         face.FaceName = "Pfm Face";
-        const QString pfm = dir.Write("fonts/type1/Face.pfm", BuildPfm(face));
+        const QString pfm = fonts.Write("data/fonts/type1/Face.pfm", BuildPfm(face));
         // A font the system takes but the reader refuses: its "cmap" entry renamed.
         QFile source(sans);
         QVERIFY(source.open(QIODevice::ReadOnly));
@@ -34,17 +32,11 @@ private slots:
             if (noCmap.mid(12 + 16 * i, 4) == "cmap")
                 noCmap.replace(12 + 16 * i, 4, "xmap");
         }
-        const QString broken = dir.Write("fonts/NoCmap.ttf", noCmap);
-        fonts.Copy(pfb, "type1/Alone.pfb");
+        const QString broken = fonts.Write("data/fonts/NoCmap.ttf", noCmap);
+        fonts.CopyFont(pfb, "type1/Alone.pfb");
 
         QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("FONTCONFIG_FILE", dir.Path("fonts.conf"));
-        env.insert("HOME", dir.MakeDir("home"));
-        env.insert("XDG_CACHE_HOME", dir.MakeDir("cache"));
-        env.insert("XDG_DATA_HOME", dir.MakeDir("data"));
-        env.insert("XDG_CONFIG_HOME", dir.MakeDir("config"));
-        p.setProcessEnvironment(env);
+        p.setProcessEnvironment(fonts.Environment());
         p.start(QStringLiteral(OV_PROGRAM_DIR "/orvelfont"), {"list", "--installed"});
         QVERIFY(p.waitForFinished(60000));
         const QString out = QString::fromUtf8(p.readAllStandardOutput());

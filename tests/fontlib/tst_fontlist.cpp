@@ -273,8 +273,33 @@ private slots:
         // Linux file systems tell letter case apart: another case is another file.
         QCOMPARE(list.IndexOfFileName(path.toLower()), -1);
         QCOMPARE(list.IndexOf(r), 0);
-        QCOMPARE(list.Find("Looked Up"), 0);
-        QCOMPARE(list.IndexOf(QString("looked up")), -1);
+    }
+
+    // Names compare as the user's locale reads them, without regard to case.
+    void findByName_data() {
+        QTest::addColumn<QString>("asked");
+        QTest::addColumn<int>("expected");
+        // The list, sorted by name: "Café Sans", "Éole", "Looked Up" twice.
+        QTest::newRow("exact") << "Looked Up" << 2;
+        QTest::newRow("other case: the first of two") << "LOOKED up" << 2;
+        QTest::newRow("accented capital") << "éOLE" << 1;
+        QTest::newRow("accent is not case") << "Cafe Sans" << -1;
+        QTest::newRow("prefix is not the name") << "Looked" << -1;
+        QTest::newRow("empty") << "" << -1;
+    }
+    void findByName() {
+        QFETCH(QString, asked);
+        QFETCH(int, expected);
+        TOVFontList list;
+        list.BeginUpdate();
+        list.Add(FDir.Write("find/up1.ttf", TSfntBuilder::Simple("Looked Up").Build()));
+        list.Add(FDir.Write("find/up2.ttf", TSfntBuilder::Simple("Looked Up").Build()));
+        list.Add(FDir.Write("find/eole.ttf", TSfntBuilder::Simple("Éole").Build()));
+        list.Add(FDir.Write("find/cafe.ttf", TSfntBuilder::Simple("Café Sans").Build()));
+        list.EndUpdate();
+        QCOMPARE(Names(list), (QStringList{"Café Sans", "Éole", "Looked Up", "Looked Up"}));
+        QCOMPARE(list.Find(asked), expected);
+        QCOMPARE(list.IndexOf(asked), expected);
     }
 
     void indexErrors() {

@@ -1,16 +1,30 @@
 // The preview list's behaviour under real mouse, key, wheel and input-method events:
-// layout numbers, current row and scrolling, marks, quick search and composition, and
-// the title colours on light and dark backgrounds.
+// layout numbers, current row and scrolling, marks, quick search and composition, the
+// title colours and the look of marked rows on light and dark backgrounds, the text of a
+// row that cannot be drawn, and which rows a change repaints.
 
 #include "fontview/ovfontlistview.h"
 #include "support/sfntwriter.h"
 #include "support/testdir.h"
+#include "ui/langmanager.h"
 
 #include <QApplication>
 #include <QInputMethodEvent>
 #include <QTest>
 
 namespace {
+
+// The preview list, telling which rows it painted.
+class TCountingView : public TOVFontListView {
+public:
+    QList<int> Painted;
+
+protected:
+    void DrawItem(QImage &Canvas, int Index, bool EraseBackground, int Y) override {
+        Painted << Index;
+        TOVFontListView::DrawItem(Canvas, Index, EraseBackground, Y);
+    }
+};
 
 // A view holding fixture fonts with the given names, sorted by name, no border.
 class TFixture {
@@ -56,9 +70,27 @@ public:
         QApplication::sendEvent(&View, &e);
     }
 
+    // The rows painted by the repaints Action asks for, each once, in order.
+    QList<int> RowsRepaintedBy(const std::function<void()> &Action) {
+        View.repaint(); // nothing left pending
+        View.Painted.clear();
+        Action();
+        if (!QTest::qWaitFor([&] { return !View.Painted.isEmpty(); }))
+            return {};
+        QCoreApplication::processEvents();
+        QList<int> rows = View.Painted;
+        std::sort(rows.begin(), rows.end());
+        rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+        return rows;
+    }
+    // The row's current top left corner in client coordinates.
+    int RowTop(int Row) const { return (Row - View.TopIndex()) * View.ItemHeight(); }
+
     TTestDir Dir;
-    TOVFontListView View;
+    TCountingView View;
 };
+
+using TViewAction = std::function<void(TFixture &)>;
 
 QStringList Numbered(int Count) {
     QStringList names;
@@ -68,6 +100,8 @@ QStringList Numbered(int Count) {
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(TViewAction)
 
 class TstFontListView : public QObject {
     Q_OBJECT
@@ -83,10 +117,18 @@ private slots:
     void shiftClickMarksRange();
     void clicksInAndBesideCheckColumn();
     void collectionMarksFollowFileName();
+    void marksTellLetterCaseApart();
     void quickSearchRestarts();
     void koreanComposition();
     void titleColours_data();
     void titleColours();
+    void marksShowClearly_data();
+    void marksShowClearly();
+    void failureTextFromLanguage();
+    void rowHeightChangeKeepsCurrentRow_data();
+    void rowHeightChangeKeepsCurrentRow();
+    void paintsOnlyChangedRows_data();
+    void paintsOnlyChangedRows();
     void emptyListIsQuiet();
 };
 
@@ -266,6 +308,29 @@ void TstFontListView::collectionMarksFollowFileName() {
     QCOMPARE(view.ItemIndex(), -1);
 }
 
+// Face.ttf and face.ttf are two files: marking and the mark restore both say so.
+void TstFontListView::marksTellLetterCaseApart() {
+    TTestDir dir;
+    TOVFontListView view;
+    view.resize(400, 400);
+    view.Fonts().BeginUpdate();
+    view.Fonts().Add(dir.Write(QStringLiteral("Face.ttf"), TSfntBuilder::Simple("Upper").Build()));
+    view.Fonts().Add(dir.Write(QStringLiteral("face.ttf"), TSfntBuilder::Simple("Lower").Build()));
+    view.Fonts().EndUpdate();
+    QCOMPARE(view.Fonts()[0]->GetName(), QStringLiteral("Lower"));
+    view.Select(0, true, true);
+    view.Select(1, true, true);
+    QCOMPARE(view.Selection().size(), 2);
+    view.Select(0, false, true);
+    QCOMPARE(view.Selection().size(), 1);
+    QVERIFY(view.Selection().first().FileName.endsWith(QStringLiteral("/Face.ttf")));
+    view.Fonts().SetSortType(TOVFontSortType::fstFileName); // restores the marks
+    const int upper = view.Fonts()[0]->GetName() == QStringLiteral("Upper") ? 0 : 1;
+    QVERIFY(view.Fonts()[upper]->Selected());
+    QVERIFY(!view.Fonts()[1 - upper]->Selected());
+    QCOMPARE(view.Selection().first().Index, upper);
+}
+
 void TstFontListView::quickSearchRestarts() {
     TFixture f({QStringLiteral("Batang"), QStringLiteral("Arial Black"), QStringLiteral("Arial")});
     f.View.setFocus();
@@ -366,6 +431,163 @@ void TstFontListView::titleColours() {
     // The check column keeps its greys whatever the background.
     QCOMPARE(QColor(page.pixel(3, f.View.ItemHeight() + 5)), QColor(244, 244, 244));
     QCOMPARE(QColor(page.pixel(3, f.View.ItemHeight() - 1)), QColor(204, 204, 204)); // bottom line
+}
+
+void TstFontListView::marksShowClearly_data() {
+    QTest::addColumn<QColor>("back");
+    QTest::newRow("white background") << QColor(Qt::white);
+    QTest::newRow("dark background") << QColor(20, 20, 40);
+}
+
+// A marked row has a check mark and a tint of its own: no skin needed, any background.
+void TstFontListView::marksShowClearly() {
+    QFETCH(QColor, back);
+    TFixture f(Numbered(3));
+    f.View.SetBackColor(back);
+    f.View.Select(1, true, true);
+    const QImage page = f.View.RenderClient();
+    const QColor highlight = f.View.palette().color(QPalette::Highlight);
+    const QColor tick = f.View.palette().color(QPalette::HighlightedText);
+    const int C = TOVFontListView::CheckAreaWidth;
+    const auto at = [&](int X, int Row, int Dy) {
+        return QColor(page.pixel(X, f.RowTop(Row) + Dy));
+    };
+    const auto distance = [](const QColor &A, const QColor &B) {
+        return std::abs(A.red() - B.red()) + std::abs(A.green() - B.green()) +
+               std::abs(A.blue() - B.blue());
+    };
+    // The check column of the marked row holds the selection colour and a check mark.
+    QCOMPARE(at(2, 1, 3), highlight);
+    bool ticked = false;
+    for (int dx = -6; dx <= 6; ++dx)
+        for (int dy = -5; dy <= 5; ++dy)
+            ticked = ticked || at(C / 2 + dx, 1, f.View.ItemHeight() / 2 + dy) == tick;
+    QVERIFY(ticked);
+    QCOMPARE(at(2, 2, 3), QColor(244, 244, 244)); // unmarked
+    // The marked row's body is tinted clearly; an unmarked row keeps the background.
+    const QColor tinted = at(f.View.ItemWidth() - 4, 1, 3);
+    QVERIFY2(distance(tinted, back) > 60, qPrintable(tinted.name()));
+    QCOMPARE(at(f.View.ItemWidth() - 4, 2, 3), back);
+    // Unmarking brings the plain row back.
+    f.View.Select(1, false, true);
+    const QImage plain = f.View.RenderClient();
+    QCOMPARE(QColor(plain.pixel(f.View.ItemWidth() - 4, f.RowTop(1) + 3)), back);
+    QCOMPARE(QColor(plain.pixel(2, f.RowTop(1) + 3)), QColor(244, 244, 244));
+}
+
+// The text of a row whose face cannot be drawn comes from the language file.
+void TstFontListView::failureTextFromLanguage() {
+    TTestDir dir;
+    dir.Write(QStringLiteral("lang/wide.lang"),
+              "[RES]\nOVSTR_MSG_CANNOT_DRAW=WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW %s\n[formMain]\n");
+    dir.Write(QStringLiteral("lang/narrow.lang"),
+              "[RES]\nOVSTR_MSG_CANNOT_DRAW=%.0s!\n[formMain]\n");
+    TFixture f({QStringLiteral("Not Drawable")}); // the fixtures have no outlines
+    // The right end of the red text in the row's sample band.
+    const auto redEnd = [&] {
+        const QImage page = f.View.RenderClient();
+        int end = -1;
+        for (int y = f.View.TitleHeight(); y < f.View.ItemHeight() - 1; ++y)
+            for (int x = 0; x < f.View.ItemWidth(); ++x) {
+                const QColor c(page.pixel(x, y));
+                if (c.red() > 150 && c.green() < 90 && c.blue() < 90)
+                    end = std::max(end, x);
+            }
+        return end;
+    };
+    const int builtIn = redEnd();
+    QCOMPARE(f.View.FailedFiles().size(), 1);
+    QVERIFY(builtIn > 0);
+    for (const char *name : {"wide", "narrow"}) {
+        TOVLangManager lang(QString::fromLatin1(name), dir.Path());
+        OFLang = &lang;
+        f.View.update();
+        const int end = redEnd();
+        OFLang = nullptr;
+        if (qstrcmp(name, "wide") == 0)
+            QVERIFY2(end > builtIn + 100, qPrintable(QString::number(end)));
+        else
+            QVERIFY2(end > 0 && end < TOVFontListView::CheckAreaWidth + 30,
+                     qPrintable(QString::number(end)));
+    }
+}
+
+void TstFontListView::rowHeightChangeKeepsCurrentRow_data() {
+    QTest::addColumn<TViewAction>("change");
+    QTest::addColumn<bool>("scrolledAway");
+    const TViewAction size36 = [](TFixture &F) {
+        F.View.SetFontSize(36);
+    };
+    const TViewAction keypadPlus = [](TFixture &F) {
+        for (int i = 0; i < 20; ++i)
+            QTest::keyClick(&F.View, Qt::Key_Plus, Qt::KeypadModifier);
+    };
+    const TViewAction threeLines = [](TFixture &F) {
+        F.View.SetText(QStringLiteral("a\nb\nc"));
+    };
+    QTest::newRow("size 5 to 36") << size36 << false;
+    QTest::newRow("keypad plus") << keypadPlus << false;
+    QTest::newRow("three lines of text") << threeLines << false;
+    QTest::newRow("current row scrolled away stays away") << size36 << true;
+}
+
+// The current row at the bottom of the view stays in view when the rows grow taller.
+void TstFontListView::rowHeightChangeKeepsCurrentRow() {
+    QFETCH(TViewAction, change);
+    QFETCH(bool, scrolledAway);
+    TFixture f(Numbered(80));
+    f.View.setFocus();
+    f.View.SetItemIndex(40);
+    const int top = f.View.TopIndex();
+    QVERIFY(top > 0); // the current row is the last full row
+    if (scrolledAway)
+        f.View.SetTopIndex(60);
+    const int before = f.View.ItemHeight();
+    change(f);
+    QVERIFY(f.View.ItemHeight() > before + 20);
+    QCOMPARE(f.View.ItemIndex(), 40);
+    const int rowBottom = f.RowTop(40) + f.View.ItemHeight();
+    if (scrolledAway) {
+        QCOMPARE(f.View.TopIndex(), 60);
+    } else {
+        QVERIFY2(f.RowTop(40) >= 0 && rowBottom <= f.View.height(),
+                 qPrintable(QStringLiteral("top %1").arg(f.View.TopIndex())));
+        QCOMPARE(f.View.ScrollBar()->Position(), f.View.TopIndex());
+    }
+}
+
+void TstFontListView::paintsOnlyChangedRows_data() {
+    QTest::addColumn<TViewAction>("action");
+    QTest::addColumn<QList<int>>("rows");
+    // The fixture has 12 rows on screen, row 2 current.
+    QTest::newRow("current row moves down")
+        << TViewAction([](TFixture &F) { F.View.SetItemIndex(3); }) << QList<int>{2, 3};
+    QTest::newRow("current row jumps")
+        << TViewAction([](TFixture &F) { F.View.SetItemIndex(9); }) << QList<int>{2, 9};
+    QTest::newRow("one mark") << TViewAction([](TFixture &F) { F.View.Select(6, true, true); })
+                              << QList<int>{6};
+    QTest::newRow("space marks and moves")
+        << TViewAction([](TFixture &F) { QTest::keyClick(&F.View, Qt::Key_Space); })
+        << QList<int>{2, 3};
+    QTest::newRow("click in the check column") << TViewAction([](TFixture &F) {
+        QTest::mouseClick(&F.View, Qt::LeftButton, {}, F.RowPoint(5, 12));
+    }) << QList<int>{2, 5};
+    QTest::newRow("focus leaves the list")
+        << TViewAction([](TFixture &F) { F.View.clearFocus(); }) << QList<int>{2};
+    QTest::newRow("scrolling repaints the page")
+        << TViewAction([](TFixture &F) { F.View.SetTopIndex(1); })
+        << QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+}
+
+// A change of the current row or of one mark repaints the rows concerned, not the page.
+void TstFontListView::paintsOnlyChangedRows() {
+    QFETCH(TViewAction, action);
+    QFETCH(QList<int>, rows);
+    TFixture f(Numbered(30));
+    f.FitRows(12);
+    f.View.setFocus();
+    f.View.SetItemIndex(2);
+    QCOMPARE(f.RowsRepaintedBy([&] { action(f); }), rows);
 }
 
 void TstFontListView::emptyListIsQuiet() {

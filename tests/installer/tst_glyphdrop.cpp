@@ -3,11 +3,13 @@
 // links and fontconfig's view of the folder. The window's Cancel and close box are
 // driven in this process.
 
+#include "fontlib/common.h"
 #include "fontlib/installjob.h"
+#include "glyphdroprun.h"
 #include "installer/fmain.h"
 #include "installer/fontinstaller.h"
 #include "platform/sharedmemory.h"
-#include "sandbox.h"
+#include "support/sandbox.h"
 #include "support/sfntwriter.h"
 
 #include <QApplication>
@@ -21,6 +23,7 @@
 #include <QTest>
 
 #include <memory>
+#include <sys/stat.h>
 
 namespace {
 
@@ -31,99 +34,18 @@ QString DejaVu(const QString &Name) {
     return DejaVuFolder + u'/' + Name;
 }
 
-QString NewBlockName() {
-    static int counter = 0;
-    return TOVInstallJob::BlockName(QCoreApplication::applicationPid() * 1000 + ++counter);
+// A file of Size bytes that begins as DejaVu Sans does and holds nothing else: a hole.
+bool SparseFont(const QString &Path, qint64 Size) {
+    QFile source(DejaVu(Sans));
+    QFile file(Path);
+    return source.open(QIODevice::ReadOnly) && file.open(QIODevice::WriteOnly) &&
+           file.write(source.read(4096)) == 4096 && file.resize(Size);
 }
 
-QString ReadAll(const QString &Path) {
-    QFile f(Path);
-    return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll().toHex()) : QString();
-}
-
-// A real Type 1 outline when one is installed, else a minimal one.
-QString Type1Outline() {
-    for (const char *folder : {"/usr/share/fonts/type1/gsfonts", "/usr/share/fonts/X11/Type1"}) {
-        const QStringList found =
-            QDir(QString::fromLatin1(folder)).entryList({QStringLiteral("*.pfb")}, QDir::Files);
-        if (!found.isEmpty())
-            return QString::fromLatin1(folder) + u'/' + found.first();
-    }
-    return {};
-}
-
-QString Results(const TOVInstallJob &Job) {
-    QStringList values;
-    for (const TOVInstallJobLine &line : Job.Lines)
-        values << line.Value;
-    return values.join(u',');
-}
-
-struct TRun {
-    bool Finished = false;
-    int ExitCode = -1;
-    QByteArray Block; // the block after the run
-    std::optional<TOVInstallJob> Job;
-    bool WorkingFolderEmpty = false; // nothing was written where it was started
-};
-
-// Runs glyphdrop with Args after the program path; "%B" stands for the block's name.
-// With an empty Block no block is made.
-TRun RunGlyphdrop(const TSandbox &Box, QStringList Args, const QByteArray &Block) {
-    TRun run;
-    const QString name = NewBlockName();
-    std::unique_ptr<TOVSharedMemory> shm;
-    if (!Block.isEmpty()) {
-        shm = TOVSharedMemory::Create(name, Block.size());
-        if (!shm)
-            return run;
-        std::memcpy(shm->Data(), Block.constData(), size_t(Block.size()));
-    }
-    for (QString &arg : Args)
-        arg.replace(QStringLiteral("%B"), name);
-    const QString cwd = Box.MakeDir(QStringLiteral("cwd"));
-    QProcess process;
-    process.setProcessEnvironment(Box.Environment());
-    process.setProcessChannelMode(QProcess::ForwardedChannels);
-    process.setWorkingDirectory(cwd);
-    process.start(QStringLiteral(OV_PROGRAM_DIR "/glyphdrop"), Args);
-    run.Finished = process.waitForFinished(60000);
-    run.ExitCode = process.exitCode();
-    run.WorkingFolderEmpty =
-        QDir(cwd).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
-    if (shm) {
-        run.Block = QByteArray(shm->Data(), shm->Size());
-        run.Job = TOVInstallJob::FromBlock(shm->Data(), shm->Size());
-    }
-    return run;
-}
-
-TRun RunJob(const TSandbox &Box, const QString &Verb, const QString &Folder,
-            const TOVInstallJob &Job) {
-    return RunGlyphdrop(Box,
-                        {Verb, QStringLiteral("%B"), Folder, QStringLiteral("Installing"),
-                         QStringLiteral("Cancel"), QStringLiteral("10,20,800,600")},
-                        Job.Block());
-}
-
-TOVInstallJob OneLine(const QString &Path, const QString &Value) {
-    TOVInstallJob job;
-    job.Lines.append({Path, Value});
-    return job;
-}
-
-bool IsLinkTo(const QString &Link, const QString &Target) {
-    const QFileInfo info(Link);
-    return info.isSymLink() && info.symLinkTarget() == Target;
-}
-
-bool IsPlainFile(const QString &Path) {
-    const QFileInfo info(Path);
-    return info.isFile() && !info.isSymLink();
-}
-
-bool Exists(const QString &Path) {
-    return QFileInfo(Path).isSymLink() || QFileInfo::exists(Path);
+// Bytes a file takes on disk.
+qint64 Allocated(const QString &Path) {
+    struct stat st {};
+    return stat(QFile::encodeName(Path).constData(), &st) == 0 ? qint64(st.st_blocks) * 512 : -1;
 }
 
 } // namespace
@@ -146,6 +68,9 @@ private slots:
     void uninstall();
     void uninstallType1_data();
     void uninstallType1();
+    void leaveInFontsFolder_data();
+    void leaveInFontsFolder();
+    void sparseCopy();
     void untouched_data();
     void untouched();
     void fontsFolder();
@@ -322,6 +247,10 @@ void TestGlyphdrop::refusedLines() {
     const QString source = box.Copy(DejaVu(Sans), QStringLiteral("src/") + Sans);
     box.Copy(DejaVu(Sans), QStringLiteral("src/font.txt"));
     box.MakeDir(QStringLiteral("src/folder.ttf"));
+    box.Write(QStringLiteral("src/Text.ttf"), "a text file under a font's name\n");
+    QVERIFY(mkfifo(QFile::encodeName(box.Path(QStringLiteral("src/Fifo.ttf"))).constData(), 0644) ==
+            0);
+    QVERIFY(SparseFont(box.Path(QStringLiteral("src/Huge.ttf")), OVMaxFontFileSize + 1));
     box.Copy(DejaVu(QStringLiteral("DejaVuSerif.ttf")), QStringLiteral("elsewhere/Serif.ttf"));
     QVERIFY(QFile::link(box.Path(QStringLiteral("elsewhere/Serif.ttf")),
                         box.Path(QStringLiteral("src/Link.ttf"))));
@@ -336,6 +265,9 @@ void TestGlyphdrop::refusedLines() {
         box.Sources + QStringLiteral("/Missing.ttf"),
         box.Sources + QStringLiteral("/folder.ttf"), // a folder
         box.Sources + QStringLiteral("/Link.ttf"),   // a symbolic link
+        box.Sources + QStringLiteral("/Text.ttf"),   // not a font's first bytes
+        box.Sources + QStringLiteral("/Fifo.ttf"),   // a FIFO: no reading that blocks
+        box.Sources + QStringLiteral("/Huge.ttf"),   // larger than any font
     };
     for (const QString &path : refused)
         job.Lines.append({path, QStringLiteral("Refused (TrueType)")});
@@ -343,7 +275,7 @@ void TestGlyphdrop::refusedLines() {
 
     const TRun run = RunJob(box, QStringLiteral("install"), box.Fonts, job);
     QVERIFY(run.Job);
-    QCOMPARE(Results(*run.Job), QStringLiteral("0,0,0,0,0,0,0,1"));
+    QCOMPARE(Results(*run.Job), QStringLiteral("0,0,0,0,0,0,0,0,0,0,1"));
     QCOMPARE(QDir(box.Fonts).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
              QStringList{Sans});
 }
@@ -385,7 +317,7 @@ void TestGlyphdrop::uninstall_data() {
     row("link, backup folder made", "link", "backup-new", "1", "backup/a.ttf");
     row("link, backup folder is a link", "link", "backup-link", "2", "source");
     row("link, trash fails", "link", "trash-blocked", "2", "source");
-    row("fonts, leave", "fonts", "leave", "0", "source");
+    row("fonts, leave", "fonts", "leave", "1", "source"); // on the list of rejected fonts
     row("fonts, trash", "fonts", "trash", "1", "trash");
     row("fonts, backup", "fonts", "backup", "1", "backup/a.ttf");
     row("fonts, backup folder is a link", "fonts", "backup-link", "0", "source");
@@ -453,8 +385,9 @@ void TestGlyphdrop::uninstall() {
     QVERIFY(QDir(realBackup).isEmpty()); // a backup folder that is a link is not followed
 
     const bool stillInstalled = result == u"0" && registered != u"none";
-    QCOMPARE(Exists(fontsEntry), stillInstalled);
-    if (!stillInstalled && registered != u"none")
+    const bool leftInFonts = now == fontsEntry; // uninstalled, its file left where it lies
+    QCOMPARE(Exists(fontsEntry), stillInstalled || leftInFonts);
+    if (!stillInstalled && !leftInFonts && registered != u"none")
         QVERIFY(box.CacheIsFresh());
     QCOMPARE(box.FcList().contains(fontsEntry), stillInstalled);
 }
@@ -503,6 +436,87 @@ void TestGlyphdrop::uninstallType1() {
     } else {
         QVERIFY(IsPlainFile(pfm) && IsPlainFile(pfb));
     }
+}
+
+// A font whose file lies in the fonts folder, uninstalled leaving its file: fontconfig's
+// list no longer holds it (this program's list of rejected fonts), and the folder's
+// other fonts stay; installing it again, in place or into the fonts folder, takes it
+// off the list. A name fontconfig's globs cannot say exactly is refused.
+void TestGlyphdrop::leaveInFontsFolder_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("again"); // "fonts" into the fonts folder, "" in place
+    QTest::addColumn<QString>("result");
+
+    const auto row = [](const char *Name, const QString &File, const char *Again,
+                        const char *Result) {
+        QTest::newRow(Name) << File << QString::fromLatin1(Again) << QString::fromLatin1(Result);
+    };
+    row("installed again by copy", QStringLiteral("a.ttf"), "fonts", "1");
+    row("installed again in place", QStringLiteral("a.ttf"), "", "1");
+    row("XML characters in its name", QStringLiteral("R&D <1> \"x\" 'y'.ttf"), "fonts", "1");
+    row("Type 1 pair", QStringLiteral("Face.pfm"), "fonts", "1");
+    row("glob character in its name", QStringLiteral("a*.ttf"), "", "0");
+}
+
+void TestGlyphdrop::leaveInFontsFolder() {
+    QFETCH(QString, name);
+    QFETCH(QString, again);
+    QFETCH(QString, result);
+
+    TSandbox box;
+    const QString path = box.FontPath(name);
+    QString listed = path; // what fontconfig lists: for Type 1 the outline
+    if (name.endsWith(u".pfm")) {
+        if (Type1Outline().isEmpty())
+            QSKIP("no Type 1 outline of gsfonts or fonts-urw-base35 installed");
+        box.Write(QStringLiteral("data/fonts/") + name, BuildPfm({}));
+        listed = box.CopyFont(Type1Outline(), QStringLiteral("Face.pfb"));
+    } else {
+        box.CopyFont(DejaVu(Sans), name);
+    }
+    const QString other = box.CopyFont(DejaVu(QStringLiteral("DejaVuSerif.ttf")), "Other.ttf");
+    QVERIFY(box.FcList().contains(listed));
+    const QString list = box.ConfD + QStringLiteral("/90-orvelfont-rejected.conf");
+
+    TRun run = RunJob(box, QStringLiteral("uninstall"), QString(), OneLine(path, "Font"));
+    QVERIFY(run.Job);
+    QCOMPARE(Results(*run.Job), result);
+    QVERIFY(IsPlainFile(path) && IsPlainFile(listed));
+    QStringList fcList = box.FcList();
+    QCOMPARE(fcList.contains(listed), result == u"0");
+    QVERIFY(fcList.contains(other));
+    QCOMPARE(QFileInfo::exists(list), result == u"1");
+    if (result == u"0")
+        return;
+
+    run = RunJob(box, QStringLiteral("install"), again == u"fonts" ? box.Fonts : QString(),
+                 OneLine(path, "Font"));
+    QVERIFY(run.Job);
+    QCOMPARE(Results(*run.Job), QStringLiteral("1"));
+    fcList = box.FcList();
+    QVERIFY(fcList.contains(listed));
+    QVERIFY(fcList.contains(other));
+    QVERIFY(!QFileInfo::exists(list)); // the list went with its last entry
+    QVERIFY(IsPlainFile(path));
+}
+
+// A sparse file copied stays sparse: 50 MB that hold a font's header take a few
+// kilobytes in the fonts folder, not 50 MB.
+void TestGlyphdrop::sparseCopy() {
+    TSandbox box;
+    const qint64 size = 50 * 1024 * 1024;
+    const QString source = box.Path(QStringLiteral("src/Sparse.ttf"));
+    QVERIFY(SparseFont(source, size));
+    if (Allocated(source) > 1024 * 1024)
+        QSKIP("the file system of the temporary folder keeps no holes");
+
+    const TRun run = RunJob(box, QStringLiteral("install"), box.Fonts, OneLine(source, "Sparse"));
+    QVERIFY(run.Job);
+    QCOMPARE(Results(*run.Job), QStringLiteral("1"));
+    const QString copy = box.FontPath(QStringLiteral("Sparse.ttf"));
+    QCOMPARE(QFileInfo(copy).size(), size);
+    QVERIFY2(Allocated(copy) <= 1024 * 1024, qPrintable(QString::number(Allocated(copy))));
+    QCOMPARE(ReadAll(copy).left(8192), ReadAll(source).left(8192));
 }
 
 // Runs that must not touch anything: the block keeps its bytes, the fonts folder stays
@@ -562,27 +576,15 @@ void TestGlyphdrop::untouched() {
         block.replace(from, to);
     }
 
-    TRun run;
-    if (openToOthers) {
-        // As glyphdrop would find a block that someone else may have written into.
-        const QString name = NewBlockName();
-        auto shm = TOVSharedMemory::Create(name, block.size());
-        QVERIFY(shm);
-        std::memcpy(shm->Data(), block.constData(), size_t(block.size()));
-        QVERIFY(QFile::setPermissions(QStringLiteral("/dev/shm") + name,
-                                      QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                          QFileDevice::ReadOther | QFileDevice::WriteOther));
-        QStringList withName = args;
-        withName[1] = name;
-        QProcess process;
-        process.setProcessEnvironment(box.Environment());
-        process.start(QStringLiteral(OV_PROGRAM_DIR "/glyphdrop"), withName);
-        run.Finished = process.waitForFinished(60000);
-        run.ExitCode = process.exitCode();
-        run.Block = QByteArray(shm->Data(), shm->Size());
-    } else {
-        run = RunGlyphdrop(box, args, block);
-    }
+    // As glyphdrop would find a block that someone else may have written into.
+    const auto openToAll = [](const QString &Name) {
+        QFile::setPermissions(QStringLiteral("/dev/shm") + Name,
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                  QFileDevice::ReadOther | QFileDevice::WriteOther);
+    };
+    const TRun run =
+        RunGlyphdrop(box.Environment(), box.Path(QStringLiteral("cwd")), args, block,
+                     openToOthers ? std::function<void(const QString &)>(openToAll) : nullptr);
     QVERIFY(run.Finished);
     QCOMPARE(run.ExitCode, 0);
     QCOMPARE(run.Block, block);
@@ -660,8 +662,8 @@ TWindowJob MakeWindowJob(const TSandbox &Box, const QString &Prefix) {
     }
     const QByteArray bytes = job.Block();
     w.Block = TOVSharedMemory::Create(NewBlockName(), bytes.size());
-    if (w.Block)
-        std::memcpy(w.Block->Data(), bytes.constData(), size_t(bytes.size()));
+    if (w.Block && !w.Block->Write(bytes))
+        w.Block.reset();
     return w;
 }
 
@@ -689,7 +691,8 @@ void TestGlyphdrop::cancel() {
     form.show();
     QTRY_VERIFY_WITH_TIMEOUT(!form.isVisible(), 30000);
 
-    const auto job = TOVInstallJob::FromBlock(w.Block->Data(), w.Block->Size());
+    const QByteArray bytes = w.Block->Read().value_or(QByteArray());
+    const auto job = TOVInstallJob::FromBlock(bytes.constData(), bytes.size());
     QVERIFY(job);
     QCOMPARE(Results(*job), QStringLiteral("1,Font 2,Font 3"));
     QVERIFY(IsLinkTo(FProcessBox.Fonts + QStringLiteral("/cancel1.ttf"), w.Sources[0]));
@@ -710,7 +713,8 @@ void TestGlyphdrop::closeBoxDoesNotStop() {
     QTRY_VERIFY_WITH_TIMEOUT(!form.isVisible(), 30000);
 
     QVERIFY(refused);
-    const auto job = TOVInstallJob::FromBlock(w.Block->Data(), w.Block->Size());
+    const QByteArray bytes = w.Block->Read().value_or(QByteArray());
+    const auto job = TOVInstallJob::FromBlock(bytes.constData(), bytes.size());
     QVERIFY(job);
     QCOMPARE(Results(*job), QStringLiteral("1,1,1"));
 }

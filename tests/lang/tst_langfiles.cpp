@@ -2,6 +2,7 @@
 // with the placeholders its callers fill in, and a section for every window that takes
 // one, written in kinds the language manager knows.
 
+#include "fontlib/common.h"
 #include "ui/langkeys.h"
 #include "ui/langmanager.h"
 
@@ -13,14 +14,40 @@ namespace {
 
 const QString ProgramDir = QStringLiteral(OV_PROGRAM_DIR);
 
-// The placeholders of a text in order, "%%" left out: "%d%s".
+// The placeholders of a text in order, each as the kind of argument it takes ("%d" a
+// number, "%s" a text, "%f" a fraction), "%%" left out: "%5d and %-.3s" gives "%d%s".
 QString Placeholders(const QString &Text) {
-    static const QRegularExpression re(u"%(%|[sdu])"_qs);
+    static const QRegularExpression re(
+        u"%(?:%|[-+ #0]*[0-9]*(?:\\.[0-9]*)?[hlLqjzt]*([sdiuoxXcfFeEgG]))"_qs);
     QString found;
-    for (const QRegularExpressionMatch &m : re.globalMatch(Text))
-        if (m.captured(1) != u"%")
-            found += m.captured(0);
+    for (const QRegularExpressionMatch &m : re.globalMatch(Text)) {
+        const QString conversion = m.captured(1);
+        if (conversion.isEmpty())
+            continue;
+        found += conversion == u"s"                             ? u"%s"_qs
+                 : QStringView(u"cdiuoxX").contains(conversion) ? u"%d"_qs
+                                                                : u"%f"_qs;
+    }
     return found;
+}
+
+// Whether the text takes what the program fills in: a number for each "%d" of Args and
+// a text for each "%s". A text that does not is shown unfilled.
+bool Fills(const QString &Text, const QByteArray &Args) {
+    const auto arg = [&](int i) {
+        return Args.mid(2 * i, 2) == "%d" ? TOVFormatArg(7) : TOVFormatArg(u"x"_qs);
+    };
+    QString out;
+    switch (Args.size() / 2) {
+    case 0:
+        return OVFormat(Text, {}, out);
+    case 1:
+        return OVFormat(Text, {arg(0)}, out);
+    case 2:
+        return OVFormat(Text, {arg(0), arg(1)}, out);
+    default:
+        return false;
+    }
 }
 
 // The lines of one window section.
@@ -79,6 +106,8 @@ void TestLangFiles::everyKeyDefined() {
         QVERIFY2(!text.trimmed().isEmpty(), k.Key);
         QVERIFY2(Placeholders(text) == QLatin1StringView(k.Args),
                  qPrintable(QString::fromLatin1(k.Key) + u": "_qs + text));
+        if (*k.Args)
+            QVERIFY2(Fills(text, k.Args), qPrintable(QString::fromLatin1(k.Key) + u": "_qs + text));
     }
     // Each key once: a second line with the same key would never be read.
     QStringList keys;
@@ -121,8 +150,21 @@ void TestLangFiles::everyWindowCovered() {
     }
     // Both languages cover the same controls, each once.
     const QStringList keys = KeysOf(lines);
-    QCOMPARE(KeysOf(Section(korean, form)), keys);
+    const QStringList koreanLines = Section(korean, form);
+    QCOMPARE(KeysOf(koreanLines), keys);
     QCOMPARE(QSet<QString>(keys.begin(), keys.end()).size(), keys.size());
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString value = lines[i].mid(lines[i].indexOf(u'=') + 1);
+        const QString koreanValue = koreanLines[i].mid(koreanLines[i].indexOf(u'=') + 1);
+        // Escapes belong to the messages: here "\t" would show as written. A menu caption
+        // gives its key text after a real tab, and both languages name the same key.
+        for (const QString &text : {value, koreanValue}) {
+            static const QRegularExpression escape(u"\\\\[nt]"_qs,
+                                                   QRegularExpression::CaseInsensitiveOption);
+            QVERIFY2(!text.contains(escape), qPrintable(text));
+        }
+        QCOMPARE(koreanValue.section(u'\t', 1), value.section(u'\t', 1));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestLangFiles)

@@ -3,6 +3,7 @@
 
 #include "fontlib/textfile.h"
 #include "platform/oslocale.h"
+#include "support/hostilefile.h"
 #include "support/testdir.h"
 #include "ui/langkeys.h"
 #include "ui/langmanager.h"
@@ -28,6 +29,8 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <optional>
 
 namespace {
 
@@ -88,10 +91,13 @@ private slots:
     void encodings();
     void scanListsLanguageFiles();
     void choosingALanguage();
+    void unreadableFileRaises_data();
     void unreadableFileRaises();
     void translateForm();
     void translateItems();
     void langStrAndFormat();
+    void langFormatDirectives_data();
+    void langFormatDirectives();
     void languageMenu();
 };
 
@@ -239,13 +245,36 @@ void TestLangManager::choosingALanguage() {
     QCOMPARE(kept.GetString("WHO"), "english");
 }
 
+void TestLangManager::unreadableFileRaises_data() {
+    QTest::addColumn<std::optional<THostileFile>>("replacement"); // none: the file is removed
+    QTest::addColumn<QString>("message");
+    QTest::newRow("removed after the scan")
+        << std::optional<THostileFile>() << "No such file or directory";
+    for (const auto &[name, kind] : {std::pair{"FIFO", THostileFile::hfFifo},
+                                     std::pair{"link to /dev/zero", THostileFile::hfDevZeroLink},
+                                     std::pair{"33 MB", THostileFile::hfOversize}})
+        QTest::newRow(name) << std::optional(kind) << OVHostileFileMessage(kind);
+}
+
 void TestLangManager::unreadableFileRaises() {
+    QFETCH(std::optional<THostileFile>, replacement);
+    QFETCH(QString, message);
     TTestDir dir;
     WriteLanguages(dir, {{"english.lang", Utf8File({"[RES]", "WHO=english", "[f]"})},
                          {"gone.lang", Utf8File({"[RES]", "WHO=gone", "[f]"})}});
     TOVLangManager lang("english", dir.Path());
-    QVERIFY(QFile::remove(dir.Path("lang/gone.lang")));
-    QVERIFY_THROWS_EXCEPTION(EOVFileError, lang.LoadLanguage("gone"));
+    const QString path = dir.Path("lang/gone.lang");
+    if (replacement)
+        QVERIFY(OVPlaceHostileFile(*replacement, path));
+    else
+        QVERIFY(QFile::remove(path));
+    try {
+        lang.LoadLanguage("gone");
+        QFAIL("LoadLanguage read a file that cannot be a language");
+    } catch (const EOVFileError &E) {
+        QCOMPARE(E.FileName, path);
+        QVERIFY2(E.Message.contains(message), qPrintable(E.Message));
+    }
     QVERIFY(lang.StringTable.isEmpty());
     QVERIFY(lang.FormTable.isEmpty());
 }
@@ -403,10 +432,55 @@ void TestLangManager::langStrAndFormat() {
     const QString copied = LangFormat(LK_COPY_DONE, {3});
     OFLang = nullptr;
     QCOMPARE(copied, "3 files copied");
-    QCOMPARE(OVFormat("%d fonts added to \"%s\" (100%%)", {2, "Logos"}),
-             "2 fonts added to \"Logos\" (100%)");
-    QCOMPARE(OVFormat("<b>%d</b> %s", {-5}), "<b>-5</b> %s"); // missing argument stays
-    QCOMPARE(OVFormat("%x and %", {1}), "%x and %");
+}
+
+// A translation may write any printf directive for the arguments the program passes; here
+// a number, a text and a number, as "%d font(s) added to the set \"%s\"" is filled.
+void TestLangManager::langFormatDirectives_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("plain") << "%d fonts in \"%s\" (100%%)"
+                           << "42 fonts in \"Logos\" (100%)";
+    QTest::newRow("width and flags") << "[%5d|%-7s|%03d]"
+                                     << "[   42|Logos  |065]";
+    QTest::newRow("signs") << "%+d %s % d"
+                           << "+42 Logos  65";
+    QTest::newRow("precision") << "%d %.3s"
+                               << "42 Log";
+    QTest::newRow("hexadecimal") << "%x %s %#X"
+                                 << "2a Logos 0X41";
+    QTest::newRow("octal") << "%o %s %#o"
+                           << "52 Logos 0101";
+    QTest::newRow("character") << "%i %10s%c"
+                               << "42      LogosA";
+    QTest::newRow("length modifier") << "%ld %s %lu"
+                                     << "42 Logos 65";
+    QTest::newRow("escapes still apply") << "%d\\n%s"
+                                         << "42\nLogos";
+    // What does not fit is shown as written, never half filled.
+    QTest::newRow("text for a number") << "%s fonts"
+                                       << "%s fonts";
+    QTest::newRow("one directive too many") << "%d %s %d %d"
+                                            << "%d %s %d %d";
+    QTest::newRow("unknown conversion") << "%d %y"
+                                        << "%d %y";
+    QTest::newRow("pointer refused") << "%p"
+                                     << "%p";
+    QTest::newRow("ends in a percent sign") << "%d%"
+                                            << "%d%";
+}
+
+void TestLangManager::langFormatDirectives() {
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    TTestDir dir;
+    WriteLanguages(dir, {{"english.lang", Utf8File({"[RES]", "SETFONT_ADDED=" + text, "[formMain]",
+                                                    "Form.Caption=x"})}});
+    TOVLangManager lang("english", dir.Path());
+    OFLang = &lang;
+    const QString filled = LangFormat(LK_SETFONT_ADDED, {42, "Logos", 65});
+    OFLang = nullptr;
+    QCOMPARE(filled, expected);
 }
 
 void TestLangManager::languageMenu() {

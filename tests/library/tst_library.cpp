@@ -1,9 +1,13 @@
-// The library document against real files in a temporary data folder.
+// The library document against real files in a temporary data folder, and against files
+// that must be refused: not well-formed, nested too deep, or no data file at all.
 
 #include "app/library/libraryxml.h"
 #include "app/library/orvelfontdata.h"
 #include "fontlib/common.h"
+#include "fontlib/textfile.h"
+#include "library/testchild.h"
 #include "platform/drives.h"
+#include "support/hostilefile.h"
 #include "support/testdir.h"
 #include "ui/langkeys.h"
 #include "ui/langmanager.h"
@@ -12,6 +16,8 @@
 #include <QFile>
 #include <QSet>
 #include <QTest>
+
+#include <unistd.h>
 
 namespace {
 
@@ -47,6 +53,38 @@ private:
     QSet<QString> FPresent;
 };
 
+// Gives a folder no permissions for as long as it lives, and them back afterwards.
+class TLockedFolder {
+public:
+    explicit TLockedFolder(QString Path)
+        : FPath(std::move(Path))
+        , FOld(QFile::permissions(FPath)) {
+        if (!FPath.isEmpty())
+            QFile::setPermissions(FPath, {});
+    }
+    ~TLockedFolder() {
+        if (!FPath.isEmpty())
+            QFile::setPermissions(FPath, FOld);
+    }
+    TLockedFolder(const TLockedFolder &) = delete;
+    TLockedFolder &operator=(const TLockedFolder &) = delete;
+
+private:
+    QString FPath;
+    QFileDevice::Permissions FOld;
+};
+
+// A well-formed library whose elements nest Depth deep (the root counted).
+QByteArray NestedXml(int Depth) {
+    QByteArray Xml = "<?xml version=\"1.0\"?>\n<library>";
+    Xml.reserve(Depth * 8 + 64);
+    for (int i = 1; i < Depth; ++i)
+        Xml += "<a>";
+    for (int i = 1; i < Depth; ++i)
+        Xml += "</a>";
+    return Xml + "</library>\n";
+}
+
 const QByteArray ExampleXml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                               "<library>\n"
                               "  <groups>\n"
@@ -74,6 +112,11 @@ private slots:
     void savedFileRoundTripsByteForByte();
     void savedFileRoundTripsByteForByte_data();
     void malformedFileRaisesAndStaysUntouched();
+    void deepDocumentRefused_data();
+    void deepDocumentRefused();
+    void unreadableFileRefused_data();
+    void unreadableFileRefused();
+    void failedSaveNamesFile();
     void missingListsBehaveAsEmpty();
     void groupsAndFolders();
     void setPathRules();
@@ -188,6 +231,80 @@ void TstLibrary::malformedFileRaisesAndStaysUntouched() {
     QCOMPARE(ReadAll(Path), Bad);
 }
 
+void TstLibrary::deepDocumentRefused_data() {
+    QTest::addColumn<int>("Depth");
+    QTest::addColumn<bool>("Refused");
+    QTest::newRow("as deep as allowed") << OVLibraryXml::MaxDepth << false;
+    QTest::newRow("one level more") << OVLibraryXml::MaxDepth + 1 << true;
+    QTest::newRow("100,000 levels") << 100'000 << true;
+    QTest::newRow("1,000,000 levels") << 1'000'000 << true;
+}
+
+void TstLibrary::deepDocumentRefused() {
+    QFETCH(int, Depth);
+    QFETCH(bool, Refused);
+    TTestDir Dir;
+    const QByteArray Xml = NestedXml(Depth);
+    const QString Path = Dir.Write(OVLibraryXml::FileName, Xml);
+    TOVOrvelFontLibrary Library;
+    try {
+        QVERIFY(Library.Load(Path));
+        QVERIFY(!Refused);
+        return;
+    } catch (const EOVLibraryError &E) {
+        QVERIFY(Refused);
+        QCOMPARE(E.FileName, Path);
+        QCOMPARE(E.Line, 2);
+        QVERIFY2(E.Message.contains(QLatin1String("nested deeper")), qPrintable(E.Message));
+    }
+    QVERIFY(!Library.Save());
+    QCOMPARE(ReadAll(Path), Xml);
+}
+
+void TstLibrary::unreadableFileRefused_data() {
+    QTest::addColumn<THostileFile>("Kind");
+    QTest::newRow("FIFO") << THostileFile::hfFifo;
+    QTest::newRow("link to /dev/zero") << THostileFile::hfDevZeroLink;
+    QTest::newRow("33 MB") << THostileFile::hfOversize;
+    QTest::newRow("folder") << THostileFile::hfFolder;
+}
+
+void TstLibrary::unreadableFileRefused() {
+    QFETCH(THostileFile, Kind);
+    TTestDir Dir;
+    const QString Path = LibraryPath(Dir);
+    QVERIFY(OVPlaceHostileFile(Kind, Path));
+    const QFileInfo Before(Path);
+    TOVOrvelFontLibrary Library;
+    try {
+        Library.Load(Path);
+        QFAIL("Load read a file that is no data file");
+    } catch (const EOVLibraryError &E) {
+        QCOMPARE(E.FileName, Path);
+        QVERIFY2(E.Message.contains(OVHostileFileMessage(Kind)), qPrintable(E.Message));
+        QVERIFY(QString::fromStdString(E.what()).contains(Path));
+    }
+    // Nothing was put in its place.
+    QVERIFY(!Library.Save());
+    const QFileInfo After(Path);
+    QCOMPARE(After.isSymLink(), Before.isSymLink());
+    QCOMPARE(After.isFile(), Before.isFile());
+    QCOMPARE(After.size(), Before.size());
+}
+
+void TstLibrary::failedSaveNamesFile() {
+    TTestDir Dir;
+    TOVOrvelFontLibrary Library;
+    QVERIFY(!Library.Load(Dir.Path(QStringLiteral("gone/library.xml"))));
+    QVERIFY(!Library.Save());
+    QVERIFY2(Library.LastError().contains(Dir.Path(QStringLiteral("gone/library.xml"))),
+             qPrintable(Library.LastError()));
+    QVERIFY2(Library.LastError().contains(QLatin1String("No such file or directory")),
+             qPrintable(Library.LastError()));
+    QVERIFY(Library.Save(LibraryPath(Dir)));
+    QVERIFY(Library.LastError().isEmpty());
+}
+
 void TstLibrary::missingListsBehaveAsEmpty() {
     TTestDir Dir;
     const QString Folder = Dir.MakeDir(QStringLiteral("f"));
@@ -280,33 +397,41 @@ void TstLibrary::vanishedPaths_data() {
     QTest::addColumn<QString>("Present");  // labels of attached media, comma separated
     QTest::addColumn<QString>("Expected"); // text afterwards, "" removed
     QTest::addColumn<bool>("Listed");
+    QTest::addColumn<QString>("Locked"); // folder made impossible to enter, "" none
 
     // The program now runs from the stick labelled NEW.
     QTest::newRow("exists") << "home/Fonts"
                             << "home/Fonts"
                             << "NEW"
-                            << "home/Fonts" << true;
+                            << "home/Fonts" << true << "";
     QTest::newRow("stick relabelled: re-rooted onto the program's medium")
         << "media/OLD/Fonts"
         << "media/NEW/Fonts"
         << "NEW"
-        << "media/NEW/Fonts" << true;
+        << "media/NEW/Fonts" << true << "";
     QTest::newRow("gone from the attached program medium") << "media/NEW/Gone"
                                                            << ""
                                                            << "NEW"
-                                                           << "" << false;
+                                                           << "" << false << "";
     QTest::newRow("gone from another attached medium") << "media/OTHER/Gone"
                                                        << ""
                                                        << "NEW,OTHER"
-                                                       << "" << false;
+                                                       << "" << false << "";
     QTest::newRow("medium not attached: kept") << "media/OTHER/Fonts"
                                                << ""
                                                << "NEW"
-                                               << "media/OTHER/Fonts" << false;
+                                               << "media/OTHER/Fonts" << false << "";
     QTest::newRow("gone from a fixed disk") << "home/Gone"
                                             << ""
                                             << "NEW"
-                                            << "" << false;
+                                            << "" << false << "";
+    // Only a path the system says is missing is gone; one it may not look at is kept
+    // (and for a set neither listed nor counted, as on a medium that is not attached).
+    QTest::newRow("behind a folder that may not be entered: kept")
+        << "home/Locked/Fonts"
+        << "home/Locked/Fonts"
+        << "NEW"
+        << "home/Locked/Fonts" << false << "home/Locked";
 }
 
 void TstLibrary::vanishedPaths() {
@@ -315,6 +440,12 @@ void TstLibrary::vanishedPaths() {
     QFETCH(QString, Present);
     QFETCH(QString, Expected);
     QFETCH(bool, Listed);
+    QFETCH(QString, Locked);
+    if (!Locked.isEmpty() && ::geteuid() == 0 && !OVInTestChild()) {
+        // Root enters every folder: this row runs as an unprivileged user.
+        OVRunInTestChild({}, OVNobodyUid);
+        return;
+    }
 
     for (const bool AsFolder : {true, false}) {
         TTestDir Dir;
@@ -331,6 +462,10 @@ void TstLibrary::vanishedPaths() {
         const QString KeptPath = Dir.Path(QStringLiteral("home/Kept"));
         Dir.MakeDir(QStringLiteral("home/Kept"));
         Dir.Write(QStringLiteral("home/Kept/k.ttf"), "x");
+
+        const TLockedFolder Lock(Locked.isEmpty() ? QString() : Dir.Path(Locked));
+        if (!Locked.isEmpty() && QFileInfo::exists(StoredPath))
+            QSKIP("this user enters folders it has no permission for");
 
         TOVOrvelFontLibrary Library;
         const QStringList Labels = Present.split(u',');

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QTest>
+#include <QTimer>
 
 class TstScrollBar : public QObject {
     Q_OBJECT
@@ -17,6 +18,7 @@ private slots:
     void thumbLength();
     void arrowClickScrollsThroughHandler();
     void holdOnTrackPagesUntilThumbReachesMouse();
+    void heldButtonRepeatsAfterDelay();
     void dragToEndGivesHighestPosition();
     void plainLook();
 };
@@ -122,14 +124,47 @@ void TstScrollBar::holdOnTrackPagesUntilThumbReachesMouse() {
     const QPoint target(9, 150);
     QTest::mousePress(&bar, Qt::LeftButton, {}, target);
     QCOMPARE(pages, 1); // acts at once
-    // Then repeats until the thumb lies under the mouse, and stops there.
-    QTRY_VERIFY_WITH_TIMEOUT(
-        bar.ThumbOffset() + 16 <= 150 && 150 <= bar.ThumbOffset() + 16 + bar.ThumbLength(), 5000);
-    const int stoppedAt = bar.Position();
-    QTest::qWait(400);
-    QCOMPARE(bar.Position(), stoppedAt);
+    const QTimer &timer = bar.RepeatTimer();
+    QVERIFY(timer.isActive());
+    QCOMPARE(timer.interval(), TOVScrollBar::RepeatDelay);
+    // Then repeats, each tick a page, until the thumb lies under the mouse: the timer's
+    // ticks are driven here rather than waited for.
+    for (int tick = 0; tick < 20 && timer.isActive(); ++tick)
+        bar.TimerTick();
+    QVERIFY(!timer.isActive());
+    QVERIFY(bar.ThumbOffset() + 16 <= 150 && 150 <= bar.ThumbOffset() + 16 + bar.ThumbLength());
     QVERIFY(pages > 1);
     QTest::mouseRelease(&bar, Qt::LeftButton, {}, target);
+}
+
+void TstScrollBar::heldButtonRepeatsAfterDelay() {
+    TOVScrollBar bar;
+    bar.resize(18, 200);
+    bar.SetMax(100);
+    bar.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&bar));
+    const QPoint down(9, 192);
+    QTest::mousePress(&bar, Qt::LeftButton, {}, down);
+    QCOMPARE(bar.Position(), 1);
+    const QTimer &timer = bar.RepeatTimer();
+    QCOMPARE(timer.interval(), TOVScrollBar::RepeatDelay);
+    bar.TimerTick();
+    bar.TimerTick();
+    QCOMPARE(bar.Position(), 3);
+    QCOMPARE(timer.interval(), TOVScrollBar::RepeatInterval);
+    QVERIFY(timer.isActive());
+    // Leaving the button stops the repeat; coming back over it starts it again.
+    QMouseEvent away(QEvent::MouseMove, QPointF(9, 100), bar.mapToGlobal(QPointF(9, 100)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&bar, &away);
+    QVERIFY(!timer.isActive());
+    QMouseEvent back(QEvent::MouseMove, QPointF(down), bar.mapToGlobal(QPointF(down)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&bar, &back);
+    QVERIFY(timer.isActive());
+    QTest::mouseRelease(&bar, Qt::LeftButton, {}, down);
+    QVERIFY(!timer.isActive());
+    QCOMPARE(bar.Position(), 3);
 }
 
 void TstScrollBar::dragToEndGivesHighestPosition() {

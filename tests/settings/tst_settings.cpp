@@ -1,13 +1,18 @@
 // The settings file and the sample history: exact bytes, defaults against fallbacks, the
-// two style encodings, list sections read by position, and the history's round trip.
+// two style encodings, list sections read by position, the history's round trip, and
+// files that cannot be read or written.
 
 #include "app/settings/setting.h"
 #include "fontlib/textfile.h"
 #include "platform/oslocale.h"
+#include "support/hostilefile.h"
 #include "support/testdir.h"
 
 #include <QFile>
 #include <QTest>
+
+#include <csignal>
+#include <sys/resource.h>
 
 namespace {
 
@@ -111,6 +116,29 @@ QVariant Field(const TOrvelFontSetting &S, const QString &Name) {
     return fields.value(Name);
 }
 
+// While it lives, writing past Bytes into any file fails with "File too large", as a
+// disk that fills up in the middle of a write does.
+class TFileSizeLimit {
+public:
+    explicit TFileSizeLimit(rlim_t Bytes) {
+        FHandler = std::signal(SIGXFSZ, SIG_IGN);
+        ::getrlimit(RLIMIT_FSIZE, &FOld);
+        rlimit limit = FOld;
+        limit.rlim_cur = Bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~TFileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &FOld);
+        std::signal(SIGXFSZ, FHandler);
+    }
+    TFileSizeLimit(const TFileSizeLimit &) = delete;
+    TFileSizeLimit &operator=(const TFileSizeLimit &) = delete;
+
+private:
+    rlimit FOld{};
+    void (*FHandler)(int) = nullptr;
+};
+
 // Loads a settings file made of Lines (UTF-8 with mark) from a fresh folder.
 void LoadLines(TOrvelFontSetting &S, const TTestDir &Dir, const QStringList &Lines) {
     S.Load(Dir.Write("orvelfont.ini", Crlf(Lines)));
@@ -141,7 +169,11 @@ private slots:
     void longLineWrittenWhole();
     void lineEndsAndNoMarkAccepted();
     void portableSettingsTakenOver();
+    void firstRunIntoMissingFolderRaises();
+    void writeFailureIsRaised_data();
     void writeFailureIsRaised();
+    void unreadableFileRefused_data();
+    void unreadableFileRefused();
 };
 
 void TestSettings::firstRunWritesBothFiles() {
@@ -390,6 +422,18 @@ void TestSettings::sampleHistory_data() {
         << Crlf({"a", "-------- ", "b", "--------"}) << QStringList{"a\n-------- \nb"};
     QTest::newRow("no byte-order mark: ANSI code page")
         << QByteArray("caf\xE9\r\n--------\r\n") << QStringList{"caf\u00E9"};
+    // The sample box holds 255 characters; a hand-edited history may hold far more.
+    QTest::newRow("line longer than the box: cut")
+        << Crlf({QString(3'000'000, u'x'), "--------", "short"})
+        << QStringList{QString(255, u'x'), "short"};
+    QTest::newRow("lines longer together: cut")
+        << Crlf({QString(200, u'a'), QString(200, u'b'), "--------"})
+        << QStringList{QString(200, u'a') + u'\n' + QString(54, u'b')};
+    QTest::newRow("exactly 255 kept")
+        << Crlf({QString(255, u'y')}) << QStringList{QString(255, u'y')};
+    QTest::newRow("no half of a surrogate pair at the cut")
+        << Crlf({QString(254, u'z') + QString::fromUtf8("\xF0\x9F\x98\x80")})
+        << QStringList{QString(254, u'z')};
     QTest::newRow("UTF-16 little endian") << QByteArray("\xFF\xFE"
                                                         "A\0\n\0-\0-\0-\0-\0-\0-\0-\0-\0",
                                                         22)
@@ -490,18 +534,93 @@ void TestSettings::portableSettingsTakenOver() {
     QCOMPARE(again.Top, 55);
 }
 
-void TestSettings::writeFailureIsRaised() {
+void TestSettings::firstRunIntoMissingFolderRaises() {
     TTestDir dir;
     TOrvelFontSetting s;
     QVERIFY_THROWS_EXCEPTION(EOVFileError, s.Load(dir.Path("missing/folder/orvelfont.ini")));
+}
 
-    // A failed save leaves the file that was there untouched.
+void TestSettings::writeFailureIsRaised_data() {
+    QTest::addColumn<int>("limit");          // bytes any file may grow to while saving
+    QTest::addColumn<bool>("bigSettings");   // which new file is the large one
+    QTest::addColumn<QString>("failed");     // the file the error names
+    QTest::addColumn<bool>("settingsSaved"); // each file has its new content, or its old
+    QTest::addColumn<bool>("samplesSaved");
+    // The large new file takes over 2,500 bytes, the small one under 1,500.
+    QTest::newRow("settings file cut off, history saved")
+        << 1500 << true << "orvelfont.ini" << false << true;
+    QTest::newRow("history cut off, settings saved")
+        << 1500 << false << "samples.history" << true << false;
+    QTest::newRow("both cut off: the settings file named")
+        << 100 << false << "orvelfont.ini" << false << false;
+}
+
+void TestSettings::writeFailureIsRaised() {
+    QFETCH(int, limit);
+    QFETCH(bool, bigSettings);
+    QFETCH(QString, failed);
+    QFETCH(bool, settingsSaved);
+    QFETCH(bool, samplesSaved);
+    TTestDir dir;
+    TOrvelFontSetting s;
     s.Load(dir.Path("orvelfont.ini"));
-    const QByteArray before = ReadBytes(s.FileName);
-    dir.MakeDir("samples.history.d");
-    s.FileName = dir.Path("samples.history.d");
-    QVERIFY_THROWS_EXCEPTION(EOVFileError, s.Save());
-    QCOMPARE(ReadBytes(dir.Path("orvelfont.ini")), before);
+    const QByteArray oldSettings = ReadBytes(dir.Path("orvelfont.ini"));
+    const QByteArray oldSamples = ReadBytes(dir.Path("samples.history"));
+    s.Top = -20;
+    s.Samples.prepend("new");
+    for (int i = 0; i < 10 && !bigSettings; ++i)
+        s.Samples.append(QString(255, QChar(u'a' + i)));
+    if (bigSettings)
+        s.LastShowingName = QString(2500, u'g');
+    const QByteArray newSettings = Crlf(s.SettingsLines());
+    const QByteArray newSamples = Crlf(s.SamplesLines());
+    QVERIFY(qMax(newSettings.size(), newSamples.size()) > 2500);
+    QVERIFY(qMin(newSettings.size(), newSamples.size()) < 1500);
+    {
+        TFileSizeLimit full(limit);
+        try {
+            s.Save();
+            QFAIL("Save reported success although a write failed");
+        } catch (const EOVFileError &E) {
+            QCOMPARE(E.FileName, dir.Path(failed));
+            QVERIFY2(E.Message.contains("File too large"), qPrintable(E.Message));
+            QVERIFY(QString::fromStdString(E.what()).contains(dir.Path(failed)));
+        }
+    }
+    // A file that failed keeps its old bytes, the other one is saved all the same, and no
+    // half-written file is left beside them.
+    QCOMPARE(ReadBytes(dir.Path("orvelfont.ini")), settingsSaved ? newSettings : oldSettings);
+    QCOMPARE(ReadBytes(dir.Path("samples.history")), samplesSaved ? newSamples : oldSamples);
+    QCOMPARE(QDir(dir.Path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             (QStringList{"orvelfont.ini", "samples.history"}));
+}
+
+void TestSettings::unreadableFileRefused_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<THostileFile>("kind");
+    for (const QString file : {"orvelfont.ini", "samples.history"}) {
+        QTest::addRow("%s FIFO", qPrintable(file)) << file << THostileFile::hfFifo;
+        QTest::addRow("%s link to /dev/zero", qPrintable(file))
+            << file << THostileFile::hfDevZeroLink;
+        QTest::addRow("%s of 33 MB", qPrintable(file)) << file << THostileFile::hfOversize;
+        QTest::addRow("%s folder", qPrintable(file)) << file << THostileFile::hfFolder;
+    }
+}
+
+void TestSettings::unreadableFileRefused() {
+    QFETCH(QString, file);
+    QFETCH(THostileFile, kind);
+    TTestDir dir;
+    dir.Write("orvelfont.ini", Crlf(FirstRunLines()));
+    QVERIFY(OVPlaceHostileFile(kind, dir.Path(file)));
+    TOrvelFontSetting s;
+    try {
+        s.Load(dir.Path("orvelfont.ini"));
+        QFAIL("Load read a file that is no data file");
+    } catch (const EOVFileError &E) {
+        QCOMPARE(E.FileName, dir.Path(file));
+        QVERIFY2(E.Message.contains(OVHostileFileMessage(kind)), qPrintable(E.Message));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestSettings)

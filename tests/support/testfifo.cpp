@@ -1,18 +1,17 @@
 #include "support/testfifo.h"
 
+#include "support/hostilefile.h"
+
 #include <QFile>
 
 #include <chrono>
 #include <fcntl.h>
 #include <future>
-#include <sys/stat.h>
 #include <unistd.h>
 
 TTestFifo::TTestFifo(const QString &Path)
-    : FPath(Path) {
-    QFile::remove(Path);
-    FValid = ::mkfifo(QFile::encodeName(Path).constData(), 0600) == 0;
-}
+    : FPath(Path)
+    , FValid(OVPlaceHostileFile(THostileFile::hfFifo, Path)) {}
 
 TTestFifo::~TTestFifo() {
     if (FValid)

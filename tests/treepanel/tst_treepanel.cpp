@@ -1,5 +1,6 @@
 // The library pane as a real widget under the offscreen platform, driven by QTest's
-// mouse and key events, and built from a real library document.
+// mouse and key events, and built from a real library document; which rows a change
+// repaints; the change delay driven through its timer's slot.
 
 #include "app/library/librarypane.h"
 #include "app/library/orvelfontdata.h"
@@ -15,6 +16,9 @@
 #include <QTest>
 #include <QTimer>
 
+using TPaneAction = std::function<void(TOVTreePanel &)>;
+Q_DECLARE_METATYPE(TPaneAction)
+
 namespace {
 
 QImage Square(QColor Color, int Size = 16) {
@@ -23,16 +27,53 @@ QImage Square(QColor Color, int Size = 16) {
     return Image;
 }
 
-// Counts paint events reaching a widget.
-class TPaintCounter : public QObject {
+// The pane, telling which item rows it painted.
+class TCountingPane : public TOVTreePanel {
 public:
-    int Count = 0;
-    bool eventFilter(QObject *, QEvent *Event) override {
-        if (Event->type() == QEvent::Paint)
-            ++Count;
-        return false;
+    QStringList Painted;
+
+    // The captions of the rows the repaints Action asks for paint, each once, sorted. A
+    // repaint of the pane's top left pixel (a section title) is asked for last: paints
+    // come together, so this tells also when Action asked for none.
+    QStringList RowsRepaintedBy(const std::function<void()> &Action) {
+        repaint(); // nothing left pending
+        Painted.clear();
+        FPaints = 0;
+        Action();
+        update(0, 0, 1, 1);
+        if (!QTest::qWaitFor([&] { return FPaints > 0; }))
+            return {QStringLiteral("no paint")};
+        QStringList Rows = Painted;
+        Rows.sort();
+        Rows.removeDuplicates();
+        return Rows;
     }
+
+protected:
+    void paintEvent(QPaintEvent *Event) override {
+        ++FPaints;
+        TOVTreePanel::paintEvent(Event);
+    }
+    void PaintItem(QPainter &P, const TOVTreePanelItem &Item, int Top) override {
+        Painted << Item.Caption();
+        TOVTreePanel::PaintItem(P, Item, Top);
+    }
+
+private:
+    int FPaints = 0;
 };
+
+// Closes the menu once it is up, noting the pane's hot item while it is open.
+void CloseMenuWhenUp(QMenu &Menu, const TOVTreePanel &Pane, TOVTreePanelItem *&HotWhileOpen) {
+    QTimer::singleShot(0, &Menu, [&] {
+        if (QApplication::activePopupWidget() != &Menu) {
+            CloseMenuWhenUp(Menu, Pane, HotWhileOpen);
+            return;
+        }
+        HotWhileOpen = Pane.HotItem();
+        Menu.close();
+    });
+}
 
 QStringList Captions(const TOVTreePanelItems &Items) {
     QStringList Result;
@@ -55,6 +96,7 @@ private slots:
     void cleanupTestCase();
     void addChildPlacementAndQueries();
     void deleteRemovesSubtree();
+    void geometryFollowsChangesInsideUpdate();
     void focusDelayReportsOnce();
     void refocusingSameItemDoesNothing();
     void expandAreaClicks();
@@ -63,6 +105,8 @@ private slots:
     void scrollingKeepsFocusVisible();
     void rightClickMarksPopupItem();
     void paintsFocusAndGlyph();
+    void paintsOnlyChangedRows_data();
+    void paintsOnlyChangedRows();
     void expandGlyphChoice_data();
     void expandGlyphChoice();
     void buildFromLibraryAndSaveStates();
@@ -188,6 +232,27 @@ void TstTreePanel::deleteRemovesSubtree() {
     QCOMPARE(Pane.Sections().Count(), 0);
 }
 
+// Changes inside an update send no notice, yet positions asked for then are current, and
+// no row points at a deleted item.
+void TstTreePanel::geometryFollowsChangesInsideUpdate() {
+    TOVTreePanel Pane;
+    Fill(Pane, 3);
+    Pane.resize(220, 400);
+    TOVTreePanelItems &Lib = Pane.GetSections(0)->Items();
+    const auto Item = [&](const char *Caption) {
+        return Lib[Lib.IndexOfCaption(QString::fromLatin1(Caption))];
+    };
+    const int G1Top = Pane.GetItemRect(Item("G1")).top();
+    Lib.BeginUpdate();
+    Item("G0")->SetExpanded(true);
+    QVERIFY(!Pane.GetItemRect(Item("F0b")).isNull());
+    QCOMPARE(Pane.GetItemRect(Item("G1")).top(), G1Top + 2 * Pane.RowHeight());
+    Lib.Delete(Item("G0")->Index());
+    QCOMPARE(Pane.GetItemAt(5, G1Top - Pane.RowHeight() + Pane.RowHeight() / 2), Item("G1"));
+    Lib.EndUpdate();
+    QCOMPARE(Pane.GetItemRect(Item("G2")).top(), G1Top);
+}
+
 void TstTreePanel::focusDelayReportsOnce() {
     TOVTreePanel Pane;
     Fill(Pane, 12);
@@ -206,14 +271,18 @@ void TstTreePanel::focusDelayReportsOnce() {
         QTest::keyClick(&Pane, Qt::Key_Down);
     QCOMPARE(Changes, 0);
     QCOMPARE(Pane.FocusedItem()->Caption(), QStringLiteral("G9"));
-    QTRY_COMPARE_WITH_TIMEOUT(Changes, 1, 2000);
-    QCOMPARE(Reported, Pane.FocusedItem());
-    QTest::qWait(600);
+    // One timer, restarted by every key, runs the delay after the last one.
+    QVERIFY(Pane.ChangeTimer().isActive());
+    QVERIFY(Pane.ChangeTimer().isSingleShot());
+    QCOMPARE(Pane.ChangeTimer().interval(), 400);
+    Pane.ChangeTimerTimer(); // the delay is over
     QCOMPARE(Changes, 1);
+    QCOMPARE(Reported, Pane.FocusedItem());
+    QVERIFY(!Pane.ChangeTimer().isActive()); // nothing more to come
 }
 
 void TstTreePanel::refocusingSameItemDoesNothing() {
-    TOVTreePanel Pane;
+    TCountingPane Pane;
     Fill(Pane, 2);
     Show(Pane);
     Pane.SetChangeDelay(30);
@@ -224,14 +293,9 @@ void TstTreePanel::refocusingSameItemDoesNothing() {
     TOVTreePanelItem *Item = Pane.GetSections(0)->Items()[1];
     Pane.SetFocusedItem(Item);
     QTRY_COMPARE(Changes, 1);
-    TPaintCounter Paints;
-    Pane.installEventFilter(&Paints);
-    QCoreApplication::processEvents();
-    Paints.Count = 0;
-    Pane.SetFocusedItem(Item);
-    QTest::qWait(100);
+    QCOMPARE(Pane.RowsRepaintedBy([&] { Pane.SetFocusedItem(Item); }), QStringList());
+    QVERIFY(!Pane.ChangeTimer().isActive());
     QCOMPARE(Changes, 1);
-    QCOMPARE(Paints.Count, 0);
 }
 
 void TstTreePanel::expandAreaClicks() {
@@ -379,10 +443,7 @@ void TstTreePanel::rightClickMarksPopupItem() {
     Pane.SetFocusedItem(Focused);
 
     TOVTreePanelItem *HotWhileOpen = nullptr;
-    QTimer::singleShot(50, [&] {
-        HotWhileOpen = Pane.HotItem();
-        Menu.close();
-    });
+    CloseMenuWhenUp(Menu, Pane, HotWhileOpen);
     const QPoint Point = CaptionPoint(Pane, Sets[1]);
     QContextMenuEvent Event(QContextMenuEvent::Mouse, Point, Pane.mapToGlobal(Point));
     QApplication::sendEvent(&Pane, &Event);
@@ -433,6 +494,45 @@ void TstTreePanel::paintsFocusAndGlyph() {
     Shot = Pane.grab().toImage();
     QVERIFY(Gray(Shot, Inside) > Focused + 30);
     QCOMPARE(Gray(Shot, QPoint(Inside.x(), R.top())), 0xAF); // 0x808080 paled by 45 of 240
+}
+
+void TstTreePanel::paintsOnlyChangedRows_data() {
+    QTest::addColumn<TPaneAction>("Action");
+    QTest::addColumn<QStringList>("Rows");
+    const auto Item = [](TOVTreePanel &Pane, const char *Caption) {
+        TOVTreePanelItems &Lib = Pane.GetSections(0)->Items();
+        return Lib[Lib.IndexOfCaption(QString::fromLatin1(Caption))];
+    };
+    // The pane shows Installed and G0 to G7 folded, G1 focused.
+    QTest::newRow("focus moves") << TPaneAction([=](TOVTreePanel &P) {
+        P.SetFocusedItem(Item(P, "G3"));
+    }) << QStringList{"G1", "G3"};
+    QTest::newRow("drop target") << TPaneAction([=](TOVTreePanel &P) {
+        P.SetDragOverItem(Item(P, "G5"));
+    }) << QStringList{"G5"};
+    QTest::newRow("focus leaves the pane")
+        << TPaneAction([](TOVTreePanel &P) { P.clearFocus(); }) << QStringList{"G1"};
+    QTest::newRow("unfolding lays out again")
+        << TPaneAction([=](TOVTreePanel &P) { Item(P, "G5")->SetExpanded(true); })
+        << QStringList{"F5a", "G0", "G1", "G2", "G3", "G4", "G5", "Installed"};
+    QTest::newRow("scrolled: rows above the view are not painted")
+        << TPaneAction([=](TOVTreePanel &P) { P.ScrollBar()->SetPosition(5 * P.RowHeight()); })
+        << QStringList{"G10", "G11", "G3", "G4", "G5", "G6", "G7", "G8", "G9"};
+}
+
+void TstTreePanel::paintsOnlyChangedRows() {
+    QFETCH(TPaneAction, Action);
+    QFETCH(QStringList, Rows);
+    TCountingPane Pane;
+    Fill(Pane, 30);
+    Show(Pane, {220, 9 * Pane.RowHeight()}); // the title and eight items
+    Pane.activateWindow();
+    Pane.setFocus();
+    QVERIFY(QTest::qWaitForWindowActive(&Pane));
+    Pane.SetFocusedItem(
+        Pane.GetSections(0)
+            ->Items()[Pane.GetSections(0)->Items().IndexOfCaption(QStringLiteral("G1"))]);
+    QCOMPARE(Pane.RowsRepaintedBy([&] { Action(Pane); }), Rows);
 }
 
 void TstTreePanel::expandGlyphChoice_data() {

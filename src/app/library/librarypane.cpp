@@ -60,10 +60,16 @@ template <typename Visit> void ForEachGroupItem(const TOVTreePanel &Pane, Visit 
 } // namespace
 
 void OVLoadExpandStates(TOVTreePanel &Pane, const TOVOrvelFontLibrary &Library) {
+    if (Pane.Sections().Count() == 0)
+        return;
+    // One change notice for all groups: each would otherwise lay out the whole pane.
+    TOVTreePanelItems &Items = Pane.GetSections(0)->Items();
+    Items.BeginUpdate();
     ForEachGroupItem(Pane, [&](TOVTreePanelItem *Item) {
         if (const std::optional<bool> Expanded = Library.GetGroupExpanded(Item->Caption()))
             Item->SetExpanded(*Expanded);
     });
+    Items.EndUpdate();
 }
 
 void OVStoreExpandStates(const TOVTreePanel &Pane, TOVOrvelFontLibrary &Library) {

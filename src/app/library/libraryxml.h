@@ -28,4 +28,9 @@ inline constexpr QLatin1StringView False{"false"};
 // The declaration written at the top of the file.
 inline constexpr QLatin1StringView Version{"1.0"};
 
+// The deepest nesting of elements a library file may have. Its own shape needs four
+// (library, groups, group, folder); the rest is room for what a hand edit may wrap
+// around an element. Deeper files are refused as malformed.
+inline constexpr int MaxDepth = 8;
+
 } // namespace OVLibraryXml

@@ -3,13 +3,13 @@
 #include "app/library/libraryxml.h"
 #include "fontlib/common.h"
 #include "fontlib/textfile.h"
+#include "platform/pathstatus.h"
 #include "ui/langkeys.h"
 #include "ui/langmanager.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
 #include <algorithm>
@@ -62,6 +62,8 @@ QList<QDomAttr> OrderedAttributes(const QDomElement &Element) {
     return Result;
 }
 
+// Recursive, which is safe because Load refuses documents deeper than X::MaxDepth and no
+// change through the library nests deeper than its shape.
 void WriteNode(QXmlStreamWriter &W, const QDomNode &Node) {
     switch (Node.nodeType()) {
     case QDomNode::ElementNode: {
@@ -122,21 +124,55 @@ TOVOrvelFontLibrary::~TOVOrvelFontLibrary() = default;
 
 // --- Persistence --------------------------------------------------------------------------
 
+namespace {
+
+// The first element nested deeper than a library can be, found by a streaming read that
+// stops there: a deep document never reaches the tree parser (whose time grows with the
+// depth) or the recursive writer. Reading errors are left to the tree parser to report.
+std::optional<std::pair<qint64, qint64>> TooDeep(const QByteArray &Bytes) {
+    QXmlStreamReader Reader(Bytes);
+    int Depth = 0;
+    while (!Reader.atEnd()) {
+        switch (Reader.readNext()) {
+        case QXmlStreamReader::StartElement:
+            if (++Depth > X::MaxDepth)
+                return std::pair{Reader.lineNumber(), Reader.columnNumber()};
+            break;
+        case QXmlStreamReader::EndElement:
+            --Depth;
+            break;
+        default:
+            break;
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
 bool TOVOrvelFontLibrary::Load(const QString &Path) {
     FDocument = QDomDocument();
+    InvalidateAll();
     FFileName.clear();
     if (!QFileInfo::exists(Path)) {
         BuildStarter();
         FFileName = Path;
         return false;
     }
-    QFile File(Path);
-    if (!File.open(QIODevice::ReadOnly))
-        throw EOVLibraryError(Path, File.errorString());
+    QByteArray Bytes;
+    try {
+        Bytes = OVLoadFileBytes(Path);
+    } catch (const EOVFileError &E) {
+        throw EOVLibraryError(Path, E.Message);
+    }
+    if (const auto Where = TooDeep(Bytes))
+        throw EOVLibraryError(
+            Path, QStringLiteral("elements nested deeper than %1 levels").arg(X::MaxDepth),
+            int(Where->first), int(Where->second));
     QString Message;
     int Line = 0, Column = 0;
     QDomDocument Document;
-    if (!Document.setContent(File.readAll(), &Message, &Line, &Column))
+    if (!Document.setContent(Bytes, &Message, &Line, &Column))
         throw EOVLibraryError(Path, Message, Line, Column);
     FDocument = Document;
     FFileName = Path;
@@ -149,17 +185,11 @@ void TOVOrvelFontLibrary::BuildStarter() {
         QStringLiteral("version=\"%1\" encoding=\"UTF-8\"").arg(X::Version)));
     QDomElement Root = FDocument.createElement(X::Library);
     FDocument.appendChild(Root);
-    QDomElement Groups = FDocument.createElement(X::Groups);
-    Root.appendChild(Groups);
-    QDomElement Group = FDocument.createElement(X::Group);
-    Group.setAttribute(X::Name, LangStr(LK_SAMPLE_GROUP));
-    Group.setAttribute(X::Expanded, X::False);
-    Groups.appendChild(Group);
-    QDomElement Sets = FDocument.createElement(X::Sets);
-    Root.appendChild(Sets);
-    QDomElement Set = FDocument.createElement(X::Set);
-    Set.setAttribute(X::Name, LangStr(LK_SAMPLE_SET));
-    Sets.appendChild(Set);
+    Root.appendChild(FDocument.createElement(X::Groups));
+    Root.appendChild(FDocument.createElement(X::Sets));
+    AddItem(GroupKind, LangStr(LK_SAMPLE_GROUP));
+    SetGroupExpanded(LangStr(LK_SAMPLE_GROUP), false);
+    AddItem(SetKind, LangStr(LK_SAMPLE_SET));
 }
 
 QByteArray TOVOrvelFontLibrary::ToXml() const {
@@ -184,58 +214,196 @@ bool TOVOrvelFontLibrary::Save(const QString &Path) {
         FLastError = QStringLiteral("No library file to save to");
         return false;
     }
-    QSaveFile File(Target);
-    if (!File.open(QIODevice::WriteOnly)) {
-        FLastError = QStringLiteral("%1: %2").arg(Target, File.errorString());
-        return false;
-    }
-    File.write(ToXml());
-    if (!File.commit()) {
-        FLastError = QStringLiteral("%1: %2").arg(Target, File.errorString());
+    try {
+        OVSaveFileBytes(Target, ToXml());
+    } catch (const EOVFileError &E) {
+        FLastError = QString::fromStdString(E.what());
         return false;
     }
     return true;
 }
 
-// --- Element helpers -----------------------------------------------------------------------
+// --- Groups and sets alike -----------------------------------------------------------------
 
-QDomElement TOVOrvelFontLibrary::ListElement(QLatin1StringView Name) const {
+struct TOVOrvelFontLibrary::TListKind {
+    QLatin1StringView List;  // "groups"
+    QLatin1StringView Item;  // "group"
+    QLatin1StringView Entry; // "folder"
+    int Slot;                // of FIndexes
+    // A folder without a path is dropped; a set skips a font without one and keeps it.
+    bool DropEmptyEntries;
+};
+
+const TOVOrvelFontLibrary::TListKind TOVOrvelFontLibrary::GroupKind{X::Groups, X::Group, X::Folder,
+                                                                    0, true};
+const TOVOrvelFontLibrary::TListKind TOVOrvelFontLibrary::SetKind{X::Sets, X::Set, X::Font, 1,
+                                                                  false};
+
+QDomElement TOVOrvelFontLibrary::ListElement(const TListKind &Kind) const {
     // The root's own name is not examined: old files may name it differently.
-    return FDocument.documentElement().firstChildElement(Name);
+    return FDocument.documentElement().firstChildElement(Kind.List);
 }
 
-QDomElement TOVOrvelFontLibrary::ChildAt(const QDomElement &Parent, QLatin1StringView Kind,
-                                         int Position) const {
+const TOVOrvelFontLibrary::TItemIndex &TOVOrvelFontLibrary::Index(const TListKind &Kind) const {
+    TItemIndex &I = FIndexes[Kind.Slot];
+    if (!I.Valid) {
+        I.Items.clear();
+        I.FirstByName.clear();
+        const QDomElement List = ListElement(Kind);
+        for (QDomElement E = List.firstChildElement(Kind.Item); !E.isNull();
+             E = E.nextSiblingElement(Kind.Item)) {
+            const QString Name = E.attribute(X::Name);
+            if (!I.FirstByName.contains(Name))
+                I.FirstByName.insert(Name, int(I.Items.size()));
+            I.Items.append(E);
+        }
+        I.Valid = true;
+    }
+    return I;
+}
+
+void TOVOrvelFontLibrary::Invalidate(const TListKind &Kind) {
+    TItemIndex &I = FIndexes[Kind.Slot];
+    I = TItemIndex();
+}
+
+void TOVOrvelFontLibrary::InvalidateAll() {
+    Invalidate(GroupKind);
+    Invalidate(SetKind);
+}
+
+QStringList TOVOrvelFontLibrary::ItemNames(const TListKind &Kind) const {
+    QStringList Names;
+    for (const QDomElement &E : Index(Kind).Items)
+        Names.append(E.attribute(X::Name));
+    return Names;
+}
+
+QDomElement TOVOrvelFontLibrary::FindItem(const TListKind &Kind, const QString &Name) const {
+    const TItemIndex &I = Index(Kind);
+    const auto It = I.FirstByName.constFind(Name);
+    return It == I.FirstByName.cend() ? QDomElement() : I.Items[*It];
+}
+
+QDomElement TOVOrvelFontLibrary::ItemAt(const TListKind &Kind, int Position) const {
+    const TItemIndex &I = Index(Kind);
+    return Position >= 0 && Position < I.Items.size() ? I.Items[Position] : QDomElement();
+}
+
+int TOVOrvelFontLibrary::AddItem(const TListKind &Kind, const QString &Name) {
+    QDomElement List = ListElement(Kind);
+    if (List.isNull())
+        return -1;
+    // Built before the change, the index then only grows by the new item.
+    TItemIndex &I = FIndexes[Kind.Slot];
+    Index(Kind);
+    QDomElement E = FDocument.createElement(Kind.Item);
+    E.setAttribute(X::Name, Name);
+    List.appendChild(E);
+    const int Position = int(I.Items.size());
+    I.Items.append(E);
+    if (!I.FirstByName.contains(Name))
+        I.FirstByName.insert(Name, Position);
+    return Position;
+}
+
+bool TOVOrvelFontLibrary::DeleteItem(const TListKind &Kind, int Position) {
+    const QDomElement E = ItemAt(Kind, Position);
+    if (E.isNull())
+        return false;
+    ListElement(Kind).removeChild(E);
+    Invalidate(Kind);
+    return true;
+}
+
+bool TOVOrvelFontLibrary::RenameItem(const TListKind &Kind, const QString &OldName,
+                                     const QString &NewName) {
+    QDomElement E = FindItem(Kind, OldName);
+    if (E.isNull() || !FindItem(Kind, NewName).isNull())
+        return false;
+    E.setAttribute(X::Name, NewName);
+    Invalidate(Kind);
+    return true;
+}
+
+QString TOVOrvelFontLibrary::UniqueName(const TListKind &Kind, const QString &Base) const {
+    QString Name = Base;
+    for (int n = 1; !FindItem(Kind, Name).isNull(); ++n)
+        Name = Base + u'(' + QString::number(n) + u')';
+    return Name;
+}
+
+QDomElement TOVOrvelFontLibrary::FindEntry(const QDomElement &Item, const TListKind &Kind,
+                                           const QString &Path, Qt::CaseSensitivity Case) const {
+    for (QDomElement E = Item.firstChildElement(Kind.Entry); !E.isNull();
+         E = E.nextSiblingElement(Kind.Entry))
+        if (TextOf(E).compare(Path, Case) == 0)
+            return E;
+    return {};
+}
+
+QDomElement TOVOrvelFontLibrary::EntryAt(const QDomElement &Item, const TListKind &Kind,
+                                         int Position) {
     if (Position < 0)
         return {};
-    QDomElement E = Parent.firstChildElement(Kind);
+    QDomElement E = Item.firstChildElement(Kind.Entry);
     for (int i = 0; i < Position && !E.isNull(); ++i)
-        E = E.nextSiblingElement(Kind);
+        E = E.nextSiblingElement(Kind.Entry);
     return E;
+}
+
+int TOVOrvelFontLibrary::EntryCount(const QDomElement &Item, const TListKind &Kind) {
+    int Count = 0;
+    for (QDomElement E = Item.firstChildElement(Kind.Entry); !E.isNull();
+         E = E.nextSiblingElement(Kind.Entry))
+        ++Count;
+    return Count;
+}
+
+void TOVOrvelFontLibrary::AppendEntry(QDomElement &Item, const TListKind &Kind, const QString &Name,
+                                      const QString &Path) {
+    QDomElement E = FDocument.createElement(Kind.Entry);
+    E.setAttribute(X::Name, Name);
+    E.appendChild(FDocument.createTextNode(Path));
+    Item.appendChild(E);
+}
+
+void TOVOrvelFontLibrary::CleanEntries(
+    const QDomElement &Item, const TListKind &Kind,
+    const std::function<void(const QString &, TPathState)> &Visit) {
+    QDomElement E = Item.firstChildElement(Kind.Entry);
+    while (!E.isNull()) {
+        QDomElement Next = E.nextSiblingElement(Kind.Entry);
+        if (!TextOf(E).isEmpty() || Kind.DropEmptyEntries) {
+            const TPathState State = CheckPath(E);
+            if (State == TPathState::psGone)
+                E.parentNode().removeChild(E);
+            else
+                Visit(TextOf(E), State);
+        }
+        E = Next;
+    }
 }
 
 TOVOrvelFontLibrary::TPathState TOVOrvelFontLibrary::CheckPath(QDomElement &Element) const {
     const QString Path = TextOf(Element);
     if (Path.isEmpty())
         return TPathState::psGone;
-    if (QFileInfo::exists(Path))
+    switch (OVPathStatus(Path)) {
+    case TOVPathStatus::psExists:
         return TPathState::psPresent;
+    case TOVPathStatus::psUnknown:
+        // Behind a folder that may not be entered, say: the path may well be there.
+        return TPathState::psAbsent;
+    case TOVPathStatus::psMissing:
+        break;
+    }
     const QString Moved = FMedia->Reroot(Path);
-    if (!Moved.isEmpty() && Moved != Path && QFileInfo::exists(Moved)) {
+    if (!Moved.isEmpty() && Moved != Path && OVPathStatus(Moved) == TOVPathStatus::psExists) {
         SetTextOf(Element, Moved);
         return TPathState::psRerooted;
     }
     return FMedia->IsGone(Path) ? TPathState::psGone : TPathState::psAbsent;
-}
-
-QString TOVOrvelFontLibrary::UniqueName(const QString &Base, bool IsGroup) const {
-    auto Taken = [&](const QString &Name) {
-        return IsGroup ? !FindGroup(Name).isNull() : !FindSet(Name).isNull();
-    };
-    QString Name = Base;
-    for (int n = 1; Taken(Name); ++n)
-        Name = Base + u'(' + QString::number(n) + u')';
-    return Name;
 }
 
 QString TOVOrvelFontLibrary::PathLastComponent(const QString &Path) {
@@ -248,76 +416,40 @@ QString TOVOrvelFontLibrary::PathLastComponent(const QString &Path) {
 // --- Groups and folders ----------------------------------------------------------------------
 
 int TOVOrvelFontLibrary::GetGroupNames(QStringList &List) const {
-    const QDomElement Groups = ListElement(X::Groups);
-    for (QDomElement G = Groups.firstChildElement(X::Group); !G.isNull();
-         G = G.nextSiblingElement(X::Group))
-        List.append(G.attribute(X::Name));
+    List.append(ItemNames(GroupKind));
     return int(List.size());
 }
 
 int TOVOrvelFontLibrary::GroupCount() const {
-    QStringList Names;
-    return GetGroupNames(Names);
+    return int(Index(GroupKind).Items.size());
 }
 
 QDomElement TOVOrvelFontLibrary::FindGroup(const QString &Name) const {
-    const QDomElement Groups = ListElement(X::Groups);
-    for (QDomElement G = Groups.firstChildElement(X::Group); !G.isNull();
-         G = G.nextSiblingElement(X::Group))
-        if (G.attribute(X::Name) == Name)
-            return G;
-    return {};
+    return FindItem(GroupKind, Name);
 }
 
 int TOVOrvelFontLibrary::AddGroup(const QString &Name) {
-    QDomElement Groups = ListElement(X::Groups);
-    if (Groups.isNull())
-        return -1;
-    const int Position = GroupCount();
-    QDomElement G = FDocument.createElement(X::Group);
-    G.setAttribute(X::Name, Name);
-    Groups.appendChild(G);
-    return Position;
+    return AddItem(GroupKind, Name);
 }
 
 bool TOVOrvelFontLibrary::DeleteGroup(int Position) {
-    QDomElement Groups = ListElement(X::Groups);
-    const QDomElement G = ChildAt(Groups, X::Group, Position);
-    if (G.isNull())
-        return false;
-    Groups.removeChild(G);
-    return true;
+    return DeleteItem(GroupKind, Position);
 }
 
 bool TOVOrvelFontLibrary::RenameGroup(const QString &OldName, const QString &NewName) {
-    QDomElement G = FindGroup(OldName);
-    if (G.isNull() || !FindGroup(NewName).isNull())
-        return false;
-    G.setAttribute(X::Name, NewName);
-    return true;
+    return RenameItem(GroupKind, OldName, NewName);
 }
 
 int TOVOrvelFontLibrary::GetGroupFolders(int Position, QStringList &List) {
-    const QDomElement G = ChildAt(ListElement(X::Groups), X::Group, Position);
-    QDomElement F = G.firstChildElement(X::Folder);
-    while (!F.isNull()) {
-        QDomElement Next = F.nextSiblingElement(X::Folder);
-        // An absent medium's folder stays listed: the pane shows it (with no fonts) and
-        // its position keeps matching the document.
-        if (CheckPath(F) == TPathState::psGone)
-            F.parentNode().removeChild(F);
-        else
-            List.append(TextOf(F));
-        F = Next;
-    }
+    // An absent medium's folder stays listed: the pane shows it (with no fonts) and its
+    // position keeps matching the document.
+    CleanEntries(ItemAt(GroupKind, Position), GroupKind,
+                 [&](const QString &Path, TPathState) { List.append(Path); });
     return int(List.size());
 }
 
 QDomElement TOVOrvelFontLibrary::GetFolder(const QString &GroupName, int FolderPosition) {
-    const QDomElement G = FindGroup(GroupName);
-    if (G.isNull())
-        return {};
-    QDomElement F = ChildAt(G, X::Folder, FolderPosition);
+    QDomElement F = EntryAt(FindGroup(GroupName), GroupKind, FolderPosition);
     // Never removed here: callers walk folders by position.
     if (!F.isNull())
         CheckPath(F);
@@ -328,34 +460,23 @@ int TOVOrvelFontLibrary::AddFolder(const QString &GroupName, const QString &Path
     QDomElement G = FindGroup(GroupName);
     if (G.isNull())
         return -1;
-    int Position = 0;
-    for (QDomElement F = G.firstChildElement(X::Folder); !F.isNull();
-         F = F.nextSiblingElement(X::Folder), ++Position)
-        if (TextOf(F).compare(Path, Qt::CaseInsensitive) == 0)
-            return -2;
-    QDomElement F = FDocument.createElement(X::Folder);
-    F.setAttribute(X::Name, PathLastComponent(Path));
-    F.appendChild(FDocument.createTextNode(Path));
-    G.appendChild(F);
+    if (!FindEntry(G, GroupKind, Path, Qt::CaseInsensitive).isNull())
+        return -2;
+    const int Position = EntryCount(G, GroupKind);
+    AppendEntry(G, GroupKind, PathLastComponent(Path), Path);
     return Position;
 }
 
 bool TOVOrvelFontLibrary::RemoveFolder(const QString &GroupName, int FolderPosition) {
-    QDomElement G = FindGroup(GroupName);
-    const QDomElement F = ChildAt(G, X::Folder, FolderPosition);
+    const QDomElement F = EntryAt(FindGroup(GroupName), GroupKind, FolderPosition);
     if (F.isNull())
         return false;
-    G.removeChild(F);
+    F.parentNode().removeChild(F);
     return true;
 }
 
 bool TOVOrvelFontLibrary::GroupHasFolder(const QString &GroupName, const QString &Path) const {
-    const QDomElement G = FindGroup(GroupName);
-    for (QDomElement F = G.firstChildElement(X::Folder); !F.isNull();
-         F = F.nextSiblingElement(X::Folder))
-        if (TextOf(F).compare(Path, Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
+    return !FindEntry(FindGroup(GroupName), GroupKind, Path, Qt::CaseInsensitive).isNull();
 }
 
 std::optional<bool> TOVOrvelFontLibrary::GetGroupExpanded(const QString &Name) const {
@@ -376,110 +497,58 @@ bool TOVOrvelFontLibrary::SetGroupExpanded(const QString &Name, bool Expanded) {
 // --- Sets ------------------------------------------------------------------------------------
 
 int TOVOrvelFontLibrary::GetSets(QList<TOVSetEntry> &List) const {
-    const QDomElement Sets = ListElement(X::Sets);
-    for (QDomElement S = Sets.firstChildElement(X::Set); !S.isNull();
-         S = S.nextSiblingElement(X::Set)) {
-        int Fonts = 0;
-        for (QDomElement F = S.firstChildElement(X::Font); !F.isNull();
-             F = F.nextSiblingElement(X::Font))
-            ++Fonts;
-        List.append({S.attribute(X::Name), Fonts});
-    }
+    for (const QDomElement &S : Index(SetKind).Items)
+        List.append({S.attribute(X::Name), EntryCount(S, SetKind)});
     return int(List.size());
 }
 
 int TOVOrvelFontLibrary::SetCount() const {
-    QList<TOVSetEntry> Sets;
-    return GetSets(Sets);
+    return int(Index(SetKind).Items.size());
 }
 
 QDomElement TOVOrvelFontLibrary::FindSet(const QString &Name) const {
-    const QDomElement Sets = ListElement(X::Sets);
-    for (QDomElement S = Sets.firstChildElement(X::Set); !S.isNull();
-         S = S.nextSiblingElement(X::Set))
-        if (S.attribute(X::Name) == Name)
-            return S;
-    return {};
+    return FindItem(SetKind, Name);
 }
 
 int TOVOrvelFontLibrary::AddSet(const QString &Name) {
-    QDomElement Sets = ListElement(X::Sets);
-    if (Sets.isNull())
-        return -1;
-    const int Position = SetCount();
-    QDomElement S = FDocument.createElement(X::Set);
-    S.setAttribute(X::Name, Name);
-    Sets.appendChild(S);
-    return Position;
+    return AddItem(SetKind, Name);
 }
 
 bool TOVOrvelFontLibrary::DeleteSet(int Position) {
-    QDomElement Sets = ListElement(X::Sets);
-    const QDomElement S = ChildAt(Sets, X::Set, Position);
-    if (S.isNull())
-        return false;
-    Sets.removeChild(S);
-    return true;
+    return DeleteItem(SetKind, Position);
 }
 
 bool TOVOrvelFontLibrary::RenameSet(const QString &OldName, const QString &NewName) {
-    QDomElement S = FindSet(OldName);
-    if (S.isNull() || !FindSet(NewName).isNull())
-        return false;
-    S.setAttribute(X::Name, NewName);
-    return true;
+    return RenameItem(SetKind, OldName, NewName);
 }
 
 bool TOVOrvelFontLibrary::AddFontToSet(const QString &SetName, const QString &Path,
                                        const QString &FontName) {
     QDomElement S = FindSet(SetName);
-    if (S.isNull())
+    if (S.isNull() || !FindEntry(S, SetKind, Path, Qt::CaseSensitive).isNull())
         return false;
-    for (QDomElement F = S.firstChildElement(X::Font); !F.isNull();
-         F = F.nextSiblingElement(X::Font))
-        if (TextOf(F) == Path)
-            return false;
-    QDomElement F = FDocument.createElement(X::Font);
-    F.setAttribute(X::Name, FontName);
-    F.appendChild(FDocument.createTextNode(Path));
-    S.appendChild(F);
+    AppendEntry(S, SetKind, FontName, Path);
     return true;
 }
 
 bool TOVOrvelFontLibrary::RemoveFontFromSet(const QString &SetName, const QString &Path) {
-    QDomElement S = FindSet(SetName);
-    for (QDomElement F = S.firstChildElement(X::Font); !F.isNull();
-         F = F.nextSiblingElement(X::Font))
-        if (TextOf(F).compare(Path, Qt::CaseInsensitive) == 0) {
-            S.removeChild(F);
-            return true;
-        }
-    return false;
+    const QDomElement F = FindEntry(FindSet(SetName), SetKind, Path, Qt::CaseInsensitive);
+    if (F.isNull())
+        return false;
+    F.parentNode().removeChild(F);
+    return true;
 }
 
 int TOVOrvelFontLibrary::GetSetFonts(const QString &SetName, QStringList *List) {
-    const QDomElement S = FindSet(SetName);
     int Count = 0;
-    QDomElement F = S.firstChildElement(X::Font);
-    while (!F.isNull()) {
-        QDomElement Next = F.nextSiblingElement(X::Font);
-        if (!TextOf(F).isEmpty()) {
-            switch (CheckPath(F)) {
-            case TPathState::psPresent:
-            case TPathState::psRerooted:
-                if (List)
-                    List->append(TextOf(F));
-                ++Count;
-                break;
-            case TPathState::psAbsent:
-                break;
-            case TPathState::psGone:
-                F.parentNode().removeChild(F);
-                break;
-            }
-        }
-        F = Next;
-    }
+    // A font on a medium that is not attached is kept but neither listed nor counted.
+    CleanEntries(FindSet(SetName), SetKind, [&](const QString &Path, TPathState State) {
+        if (State == TPathState::psAbsent)
+            return;
+        if (List)
+            List->append(Path);
+        ++Count;
+    });
     return Count;
 }
 
@@ -487,25 +556,22 @@ void TOVOrvelFontLibrary::UpdateSetFonts(int Mode, const QStringList &Files,
                                          const QString &DestFolder, const QStringList &NewPaths) {
     if (Mode != umMoved && Mode != umDeleted)
         return;
-    auto IndexOf = [&](const QString &Path) -> int {
-        for (int i = 0; i < Files.size(); ++i)
-            if (Files[i].compare(Path, Qt::CaseInsensitive) == 0)
-                return i;
-        return -1;
-    };
-    const QDomElement Sets = ListElement(X::Sets);
-    for (QDomElement S = Sets.firstChildElement(X::Set); !S.isNull();
-         S = S.nextSiblingElement(X::Set)) {
+    // Paths compare without regard to case: the first of Files for each folded path.
+    QHash<QString, int> FileIndex;
+    for (int i = 0; i < Files.size(); ++i)
+        if (!FileIndex.contains(Files[i].toCaseFolded()))
+            FileIndex.insert(Files[i].toCaseFolded(), i);
+    for (const QDomElement &S : Index(SetKind).Items) {
         QDomElement F = S.firstChildElement(X::Font);
         while (!F.isNull()) {
             QDomElement Next = F.nextSiblingElement(X::Font);
             const QString Old = TextOf(F);
-            const int i = IndexOf(Old);
-            if (i >= 0) {
+            const auto It = FileIndex.constFind(Old.toCaseFolded());
+            if (It != FileIndex.cend()) {
                 if (Mode == umDeleted) {
-                    S.removeChild(F);
+                    F.parentNode().removeChild(F);
                 } else {
-                    const QString Mapped = i < NewPaths.size() ? NewPaths[i] : QString();
+                    const QString Mapped = *It < NewPaths.size() ? NewPaths[*It] : QString();
                     SetTextOf(F, !Mapped.isEmpty()
                                      ? Mapped
                                      : QDir(DestFolder).filePath(QFileInfo(Old).fileName()));
@@ -570,7 +636,7 @@ bool TOVOrvelFontLibrary::ImportFolderList(const QString &FileName) {
         return false;
     if (Lines->isEmpty())
         return true;
-    const QString GroupName = UniqueName(QStringLiteral("From OldVersion"), true);
+    const QString GroupName = UniqueName(GroupKind, QStringLiteral("From OldVersion"));
     if (AddGroup(GroupName) < 0)
         return true;
     for (const QString &Line : *Lines) {
@@ -594,7 +660,7 @@ bool TOVOrvelFontLibrary::ImportFavoriteList(const QString &FileName) {
         if (Line.isEmpty())
             continue;
         if (Line[0] == u'0' || Line[0] == u'1') {
-            SetName = UniqueName(Line.mid(1, 255), false);
+            SetName = UniqueName(SetKind, Line.mid(1, 255));
             HaveSet = AddSet(SetName) >= 0;
             continue;
         }

@@ -11,11 +11,23 @@
 // "groups", "folder" elements under one "group"). Group and set names compare exactly;
 // folder paths without regard to case; font paths exactly when adding to a set and
 // without regard to case when removing.
+//
+// Groups and sets are looked up by name and position through an index of each list, so
+// loading a library and walking all its groups is linear in their number. The index
+// follows every change made through this class; the elements it hands out (FindGroup,
+// GetFolder, GetDocument) are for reading.
+//
+// Saving (at every library command and at shut-down) reports failure to its caller, who
+// tells the user; the file on disk is then still the last one saved:
+//
+//     if (!Library->Save())
+//         QMessageBox::warning(this, windowTitle(), Library->LastError());
 
 #include "app/library/librarymedia.h"
 
 #include <QDomDocument>
 #include <QDomElement>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -25,8 +37,10 @@
 #include <optional>
 #include <stdexcept>
 
-// Raised by Load for a file that cannot be read or is not well-formed XML. The file is
-// left as it is; the message names it and, for bad XML, the line and column.
+// Raised by Load for a file that cannot be read (also: no regular file, larger than
+// OVMaxDataFileSize), is not well-formed XML or is nested deeper than a library can be
+// (OVLibraryXml::MaxDepth). The file is left as it is; the message names it and, for bad
+// XML, the line and column.
 class EOVLibraryError : public std::runtime_error {
 public:
     EOVLibraryError(const QString &FileName, const QString &Message, int Line = 0, int Column = 0);
@@ -62,9 +76,11 @@ public:
     // returns false. Nothing is written. Raises EOVLibraryError for a file that cannot be
     // read or parsed; then no file name is kept, so a later Save cannot overwrite it.
     bool Load(const QString &Path);
-    // Writes the whole document, atomically, to Path or to the loaded file name when Path
-    // is empty. False (with LastError) when there is no target or the write failed; the
-    // old file then stays intact.
+    // Writes the whole document to Path or to the loaded file name when Path is empty,
+    // replacing the file only once all of it is on the disk. False when there is no
+    // target or the write failed; the old file then stays byte for byte as it was, and
+    // LastError says why, naming the file ("Cannot write file: No space left on device:
+    // /home/ann/.local/share/OrvelFont/library.xml"). LastError is empty after a success.
     bool Save(const QString &Path = {});
     // The document exactly as Save writes it.
     QByteArray ToXml() const;
@@ -140,16 +156,47 @@ public:
 
 private:
     enum class TPathState { psPresent, psRerooted, psAbsent, psGone };
+    // Groups and sets have one shape: a list element of named items, each holding
+    // entries whose text is a path. What differs is named by the kind (in the .cpp).
+    struct TListKind;
+    // The items of one list in document order and the first position of each name.
+    struct TItemIndex {
+        bool Valid = false;
+        QList<QDomElement> Items;
+        QHash<QString, int> FirstByName;
+    };
+    static const TListKind GroupKind;
+    static const TListKind SetKind;
+
     // Decides what a stored path stands for now; a re-rooted path is written into the
     // element's text.
     TPathState CheckPath(QDomElement &Element) const;
-    QDomElement ListElement(QLatin1StringView Name) const;
-    QDomElement ChildAt(const QDomElement &Parent, QLatin1StringView Kind, int Position) const;
-    QString UniqueName(const QString &Base, bool IsGroup) const;
+    QDomElement ListElement(const TListKind &Kind) const;
+    const TItemIndex &Index(const TListKind &Kind) const;
+    void Invalidate(const TListKind &Kind);
+    void InvalidateAll();
+    QStringList ItemNames(const TListKind &Kind) const;
+    QDomElement FindItem(const TListKind &Kind, const QString &Name) const;
+    QDomElement ItemAt(const TListKind &Kind, int Position) const;
+    int AddItem(const TListKind &Kind, const QString &Name);
+    bool DeleteItem(const TListKind &Kind, int Position);
+    bool RenameItem(const TListKind &Kind, const QString &OldName, const QString &NewName);
+    QString UniqueName(const TListKind &Kind, const QString &Base) const;
+    QDomElement FindEntry(const QDomElement &Item, const TListKind &Kind, const QString &Path,
+                          Qt::CaseSensitivity Case) const;
+    static QDomElement EntryAt(const QDomElement &Item, const TListKind &Kind, int Position);
+    static int EntryCount(const QDomElement &Item, const TListKind &Kind);
+    void AppendEntry(QDomElement &Item, const TListKind &Kind, const QString &Name,
+                     const QString &Path);
+    // Calls Visit with each kept entry's path and state, in order; entries whose path is
+    // gone are removed from the document first.
+    void CleanEntries(const QDomElement &Item, const TListKind &Kind,
+                      const std::function<void(const QString &, TPathState)> &Visit);
     void BuildStarter();
     void FillInstalled();
 
     QDomDocument FDocument;
+    mutable TItemIndex FIndexes[2]; // groups, sets
     QStringList FInstalledFonts;
     bool FInstalledFilled = false;
     TInstalledSource FInstalledSource;

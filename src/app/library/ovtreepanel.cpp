@@ -6,8 +6,12 @@
 #include <QFontDatabase>
 #include <QLinearGradient>
 #include <QMenu>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPolygon>
+
+#include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -163,17 +167,32 @@ void TOVTreePanel::changeEvent(QEvent *Event) {
 
 // --- Layout --------------------------------------------------------------------------------
 
-TOVTreePanelItem *
-TOVTreePanel::WalkRows(const std::function<bool(TOVTreePanelItem *, int)> &Visit) const {
+bool TOVTreePanel::LayoutIsCurrent() const {
+    if (FLayout.Stamp == 0 || FSections.Generation() > FLayout.Stamp)
+        return false;
+    for (int s = 0; s < FSections.Count(); ++s)
+        if (FSections[s]->Items().Generation() > FLayout.Stamp)
+            return false;
+    return true;
+}
+
+const TOVTreePanel::TLayout &TOVTreePanel::Layout() const {
+    if (LayoutIsCurrent())
+        return FLayout;
+    FLayout.Stamp = OVNextTreeGeneration();
+    FLayout.Rows.clear();
+    FLayout.VisibleItems = 0;
     int Y = FPadding.top();
     for (int s = 0; s < FSections.Count(); ++s) {
-        Y += FRowHeight; // title
-        const TOVTreePanelItems &Items = FSections[s]->Items();
+        const TOVTreePanelSection *Section = FSections[s];
+        FLayout.Rows.push_back({Section, nullptr, Y});
+        Y += FRowHeight;
+        const TOVTreePanelItems &Items = Section->Items();
         int i = 0;
         while (i < Items.Count()) {
             TOVTreePanelItem *Item = Items[i];
-            if (Visit(Item, Y))
-                return Item;
+            FLayout.Rows.push_back({Section, Item, Y});
+            ++FLayout.VisibleItems;
             Y += FRowHeight;
             ++i;
             // A folded item hides its whole subtree.
@@ -183,7 +202,15 @@ TOVTreePanel::WalkRows(const std::function<bool(TOVTreePanelItem *, int)> &Visit
         }
         Y += FSectionGap;
     }
-    return nullptr;
+    return FLayout;
+}
+
+size_t TOVTreePanel::FirstRowBelow(int Y) const {
+    const std::vector<TRow> &Rows = Layout().Rows;
+    // Rows lie top to bottom, each RowHeight high.
+    return size_t(std::partition_point(Rows.begin(), Rows.end(),
+                                       [&](const TRow &R) { return R.Top + FRowHeight <= Y; }) -
+                  Rows.begin());
 }
 
 int TOVTreePanel::ClientRight() const {
@@ -192,18 +219,36 @@ int TOVTreePanel::ClientRight() const {
 
 TOVTreePanelItem *TOVTreePanel::GetItemAt(int, int Y) const {
     const int At = Y + FScrollOffset;
-    return WalkRows([&](TOVTreePanelItem *, int Top) { return Top < At && At < Top + FRowHeight; });
+    const std::vector<TRow> &Rows = Layout().Rows;
+    const size_t i = FirstRowBelow(At);
+    // Strictly inside: a row's top line belongs to no item.
+    if (i < Rows.size() && Rows[i].Top < At)
+        return Rows[i].Item;
+    return nullptr;
 }
 
 QRect TOVTreePanel::GetItemRect(const TOVTreePanelItem *Item) const {
-    int RowTop = 0;
-    if (!Item || !WalkRows([&](TOVTreePanelItem *It, int Top) {
-            RowTop = Top;
-            return It == Item;
-        }))
+    const TOVTreePanelSection *Section = SectionOf(Item);
+    if (!Section || Section->SectionIndex() < 0)
         return {};
+    // Rows are ordered by section, then by item index (a title before its items).
+    const auto Key = [](const TRow &R) {
+        return std::pair(R.Section->SectionIndex(), R.Item ? R.Item->Index() : -1);
+    };
+    const std::pair Wanted(Section->SectionIndex(), Item->Index());
+    const std::vector<TRow> &Rows = Layout().Rows;
+    const auto Row = std::partition_point(Rows.begin(), Rows.end(),
+                                          [&](const TRow &R) { return Key(R) < Wanted; });
+    if (Row == Rows.end() || Row->Item != Item)
+        return {}; // inside a folded group
     const int Left = Item->Level() * FIndent + FPadding.left() + 36;
-    return {Left, RowTop - FScrollOffset, ClientRight() - Left, FRowHeight};
+    return {Left, Row->Top - FScrollOffset, ClientRight() - Left, FRowHeight};
+}
+
+void TOVTreePanel::UpdateItem(const TOVTreePanelItem *Item) {
+    const QRect Rect = GetItemRect(Item);
+    if (!Rect.isNull())
+        update(0, Rect.top(), ClientRight(), Rect.height());
 }
 
 bool TOVTreePanel::IsExpandArea(const TOVTreePanelItem *Item, int X, int Y) const {
@@ -221,11 +266,7 @@ bool TOVTreePanel::IsExpandArea(const TOVTreePanelItem *Item, int X, int Y) cons
 
 void TOVTreePanel::UpdateScrollBar() {
     const int N = FSections.Count();
-    int Visible = 0;
-    WalkRows([&](TOVTreePanelItem *, int) {
-        ++Visible;
-        return false;
-    });
+    const int Visible = Layout().VisibleItems;
     const int Total = N * FRowHeight + std::max(0, N - 1) * FSectionGap + Visible * FRowHeight;
     if (N > 0 && height() < Total) {
         FScrollBar->SetMax(Total + FPadding.top());
@@ -278,8 +319,9 @@ void TOVTreePanel::MakeFocusedVisible() {
 void TOVTreePanel::SetFocusedItem(TOVTreePanelItem *Item) {
     if (Item == FFocusedItem)
         return;
+    UpdateItem(FFocusedItem);
     FFocusedItem = Item;
-    update();
+    UpdateItem(FFocusedItem);
     MakeFocusedVisible();
     if (OnChange) {
         FChangeTimer.stop();
@@ -302,8 +344,9 @@ void TOVTreePanel::SetChangeDelay(int Milliseconds) {
 void TOVTreePanel::SetDragOverItem(TOVTreePanelItem *Item) {
     if (Item == FDragOverItem)
         return;
+    UpdateItem(FDragOverItem);
     FDragOverItem = Item;
-    update();
+    UpdateItem(FDragOverItem);
 }
 
 // --- Mouse
@@ -361,10 +404,11 @@ void TOVTreePanel::contextMenuEvent(QContextMenuEvent *Event) {
     }
     FHotItem = Item;
     FPopupItem = Item;
-    update();
+    UpdateItem(FHotItem);
     FPopupMenu->exec(mapToGlobal(Point));
+    // The command may have deleted the item; ItemDeleting cleared it then.
+    UpdateItem(FHotItem);
     FHotItem = nullptr;
-    update();
 }
 
 void TOVTreePanel::wheelEvent(QWheelEvent *Event) {
@@ -451,14 +495,16 @@ void TOVTreePanel::keyPressEvent(QKeyEvent *Event) {
     QWidget::keyPressEvent(Event);
 }
 
+// Only the focused item's colours depend on the focus (QWidget's own handlers would
+// repaint the whole pane).
 void TOVTreePanel::focusInEvent(QFocusEvent *Event) {
-    update();
-    QWidget::focusInEvent(Event);
+    UpdateItem(FFocusedItem);
+    Event->accept();
 }
 
 void TOVTreePanel::focusOutEvent(QFocusEvent *Event) {
-    update();
-    QWidget::focusOutEvent(Event);
+    UpdateItem(FFocusedItem);
+    Event->accept();
 }
 
 // --- Drag and drop
@@ -494,45 +540,39 @@ void TOVTreePanel::dropEvent(QDropEvent *Event) {
 // --- Painting
 // ------------------------------------------------------------------------------------------
 
-void TOVTreePanel::paintEvent(QPaintEvent *) {
+void TOVTreePanel::paintEvent(QPaintEvent *Event) {
+    // Only the rows the changed region touches are drawn, each once: a focus change paints
+    // two rows, however many items lie above them.
     QPainter P(this);
-    P.fillRect(rect(), FColor);
-    int Y = FPadding.top();
-    for (int s = 0; s < FSections.Count() && Y - FScrollOffset <= height(); ++s) {
-        PaintSection(P, *FSections[s], Y);
-        Y += FSectionGap;
+    P.setClipRegion(Event->region());
+    P.fillRect(Event->rect(), FColor);
+    const std::vector<TRow> &Rows = Layout().Rows;
+    size_t Next = 0; // the rows before it are painted
+    // The region's rectangles come top to bottom.
+    for (const QRect &Area : Event->region()) {
+        const size_t End = FirstRowBelow(Area.bottom() + FScrollOffset + FRowHeight);
+        for (size_t i = std::max(Next, FirstRowBelow(Area.top() + FScrollOffset)); i < End; ++i) {
+            const TRow &Row = Rows[i];
+            if (Row.Item)
+                PaintItem(P, *Row.Item, Row.Top - FScrollOffset);
+            else
+                PaintTitle(P, *Row.Section, Row.Top - FScrollOffset);
+        }
+        Next = std::max(Next, End);
     }
 }
 
-void TOVTreePanel::PaintSection(QPainter &P, const TOVTreePanelSection &Section, int &Y) {
-    if (Y + FRowHeight - FScrollOffset > 0) {
-        QFont Bold = font();
-        Bold.setBold(true);
-        P.setFont(Bold);
-        const int Width = ClientRight() - FPadding.left();
-        const QString Title =
-            QFontMetrics(Bold).elidedText(Section.Caption(), Qt::ElideRight, Width - 1);
-        P.setPen(Qt::white);
-        P.drawText(QRect(FPadding.left() + 1, Y + 1 - FScrollOffset, Width, FRowHeight), TextFlags,
-                   Title);
-        P.setPen(clTitle);
-        P.drawText(QRect(FPadding.left(), Y - FScrollOffset, Width, FRowHeight), TextFlags, Title);
-    }
-    Y += FRowHeight;
-    const TOVTreePanelItems &Items = Section.Items();
-    int i = 0;
-    while (i < Items.Count()) {
-        if (Y - FScrollOffset > height())
-            return;
-        const TOVTreePanelItem *Item = Items[i];
-        if (Y + FRowHeight - FScrollOffset > 0)
-            PaintItem(P, *Item, Y - FScrollOffset);
-        Y += FRowHeight;
-        ++i;
-        if (!Item->Expanded())
-            while (i < Items.Count() && Items[i]->Level() > Item->Level())
-                ++i;
-    }
+void TOVTreePanel::PaintTitle(QPainter &P, const TOVTreePanelSection &Section, int Top) {
+    QFont Bold = font();
+    Bold.setBold(true);
+    P.setFont(Bold);
+    const int Width = ClientRight() - FPadding.left();
+    const QString Title =
+        QFontMetrics(Bold).elidedText(Section.Caption(), Qt::ElideRight, Width - 1);
+    P.setPen(Qt::white);
+    P.drawText(QRect(FPadding.left() + 1, Top + 1, Width, FRowHeight), TextFlags, Title);
+    P.setPen(clTitle);
+    P.drawText(QRect(FPadding.left(), Top, Width, FRowHeight), TextFlags, Title);
 }
 
 void TOVTreePanel::PaintItem(QPainter &P, const TOVTreePanelItem &Item, int Top) {

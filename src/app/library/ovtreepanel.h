@@ -13,6 +13,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <vector>
 
 class QMenu;
 class TOVScrollBar;
@@ -80,6 +81,10 @@ public:
 
     int ChangeDelay() const { return FChangeDelay; }
     void SetChangeDelay(int Milliseconds);
+    // Runs ChangeDelay after the last focus change; ChangeTimerTimer is what its timeout
+    // runs (tests call it instead of waiting).
+    const QTimer &ChangeTimer() const { return FChangeTimer; }
+    void ChangeTimerTimer();
     QMenu *PopupMenu() const { return FPopupMenu; }
     void SetPopupMenu(QMenu *Menu) { FPopupMenu = Menu; }
 
@@ -114,22 +119,41 @@ protected:
     void dropEvent(QDropEvent *Event) override;
     bool eventFilter(QObject *Watched, QEvent *Event) override;
 
+    // Draws one item row whose top lies at Top (widget coordinates).
+    virtual void PaintItem(QPainter &P, const TOVTreePanelItem &Item, int Top);
+
 private:
-    // Calls Visit(item, row top in unscrolled pixels) for every visible item in order;
-    // stops when Visit returns true and returns that item.
-    TOVTreePanelItem *WalkRows(const std::function<bool(TOVTreePanelItem *, int Top)> &Visit) const;
+    // One row of the pane as laid out: a section title (Item null) or a visible item, with
+    // its top in unscrolled pixels.
+    struct TRow {
+        const TOVTreePanelSection *Section;
+        TOVTreePanelItem *Item;
+        int Top;
+    };
+    // The rows in display order, built again when any section or item list changed since
+    // (also inside an update), so lookups and painting need not walk the items.
+    struct TLayout {
+        quint64 Stamp = 0;
+        std::vector<TRow> Rows;
+        int VisibleItems = 0;
+    };
+    const TLayout &Layout() const;
+    bool LayoutIsCurrent() const;
+    // The first row whose bottom lies below Y (unscrolled pixels); Rows' size when none.
+    size_t FirstRowBelow(int Y) const;
     int ClientRight() const;
+    // Asks for the repaint of an item's row only; nothing for none or a hidden item.
+    void UpdateItem(const TOVTreePanelItem *Item);
     void SectionsChanged();
     void ItemDeleting(TOVTreePanelItem *Item);
-    void ChangeTimerTimer();
     void FontChanged();
     void PlaceScrollBar();
     void MoveFocus(bool Down);
-    void PaintSection(QPainter &P, const TOVTreePanelSection &Section, int &Y);
-    void PaintItem(QPainter &P, const TOVTreePanelItem &Item, int Top);
+    void PaintTitle(QPainter &P, const TOVTreePanelSection &Section, int Top);
     void PaintGlyph(QPainter &P, const TOVTreePanelItem &Item, const QRect &Row);
 
     TOVTreePanelSections FSections;
+    mutable TLayout FLayout;
     TOVPngImageList FImages;
     TOVScrollBar *FScrollBar;
     QColor FColor;

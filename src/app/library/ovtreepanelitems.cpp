@@ -2,6 +2,11 @@
 
 #include <stdexcept>
 
+quint64 OVNextTreeGeneration() {
+    static quint64 Last = 0;
+    return ++Last;
+}
+
 TOVTreePanelItems::TOVTreePanelItems(TOVTreePanelSection *Section)
     : FSection(Section) {}
 
@@ -14,6 +19,7 @@ TOVTreePanelItem *TOVTreePanelItems::Items(int Index) const {
 }
 
 void TOVTreePanelItems::Changed() {
+    FGeneration = OVNextTreeGeneration();
     if (FUpdateCount == 0 && OnChange)
         OnChange();
 }

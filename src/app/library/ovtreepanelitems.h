@@ -12,6 +12,11 @@
 
 class TOVTreePanelSection;
 
+// The next stamp of one sequence shared by every item list and section list: a change
+// anywhere gets a stamp above all earlier ones, so a pane can tell whether what it laid out
+// is still current.
+quint64 OVNextTreeGeneration();
+
 class TOVTreePanelItems {
 public:
     using TChangeEvent = std::function<void()>;
@@ -40,6 +45,9 @@ public:
     void BeginUpdate() { ++FUpdateCount; }
     void EndUpdate();
     bool Updating() const { return FUpdateCount > 0; }
+    // The stamp of the last change of the list or its items, also of a change whose notice
+    // an update holds back.
+    quint64 Generation() const { return FGeneration; }
 
     int IndexOfCaption(const QString &Text) const;
     // Position among the items of its level under the same parent, from 0.
@@ -58,4 +66,5 @@ private:
     TOVTreePanelSection *FSection;
     std::vector<std::unique_ptr<TOVTreePanelItem>> FItems;
     int FUpdateCount = 0;
+    quint64 FGeneration = OVNextTreeGeneration();
 };

@@ -16,6 +16,7 @@ TOVTreePanelSection *TOVTreePanelSections::Items(int Index) const {
 }
 
 void TOVTreePanelSections::Changed() {
+    FGeneration = OVNextTreeGeneration();
     if (OnChange)
         OnChange();
 }

@@ -25,6 +25,8 @@ public:
     int Add(const QString &Caption);
     void Delete(int Index);
     void Clear();
+    // The stamp of the last change of the list itself or of a section's caption.
+    quint64 Generation() const { return FGeneration; }
 
     TChangeEvent OnChange;
     // Every item about to be freed, from any section.
@@ -36,4 +38,5 @@ private:
     void Renumber();
 
     std::vector<std::unique_ptr<TOVTreePanelSection>> FSections;
+    quint64 FGeneration = OVNextTreeGeneration();
 };

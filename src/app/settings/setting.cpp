@@ -5,10 +5,10 @@
 #include "platform/oslocale.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 #include <optional>
+#include <utility>
 
 TOrvelFontSetting *OFSetting = nullptr;
 
@@ -162,6 +162,10 @@ QString TOrvelFontSetting::SettingsPath(const QString &DataFolder) {
     return QDir(DataFolder).filePath(OVSettingsFileName);
 }
 
+QString TOrvelFontSetting::SamplesPath(const QString &SettingsFile) {
+    return QFileInfo(SettingsFile).dir().filePath(OVSamplesFileName);
+}
+
 void TOrvelFontSetting::SetDefaults() {
     Top = 100;
     Left = 100;
@@ -221,7 +225,7 @@ void TOrvelFontSetting::Load(const QString &Path) {
         return;
     }
     ReadSettings(OVLoadTextLines(Path, TOVTextFallback::tfUtf8));
-    const QString history = QFileInfo(Path).dir().filePath(OVSamplesFileName);
+    const QString history = SamplesPath(Path);
     if (QFileInfo::exists(history))
         ReadSamples(OVLoadTextLines(history, TOVTextFallback::tfAnsi));
     if (Samples.isEmpty())
@@ -232,8 +236,14 @@ void TOrvelFontSetting::LoadFromFolder(const QString &DataFolder, const QString 
     const QString path = SettingsPath(DataFolder);
     if (!ProgramFolder.isEmpty() && !QFileInfo::exists(path)) {
         const QString portable = SettingsPath(ProgramFolder);
-        if (QFileInfo::exists(portable))
-            QFile::copy(portable, path); // QFile::copy never overwrites
+        // A portable copy that cannot be read is no reason not to start: this is then a
+        // first run.
+        if (QFileInfo::exists(portable)) {
+            try {
+                OVSaveFileBytes(path, OVLoadFileBytes(portable));
+            } catch (const EOVFileError &) {
+            }
+        }
     }
     Load(path);
 }
@@ -298,7 +308,13 @@ void TOrvelFontSetting::ReadSettings(const QStringList &Lines) {
 void TOrvelFontSetting::ReadSamples(const QStringList &Lines) {
     QStringList block;
     const auto flush = [&] {
-        const QString text = block.join(u'\n');
+        QString text = block.join(u'\n');
+        if (text.size() > OVMaxSampleLength) {
+            text.truncate(OVMaxSampleLength);
+            // Never half of a surrogate pair at the cut.
+            if (text.back().isHighSurrogate())
+                text.chop(1);
+        }
         if (!text.isEmpty())
             AddSample(text);
         block.clear();
@@ -354,6 +370,17 @@ QStringList TOrvelFontSetting::SamplesLines() const {
 }
 
 void TOrvelFontSetting::Save() const {
-    OVSaveTextLines(FileName, SettingsLines());
-    OVSaveTextLines(QFileInfo(FileName).dir().filePath(OVSamplesFileName), SamplesLines());
+    // The two files do not depend on each other: what can be saved is.
+    std::optional<EOVFileError> failed;
+    for (const auto &[path, lines] :
+         {std::pair{FileName, SettingsLines()}, std::pair{SamplesPath(FileName), SamplesLines()}}) {
+        try {
+            OVSaveTextLines(path, lines);
+        } catch (const EOVFileError &E) {
+            if (!failed)
+                failed = E;
+        }
+    }
+    if (failed)
+        throw *failed;
 }

@@ -8,6 +8,10 @@
 #include <QString>
 #include <QStringList>
 
+// The most characters a sample text holds, as the sample box takes them; a longer entry
+// of a hand-edited history is cut to this when loaded.
+inline constexpr qsizetype OVMaxSampleLength = 255;
+
 // A font as the settings file stores it: name, size in points and style set.
 struct TOVSettingFont {
     QString Name;
@@ -26,14 +30,22 @@ public:
     // Reads the settings file at Path and the sample history beside it. Without a file at
     // Path this is the first run: defaults and the two built-in samples are taken and both
     // files are written at once. Throws EOVFileError (fontlib/textfile.h) when a file that
-    // exists cannot be read or a first-run file cannot be written.
+    // exists cannot be read (also when it is no regular file or larger than
+    // OVMaxDataFileSize) or a first-run file cannot be written. Sample entries longer than
+    // OVMaxSampleLength are cut.
     void Load(const QString &Path);
     // Load from "orvelfont.ini" in the user data folder. When that folder has none but
     // ProgramFolder (when given) holds one, that copy is taken over first, never
     // overwriting, so a portable copy's settings carry over.
     void LoadFromFolder(const QString &DataFolder, const QString &ProgramFolder = {});
     // Writes the settings file to FileName, then "samples.history" beside it, each replaced
-    // as a whole. Throws EOVFileError when either cannot be written.
+    // as a whole only once its new content is on the disk. The history is written even
+    // when the settings file could not be. Throws EOVFileError when either failed (the
+    // settings file's error when both did), naming that file and the reason; a file that
+    // could not be written keeps its old content byte for byte.
+    //
+    //     try { OFSetting->Save(); }
+    //     catch (const EOVFileError &E) { /* E.FileName, E.Message, E.what() */ }
     void Save() const;
     // Appends to Samples (the history is kept newest first by its editor).
     void AddSample(const QString &Text);
@@ -45,6 +57,8 @@ public:
     static QString DefaultLanguage();
     // DataFolder joined with "orvelfont.ini".
     static QString SettingsPath(const QString &DataFolder);
+    // The "samples.history" beside the settings file at SettingsFile.
+    static QString SamplesPath(const QString &SettingsFile);
 
     QString FileName;
     TOVSettingFont SecFont;

@@ -1,8 +1,7 @@
 #include "platform/fontchange.h"
 
-#include <fontconfig/fontconfig.h>
+#include "platform/installedfonts.h"
 
 void OVNotifyFontChange() {
-    // Compares the folders' times with the configuration's and reloads only on a change.
-    FcConfigUptoDate(nullptr);
+    OVRefreshSystemFontsIfChanged();
 }

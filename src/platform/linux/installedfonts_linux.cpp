@@ -1,11 +1,14 @@
 #include "platform/installedfonts.h"
 
+#include "platform/rejectedfonts.h"
+
 #include <fontconfig/fontconfig.h>
 
 #include <QFile>
 #include <QSet>
 
 #include <memory>
+#include <sys/stat.h>
 
 namespace {
 
@@ -18,9 +21,49 @@ struct TFcObjectSetDeleter {
 struct TFcFontSetDeleter {
     void operator()(FcFontSet *S) const { FcFontSetDestroy(S); }
 };
+struct TFcStrListDeleter {
+    void operator()(FcStrList *L) const { FcStrListDone(L); }
+};
 using TFcPattern = std::unique_ptr<FcPattern, TFcPatternDeleter>;
 using TFcObjectSet = std::unique_ptr<FcObjectSet, TFcObjectSetDeleter>;
 using TFcFontSet = std::unique_ptr<FcFontSet, TFcFontSetDeleter>;
+using TFcStrList = std::unique_ptr<FcStrList, TFcStrListDeleter>;
+
+// What the configuration was last built from or checked against.
+QByteArray gCheckedState;
+
+void AddFileState(QByteArray &State, const QByteArray &Path) {
+    State += Path;
+    struct stat st {};
+    if (stat(Path.constData(), &st) != 0) {
+        State += "\t-\n";
+        return;
+    }
+    State += '\t' + QByteArray::number(qint64(st.st_mtim.tv_sec)) + '.' +
+             QByteArray::number(qint64(st.st_mtim.tv_nsec)) + ' ' +
+             QByteArray::number(quint64(st.st_ino)) + ' ' + QByteArray::number(qint64(st.st_size)) +
+             '\n';
+}
+
+void AddListState(QByteArray &State, FcStrList *List) {
+    const TFcStrList list(List);
+    if (!list)
+        return;
+    while (const FcChar8 *path = FcStrListNext(list.get()))
+        AddFileState(State, QByteArray(reinterpret_cast<const char *>(path)));
+}
+
+// The times of everything the current configuration was built from.
+QByteArray ConfigurationState() {
+    QByteArray state;
+    AddListState(state, FcConfigGetConfigFiles(nullptr));
+    AddListState(state, FcConfigGetConfigDirs(nullptr));
+    AddListState(state, FcConfigGetFontDirs(nullptr));
+    // Seen even where their folder did not exist when the configuration was read.
+    AddFileState(state, QFile::encodeName(TOVRejectedFonts::UserFile()));
+    AddFileState(state, QFile::encodeName(TOVRejectedFonts::SystemFile()));
+    return state;
+}
 
 } // namespace
 
@@ -28,6 +71,7 @@ QStringList OVSystemFontFiles() {
     QStringList files;
     if (!FcInit())
         return files;
+    OVRefreshSystemFontsIfChanged();
     // An empty pattern matches every font; only the file is wanted from each.
     const TFcPattern pattern(FcPatternCreate());
     const TFcObjectSet objects(FcObjectSetBuild(FC_FILE, nullptr));
@@ -52,8 +96,19 @@ QStringList OVSystemFontFiles() {
 }
 
 bool OVRefreshSystemFonts() {
-    // FcConfigUptoDate compares modification times in whole seconds, so a file added in
-    // the same second as the last check would go unseen; reloading always is cheap, as
-    // the folders' caches are only read again (a folder whose time changed is rescanned).
-    return FcInitReinitialize() == FcTrue;
+    // The folders' caches are only read again; a folder whose time changed is rescanned.
+    const bool reloaded = FcInitReinitialize() == FcTrue;
+    gCheckedState = ConfigurationState();
+    return reloaded;
+}
+
+bool OVRefreshSystemFontsIfChanged() {
+    if (!FcInit())
+        return false;
+    const QByteArray now = ConfigurationState();
+    const bool changed =
+        !FcConfigUptoDate(nullptr) || (!gCheckedState.isEmpty() && now != gCheckedState);
+    // Taken before reloading: a change while it reloads shows at the next check.
+    gCheckedState = now;
+    return changed && FcInitReinitialize() == FcTrue;
 }

@@ -1,0 +1,29 @@
+#pragma once
+// install.log: one line per font that an install or uninstall did or failed to do,
+// collected per run and appended to the file in the user data folder.
+
+#include "fontlib/installjob.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// Appends to LogLines, through AddLogLine, "Installed - path (destination)" for each "1"
+// and "Install Failed - path (destination)" for each "0"; lines that came back unchanged
+// get none. Returns the number installed.
+int OVLogInstallResults(QStringList &LogLines, const QList<TOVInstallJobLine> &Results,
+                        const QString &Destination);
+// The same for an uninstall: "Uninstalled - path note" for "1" and "2", "Uninstall Failed -
+// path note" for "0", the note telling what became of the file by the folder argument.
+// Returns the number uninstalled.
+int OVLogUninstallResults(QStringList &LogLines, const QList<TOVInstallJobLine> &Results,
+                          const QString &FolderArg);
+// "(File Deleted)" for "-", empty for empty, "(File Backup Folder: folder)" otherwise.
+QString OVUninstallFileNote(const QString &FolderArg);
+
+// Appends LogLines to the log file FileName, keeping everything it held: the file is read
+// (UTF-8 unless a byte-order mark says otherwise) and written again whole, atomically,
+// in UTF-8. Nothing is written without lines. Throws EOVFileError (fontlib/textfile.h)
+// when the old file cannot be read or the new one not written; the old file then stays
+// as it was.
+void OVAppendLog(const QString &FileName, const QStringList &LogLines);

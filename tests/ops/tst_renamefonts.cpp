@@ -1,0 +1,405 @@
+// Renaming font files: the proposed names (font names are whatever a file says), the
+// no-replace rename of the platform, and batches on real files in a temporary folder
+// with the font table, the records and the .pfb companions kept in step.
+
+#include "fontfixtures.h"
+#include "fontlib/ovfontlist.h"
+#include "ops/renamefonts.h"
+#include "platform/filerename.h"
+#include "platform/fonttable.h"
+#include "ui/langkeys.h"
+#include "ui/langmanager.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTest>
+
+#include <cerrno>
+#include <memory>
+#include <vector>
+
+namespace {
+
+QByteArray Content(const QString &Path) {
+    QFile f(Path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+QStringList Files(const TTestDir &Dir) {
+    return QDir(Dir.Path()).entryList(QDir::Files | QDir::System, QDir::Name);
+}
+
+bool InTable(const QString &ResourceName) {
+    return TOVFontTable::Instance().Find(ResourceName).has_value();
+}
+
+// A record as the main window's list holds one: read, loaded into the font table, and
+// removing it again when freed.
+std::unique_ptr<TOVFontInfo> Loaded(const QString &Path) {
+    auto record = ReadRecord(Path);
+    record->SetAutoUnload(true);
+    record->LoadFont();
+    return record;
+}
+
+QList<TOVRenameItem> Rows(const std::vector<std::unique_ptr<TOVFontInfo>> &Records,
+                          const QStringList &Names) {
+    QList<TOVRenameItem> rows;
+    for (size_t i = 0; i < Records.size(); ++i)
+        rows.append({Records[i].get(), Names[qsizetype(i)]});
+    return rows;
+}
+
+} // namespace
+
+class TestRenameFonts : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        OFLang = new TOVLangManager(QStringLiteral("english"), QStringLiteral(OV_PROGRAM_DIR));
+    }
+    void cleanupTestCase() {
+        delete OFLang;
+        OFLang = nullptr;
+    }
+
+    void safeBase_data();
+    void safeBase();
+    void proposals_data();
+    void proposals();
+
+    void noReplace_data();
+    void noReplace();
+
+    void renamesAndFollows();
+    void stopsAtTakenName_data();
+    void stopsAtTakenName();
+    void otherFailureReloads();
+    void pfbCannotFollow();
+    void passedOver_data();
+    void passedOver();
+    void collectionFacesFollowTheirFile();
+    void masterListFollows();
+};
+
+void TestRenameFonts::safeBase_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("safe");
+    QTest::newRow("ordinary") << "Nanum Gothic Bold"
+                              << "Nanum Gothic Bold";
+    QTest::newRow("slash") << "AC/DC Sans"
+                           << "AC_DC Sans";
+    QTest::newRow("leading slashes") << "/../etc"
+                                     << "_.._etc";
+    QTest::newRow("NUL") << QString("a") + QChar(0) + "b"
+                         << "a_b";
+    QTest::newRow("control characters") << "a\tb\nc\rd\x7F"
+                                        << "a_b_c_d_";
+    QTest::newRow("the nine") << "\\/:*?\"<>|"
+                              << "_________";
+    QTest::newRow("empty") << ""
+                           << "_";
+    QTest::newRow("dot") << "."
+                         << "_";
+    QTest::newRow("dot dot") << ".."
+                             << "__";
+    QTest::newRow("dots inside stay") << "v1.0 ..x"
+                                      << "v1.0 ..x";
+    QTest::newRow("korean") << u"나눔고딕"_qs << u"나눔고딕"_qs;
+}
+
+void TestRenameFonts::safeBase() {
+    QFETCH(QString, name);
+    QFETCH(QString, safe);
+    QCOMPARE(OVSafeFileNameBase(name), safe);
+}
+
+void TestRenameFonts::proposals_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<bool>("italic");
+    QTest::addColumn<QString>("proposal");
+    QTest::newRow("TrueType") << "a.ttf"
+                              << "Alpha Sans" << false << false << "Alpha Sans.ttf";
+    QTest::newRow("upper-case extension kept") << "a.TTF"
+                                               << "Alpha" << false << false << "Alpha.TTF";
+    QTest::newRow("OpenType") << "a.otf"
+                              << "Alpha Pro" << false << false << "Alpha Pro.otf";
+    QTest::newRow("TrueType styles are in the name")
+        << "a.ttf"
+        << "Alpha Bold" << true << true << "Alpha Bold.ttf";
+    QTest::newRow("slash in the name") << "a.ttf"
+                                       << "../../x/y" << false << false << ".._.._x_y.ttf";
+    QTest::newRow("colon in the name") << "a.ttf"
+                                       << "A: B" << false << false << "A_ B.ttf";
+    QTest::newRow("Type 1 bold italic") << "b.pfm"
+                                        << "Beta" << true << true << "Beta Bold Italic.pfm";
+    QTest::newRow("Type 1 bold") << "b.pfm"
+                                 << "Beta" << true << false << "Beta Bold.pfm";
+    QTest::newRow("Type 1 italic") << "b.pfm"
+                                   << "Beta" << false << true << "Beta Italic.pfm";
+    QTest::newRow("Type 1 plain") << "b.pfm"
+                                  << "Beta" << false << false << "Beta.pfm";
+}
+
+void TestRenameFonts::proposals() {
+    QFETCH(QString, file);
+    QFETCH(QString, name);
+    QFETCH(bool, bold);
+    QFETCH(bool, italic);
+    QFETCH(QString, proposal);
+    TTestDir dir;
+    const bool type1 = file.endsWith(".pfm", Qt::CaseInsensitive);
+    const QString path =
+        type1 ? WriteType1(dir, file, name.toLatin1(), bold, italic) : WriteSfnt(dir, file, name);
+    auto record = ReadRecord(path);
+    QCOMPARE(OVProposedFileName(*record), proposal);
+}
+
+void TestRenameFonts::noReplace_data() {
+    QTest::addColumn<bool>("byLink");
+    QTest::addColumn<QString>("target"); // "" none, "file", "link" a dangling symbolic link
+    QTest::addColumn<bool>("sourceMissing");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<int>("error");
+    for (const bool byLink : {false, true}) {
+        const QByteArray way = byLink ? "link, " : "atomic, ";
+        QTest::newRow(way + "free name")
+            << byLink << "" << false << int(TOVRenameStatus::rsDone) << 0;
+        QTest::newRow(way + "taken by a file")
+            << byLink << "file" << false << int(TOVRenameStatus::rsExists) << EEXIST;
+        QTest::newRow(way + "taken by a dangling link")
+            << byLink << "link" << false << int(TOVRenameStatus::rsExists) << EEXIST;
+        QTest::newRow(way + "no source")
+            << byLink << "" << true << int(TOVRenameStatus::rsFailed) << ENOENT;
+    }
+}
+
+// A taken name is never replaced, whatever stands there.
+void TestRenameFonts::noReplace() {
+    QFETCH(bool, byLink);
+    QFETCH(QString, target);
+    QFETCH(bool, sourceMissing);
+    QFETCH(int, status);
+    QFETCH(int, error);
+    TTestDir dir;
+    const QString from = dir.Path("a.ttf");
+    const QString to = dir.Path("b.ttf");
+    if (!sourceMissing)
+        dir.Write("a.ttf", "source");
+    if (target == "file")
+        dir.Write("b.ttf", "target");
+    if (target == "link")
+        QVERIFY(QFile::link(dir.Path("nowhere"), to));
+
+    const TOVRenameResult result = byLink ? OVRenameByLink(from, to) : OVRenameNoReplace(from, to);
+    QCOMPARE(int(result.Status), status);
+    QCOMPARE(result.Error, error);
+    if (status == int(TOVRenameStatus::rsDone)) {
+        QVERIFY(!QFileInfo::exists(from));
+        QCOMPARE(Content(to), QByteArray("source"));
+    } else if (!sourceMissing) {
+        QCOMPARE(Content(from), QByteArray("source"));
+        if (target == "file")
+            QCOMPARE(Content(to), QByteArray("target"));
+        else
+            QCOMPARE(QFileInfo(to).symLinkTarget(), dir.Path("nowhere"));
+    }
+}
+
+// Each file takes its new name (a Type 1 font's .pfb too), each record its new path, and
+// the font table holds the fonts under the new names only.
+void TestRenameFonts::renamesAndFollows() {
+    TTestDir dir;
+    std::vector<std::unique_ptr<TOVFontInfo>> records;
+    records.push_back(Loaded(WriteSfnt(dir, "a.ttf", "Alpha")));
+    records.push_back(Loaded(WriteType1(dir, "b.pfm", "Beta", true, false)));
+    const QString oldType1 = records[1]->ResourceName();
+    const QByteArray pfbBytes = Content(dir.Path("b.pfb"));
+    QVERIFY(InTable(dir.Path("a.ttf")) && InTable(oldType1));
+
+    QStringList seen;
+    const TOVRenameOutcome outcome =
+        OVRenameFontFiles(Rows(records, {"Alpha.ttf", "Beta Bold.pfm"}),
+                          [&](TOVFontInfo &Record, const QString &OldPath) {
+                              seen << OldPath + " -> " + Record.FileName();
+                          });
+
+    QCOMPARE(outcome.Renamed, 2);
+    QCOMPARE(int(outcome.Status), int(TOVRenameStatus::rsDone));
+    QCOMPARE(Files(dir), QStringList({"Alpha.ttf", "Beta Bold.pfb", "Beta Bold.pfm"}));
+    QCOMPARE(Content(dir.Path("Beta Bold.pfb")), pfbBytes);
+    QCOMPARE(seen, QStringList({dir.Path("a.ttf") + " -> " + dir.Path("Alpha.ttf"),
+                                dir.Path("b.pfm") + " -> " + dir.Path("Beta Bold.pfm")}));
+    QCOMPARE(records[1]->Type1Info()->PfbFileName, dir.Path("Beta Bold.pfb"));
+    QVERIFY(!InTable(dir.Path("a.ttf")) && !InTable(oldType1));
+    QVERIFY(InTable(dir.Path("Alpha.ttf")));
+    QVERIFY(InTable(dir.Path("Beta Bold.pfm") + "|" + dir.Path("Beta Bold.pfb")));
+    QVERIFY(records[0]->Loaded() && records[1]->Loaded());
+}
+
+void TestRenameFonts::stopsAtTakenName_data() {
+    QTest::addColumn<bool>("occupied"); // Taken.ttf lies in the folder already
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<int>("renamed");
+    QTest::addColumn<QString>("failed"); // old file name of the row that stopped
+    QTest::addColumn<QStringList>("files");
+    QTest::newRow("a file of the new name")
+        << true << QStringList{"Taken.ttf", "Other.ttf", "Third.ttf"} << 0 << "a.ttf"
+        << QStringList{"Taken.ttf", "a.ttf", "b.ttf", "c.ttf"};
+    QTest::newRow("two rows with one name")
+        << false << QStringList{"Taken.ttf", "Taken.ttf", "Third.ttf"} << 1 << "b.ttf"
+        << QStringList{"Taken.ttf", "b.ttf", "c.ttf"};
+}
+
+// The batch stops at the first taken name with "already exists": the taken file is
+// untouched, the failing font is loaded again, later rows are not tried.
+void TestRenameFonts::stopsAtTakenName() {
+    QFETCH(bool, occupied);
+    QFETCH(QStringList, names);
+    QFETCH(int, renamed);
+    QFETCH(QString, failed);
+    QFETCH(QStringList, files);
+    TTestDir dir;
+    if (occupied)
+        dir.Write("Taken.ttf", "someone's file");
+    std::vector<std::unique_ptr<TOVFontInfo>> records;
+    for (const char *file : {"a.ttf", "b.ttf", "c.ttf"})
+        records.push_back(Loaded(WriteSfnt(dir, file, file)));
+    const QByteArray takenBefore = Content(dir.Path("Taken.ttf"));
+
+    const TOVRenameOutcome outcome = OVRenameFontFiles(Rows(records, names));
+
+    QCOMPARE(outcome.Renamed, renamed);
+    QCOMPARE(int(outcome.Status), int(TOVRenameStatus::rsExists));
+    QCOMPARE(outcome.FailedFileName, dir.Path(failed));
+    QCOMPARE(Files(dir), files);
+    if (occupied)
+        QCOMPARE(Content(dir.Path("Taken.ttf")), takenBefore);
+    const TOVFontInfo &stopped = *records[size_t(renamed)];
+    QCOMPARE(stopped.FileName(), dir.Path(failed));
+    QVERIFY(stopped.Loaded());
+    QVERIFY(InTable(dir.Path(failed)));
+    QCOMPARE(records[2]->FileName(), dir.Path("c.ttf"));
+    QCOMPARE(OVRenameErrorText(outcome), LangFormat(LK_OVSTR_MSG_ALREADY_EXISTS, {failed}));
+}
+
+// Any other failure stops the batch too, with its error code; the font is loaded again.
+void TestRenameFonts::otherFailureReloads() {
+    TTestDir dir;
+    std::vector<std::unique_ptr<TOVFontInfo>> records;
+    records.push_back(Loaded(WriteSfnt(dir, "a.ttf", "Alpha")));
+    const QString tooLong = QString(300, u'x') + ".ttf";
+    const TOVRenameOutcome outcome = OVRenameFontFiles(Rows(records, {tooLong}));
+    QCOMPARE(outcome.Renamed, 0);
+    QCOMPARE(int(outcome.Status), int(TOVRenameStatus::rsFailed));
+    QCOMPARE(outcome.Error, ENAMETOOLONG);
+    QVERIFY(records[0]->Loaded());
+    QVERIFY(InTable(dir.Path("a.ttf")));
+    QCOMPARE(OVRenameErrorText(outcome),
+             LangFormat(LK_OVSTR_MSG_RENAME_FAILED, {QString("a.ttf"), ENAMETOOLONG}));
+}
+
+// A .pfb that cannot follow stays, and the record keeps pointing at it.
+void TestRenameFonts::pfbCannotFollow() {
+    TTestDir dir;
+    std::vector<std::unique_ptr<TOVFontInfo>> records;
+    records.push_back(Loaded(WriteType1(dir, "b.pfm", "Beta", false, false)));
+    dir.Write("Beta.pfb", "another outline");
+    const TOVRenameOutcome outcome = OVRenameFontFiles(Rows(records, {"Beta.pfm"}));
+    QCOMPARE(outcome.Renamed, 1);
+    QCOMPARE(Files(dir), QStringList({"Beta.pfb", "Beta.pfm", "b.pfb"}));
+    QCOMPARE(Content(dir.Path("Beta.pfb")), QByteArray("another outline"));
+    QCOMPARE(records[0]->FileName(), dir.Path("Beta.pfm"));
+    QCOMPARE(records[0]->Type1Info()->PfbFileName, dir.Path("b.pfb"));
+    QVERIFY(InTable(dir.Path("Beta.pfm") + "|" + dir.Path("b.pfb")));
+}
+
+void TestRenameFonts::passedOver_data() {
+    QTest::addColumn<bool>("installed");
+    QTest::addColumn<QString>("newName");
+    QTest::newRow("installed font") << true << "Other.ttf";
+    QTest::newRow("the name it has") << false << "a.ttf";
+}
+
+// Not counted, nothing renamed, the font stays loaded; the rows after go on.
+void TestRenameFonts::passedOver() {
+    QFETCH(bool, installed);
+    QFETCH(QString, newName);
+    TTestDir dir;
+    std::vector<std::unique_ptr<TOVFontInfo>> records;
+    records.push_back(Loaded(WriteSfnt(dir, "a.ttf", "Alpha")));
+    records.push_back(Loaded(WriteSfnt(dir, "b.ttf", "Beta")));
+    records[0]->SetInstalled(installed);
+    int called = 0;
+    const TOVRenameOutcome outcome = OVRenameFontFiles(
+        Rows(records, {newName, "Beta.ttf"}), [&](TOVFontInfo &, const QString &) { ++called; });
+    QCOMPARE(outcome.Renamed, 1);
+    QCOMPARE(called, 1);
+    QCOMPARE(Files(dir), QStringList({"Beta.ttf", "a.ttf"}));
+    QVERIFY(InTable(dir.Path("a.ttf")));
+    records[0]->SetInstalled(false);
+}
+
+// The faces of one collection share a file: the first row renames it, the others follow.
+void TestRenameFonts::collectionFacesFollowTheirFile() {
+    TTestDir dir;
+    const QString ttc = dir.Write(
+        "c.ttc", BuildCollection({TSfntBuilder::Simple("Col A"), TSfntBuilder::Simple("Col B")}));
+    TOVFontList list;
+    list.SetSortType(TOVFontSortType::fstNone);
+    list.Add(ttc);
+    QCOMPARE(list.Count(), 2);
+    list[0]->SetAutoUnload(true);
+    list[0]->LoadFont();
+    QStringList seen;
+    const TOVRenameOutcome outcome =
+        OVRenameFontFiles({{list[0], "Col A.ttc"}, {list[1], "Col B.ttc"}},
+                          [&](TOVFontInfo &Record, const QString &) { seen << Record.FileName(); });
+    QCOMPARE(int(outcome.Status), int(TOVRenameStatus::rsDone));
+    QCOMPARE(outcome.Renamed, 1);
+    QCOMPARE(Files(dir), QStringList({"Col A.ttc"}));
+    QCOMPARE(list[1]->FileName(), dir.Path("Col A.ttc"));
+    QCOMPARE(seen, QStringList({dir.Path("Col A.ttc"), dir.Path("Col A.ttc")}));
+    QVERIFY(InTable(dir.Path("Col A.ttc")));
+}
+
+// The main window's own records (its master list) follow a renamed preview copy: every
+// face of the file, and a Type 1 font's new outline file.
+void TestRenameFonts::masterListFollows() {
+    TTestDir dir;
+    const QString ttc = dir.Write(
+        "c.ttc", BuildCollection({TSfntBuilder::Simple("Col A"), TSfntBuilder::Simple("Col B")}));
+    const QString pfm = WriteType1(dir, "b.pfm", "Beta", false, false);
+    const QString other = WriteSfnt(dir, "x.ttf", "X");
+    TOVFontList master, copies; // the preview list's records are copies of the master's
+    for (TOVFontList *list : {&master, &copies}) {
+        list->SetSortType(TOVFontSortType::fstNone);
+        for (const QString &path : {ttc, pfm, other})
+            list->Add(path);
+    }
+    QCOMPARE(master.Count(), 4);
+    master[0]->SetAutoUnload(true);
+    master[0]->LoadFont();
+    master[2]->SetAutoUnload(true);
+    master[2]->LoadFont();
+
+    const TOVRenameOutcome outcome =
+        OVRenameFontFiles({{copies[0], "Col.ttc"}, {copies[2], "Beta.pfm"}},
+                          [&](TOVFontInfo &Record, const QString &OldPath) {
+                              OVFollowRename(master, Record, OldPath);
+                          });
+    QCOMPARE(outcome.Renamed, 2);
+    QStringList paths;
+    for (int i = 0; i < master.Count(); ++i)
+        paths << QFileInfo(master[i]->FileName()).fileName();
+    QCOMPARE(paths, QStringList({"Col.ttc", "Col.ttc", "Beta.pfm", "x.ttf"}));
+    QCOMPARE(master[2]->Type1Info()->PfbFileName, dir.Path("Beta.pfb"));
+}
+
+QTEST_GUILESS_MAIN(TestRenameFonts)
+#include "tst_renamefonts.moc"
