@@ -1,5 +1,6 @@
 #include "fontlib/fontfile.h"
 
+#include "fontlib/common.h"
 #include "fontlib/ovfontreader.h"
 #include "platform/fonttable.h"
 
@@ -29,11 +30,6 @@ QString *TTTFNameInfo::Slot(quint16 NameID) {
 }
 
 namespace {
-
-QString ChangeExtension(const QString &FileName, const QString &Ext) {
-    const QString old = OVFileExtension(FileName);
-    return FileName.left(FileName.size() - old.size()) + Ext;
-}
 
 // As the platform's file-exists test: anything there but a folder. A named pipe or a
 // device in place of a font counts, so that opening it fails and is reported, rather
@@ -88,8 +84,8 @@ bool ParseType1FontFileName(const QString &Name, QString &PfmOut, QString &PfbOu
         PfmOut = pair->Metrics;
         PfbOut = pair->Outline;
     } else {
-        PfmOut = ChangeExtension(Name, QStringLiteral(".pfm")).left(OVMaxPath);
-        PfbOut = ChangeExtension(Name, QStringLiteral(".pfb")).left(OVMaxPath);
+        PfmOut = OVChangeFileExtension(Name, QStringLiteral(".pfm")).left(OVMaxPath);
+        PfbOut = OVChangeFileExtension(Name, QStringLiteral(".pfb")).left(OVMaxPath);
     }
     if (CheckExist)
         return FileExists(PfmOut) && FileExists(PfbOut);
@@ -104,10 +100,10 @@ QString OVFontResourceName(const QString &FileName) {
         return FileName.left(MaxName);
     if (FileName.contains(u'|'))
         return FileName.left(MaxName);
-    const QString pfb = ChangeExtension(FileName, QStringLiteral(".pfb"));
+    const QString pfb = OVChangeFileExtension(FileName, QStringLiteral(".pfb"));
     if (FileExists(pfb))
         return (FileName + u'|' + pfb).left(MaxName);
-    const QString pfa = ChangeExtension(FileName, QStringLiteral(".pfa"));
+    const QString pfa = OVChangeFileExtension(FileName, QStringLiteral(".pfa"));
     if (FileExists(pfa))
         return (FileName + u'|' + pfa).left(MaxName);
     return FileName.left(MaxName);
