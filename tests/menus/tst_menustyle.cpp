@@ -79,7 +79,7 @@ int AgHeight(const QMenu &Menu) {
 
 } // namespace
 
-class TstMenuStyle : public QObject {
+class TestMenuStyle : public QObject {
     Q_OBJECT
 
 private slots:
@@ -96,12 +96,12 @@ private slots:
 
 enum TCheck { ckNone, ckTick, ckRadio };
 
-void TstMenuStyle::initTestCase() {
+void TestMenuStyle::initTestCase() {
     if (QFontDatabase::families().isEmpty())
         QSKIP("no fonts on this machine to draw menu texts with");
 }
 
-void TstMenuStyle::itemKinds_data() {
+void TestMenuStyle::itemKinds_data() {
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("shortcut");
     QTest::addColumn<int>("check");
@@ -150,7 +150,7 @@ void TstMenuStyle::itemKinds_data() {
         << HighlightedText << None << None;
 }
 
-void TstMenuStyle::itemKinds() {
+void TestMenuStyle::itemKinds() {
     QFETCH(QString, caption);
     QFETCH(QString, shortcut);
     QFETCH(int, check);
@@ -213,7 +213,7 @@ void TstMenuStyle::itemKinds() {
              qPrintable(Names(InMargin)));
 }
 
-void TstMenuStyle::tickAndRadioDiffer() {
+void TestMenuStyle::tickAndRadioDiffer() {
     QMenu Menu;
     OVApplyMenuStyle(&Menu);
     QAction *Tick = Menu.addAction(u"Bold"_qs);
@@ -233,7 +233,7 @@ void TstMenuStyle::tickAndRadioDiffer() {
     QVERIFY(Mark(Tick) != Mark(Radio));
 }
 
-void TstMenuStyle::separatorLine() {
+void TestMenuStyle::separatorLine() {
     QMenu Menu;
     OVApplyMenuStyle(&Menu);
     Menu.addAction(u"One"_qs);
@@ -255,7 +255,7 @@ void TstMenuStyle::separatorLine() {
     QCOMPARE(ColoursIn(Image, Q.adjusted(0, 5, 0, 0)), Only({Background}));
 }
 
-void TstMenuStyle::menuWidth_data() {
+void TestMenuStyle::menuWidth_data() {
     // Items as "caption" or "caption|shortcut"; the widest item sets the width.
     QTest::addColumn<QStringList>("items");
     QTest::newRow("caption") << QStringList{u"&Open"_qs};
@@ -268,7 +268,7 @@ void TstMenuStyle::menuWidth_data() {
         << QStringList{u"Find|Ctrl+Alt+Shift+F12"_qs, u"Somewhat longer caption|Ctrl+K"_qs};
 }
 
-void TstMenuStyle::menuWidth() {
+void TestMenuStyle::menuWidth() {
     QFETCH(QStringList, items);
     QMenu Menu;
     OVApplyMenuStyle(&Menu);
@@ -291,7 +291,7 @@ void TstMenuStyle::menuWidth() {
     QCOMPARE(Menu.height(), items.size() * (AgHeight(Menu) + 6) + 2 * (1 + 2));
 }
 
-void TstMenuStyle::destinationShownByPath() {
+void TestMenuStyle::destinationShownByPath() {
     const QString Path = u"/media/usb/Fonts & More"_qs;
     QMenu Marked;
     QMenu Plain;
@@ -323,7 +323,7 @@ void TstMenuStyle::destinationShownByPath() {
     QTRY_COMPARE(Plain.width(), PathWidth + 24 + 2 * (1 + 2));
 }
 
-void TstMenuStyle::laterSubmenusOnlyMenus() {
+void TestMenuStyle::laterSubmenusOnlyMenus() {
     QWidget Owner;
     auto *Button = new QPushButton(u"OK"_qs, &Owner);
     auto *Menu = new QMenu(&Owner);
@@ -348,5 +348,5 @@ void TstMenuStyle::laterSubmenusOnlyMenus() {
     QCOMPARE(QColor(Image.pixel(1, 1)), Background);
 }
 
-QTEST_MAIN(TstMenuStyle)
+QTEST_MAIN(TestMenuStyle)
 #include "tst_menustyle.moc"
