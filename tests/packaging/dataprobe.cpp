@@ -1,6 +1,8 @@
-// Run from a copy of the programs' folder: prints where a program there finds its data,
-// and what becomes of the desktop identity, as the three programs set it at start.
+// Run from a copy of the programs' folder: prints where a program there finds its data
+// and keeps its user's data, and what becomes of the desktop identity, as the three
+// programs set it at start.
 
+#include "fontlib/common.h"
 #include "ui/datafolder.h"
 #include "ui/desktopidentity.h"
 
@@ -23,6 +25,7 @@ int main(int argc, char *argv[]) {
     out << "data " << OVDataFolder() << '\n'
         << "icons " << OVIconThemeFolder(OVDataFolder()) << '\n'
         << "sizes " << sizes.join(u' ') << '\n'
-        << "desktop " << QGuiApplication::desktopFileName() << '\n';
+        << "desktop " << QGuiApplication::desktopFileName() << '\n'
+        << "userdata " << GetUserDataFolder() << '\n';
     return 0;
 }

@@ -166,7 +166,8 @@ private slots:
         QVERIFY(messages.value(u"ko"_qs).contains(u"모든 사용자"_qs));
     }
 
-    // The probe runs the programs' own lookups from where a program would lie.
+    // The probe runs the programs' own lookups from where a program would lie. An installed
+    // copy keeps its users' data per user, even when root runs it and could write <prefix>/bin.
     void programsFindTheirData_data() {
         QTest::addColumn<QString>("layout");
         QTest::newRow("installed") << u"installed"_qs;
@@ -174,16 +175,18 @@ private slots:
     }
     void programsFindTheirData() {
         QFETCH(QString, layout);
-        QTemporaryDir portable;
-        QString programFolder, dataFolder, iconFolder;
+        QTemporaryDir portable, userData;
+        QString programFolder, dataFolder, iconFolder, userFolder;
         if (layout == u"installed") {
             programFolder = FPrefix.filePath(u"bin"_qs);
             dataFolder = FPrefix.filePath(u"share/orvelfont"_qs);
             iconFolder = FPrefix.filePath(u"share/icons/hicolor"_qs);
+            userFolder = userData.filePath(u"OrvelFont"_qs);
         } else {
             // The build's program folder as a portable copy holds it: data beside the programs.
             programFolder = dataFolder = portable.path();
             iconFolder = portable.filePath(u"icons/hicolor"_qs);
+            userFolder = portable.filePath(u"userdata"_qs);
             const QString built = QStringLiteral(OV_BUILD_DIR) + u"/bin/"_qs;
             QVERIFY(QFile::copy(built + u"lang/english.lang"_qs,
                                 (QDir().mkpath(portable.filePath(u"lang"_qs)),
@@ -199,6 +202,7 @@ private slots:
         QVERIFY(QFile::copy(QStringLiteral(OV_DATAPROBE), probe));
         QProcessEnvironment offscreen = QProcessEnvironment::systemEnvironment();
         offscreen.insert(u"QT_QPA_PLATFORM"_qs, u"offscreen"_qs);
+        offscreen.insert(u"XDG_DATA_HOME"_qs, userData.path());
         const TRun run = Run(probe, {}, offscreen);
         QFile::remove(probe);
         QCOMPARE(run.Status, 0);
@@ -210,6 +214,8 @@ private slots:
             sizes << u"%1x%1"_qs.arg(size);
         QCOMPARE(found.value(u"sizes"_qs).split(u' '), sizes);
         QCOMPARE(found.value(u"desktop"_qs), Id());
+        QCOMPARE(found.value(u"userdata"_qs), userFolder);
+        QCOMPARE(QFileInfo::exists(programFolder + u"/userdata"_qs), layout == u"portable");
     }
 
     // The package installs under /usr, names its libraries' packages and what the programs
