@@ -26,18 +26,26 @@ set(month_names Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
 list(GET month_names ${month_index} month_name)
 set(OV_RELEASE_DATE_RFC2822 "${weekday_name}, ${CMAKE_MATCH_3} ${month_name} ${year} 00:00:00 +0000")
 
-# Debian keeps a copyright file and the changelog (compressed, without a time stamp) in
-# the package's documentation folder.
-set(OV_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/orvelfont)
-configure_file(data/debian/changelog.in debian/changelog @ONLY)
+# The documentation Debian asks of a package: a copyright file, the changelog and a manual
+# page for each program, the last two compressed without a time stamp in them.
 find_program(OV_GZIP gzip REQUIRED)
-add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/debian/changelog.gz
-  COMMAND ${OV_GZIP} -9nkf ${CMAKE_BINARY_DIR}/debian/changelog
-  DEPENDS ${CMAKE_BINARY_DIR}/debian/changelog
-  VERBATIM)
-add_custom_target(ov_changelog ALL DEPENDS ${CMAKE_BINARY_DIR}/debian/changelog.gz)
+configure_file(data/debian/changelog.in debian/changelog @ONLY)
+set(ov_docs_gz)
+foreach(file debian/changelog man/orvelfont.1 man/glyphdrop.1 man/freshpoll.1)
+  if(file MATCHES "^man/")
+    configure_file(data/${file} ${file} COPYONLY)
+  endif()
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${file}.gz
+    COMMAND ${OV_GZIP} -9nkf ${CMAKE_BINARY_DIR}/${file}
+    DEPENDS ${CMAKE_BINARY_DIR}/${file}
+    VERBATIM)
+  list(APPEND ov_docs_gz ${CMAKE_BINARY_DIR}/${file}.gz)
+endforeach()
+add_custom_target(ov_docs ALL DEPENDS ${ov_docs_gz})
 install(FILES data/debian/copyright ${CMAKE_BINARY_DIR}/debian/changelog.gz
-  DESTINATION ${OV_DOC_DIR})
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/orvelfont)
+install(FILES ${CMAKE_BINARY_DIR}/man/orvelfont.1.gz ${CMAKE_BINARY_DIR}/man/glyphdrop.1.gz
+  ${CMAKE_BINARY_DIR}/man/freshpoll.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME orvelfont)

@@ -93,6 +93,7 @@ private slots:
             << u"share/polkit-1/actions/"_qs + OVPolicyFileName() << false;
         QTest::newRow("copyright") << u"share/doc/orvelfont/copyright"_qs << false;
         QTest::newRow("changelog") << u"share/doc/orvelfont/changelog.gz"_qs << false;
+        QTest::newRow("manual page") << u"share/man/man1/glyphdrop.1.gz"_qs << false;
     }
     void installedFiles() {
         QFETCH(QString, path);
