@@ -5,6 +5,7 @@
 
 #include "ovdesktopid.h"
 #include "platform/elevation.h"
+#include "support/testdir.h"
 
 #include <QDir>
 #include <QFile>
@@ -170,53 +171,57 @@ private slots:
     // The probe runs the programs' own lookups from where a program would lie. An installed
     // copy keeps its users' data per user, even when root runs it and could write <prefix>/bin.
     void programsFindTheirData_data() {
-        QTest::addColumn<QString>("layout");
-        QTest::newRow("installed") << u"installed"_qs;
-        QTest::newRow("portable copy") << u"portable"_qs;
+        QTest::addColumn<bool>(
+            "portable"); // a copy of the build's program folder, else the install
+        // Folders below the prefix or the copy; an empty user data folder is the per-user one.
+        QTest::addColumn<QString>("programs");
+        QTest::addColumn<QString>("data");
+        QTest::addColumn<QString>("icons");
+        QTest::addColumn<QString>("userData");
+        QTest::newRow("installed") << false << u"bin"_qs << u"share/orvelfont"_qs
+                                   << u"share/icons/hicolor"_qs << QString();
+        QTest::newRow("portable copy")
+            << true << QString() << QString() << u"icons/hicolor"_qs << u"userdata"_qs;
     }
     void programsFindTheirData() {
-        QFETCH(QString, layout);
-        QTemporaryDir portable, userData;
-        QString programFolder, dataFolder, iconFolder, userFolder;
-        if (layout == u"installed") {
-            programFolder = FPrefix.filePath(u"bin"_qs);
-            dataFolder = FPrefix.filePath(u"share/orvelfont"_qs);
-            iconFolder = FPrefix.filePath(u"share/icons/hicolor"_qs);
-            userFolder = userData.filePath(u"OrvelFont"_qs);
-        } else {
-            // The build's program folder as a portable copy holds it: data beside the programs.
-            programFolder = dataFolder = portable.path();
-            iconFolder = portable.filePath(u"icons/hicolor"_qs);
-            userFolder = portable.filePath(u"userdata"_qs);
+        QFETCH(bool, portable);
+        QFETCH(QString, programs);
+        QFETCH(QString, data);
+        QFETCH(QString, icons);
+        QFETCH(QString, userData);
+        TTestDir copy, user;
+        if (portable) {
             const QString built = QStringLiteral(OV_BUILD_DIR) + u"/bin/"_qs;
-            QVERIFY(QFile::copy(built + u"lang/english.lang"_qs,
-                                (QDir().mkpath(portable.filePath(u"lang"_qs)),
-                                 portable.filePath(u"lang/english.lang"_qs))));
+            QVERIFY(!copy.Copy(built + u"lang/english.lang"_qs, u"lang/english.lang"_qs).isEmpty());
             for (const int size : IconSizes) {
-                const QString icon = IconPath(size).section(u'/', 2);
-                QDir().mkpath(QFileInfo(portable.filePath(u"icons/"_qs + icon)).path());
-                QVERIFY(QFile::copy(built + u"icons/"_qs + icon,
-                                    portable.filePath(u"icons/"_qs + icon)));
+                const QString icon = IconPath(size).section(u'/', 1); // below share/
+                QVERIFY(!copy.Copy(built + icon, icon).isEmpty());
             }
         }
-        const QString probe = programFolder + u"/ov_dataprobe"_qs;
+        const QDir root(portable ? copy.Path() : FPrefix.path());
+        const auto at = [&root](const QString &Relative) {
+            return QDir::cleanPath(root.filePath(Relative));
+        };
+        const QString probe = at(programs) + u"/ov_dataprobe"_qs;
         QVERIFY(QFile::copy(QStringLiteral(OV_DATAPROBE), probe));
-        QProcessEnvironment offscreen = QProcessEnvironment::systemEnvironment();
-        offscreen.insert(u"QT_QPA_PLATFORM"_qs, u"offscreen"_qs);
-        offscreen.insert(u"XDG_DATA_HOME"_qs, userData.path());
-        const TRun run = Run(probe, {}, offscreen);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"QT_QPA_PLATFORM"_qs, u"offscreen"_qs);
+        environment.insert(u"XDG_DATA_HOME"_qs, user.Path());
+        const TRun run = Run(probe, {}, environment);
         QFile::remove(probe);
         QCOMPARE(run.Status, 0);
+
         const QMap<QString, QString> found = ProbeLines(run.Output);
-        QCOMPARE(found.value(u"data"_qs), dataFolder);
-        QCOMPARE(found.value(u"icons"_qs), iconFolder);
+        QCOMPARE(found.value(u"data"_qs), at(data));
+        QCOMPARE(found.value(u"icons"_qs), at(icons));
         QStringList sizes;
         for (const int size : IconSizes)
             sizes << u"%1x%1"_qs.arg(size);
         QCOMPARE(found.value(u"sizes"_qs).split(u' '), sizes);
         QCOMPARE(found.value(u"desktop"_qs), Id());
-        QCOMPARE(found.value(u"userdata"_qs), userFolder);
-        QCOMPARE(QFileInfo::exists(programFolder + u"/userdata"_qs), layout == u"portable");
+        QCOMPARE(found.value(u"userdata"_qs),
+                 userData.isEmpty() ? user.Path(u"OrvelFont"_qs) : at(userData));
+        QCOMPARE(QFileInfo::exists(at(programs) + u"/userdata"_qs), !userData.isEmpty());
     }
 
     // The package installs under /usr, names its libraries' packages and what the programs
