@@ -124,8 +124,9 @@ void OVAppendLogFile(const QString &FileName, const QStringList &Lines);
 // The folder for the program's data files: "userdata" in the program's folder when that
 // can be written (made when missing), else "OrvelFont" in the per-user data folder
 // ($XDG_DATA_HOME, by default ~/.local/share), made when missing. A copy of the program
-// on a memory stick so keeps its data beside itself. The first form uses the folder of
-// the running program.
+// on a memory stick so keeps its data beside itself; an installed copy (programs in
+// <prefix>/bin, data in <prefix>/share/orvelfont) always uses the per-user folder. The
+// first form uses the folder of the running program.
 QString GetUserDataFolder();
 QString GetUserDataFolder(const QString &ProgramFolder);
 
