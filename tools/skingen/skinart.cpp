@@ -6,6 +6,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTransform>
 
 #include <cmath>
 
@@ -26,16 +27,18 @@ QPen Stroke(const QColor &Color, qreal Width) {
     return QPen(Color, Width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
 }
 
-// Text as an outline, its ink centred in Box.
+// Text as an outline, its ink centred in Box. Italic is a slant of the upright letters,
+// so that the pictures need only the fonts every machine here has (fonts-dejavu-core).
 QPainterPath Letters(const QString &Text, const QString &Family, qreal PixelSize, bool Bold,
                      bool Italic, const QRectF &Box) {
     QFont Font(Family);
     Font.setPixelSize(int(PixelSize));
     Font.setBold(Bold);
-    Font.setItalic(Italic);
     Font.setHintingPreference(QFont::PreferNoHinting);
     QPainterPath Path;
     Path.addText(0, 0, Font, Text);
+    if (Italic)
+        Path = QTransform().shear(-0.21, 0).map(Path);
     const QRectF Ink = Path.boundingRect();
     return Path.translated(Box.center() - Ink.center());
 }
