@@ -11,6 +11,8 @@
 #include <QImageReader>
 #include <QXmlStreamReader>
 
+#include <algorithm>
+#include <cctype>
 #include <optional>
 
 namespace X = OVSkinXml;
@@ -66,19 +68,24 @@ TPicture ReadPicture(const QString &Path, bool Decode) {
 
 // The picture for Ratio: the double-size file when the ratio asks for it and it reads,
 // else the plain one.
-QImage ReadForRatio(const QString &Path, qreal Ratio) {
+TPicture ReadForRatio(const QString &Path, qreal Ratio) {
     if (Ratio > 1.0) {
         const QString Double = OVDoubleSizeFile(Path);
         if (QFileInfo(Double).isFile()) {
             TPicture Picture = ReadPicture(Double, true);
             if (!Picture.FaultKey) {
                 Picture.Image.setDevicePixelRatio(2.0);
-                return Picture.Image;
+                return Picture;
             }
         }
     }
-    TPicture Picture = ReadPicture(Path, true);
-    return Picture.FaultKey ? QImage() : Picture.Image;
+    return ReadPicture(Path, true);
+}
+
+// The faults after which nothing of the file was taken.
+bool WholeFileFault(const TOVSkinProblem &Problem) {
+    return Problem.Key == LK_SKIN_CANNOT_READ || Problem.Key == LK_SKIN_NOT_XML ||
+           Problem.Key == LK_SKIN_NO_ELEMENTS;
 }
 
 // What every element of one skin.xml is read against.
@@ -103,29 +110,25 @@ public:
         const bool HasName = Attributes.hasAttribute(X::Name);
         E.Name = Attributes.value(X::Name).toString();
         bool SawImg = false, SawStyle = false;
-        bool Ok = true;
         // Only the first "img" and the first "style" count, as a lookup by name finds them.
+        // Every fault is noted by Fail, which keeps the first one.
         while (R.readNextStartElement()) {
             if (!SawImg && R.name() == X::Img) {
                 SawImg = true;
-                Ok = Ok && ReadImg();
+                ReadImg();
             } else if (!SawStyle && R.name() == X::Style) {
                 SawStyle = true;
-                Ok = Ok && ReadStyle();
+                ReadStyle();
             }
             R.skipCurrentElement();
         }
         if (R.hasError())
             return std::nullopt; // the caller reports the document
-        if (!HasName && !FFault) {
-            FFault = LK_SKIN_NO_NAME;
-            FArgs.clear();
-        }
-        if (FFault || !Ok) {
-            Fault = TOVSkinProblem{C.File, FLine, FFault, FArgs};
-            return std::nullopt;
-        }
-        if (SawImg && !CheckPicture()) {
+        if (!HasName)
+            Fail(LK_SKIN_NO_NAME, {});
+        if (!FFault && SawImg)
+            CheckPicture();
+        if (FFault) {
             Fault = TOVSkinProblem{C.File, FLine, FFault, FArgs};
             return std::nullopt;
         }
@@ -225,14 +228,14 @@ private:
             return true;
         const QStringView Text = A.value(Name);
         const QStringView Digits = Text.startsWith(u'#') ? Text.sliced(1) : Text;
-        bool Ok = Digits.size() == 6;
-        const uint Rgb = Ok ? Digits.toUInt(&Ok, 16) : 0;
-        // toUInt takes a sign or blanks; a colour has none.
-        for (QChar C : Digits)
-            Ok = Ok && (C.isDigit() || (C.toLower() >= u'a' && C.toLower() <= u'f'));
+        // Digits alone: a number reader would take a sign or blanks too.
+        const bool Ok =
+            Digits.size() == 6 && std::all_of(Digits.begin(), Digits.end(), [](QChar C) {
+                return C.unicode() < 128 && std::isxdigit(C.unicode());
+            });
         if (!Ok)
             return Fail(LK_SKIN_BAD_COLOR, {QString(Name), Shown(), Text.toString()});
-        Value = QColor::fromRgb(QRgb(Rgb));
+        Value = QColor::fromRgb(QRgb(Digits.toUInt(nullptr, 16)));
         return true;
     }
 
@@ -261,9 +264,10 @@ private:
         if (Length < E.FrameCount)
             return Fail(LK_SKIN_STRIP_TOO_SHORT, {FSrc, Shown(), Length, int(E.FrameCount)});
         if (FLoad) {
-            E.Image = ReadForRatio(E.ImageFile, C.Ratio);
-            if (E.Image.isNull())
-                return Fail(LK_SKIN_BAD_PICTURE, {FSrc, Shown(), QString()});
+            const TPicture Loaded = ReadForRatio(E.ImageFile, C.Ratio);
+            if (Loaded.FaultKey)
+                return Fail(LK_SKIN_BAD_PICTURE, {FSrc, Shown(), Loaded.Reason});
+            E.Image = Loaded.Image;
         }
         return true;
     }
@@ -297,12 +301,9 @@ QString OVSkinProblemsText(const TOVSkinProblems &Problems) {
         Lines << LangFormat(QString::fromLatin1(LK_SKIN_MORE_FAULTS),
                             {Problems.size() - ShownFaults});
     // A fault of the file as a whole comes alone: nothing of the skin was taken.
-    const bool Whole = Problems.size() == 1 && Problems.first().Line == 0;
-    const bool Unread = Problems.size() == 1 && (Problems.first().Key == LK_SKIN_NOT_XML ||
-                                                 Problems.first().Key == LK_SKIN_NO_ELEMENTS);
-    return LangFormat(
-        QString::fromLatin1(Whole || Unread ? LK_SKIN_LOAD_FAILED : LK_SKIN_ELEMENTS_FAILED),
-        {Lines.join(u'\n')});
+    const bool Whole = Problems.size() == 1 && WholeFileFault(Problems.first());
+    return LangFormat(QString::fromLatin1(Whole ? LK_SKIN_LOAD_FAILED : LK_SKIN_ELEMENTS_FAILED),
+                      {Lines.join(u'\n')});
 }
 
 bool TOVSkinElement::Horizontal() const {
@@ -320,7 +321,8 @@ QImage TOVSkinElement::Picture(qreal DevicePixelRatio) const {
         return Image;
     if (!HasPicture())
         return {};
-    return ReadForRatio(ImageFile, DevicePixelRatio);
+    const TPicture Read = ReadForRatio(ImageFile, DevicePixelRatio);
+    return Read.FaultKey ? QImage() : Read.Image;
 }
 
 TOVSkinProblems TOVSkin::LoadSkin(const QString &FileName, qreal DevicePixelRatio) {
@@ -387,9 +389,4 @@ QString OVDoubleSizeFile(const QString &Path) {
     if (Dot <= Slash + 1)
         return Path + X::DoubleSizeSuffix;
     return Path.left(Dot) + X::DoubleSizeSuffix + Path.mid(Dot);
-}
-
-QImage OVReadSkinPicture(const QString &Path) {
-    const TPicture Picture = ReadPicture(Path, true);
-    return Picture.FaultKey ? QImage() : Picture.Image;
 }

@@ -77,7 +77,9 @@ public:
     // The picture for a screen of DevicePixelRatio: the one loaded with the skin when it
     // was loaded for that ratio, else read from ImageFile now, from its double-size
     // "name@2x.png" when the ratio is above 1 and that file is there (the picture then
-    // carries the ratio 2). Null when there is none or it cannot be read.
+    // carries the ratio 2), with the bounds of the load (a regular file of at most 8 MB,
+    // at most 4096 pixels a side, told by its header before it is decoded). Null when
+    // there is none or it cannot be read.
     QImage Picture(qreal DevicePixelRatio = 1.0) const;
 };
 
@@ -105,7 +107,3 @@ QString OVSkinFile(const QString &DataFolder);
 
 // Path with "@2x" before its extension: "a/b.png" gives "a/b@2x.png".
 QString OVDoubleSizeFile(const QString &Path);
-
-// Reads one skin picture: a regular file of at most 8 MB whose picture is at most 4096
-// pixels a side, checked before it is decoded. Null when it is not that.
-QImage OVReadSkinPicture(const QString &Path);

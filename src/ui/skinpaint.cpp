@@ -6,6 +6,7 @@
 
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 QList<int> OVTilePositions(int Left, int Right, int TileWidth) {

@@ -2,6 +2,9 @@
 // picture there at both sizes with the strips the window cuts, and sized for the places
 // the window gives them.
 
+#include "fontview/ovfontlistview.h"
+#include "support/sfntwriter.h"
+#include "support/testdir.h"
 #include "ui/formabout.h"
 #include "ui/ovskin.h"
 #include "ui/skinlayout.h"
@@ -50,6 +53,7 @@ private slots:
     void sizesFitTheirPlaces();
     void disabledFramesAreFainter();
     void aboutPicture();
+    void rowIconsInEveryRow();
 
 private:
     TOVSkin FSkin;
@@ -201,5 +205,49 @@ void TstDefaultSkin::aboutPicture() {
     QCOMPARE(Double.deviceIndependentSize(), QSizeF(462, 280));
 }
 
-QTEST_GUILESS_MAIN(TstDefaultSkin)
+void TstDefaultSkin::rowIconsInEveryRow() {
+    // Four rows: TrueType installed, OpenType marked, TrueType with tags, a collection.
+    TTestDir Dir;
+    TOVFontListView View;
+    View.SetBorderStyle(TFormBorderStyle::bsNone);
+    View.resize(600, 500);
+    View.Fonts().SetSortType(TOVFontSortType::fstNone);
+    View.Fonts().BeginUpdate();
+    View.Fonts().Add(Dir.Write(u"a.ttf"_qs, TSfntBuilder::Simple(u"Alpha"_qs).Build()));
+    View.Fonts().Add(Dir.Write(u"b.otf"_qs, TSfntBuilder::Simple(u"Beta"_qs).Build()));
+    View.Fonts().Add(Dir.Write(u"c.ttf"_qs, TSfntBuilder::Simple(u"Gamma"_qs).Build()));
+    View.Fonts().Add(Dir.Write(u"d.ttc"_qs, BuildCollection({TSfntBuilder::Simple(u"Delta"_qs)})));
+    View.Fonts().EndUpdate();
+    QCOMPARE(View.Fonts().Count(), 4);
+    View.Fonts()[0]->SetInstalled(true);
+    View.Select(1, true, false);
+    View.Fonts()[2]->SetTags(u"serif"_qs);
+    const QImage Bare = View.RenderClient();
+    for (size_t I = 0; I < X::ListIcons.size(); ++I)
+        View.SetIcon(TOVListIcon(I), FSkin.FindElement(X::ListIcons[I])->Picture());
+    const QImage Skinned = View.RenderClient();
+
+    const auto Changed = [&](const QRect &Box) {
+        int Count = 0;
+        for (int Y = Box.top(); Y <= Box.bottom(); ++Y)
+            for (int Xp = Box.left(); Xp <= Box.right(); ++Xp)
+                Count += Bare.pixel(Xp, Y) != Skinned.pixel(Xp, Y);
+        return Count;
+    };
+    const int H = View.ItemHeight(), T = View.TitleHeight(), C = TOVFontListView::CheckAreaWidth;
+    for (int Row = 0; Row < 4; ++Row) {
+        const int Top = Row * H;
+        // The check mark, below the title band, in every row.
+        QVERIFY2(Changed(QRect(0, Top + T, C, H - T)) > 20, qPrintable(u"row %1"_qs.arg(Row)));
+        // The format icon beside the name.
+        QVERIFY2(Changed(QRect(C + 2, Top, 20, T)) > 20, qPrintable(u"row %1"_qs.arg(Row)));
+        // The installed mark only where the font is installed.
+        QCOMPARE(Changed(QRect(0, Top, C, T - 4)) > 10, Row == 0);
+    }
+    // The tags icon left of the tags.
+    QVERIFY(Changed(QRect(C + 100, 2 * H, 600 - C - 100, T)) > 20);
+    QCOMPARE(Changed(QRect(C + 100, 3 * H, 600 - C - 100, T)), 0);
+}
+
+QTEST_MAIN(TstDefaultSkin)
 #include "tst_defaultskin.moc"

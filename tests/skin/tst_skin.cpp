@@ -384,7 +384,6 @@ void TstSkin::picturesReadOnDemand() {
     // Nor does a picture that turned huge since the skin was read get decoded.
     F.Bytes(u"icon.png"_qs, PngHeaderOnly(30000, 30000));
     QVERIFY(Icon->Picture(1.0).isNull());
-    QVERIFY(OVReadSkinPicture(F.Path(u"icon.png"_qs)).isNull());
 }
 
 QTEST_GUILESS_MAIN(TstSkin)

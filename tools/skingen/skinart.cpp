@@ -43,6 +43,14 @@ QPainterPath Letters(const QString &Text, const QString &Family, qreal PixelSize
     return Path.translated(Box.center() - Ink.center());
 }
 
+// A closed outline through Points.
+QPainterPath Outline(std::initializer_list<QPointF> Points) {
+    QPainterPath Path;
+    Path.addPolygon(QPolygonF(QList<QPointF>(Points)));
+    Path.closeSubpath();
+    return Path;
+}
+
 QLinearGradient Vertical(qreal Top, qreal Bottom, const QColor &From, const QColor &To) {
     QLinearGradient G(0, Top, 0, Bottom);
     G.setColorAt(0, From);
@@ -128,13 +136,8 @@ TDrawFrame BarArt(QSize Size, QColor Top, QColor Bottom, QColor TopLine, QColor 
 
 // A font file: a page with a folded corner and a letter on it.
 void FontPage(QPainter &P) {
-    QPainterPath Page;
-    Page.moveTo(5.5, 2.5);
-    Page.lineTo(15, 2.5);
-    Page.lineTo(20.5, 8);
-    Page.lineTo(20.5, 24.5);
-    Page.lineTo(5.5, 24.5);
-    Page.closeSubpath();
+    const QPainterPath Page =
+        Outline({{5.5, 2.5}, {15, 2.5}, {20.5, 8}, {20.5, 24.5}, {5.5, 24.5}});
     P.setPen(Stroke(Ink, 1.4));
     P.setBrush(Paper);
     P.drawPath(Page);
@@ -479,16 +482,13 @@ void Type1Art(QPainter &P, int) {
     P.setBrush(Paper);
     P.drawRect(QRectF(2.3, 3.4, 6.4, 1.9));
     P.drawRect(QRectF(4.55, 3.4, 1.9, 9.2));
-    QPainterPath One;
-    One.moveTo(10.2, 3.4);
-    One.lineTo(12.2, 3.4);
-    One.lineTo(12.2, 12.6);
-    One.lineTo(10.3, 12.6);
-    One.lineTo(10.3, 5.9);
-    One.lineTo(8.9, 6.6);
-    One.lineTo(8.9, 4.8);
-    One.closeSubpath();
-    P.drawPath(One);
+    P.drawPath(Outline({{10.2, 3.4},
+                        {12.2, 3.4},
+                        {12.2, 12.6},
+                        {10.3, 12.6},
+                        {10.3, 5.9},
+                        {8.9, 6.6},
+                        {8.9, 4.8}}));
 }
 
 void CheckArt(QPainter &P, int) {
@@ -511,13 +511,7 @@ void UncheckArt(QPainter &P, int) {
 }
 
 void TagsArt(QPainter &P, int) {
-    QPainterPath Tag;
-    Tag.moveTo(1.5, 1.5);
-    Tag.lineTo(6.3, 1.5);
-    Tag.lineTo(10.8, 6);
-    Tag.lineTo(6, 10.8);
-    Tag.lineTo(1.5, 6.3);
-    Tag.closeSubpath();
+    const QPainterPath Tag = Outline({{1.5, 1.5}, {6.3, 1.5}, {10.8, 6}, {6, 10.8}, {1.5, 6.3}});
     P.setPen(QPen(Orange.darker(120), 1, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     P.setBrush(Orange);
     P.drawPath(Tag);
