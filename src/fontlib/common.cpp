@@ -207,7 +207,7 @@ bool FormatOne(const TFormatDirective &Directive, const TOVFormatArg &Arg, QStri
 
 } // namespace
 
-bool OVFormat(const QString &Format, std::initializer_list<TOVFormatArg> Args, QString &Out) {
+bool OVFormat(const QString &Format, const TOVFormatArgs &Args, QString &Out) {
     QString result;
     result.reserve(Format.size() + 32);
     auto next = Args.begin();
@@ -235,8 +235,7 @@ bool OVFormat(const QString &Format, std::initializer_list<TOVFormatArg> Args, Q
     return true;
 }
 
-bool AddLogLineArgs(QStringList &List, const QString &Format,
-                    std::initializer_list<TOVFormatArg> Args) {
+bool AddLogLineArgs(QStringList &List, const QString &Format, const TOVFormatArgs &Args) {
     constexpr qsizetype MaxLine = 4095;
     QString message;
     if (!OVFormat(Format, Args, message))

@@ -136,7 +136,7 @@ public:
     }
 
 private:
-    bool Fail(const char *Key, QVariantList Args) {
+    bool Fail(const char *Key, TOVFormatArgs Args) {
         if (!FFault) {
             FFault = Key;
             FArgs = std::move(Args);
@@ -279,7 +279,7 @@ private:
     QString FSrc;
     bool FLoad = false;
     const char *FFault = nullptr;
-    QVariantList FArgs;
+    TOVFormatArgs FArgs;
 };
 
 } // namespace

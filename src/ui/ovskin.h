@@ -18,20 +18,21 @@
 // short for its frames, missing where it must be read at load) is left out, so the
 // controls it would change keep their built-in look, and gives one problem each.
 
+#include "fontlib/common.h"
+
 #include <QAnyStringView>
 #include <QColor>
 #include <QImage>
 #include <QList>
 #include <QString>
-#include <QVariantList>
 
 // One fault of a skin, told in the user's language when Text() is asked (the skin is
 // read before the language is).
 struct TOVSkinProblem {
-    QString FileName;  // skin.xml
-    qint64 Line = 0;   // its line, 0 for the file as a whole
-    const char *Key{}; // language key of the fault (ui/langkeys.h)
-    QVariantList Args; // what fills the key's placeholders
+    QString FileName;   // skin.xml
+    qint64 Line = 0;    // its line, 0 for the file as a whole
+    const char *Key{};  // language key of the fault (ui/langkeys.h)
+    TOVFormatArgs Args; // what fills the key's placeholders
     // "file, line N: fault" (or "file: fault").
     QString Text() const;
 };

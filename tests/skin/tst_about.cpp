@@ -39,7 +39,7 @@ struct TAboutFixture {
 
 } // namespace
 
-class TstAbout : public QObject {
+class TestAbout : public QObject {
     Q_OBJECT
 
 private slots:
@@ -54,7 +54,7 @@ private slots:
     void webCommands();
 };
 
-void TstAbout::versionLine_data() {
+void TestAbout::versionLine_data() {
     QTest::addColumn<QString>("stamp");
     QTest::addColumn<QString>("line");
     QTest::newRow("build stamp") << u"201005161430"_qs << u"ver 2.5.2.1120 (2010.05.16)"_qs;
@@ -62,13 +62,13 @@ void TstAbout::versionLine_data() {
     QTest::newRow("not digits") << u"2010-05-1614"_qs << u"ver 2.5.2.1120"_qs;
 }
 
-void TstAbout::versionLine() {
+void TestAbout::versionLine() {
     QFETCH(QString, stamp);
     QFETCH(QString, line);
     QCOMPARE(OVAboutVersionLine(u"2.5.2.1120"_qs, stamp), line);
 }
 
-void TstAbout::pictureWithVersion() {
+void TestAbout::pictureWithVersion() {
     TAboutFixture F;
     QVERIFY(QTest::qWaitForWindowExposed(F.About));
     QVERIFY(F.About->windowFlags() & Qt::FramelessWindowHint);
@@ -98,7 +98,7 @@ void TstAbout::pictureWithVersion() {
     QCOMPARE(qAlpha(Shown.pixel(0, 0)), 0);
 }
 
-void TstAbout::closingKeys_data() {
+void TestAbout::closingKeys_data() {
     QTest::addColumn<int>("key");
     QTest::addColumn<bool>("closes");
     QTest::newRow("Enter") << int(Qt::Key_Return) << true;
@@ -111,7 +111,7 @@ void TstAbout::closingKeys_data() {
     QTest::newRow("Delete") << int(Qt::Key_Delete) << false;
 }
 
-void TstAbout::closingKeys() {
+void TestAbout::closingKeys() {
     QFETCH(int, key);
     QFETCH(bool, closes);
     TAboutFixture F;
@@ -126,14 +126,14 @@ void TstAbout::closingKeys() {
     }
 }
 
-void TstAbout::clickCloses() {
+void TestAbout::clickCloses() {
     TAboutFixture F;
     QVERIFY(QTest::qWaitForWindowExposed(F.About));
     QTest::mouseClick(F.About, Qt::LeftButton, {}, QPoint(400, 250));
     QTRY_VERIFY(!F.About);
 }
 
-void TstAbout::opensAgain() {
+void TestAbout::opensAgain() {
     QWidget Owner;
     for (int Round = 0; Round < 2; ++Round) {
         QPointer<TfAbout> Seen;
@@ -148,7 +148,7 @@ void TstAbout::opensAgain() {
     }
 }
 
-void TstAbout::webCommands() {
+void TestAbout::webCommands() {
     TUrlCatcher Catcher;
     QDesktopServices::setUrlHandler(u"https"_qs, &Catcher, "Open");
     QDesktopServices::setUrlHandler(u"mailto"_qs, &Catcher, "Open");
@@ -167,5 +167,5 @@ void TstAbout::webCommands() {
              QString::fromLatin1(OVHomepageCaption));
 }
 
-QTEST_MAIN(TstAbout)
+QTEST_MAIN(TestAbout)
 #include "tst_about.moc"

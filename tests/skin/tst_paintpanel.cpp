@@ -19,7 +19,7 @@ bool AllOf(const QImage &Image, const QColor &Color) {
 
 } // namespace
 
-class TstPaintPanel : public QObject {
+class TestPaintPanel : public QObject {
     Q_OBJECT
 
 private slots:
@@ -28,7 +28,7 @@ private slots:
     void plainPanelHasBevelAndCaption();
 };
 
-void TstPaintPanel::customDrawWithoutHandlerIsPlain() {
+void TestPaintPanel::customDrawWithoutHandlerIsPlain() {
     TOVPaintPanel Panel;
     QCOMPARE(Panel.size(), QSize(100, 100));
     Panel.SetColor(QColor(10, 120, 200));
@@ -38,7 +38,7 @@ void TstPaintPanel::customDrawWithoutHandlerIsPlain() {
     QVERIFY(AllOf(Panel.grab().toImage(), QColor(10, 120, 200)));
 }
 
-void TstPaintPanel::handlerPaintsTheWholePanelAtEverySize() {
+void TestPaintPanel::handlerPaintsTheWholePanelAtEverySize() {
     TOVPaintPanel Panel;
     Panel.SetColor(Qt::white);
     Panel.SetCustomDraw(true);
@@ -66,7 +66,7 @@ void TstPaintPanel::handlerPaintsTheWholePanelAtEverySize() {
     QVERIFY(Panel.testAttribute(Qt::WA_OpaquePaintEvent));
 }
 
-void TstPaintPanel::plainPanelHasBevelAndCaption() {
+void TestPaintPanel::plainPanelHasBevelAndCaption() {
     TOVPaintPanel Panel;
     const QColor Color(120, 120, 120);
     Panel.SetColor(Color);
@@ -93,5 +93,5 @@ void TstPaintPanel::plainPanelHasBevelAndCaption() {
         QCOMPARE(Captioned.pixelColor(5, Y), Color);
 }
 
-QTEST_MAIN(TstPaintPanel)
+QTEST_MAIN(TestPaintPanel)
 #include "tst_paintpanel.moc"

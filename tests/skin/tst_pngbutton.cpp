@@ -55,7 +55,7 @@ void Leave(QWidget &Widget) {
 
 } // namespace
 
-class TstPngButton : public QObject {
+class TestPngButton : public QObject {
     Q_OBJECT
 
 private slots:
@@ -76,13 +76,13 @@ private slots:
     void doubleSizeStrip();
 };
 
-void TstPngButton::cutFromStrip_data() {
+void TestPngButton::cutFromStrip_data() {
     QTest::addColumn<bool>("horizontal");
     QTest::newRow("horizontal 120 x 30") << true;
     QTest::newRow("vertical 30 x 120") << false;
 }
 
-void TstPngButton::cutFromStrip() {
+void TestPngButton::cutFromStrip() {
     QFETCH(bool, horizontal);
     TOVPngButton Button;
     Button.SetImages(ColorStrip(4, horizontal), 4, horizontal);
@@ -98,7 +98,7 @@ void TstPngButton::cutFromStrip() {
     QCOMPARE(Button.size(), QSize(32, 32));
 }
 
-void TstPngButton::oneFrameSetsOnlyNormal() {
+void TestPngButton::oneFrameSetsOnlyNormal() {
     TOVPngButton Button;
     Button.SetImages(ColorStrip(4, true), 4, true);
     Button.SetImages(Solid(QSize(8, 8), Qt::magenta), 1, true);
@@ -107,7 +107,7 @@ void TstPngButton::oneFrameSetsOnlyNormal() {
     QCOMPARE(Button.ImageDisabled().pixelColor(0, 0), FrameColors[3]);
 }
 
-void TstPngButton::stripTooShortOrNull() {
+void TestPngButton::stripTooShortOrNull() {
     TOVPngButton Button;
     for (auto [Strip, Count] : {std::pair{QImage(), 4}, std::pair{Solid(QSize(3, 30), Qt::red), 4},
                                 std::pair{Solid(QSize(30, 30), Qt::red), 0}}) {
@@ -122,7 +122,7 @@ void TstPngButton::stripTooShortOrNull() {
     }
 }
 
-void TstPngButton::twoFramesDeriveThePressedAndDisabledLooks() {
+void TestPngButton::twoFramesDeriveThePressedAndDisabledLooks() {
     QImage Strip = ColorStrip(2, true, QSize(10, 10));
     Strip.setPixelColor(0, 0, QColor(10, 20, 30, 201)); // half of 201 is 100 (rounded down)
     TOVPngButton Button;
@@ -153,7 +153,7 @@ void TstPngButton::twoFramesDeriveThePressedAndDisabledLooks() {
     QCOMPARE(Button.Look(), TOVButtonLook::blNormal);
 }
 
-void TstPngButton::derivedHotLook() {
+void TestPngButton::derivedHotLook() {
     TOVPngButton Button;
     Button.SetImageNormal(Solid(QSize(4, 4), QColor(0, 100, 255, 77)));
     Button.SetHighlightColor(Qt::white);
@@ -175,7 +175,7 @@ void TstPngButton::derivedHotLook() {
     QVERIFY(Button.ImageOver().isNull());
 }
 
-void TstPngButton::highlightOutOfRangeIgnored() {
+void TestPngButton::highlightOutOfRangeIgnored() {
     TOVPngButton Button;
     Button.SetHighlightIntense(40);
     Button.SetHighlightIntense(300);
@@ -186,7 +186,7 @@ void TstPngButton::highlightOutOfRangeIgnored() {
     QCOMPARE(Button.HighlightIntense(), 255);
 }
 
-void TstPngButton::toggleKeepsHotOverDownButton() {
+void TestPngButton::toggleKeepsHotOverDownButton() {
     TOVPngButton Button;
     Button.SetImages(ColorStrip(4, true), 4, true);
     Button.SetCheckButton(true);
@@ -227,7 +227,7 @@ void TstPngButton::toggleKeepsHotOverDownButton() {
     QCOMPARE(Plain.Look(), TOVButtonLook::blNormal);
 }
 
-void TstPngButton::clickRunsHandlerOrAction() {
+void TestPngButton::clickRunsHandlerOrAction() {
     QAction Action;
     QSignalSpy Triggered(&Action, &QAction::triggered);
     TOVPngButton Button;
@@ -247,7 +247,7 @@ void TstPngButton::clickRunsHandlerOrAction() {
     QCOMPARE(Clicks, 1);
 }
 
-void TstPngButton::handlerMayFreeTheButton() {
+void TestPngButton::handlerMayFreeTheButton() {
     auto *Button = new TOVPngButton;
     Button->SetCheckButton(true);
     Button->OnClick = [](TOVPngButton *Sender) {
@@ -263,7 +263,7 @@ void TstPngButton::handlerMayFreeTheButton() {
     QVERIFY(!Watch);
 }
 
-void TstPngButton::actionStatesFollow() {
+void TestPngButton::actionStatesFollow() {
     QWidget Parent;
     QAction Action;
     Action.setCheckable(true);
@@ -289,7 +289,7 @@ void TstPngButton::actionStatesFollow() {
     QVERIFY(Button->isEnabled());
 }
 
-void TstPngButton::menuOnMouseDownClosedByClickingAgain() {
+void TestPngButton::menuOnMouseDownClosedByClickingAgain() {
     QWidget Window;
     Window.resize(200, 200);
     auto *Button = new TOVPngButton(&Window);
@@ -346,7 +346,7 @@ void TstPngButton::menuOnMouseDownClosedByClickingAgain() {
     QVERIFY(Button->Look() != TOVButtonLook::blPressed);
 }
 
-void TstPngButton::autoSize_data() {
+void TestPngButton::autoSize_data() {
     QTest::addColumn<bool>("withDown");
     QTest::addColumn<bool>("showText");
     QTest::addColumn<int>("layout");
@@ -360,7 +360,7 @@ void TstPngButton::autoSize_data() {
     QTest::newRow("text below") << true << true << int(TOVTextLayout::xtlBottom) << 0 << -2;
 }
 
-void TstPngButton::autoSize() {
+void TestPngButton::autoSize() {
     QFETCH(bool, withDown);
     QFETCH(bool, showText);
     QFETCH(int, layout);
@@ -393,7 +393,7 @@ void TstPngButton::autoSize() {
     }
 }
 
-void TstPngButton::doubleSizeStrip() {
+void TestPngButton::doubleSizeStrip() {
     QImage Strip = ColorStrip(4, false, QSize(60, 60));
     Strip.setDevicePixelRatio(2.0);
     TOVPngButton Button;
@@ -406,5 +406,5 @@ void TstPngButton::doubleSizeStrip() {
     QCOMPARE(Button.sizeHint(), QSize(30, 30));
 }
 
-QTEST_MAIN(TstPngButton)
+QTEST_MAIN(TestPngButton)
 #include "tst_pngbutton.moc"

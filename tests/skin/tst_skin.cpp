@@ -12,7 +12,7 @@
 
 #include <QTest>
 
-class TstSkin : public QObject {
+class TestSkin : public QObject {
     Q_OBJECT
 
 private slots:
@@ -35,7 +35,7 @@ private slots:
     void picturesReadOnDemand();
 };
 
-void TstSkin::defaults() {
+void TestSkin::defaults() {
     TSkinFixture F;
     TOVSkin Skin;
     QVERIFY(Skin.LoadSkin(F.Xml(u"<element name='plain'/>"_qs)).isEmpty());
@@ -55,7 +55,7 @@ void TstSkin::defaults() {
     QVERIFY(E->Picture().isNull());
 }
 
-void TstSkin::everyField() {
+void TestSkin::everyField() {
     TSkinFixture F;
     F.Strip(u"strip.png"_qs, 3, QSize(10, 8), true);
     TOVSkin Skin;
@@ -89,7 +89,7 @@ void TstSkin::everyField() {
     QCOMPARE(E->Height, 8192);
 }
 
-void TstSkin::namesInAnyCaseFirstWins() {
+void TestSkin::namesInAnyCaseFirstWins() {
     TSkinFixture F;
     TOVSkin Skin;
     QVERIFY(Skin.LoadSkin(F.Xml(u"<element name='TOOLBAR'><style height='30'/></element>"
@@ -112,7 +112,7 @@ void TstSkin::namesInAnyCaseFirstWins() {
     QVERIFY(!Skin.FindElement(u"toolbar"));
 }
 
-void TstSkin::arrangeComparedExactly_data() {
+void TestSkin::arrangeComparedExactly_data() {
     QTest::addColumn<QString>("arrange");
     QTest::addColumn<bool>("horizontal");
     QTest::newRow("horizontal") << u"horizontal"_qs << true;
@@ -122,7 +122,7 @@ void TstSkin::arrangeComparedExactly_data() {
     QTest::newRow("anything") << u"sideways"_qs << false;
 }
 
-void TstSkin::arrangeComparedExactly() {
+void TestSkin::arrangeComparedExactly() {
     QFETCH(QString, arrange);
     QFETCH(bool, horizontal);
     TSkinFixture F;
@@ -135,7 +135,7 @@ void TstSkin::arrangeComparedExactly() {
     QCOMPARE(Skin.FindElement(u"b")->Horizontal(), horizontal);
 }
 
-void TstSkin::pictureFolderRules_data() {
+void TestSkin::pictureFolderRules_data() {
     QTest::addColumn<QString>("src");
     QTest::addColumn<bool>("kept");
     QTest::newRow("relative") << u"pic.png"_qs << true;
@@ -149,7 +149,7 @@ void TstSkin::pictureFolderRules_data() {
     QTest::newRow("outside, missing") << u"../later.png"_qs << false;
 }
 
-void TstSkin::pictureFolderRules() {
+void TestSkin::pictureFolderRules() {
     QFETCH(QString, src);
     QFETCH(bool, kept);
     TSkinFixture F;
@@ -172,7 +172,7 @@ void TstSkin::pictureFolderRules() {
     }
 }
 
-void TstSkin::linkLeadingOutIsRefused() {
+void TestSkin::linkLeadingOutIsRefused() {
     TSkinFixture F;
     F.Dir().Write(u"secret.png"_qs, "x");
     F.Picture(u"real.png"_qs, QSize(2, 2));
@@ -192,7 +192,7 @@ void TstSkin::linkLeadingOutIsRefused() {
     QVERIFY(Skin.FindElement(u"in")); // a link that stays inside is fine
 }
 
-void TstSkin::badElement_data() {
+void TestSkin::badElement_data() {
     QTest::addColumn<QString>("element");
     QTest::addColumn<QByteArray>("key");
     QTest::addColumn<QString>("says");
@@ -234,7 +234,7 @@ void TstSkin::badElement_data() {
         u"does not exist"_qs);
 }
 
-void TstSkin::badElement() {
+void TestSkin::badElement() {
     QFETCH(QString, element);
     QFETCH(QByteArray, key);
     QFETCH(QString, says);
@@ -264,7 +264,7 @@ void TstSkin::badElement() {
     QVERIFY(Skin.FindElement(u"after"));
 }
 
-void TstSkin::unreadableSkin_data() {
+void TestSkin::unreadableSkin_data() {
     QTest::addColumn<int>("kind"); // a THostileFile, or -1 for no file at all
     QTest::addColumn<QString>("says");
     QTest::newRow("missing") << -1 << u"No such file or directory"_qs;
@@ -275,7 +275,7 @@ void TstSkin::unreadableSkin_data() {
     QTest::newRow("folder") << int(THostileFile::hfFolder) << u"Not a regular file"_qs;
 }
 
-void TstSkin::unreadableSkin() {
+void TestSkin::unreadableSkin() {
     QFETCH(int, kind);
     QFETCH(QString, says);
     TSkinFixture F;
@@ -294,7 +294,7 @@ void TstSkin::unreadableSkin() {
     QVERIFY(Skin.Elements().isEmpty());
 }
 
-void TstSkin::malformedSkinNamesFileAndLine() {
+void TestSkin::malformedSkinNamesFileAndLine() {
     TSkinFixture F;
     const QString File = F.Bytes(u"skin.xml"_qs, "<skin>\n<elements>\n<element name='a'/>\n"
                                                  "<element name='b'>\n</elements>\n</skin>\n");
@@ -320,7 +320,7 @@ void TstSkin::malformedSkinNamesFileAndLine() {
     QVERIFY(OVSkinProblemsText(None).startsWith(u"The skin could not be loaded"_qs));
 }
 
-void TstSkin::manyFaultsInOneMessage() {
+void TestSkin::manyFaultsInOneMessage() {
     TSkinFixture F;
     QString Elements;
     for (int I = 0; I < 13; ++I)
@@ -334,7 +334,7 @@ void TstSkin::manyFaultsInOneMessage() {
     QVERIFY(OVSkinProblemsText({}).isEmpty());
 }
 
-void TstSkin::loadedPicturesAndDoubleSize() {
+void TestSkin::loadedPicturesAndDoubleSize() {
     TSkinFixture F;
     F.Picture(u"bar.png"_qs, QSize(30, 20), Qt::red);
     F.Picture(u"bar@2x.png"_qs, QSize(60, 40), Qt::blue);
@@ -361,7 +361,7 @@ void TstSkin::loadedPicturesAndDoubleSize() {
     QCOMPARE(Dense.FindElement(u"single")->Picture(1.0).pixelColor(0, 0), QColor(Qt::green));
 }
 
-void TstSkin::picturesReadOnDemand() {
+void TestSkin::picturesReadOnDemand() {
     TSkinFixture F;
     F.Picture(u"icon.png"_qs, QSize(16, 16), Qt::red);
     TOVSkin Skin;
@@ -386,5 +386,5 @@ void TstSkin::picturesReadOnDemand() {
     QVERIFY(Icon->Picture(1.0).isNull());
 }
 
-QTEST_GUILESS_MAIN(TstSkin)
+QTEST_GUILESS_MAIN(TestSkin)
 #include "tst_skin.moc"

@@ -34,7 +34,7 @@ QImage HalfAndHalf(int Width, int Height, qreal Ratio = 1.0) {
 
 } // namespace
 
-class TstSkinPaint : public QObject {
+class TestSkinPaint : public QObject {
     Q_OBJECT
 
 private slots:
@@ -54,7 +54,7 @@ private slots:
     void searchPictureFollowsFocus();
 };
 
-void TstSkinPaint::tilePositions_data() {
+void TestSkinPaint::tilePositions_data() {
     QTest::addColumn<int>("left");
     QTest::addColumn<int>("right");
     QTest::addColumn<int>("width");
@@ -68,7 +68,7 @@ void TstSkinPaint::tilePositions_data() {
     QTest::newRow("picture of no width") << 0 << 100 << 0 << QList<int>{};
 }
 
-void TstSkinPaint::tilePositions() {
+void TestSkinPaint::tilePositions() {
     QFETCH(int, left);
     QFETCH(int, right);
     QFETCH(int, width);
@@ -76,13 +76,13 @@ void TstSkinPaint::tilePositions() {
     QCOMPARE(OVTilePositions(left, right, width), positions);
 }
 
-void TstSkinPaint::tiledBarShowsPictureEnds_data() {
+void TestSkinPaint::tiledBarShowsPictureEnds_data() {
     QTest::addColumn<qreal>("ratio");
     QTest::newRow("plain picture") << 1.0;
     QTest::newRow("double-size picture") << 2.0;
 }
 
-void TstSkinPaint::tiledBarShowsPictureEnds() {
+void TestSkinPaint::tiledBarShowsPictureEnds() {
     QFETCH(qreal, ratio);
     QImage Bar(100, 10, QImage::Format_ARGB32);
     Bar.fill(Qt::white);
@@ -98,7 +98,7 @@ void TstSkinPaint::tiledBarShowsPictureEnds() {
         QCOMPARE(Bar.pixelColor(X, 5), QColor(Qt::blue));
 }
 
-void TstSkinPaint::stripToButton() {
+void TestSkinPaint::stripToButton() {
     TSkinFixture F;
     F.Strip(u"h.png"_qs, 3, QSize(20, 10), true);
     F.Strip(u"v.png"_qs, 4, QSize(10, 8), false);
@@ -127,7 +127,7 @@ void TstSkinPaint::stripToButton() {
     QCOMPARE(Button.ImageDisabled().size(), QSize(10, 8));
 }
 
-void TstSkinPaint::listBarGeometry() {
+void TestSkinPaint::listBarGeometry() {
     TSkinFixture F;
     F.Strip(u"more.png"_qs, 3, QSize(20, 20), true);
     F.Picture(u"search.png"_qs, QSize(180, 20));
@@ -162,7 +162,7 @@ void TstSkinPaint::listBarGeometry() {
     QCOMPARE(OVListBarGeometry(Upright, 800, Designed, 2.0).MoreTags.width(), 20);
 }
 
-void TstSkinPaint::listBarKeepsDesignWithoutSkin() {
+void TestSkinPaint::listBarKeepsDesignWithoutSkin() {
     const TOVListBarGeometry Designed{QRect(500, 1, 100, 24), QRect(508, 2, 88, 20),
                                       QRect(470, 3, 16, 16), 0};
     TSkinFixture F;
@@ -181,14 +181,14 @@ void TstSkinPaint::listBarKeepsDesignWithoutSkin() {
     }
 }
 
-void TstSkinPaint::fontForHeight_data() {
+void TestSkinPaint::fontForHeight_data() {
     QTest::addColumn<int>("height");
     QTest::newRow("searchinput height 18: font 16") << 16;
     QTest::newRow("small") << 9;
     QTest::newRow("large") << 40;
 }
 
-void TstSkinPaint::fontForHeight() {
+void TestSkinPaint::fontForHeight() {
     QFETCH(int, height);
     const QFont Font = OVFontForHeight(QApplication::font(), height);
     const int Line = QFontMetrics(Font).height();
@@ -198,7 +198,7 @@ void TstSkinPaint::fontForHeight() {
     QVERIFY(QFontMetrics(Larger).height() > height);
 }
 
-void TstSkinPaint::sampleTextGeometry() {
+void TestSkinPaint::sampleTextGeometry() {
     TSkinFixture F;
     F.Strip(u"btn.png"_qs, 3, QSize(12, 42), true);
     TOVSkin Skin;
@@ -219,7 +219,7 @@ void TstSkinPaint::sampleTextGeometry() {
     QCOMPARE(Kept.Button, Designed.Button);
 }
 
-void TstSkinPaint::tagButtonLook() {
+void TestSkinPaint::tagButtonLook() {
     TSkinFixture F;
     TOVSkin Skin;
     QVERIFY(Skin.LoadSkin(F.Xml(u"<element name='tagbtn'><style font-name='Serif'"
@@ -236,7 +236,7 @@ void TstSkinPaint::tagButtonLook() {
     QVERIFY(None.FontName.isEmpty() && !None.FontColor.isValid() && !None.Color.isValid());
 }
 
-void TstSkinPaint::menuBarHighlight() {
+void TestSkinPaint::menuBarHighlight() {
     QWidget Bar;
     auto *Row = new QHBoxLayout(&Bar);
     QToolButton *Font = new QToolButton(&Bar), *Donate = new QToolButton(&Bar);
@@ -274,7 +274,7 @@ void TstSkinPaint::menuBarHighlight() {
     QVERIFY(!Skin->Highlighted(7));
 }
 
-void TstSkinPaint::menuBarPaintsButtons() {
+void TestSkinPaint::menuBarPaintsButtons() {
     QWidget Bar;
     Bar.setFixedSize(200, 22);
     QToolButton *Font = new QToolButton(&Bar), *Edit = new QToolButton(&Bar);
@@ -308,7 +308,7 @@ void TstSkinPaint::menuBarPaintsButtons() {
     QVERIFY(Red);
 }
 
-void TstSkinPaint::searchPictureFollowsFocus() {
+void TestSkinPaint::searchPictureFollowsFocus() {
     QWidget Window;
     auto *Picture = new QLabel(&Window);
     auto *Edit = new QLineEdit(&Window);
@@ -334,5 +334,5 @@ void TstSkinPaint::searchPictureFollowsFocus() {
     QCOMPARE(Picture->pixmap().toImage().pixelColor(0, 0), QColor(Qt::gray));
 }
 
-QTEST_MAIN(TstSkinPaint)
+QTEST_MAIN(TestSkinPaint)
 #include "tst_skinpaint.moc"
