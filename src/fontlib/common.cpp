@@ -4,7 +4,9 @@
 #include "fontlib/textfile.h"
 
 #include "platform/drives.h"
+#include "platform/fontsfolder.h"
 #include "platform/installedfonts.h"
+#include "platform/readonlyfile.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -205,7 +207,7 @@ bool FormatOne(const TFormatDirective &Directive, const TOVFormatArg &Arg, QStri
 
 } // namespace
 
-bool OVFormat(const QString &Format, std::initializer_list<TOVFormatArg> Args, QString &Out) {
+bool OVFormat(const QString &Format, const TOVFormatArgs &Args, QString &Out) {
     QString result;
     result.reserve(Format.size() + 32);
     auto next = Args.begin();
@@ -233,8 +235,7 @@ bool OVFormat(const QString &Format, std::initializer_list<TOVFormatArg> Args, Q
     return true;
 }
 
-bool AddLogLineArgs(QStringList &List, const QString &Format,
-                    std::initializer_list<TOVFormatArg> Args) {
+bool AddLogLineArgs(QStringList &List, const QString &Format, const TOVFormatArgs &Args) {
     constexpr qsizetype MaxLine = 4095;
     QString message;
     if (!OVFormat(Format, Args, message))
@@ -263,18 +264,35 @@ QString GetUserDataFolder() {
     return GetUserDataFolder(QCoreApplication::applicationDirPath());
 }
 
-QString GetUserDataFolder(const QString &ProgramFolder) {
+namespace {
+
+// The layout `cmake --install` makes: programs in <prefix>/bin without lang/ beside them,
+// their data in <prefix>/share/orvelfont (ui/datafolder.h looks there the same way).
+bool IsInstalledProgramFolder(const QString &ProgramFolder) {
+    const QDir program(ProgramFolder);
+    return !QFileInfo(program.filePath(QStringLiteral("lang"))).isDir() &&
+           QFileInfo(program.filePath(QStringLiteral("../share/orvelfont/lang"))).isDir();
+}
+
+// "userdata" in the program's folder when it is there and can be written, or can be made.
+QString ProgramUserData(const QString &ProgramFolder) {
     const QString candidate = QDir::cleanPath(ProgramFolder + QStringLiteral("/userdata"));
-    if (QFileInfo::exists(candidate)) {
-        // Permission bits do not tell the whole story (read-only mounts, ACLs): try it.
-        QFile check(candidate + QStringLiteral("/check.tmp"));
-        if (check.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            check.close();
-            check.remove();
-            return candidate;
-        }
-    } else if (QDir().mkdir(candidate)) {
-        return candidate;
+    if (!QFileInfo::exists(candidate))
+        return QDir().mkdir(candidate) ? candidate : QString();
+    // Asked of the system, which knows read-only mounts and access lists; writing a probe
+    // file instead could hang on whatever stands under its name.
+    return QFileInfo(candidate).isDir() && OVIsFolderWritable(candidate) ? candidate : QString();
+}
+
+} // namespace
+
+QString GetUserDataFolder(const QString &ProgramFolder) {
+    // An installed copy is a protected folder even to root, who could write it: its users'
+    // data never goes beside the programs (nor stays behind when the package goes).
+    if (!IsInstalledProgramFolder(ProgramFolder)) {
+        const QString beside = ProgramUserData(ProgramFolder);
+        if (!beside.isEmpty())
+            return beside;
     }
     const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     const QString folder = QDir::cleanPath(base + QStringLiteral("/OrvelFont"));
@@ -290,12 +308,10 @@ int StrToIntDefault(const QString &Text, int Default) {
 
 namespace {
 
+// Only a regular file has a date here; opening never waits (a pipe in its place).
 qint64 LastWriteTime(const QString &FileName) {
-    QFile file(FileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return 0;
-    const QDateTime time = file.fileTime(QFileDevice::FileModificationTime);
-    return time.isValid() ? time.toMSecsSinceEpoch() : 0;
+    TOVReadOnlyFile file;
+    return file.Open(FileName) ? file.ModifiedMSecs() : 0;
 }
 
 } // namespace
