@@ -109,6 +109,9 @@ inline constexpr char LK_OVSTR_MSG_LOG_NOT_SAVED[] = "OVSTR_MSG_LOG_NOT_SAVED"; 
 inline constexpr char LK_OVSTR_MSG_PROTECTED_UNREADABLE[] =
     "OVSTR_MSG_PROTECTED_UNREADABLE"; // %s file
 
+// Installing fonts from the main window.
+inline constexpr char LK_OVSTR_MSG_TAGS_NOT_SAVED[] = "OVSTR_MSG_TAGS_NOT_SAVED"; // %s reason
+
 inline constexpr std::array OVLangStringKeys = {
     TOVLangKey{LK_SAMPLE_GROUP, ""},
     TOVLangKey{LK_SAMPLE_SET, ""},
@@ -192,6 +195,8 @@ inline constexpr std::array OVLangStringKeys = {
     TOVLangKey{LK_OVSTR_MSG_PROTECTED_UNREADABLE, "%s"},
     TOVLangKey{LK_OVSTR_SAVE_FAILED, "%s%s"},
     TOVLangKey{LK_OVSTR_TAGS_UNREADABLE, "%s"},
+    // Installing fonts from the main window.
+    TOVLangKey{LK_OVSTR_MSG_TAGS_NOT_SAVED, "%s"},
 };
 
 // Section names of the windows that can be translated (TOVLangManager::TranslateForm).
