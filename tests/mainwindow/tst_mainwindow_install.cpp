@@ -452,6 +452,57 @@ private slots:
         QCOMPARE(NoticeText(), LangStr(QStringLiteral("NOFONT_TO_UNINSTALL")));
         CompareWithFcList(*Main, {Protected});
         QCOMPARE(LogBodies().size(), 1);
+
+        // A list that cannot be read protects nothing it names: nothing is uninstalled.
+        QVERIFY(QFile::remove(FProgram + QStringLiteral("/protected.lst")));
+        QVERIFY(QDir().mkdir(FProgram + QStringLiteral("/protected.lst")));
+        QString Told;
+        const TWindowAnswer<QMessageBox> Error([&](QMessageBox &Box) {
+            Told = Box.text();
+            Box.accept();
+        });
+        QVERIFY(Mark(*Main, {Protected}));
+        QVERIFY(Uninstall(*Main, 0));
+        QVERIFY(Error.Answered());
+        QVERIFY2(Told.startsWith(
+                     LangFormat(QStringLiteral("OVSTR_MSG_PROTECTED_UNREADABLE"), {QString()})),
+                 qPrintable(Told));
+        CompareWithFcList(*Main, {Protected});
+        QCOMPARE(LogBodies().size(), 1);
+        QDir().rmdir(FProgram + QStringLiteral("/protected.lst"));
+    }
+
+    // install.log and tags.list that cannot be written keep what they hold, and the user
+    // is told once, after the fonts were installed all the same.
+    void unwritableFilesAreToldOnce() {
+        const QString Src = Sources({{"a.ttf", FSans}});
+        auto Main = NewWindow();
+        Main->show();
+        QVERIFY(ShowFolder(*Main, Src));
+        Main->TagsDatabase->AddEntry(Src + QStringLiteral("/a.ttf"), QStringLiteral("sans"));
+        // Folders where the files go: neither can be replaced.
+        QVERIFY(QDir().mkdir(FDataFolder + QStringLiteral("/install.log")));
+        QVERIFY(QDir().mkdir(FDataFolder + QStringLiteral("/tags.list")));
+        QStringList Told;
+        const TWindowAnswer<QMessageBox> Error([&](QMessageBox &Box) {
+            Told << Box.text();
+            Box.accept();
+        });
+        QVERIFY(Install(*Main, 0));
+        QVERIFY(Error.Answered());
+        QCOMPARE(Told.size(), 1);
+        const QString Message = Told.value(0);
+        for (const char *Key : {"OVSTR_MSG_LOG_NOT_SAVED", "OVSTR_MSG_TAGS_NOT_SAVED"})
+            QVERIFY2(Message.contains(
+                         LangFormat(QString::fromLatin1(Key), {QString()}).section(u'\n', 0, 0)),
+                     qPrintable(Message));
+        CompareWithFcList(*Main, {FBox.FontPath(QStringLiteral("a.ttf"))});
+        QCOMPARE(NoticeText(), LangFormat(QStringLiteral("INSTALL_DONE"), {1}));
+        // Kept for the next save.
+        QCOMPARE(Main->TagsDatabase->GetTags(FBox.FontPath(QStringLiteral("a.ttf"))),
+                 QStringLiteral("sans"));
+        QVERIFY(QFileInfo(FDataFolder + QStringLiteral("/install.log")).isDir());
+        QVERIFY(QFileInfo(FDataFolder + QStringLiteral("/tags.list")).isDir());
     }
 
     // Two fonts renamed to their names, the second name taken by a file already there:
