@@ -8,6 +8,7 @@
 #include "app/library/orvelfontdata.h"
 #include "app/settings/setting.h"
 #include "app/tags/ovtags.h"
+#include "fontlib/common.h"
 #include "fontlib/textfile.h"
 #include "fontview/ovfontlistview.h"
 #include "ops/forminstall.h"
@@ -122,7 +123,7 @@ TOVGlyphdropResult TfMain::RunGlyphdrop(TOVJobVerb Verb, const QList<TOVJobItem>
 
 void TfMain::AppendInstallLog(QStringList &Problems) {
     try {
-        OVAppendLog(LogFileName(DataFolder), LogLines);
+        OVAppendLogFile(LogFileName(DataFolder), LogLines);
     } catch (const EOVFileError &E) {
         Problems << LangFormat(QString::fromLatin1(LK_OVSTR_MSG_LOG_NOT_SAVED), {FileErrorText(E)});
     }

@@ -254,9 +254,13 @@ bool AddLogLineArgs(QStringList &List, const QString &Format, const TOVFormatArg
 }
 
 void OVAppendLogFile(const QString &FileName, const QStringList &Lines) {
+    if (Lines.isEmpty())
+        return;
     QStringList log;
-    if (QFileInfo::exists(FileName))
-        log = OVLoadTextLines(FileName);
+    // A link or anything else in the log's place is read as it is (and refused when it is
+    // no file); only a log that is not there at all starts empty.
+    if (QFileInfo::exists(FileName) || QFileInfo(FileName).isSymLink())
+        log = OVLoadTextLines(FileName, TOVTextFallback::tfUtf8);
     OVSaveTextLines(FileName, log + Lines);
 }
 

@@ -117,10 +117,11 @@ bool AddLogLine(QStringList &List, const QString &Format, const TArgs &...Args) 
     return AddLogLineArgs(List, Format, {TOVFormatArg(Args)...});
 }
 
-// Appends Lines to the log file FileName ("install.log"): the old lines (read as text,
-// OVLoadTextLines) and the new ones are written whole through OVSaveTextLines, so a
-// failed write keeps the old log as it was. Throws EOVFileError (fontlib/textfile.h)
-// naming the file when the log cannot be read or written.
+// Appends Lines to the log file FileName ("install.log"): the old lines (read as UTF-8
+// unless a byte-order mark says otherwise) and the new ones are written whole through
+// OVSaveTextLines, so a failed write keeps the old log as it was. Nothing to append
+// writes nothing. Throws EOVFileError (fontlib/textfile.h) naming the file when the log
+// cannot be read or written; a log that cannot be read is never replaced.
 void OVAppendLogFile(const QString &FileName, const QStringList &Lines);
 
 // The folder for the program's data files: "userdata" in the program's folder when that

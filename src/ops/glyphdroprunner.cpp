@@ -1,5 +1,6 @@
 #include "ops/glyphdroprunner.h"
 
+#include "platform/elevation.h"
 #include "platform/sharedmemory.h"
 
 #include <QDir>
@@ -81,8 +82,9 @@ TOVGlyphdropCommand OVGlyphdropCommand(const QString &Glyphdrop, const QString &
 
 TOVGlyphdropCommand OVElevatedCommand(const QString &Elevator, const QString &Program,
                                       const QStringList &Arguments) {
-    // pkexec runs only programs named by an absolute path.
-    return {Elevator, QStringList{QFileInfo(Program).absoluteFilePath()} + Arguments};
+    const TOVElevatedCommand command = OVElevatedGlyphdropCommand(
+        Program, Arguments, QLatin1String(OVPolkitActionsFolder), Elevator);
+    return {command.Program, command.Arguments};
 }
 
 TOVGlyphdropRunner::TOVGlyphdropRunner(const QString &ProgramFolder, QWidget *Window)

@@ -32,8 +32,8 @@ struct TOVGlyphdropCommand {
     bool operator==(const TOVGlyphdropCommand &) const = default;
 };
 
-// How Program is started with Arguments elevated: Elevator with the program's absolute
-// path first. The one place that knows how elevation is asked for.
+// How Program is started with Arguments elevated: through Elevator (pkexec), by the path
+// the installed polkit action names or with the display carried over (platform/elevation.h).
 TOVGlyphdropCommand OVElevatedCommand(const QString &Elevator, const QString &Program,
                                       const QStringList &Arguments);
 

@@ -36,8 +36,9 @@ QString OVPolicyFileName();
 QString OVInstalledGlyphdrop(const QString &ActionsFolder = QLatin1String(OVPolkitActionsFolder));
 
 // The command line that runs glyphdrop with Arguments elevated: Pkexec, the installed
-// glyphdrop and Arguments when the action is installed; else Pkexec, env with the display
-// variables that are set, the absolute path of Glyphdrop and Arguments.
+// glyphdrop and Arguments when the action is installed for this very Glyphdrop; else
+// Pkexec, env with the display variables that are set, the absolute path of Glyphdrop and
+// Arguments.
 TOVElevatedCommand
 OVElevatedGlyphdropCommand(const QString &Glyphdrop, const QStringList &Arguments,
                            const QString &ActionsFolder = QLatin1String(OVPolkitActionsFolder),

@@ -54,28 +54,35 @@ private slots:
         QTest::addColumn<QString>(
             "policy"); // the file's text, "%P" the test's glyphdrop; empty: no file
         QTest::addColumn<bool>("executable");
+        QTest::addColumn<bool>("ownCopy"); // the glyphdrop started is the installed one
         QTest::addColumn<bool>("viaAction");
 
         const QString policy = QString::fromUtf8(PolicyTemplate);
         const QString ours = OVInstallFontsActionId();
-        QTest::newRow("installed") << policy.arg(u"%P"_qs, ours) << true << true;
-        QTest::newRow("no action file") << QString() << true << false;
+        QTest::newRow("installed") << policy.arg(u"%P"_qs, ours) << true << true << true;
+        // A build tree beside an installed package runs its own glyphdrop.
+        QTest::newRow("installed, another copy runs")
+            << policy.arg(u"%P"_qs, ours) << true << false << false;
+        QTest::newRow("no action file") << QString() << true << true << false;
         QTest::newRow("another program's action")
-            << policy.arg(u"%P"_qs, u"org.example.Other.install-fonts"_qs) << true << false;
+            << policy.arg(u"%P"_qs, u"org.example.Other.install-fonts"_qs) << true << true << false;
         QTest::newRow("no exec.path")
             << policy.arg(u"%P"_qs, ours).replace(u"policykit.exec.path"_qs, u"x"_qs) << true
-            << false;
+            << true << false;
         QTest::newRow("program gone")
-            << policy.arg(u"/nonexistent/bin/glyphdrop"_qs, ours) << true << false;
-        QTest::newRow("program not executable") << policy.arg(u"%P"_qs, ours) << false << false;
-        QTest::newRow("relative path") << policy.arg(u"bin/glyphdrop"_qs, ours) << true << false;
+            << policy.arg(u"/nonexistent/bin/glyphdrop"_qs, ours) << true << true << false;
+        QTest::newRow("program not executable")
+            << policy.arg(u"%P"_qs, ours) << false << true << false;
+        QTest::newRow("relative path")
+            << policy.arg(u"bin/glyphdrop"_qs, ours) << true << true << false;
         // Cut off after the annotation: what was read so far must not count.
         QTest::newRow("cut short")
-            << policy.arg(u"%P"_qs, ours).section(u"</action>"_qs, 0, 0) << true << false;
+            << policy.arg(u"%P"_qs, ours).section(u"</action>"_qs, 0, 0) << true << true << false;
     }
     void installedAction() {
         QFETCH(QString, policy);
         QFETCH(bool, executable);
+        QFETCH(bool, ownCopy);
         QFETCH(bool, viaAction);
         TTestDir dir;
         const QString installed = dir.Write(u"usr/bin/glyphdrop"_qs, "#!/bin/sh\n");
@@ -89,11 +96,13 @@ private slots:
                          .isEmpty());
         qputenv("DISPLAY", ":5");
         qunsetenv("XAUTHORITY");
-        const QString beside = dir.Write(u"build/bin/glyphdrop"_qs, "#!/bin/sh\n");
+        const QString beside =
+            ownCopy ? installed : dir.Write(u"build/bin/glyphdrop"_qs, "#!/bin/sh\n");
 
         const TOVElevatedCommand command =
             OVElevatedGlyphdropCommand(beside, JobArguments, actions, u"/usr/bin/pkexec"_qs);
-        QCOMPARE(OVInstalledGlyphdrop(actions), viaAction ? installed : QString());
+        // The action is found whenever it is well formed; it is used for its own program.
+        QCOMPARE(OVInstalledGlyphdrop(actions), viaAction || !ownCopy ? installed : QString());
         const QStringList expected =
             viaAction ? QStringList{installed} + JobArguments
                       : QStringList{u"/usr/bin/env"_qs, u"DISPLAY=:5"_qs, beside} + JobArguments;

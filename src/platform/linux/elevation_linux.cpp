@@ -66,8 +66,11 @@ QString OVInstalledGlyphdrop(const QString &ActionsFolder) {
 TOVElevatedCommand OVElevatedGlyphdropCommand(const QString &Glyphdrop,
                                               const QStringList &Arguments,
                                               const QString &ActionsFolder, const QString &Pkexec) {
+    // The action's program only when it is the glyphdrop of this copy: a build tree or a
+    // portable copy beside an installed package runs its own.
     const QString installed = OVInstalledGlyphdrop(ActionsFolder);
-    if (!installed.isEmpty())
+    const QString own = QFileInfo(Glyphdrop).canonicalFilePath();
+    if (!installed.isEmpty() && !own.isEmpty() && QFileInfo(installed).canonicalFilePath() == own)
         return {Pkexec, QStringList{installed} + Arguments};
 
     QStringList arguments;
