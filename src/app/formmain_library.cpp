@@ -150,6 +150,10 @@ void TfMain::pmLibraryPopup() {
     acLibraryDeleteGroup->setVisible(Kind == TOVItemKind::ikGroup);
     acLibraryRemoveFolder->setVisible(Kind == TOVItemKind::ikFolder);
     acLibraryDeleteSet->setVisible(Kind == TOVItemKind::ikSet);
+    // On "Installed" there is nothing to offer: an empty menu would only catch the next
+    // click.
+    if (Kind == TOVItemKind::ikInstalled)
+        QTimer::singleShot(0, pmLibrary, &QMenu::close);
 }
 
 void TfMain::PrepareLibraryAddMenu() {
