@@ -17,6 +17,7 @@
 #include "app/tags/ovtags.h"
 #include "fontlib/textfile.h"
 #include "fontview/ovfontlistview.h"
+#include "support/sandbox.h"
 #include "support/sfntwriter.h"
 
 #include <benchmark/benchmark.h>
@@ -26,7 +27,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMenu>
-#include <QTemporaryDir>
 #include <QToolButton>
 
 #include <memory>
@@ -36,7 +36,7 @@ namespace {
 constexpr int FontCount = 20000;
 constexpr int TagCount = 2000;
 
-QTemporaryDir *gSandbox = nullptr;
+TSandbox *gSandbox = nullptr;
 QString gProgram;
 QString gFonts;
 std::unique_ptr<TfMain> gMain;
@@ -66,72 +66,57 @@ TfMain &Window() {
     return *gMain;
 }
 
-void Report(benchmark::State &State, double TotalMs, double Floor) {
+// The mean time of Run over the runs, in ms, with the counters every figure carries.
+template <class Work> double Measure(benchmark::State &State, Work Run, double Floor = 0) {
+    double TotalMs = 0;
+    for (auto _ : State) {
+        QElapsedTimer Clock;
+        Clock.start();
+        Run();
+        TotalMs += Clock.nsecsElapsed() / 1e6;
+    }
     const double Ms = TotalMs / double(State.iterations());
     State.counters["fonts"] = Window().Fill().MasterFonts().Count();
     State.counters["ms"] = Ms;
     if (Floor > 0)
         State.counters["x_floor"] = Ms / Floor;
+    return Ms;
 }
 
 void BM_SplitTagsAlone(benchmark::State &State) {
     TOVFontList &Master = Window().Fill().MasterFonts();
-    double TotalMs = 0;
-    for (auto _ : State) {
-        QElapsedTimer Clock;
-        Clock.start();
+    gSplitMs = Measure(State, [&] {
         qsizetype Tags = 0;
         for (int i = 0; i < Master.Count(); ++i)
             Tags += OVSplitTags(Master[i]->Tags()).size();
         benchmark::DoNotOptimize(Tags);
-        TotalMs += Clock.nsecsElapsed() / 1e6;
-    }
-    gSplitMs = TotalMs / double(State.iterations());
-    Report(State, TotalMs, 0);
+    });
 }
 
 void BM_RebuildTagBar(benchmark::State &State) {
     TfMain &Main = Window();
-    double TotalMs = 0;
-    for (auto _ : State) {
-        QElapsedTimer Clock;
-        Clock.start();
-        Main.RebuildTagBar(); // lays the bar out too
-        TotalMs += Clock.nsecsElapsed() / 1e6;
-    }
+    Measure(
+        State, [&] { Main.RebuildTagBar(); }, gSplitMs); // lays the bar out too
     State.counters["tags"] = double(Main.TagButtons.size());
-    Report(State, TotalMs, gSplitMs);
 }
 
 void BM_LayoutTagBar(benchmark::State &State) {
     TfMain &Main = Window();
     Main.RebuildTagBar();
-    double TotalMs = 0;
-    for (auto _ : State) {
-        // A narrower bar and back: buttons go, then come again.
-        QElapsedTimer Clock;
-        Clock.start();
+    // A bar 300 pixels narrower and back: buttons go, then come again (two layouts a run).
+    Measure(State, [&] {
         Main.btnMoreTags->move(Main.btnMoreTags->x() - 300, Main.btnMoreTags->y());
         Main.LayoutTagBar();
         Main.btnMoreTags->move(Main.btnMoreTags->x() + 300, Main.btnMoreTags->y());
         Main.LayoutTagBar();
-        TotalMs += Clock.nsecsElapsed() / 1e6 / 2;
-    }
-    Report(State, TotalMs, 0);
+    });
 }
 
 void BM_MoreTagsMenu(benchmark::State &State) {
     TfMain &Main = Window();
     Main.RebuildTagBar();
-    double TotalMs = 0;
-    for (auto _ : State) {
-        QElapsedTimer Clock;
-        Clock.start();
-        emit Main.pmMoreTags->aboutToShow();
-        TotalMs += Clock.nsecsElapsed() / 1e6;
-    }
+    Measure(State, [&] { emit Main.pmMoreTags->aboutToShow(); });
     State.counters["items"] = double(Main.pmMoreTags->actions().size());
-    Report(State, TotalMs, 0);
 }
 
 const QStringList PressedTags = {TagName(17), TagName(1234)};
@@ -139,33 +124,21 @@ const QStringList PressedTags = {TagName(17), TagName(1234)};
 void BM_FilterPassesAlone(benchmark::State &State) {
     TOVFontList &Master = Window().Fill().MasterFonts();
     const TOVFontFilter Filter{QString(), PressedTags};
-    double TotalMs = 0;
-    for (auto _ : State) {
-        QElapsedTimer Clock;
-        Clock.start();
+    gPassesMs = Measure(State, [&] {
         int Passing = 0;
         for (int i = 0; i < Master.Count(); ++i)
             Passing += Filter.Passes(*Master[i]) ? 1 : 0;
         benchmark::DoNotOptimize(Passing);
-        TotalMs += Clock.nsecsElapsed() / 1e6;
-    }
-    gPassesMs = TotalMs / double(State.iterations());
-    Report(State, TotalMs, 0);
+    });
 }
 
 void BM_ApplyFilterTwoTags(benchmark::State &State) {
     TfMain &Main = Window();
     Main.TagFilter = PressedTags;
-    double TotalMs = 0;
-    for (auto _ : State) {
-        QElapsedTimer Clock;
-        Clock.start();
-        Main.ApplyFilter(true, false);
-        TotalMs += Clock.nsecsElapsed() / 1e6;
-    }
+    Measure(
+        State, [&] { Main.ApplyFilter(true, false); }, gPassesMs);
     State.counters["rows"] = Main.FontListView->Fonts().Count();
     Main.TagFilter.clear();
-    Report(State, TotalMs, gPassesMs);
 }
 
 } // namespace
@@ -179,27 +152,18 @@ BENCHMARK(BM_ApplyFilterTwoTags)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 int main(int argc, char **argv) {
     // Never the user's own settings, library, tags or font caches.
-    gSandbox = new QTemporaryDir;
-    const QString Root = gSandbox->path();
-    for (const char *Sub : {"home", "data", "config", "cache", "runtime", "program/userdata", "fonts"})
-        QDir().mkpath(Root + u'/' + QLatin1String(Sub));
-    QFile::setPermissions(Root + QStringLiteral("/runtime"),
-                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    qputenv("HOME", (Root + QStringLiteral("/home")).toLocal8Bit());
-    qputenv("XDG_DATA_HOME", (Root + QStringLiteral("/data")).toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", (Root + QStringLiteral("/config")).toLocal8Bit());
-    qputenv("XDG_CACHE_HOME", (Root + QStringLiteral("/cache")).toLocal8Bit());
-    qputenv("XDG_RUNTIME_DIR", (Root + QStringLiteral("/runtime")).toLocal8Bit());
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    gSandbox = new TSandbox;
+    gSandbox->Apply();
     QApplication App(argc, argv);
-    gProgram = Root + QStringLiteral("/program");
-    gFonts = Root + QStringLiteral("/fonts");
+    gProgram = gSandbox->MakeDir(QStringLiteral("program"));
+    gSandbox->MakeDir(QStringLiteral("program/userdata"));
+    gFonts = gSandbox->MakeDir(QStringLiteral("fonts"));
 
     // Every font two tags, 2,000 tags in all; the tags.list the window loads at start.
     QStringList Lines;
     for (int i = 0; i < FontCount; ++i) {
-        const QString Path = QStringLiteral("%1/f%2.ttf").arg(gFonts).arg(i, 5, 10, QLatin1Char('0'));
+        const QString Path =
+            QStringLiteral("%1/f%2.ttf").arg(gFonts).arg(i, 5, 10, QLatin1Char('0'));
         QFile File(Path);
         if (File.open(QIODevice::WriteOnly))
             File.write(TSfntBuilder::Simple(QStringLiteral("Bench Face %1").arg(i)).Build());

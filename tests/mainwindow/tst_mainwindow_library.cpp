@@ -12,7 +12,7 @@
 #include "app/tags/ovtags.h"
 #include "fontview/ovfontlistview.h"
 #include "ops/formgettext.h"
-#include "support/testdir.h"
+#include "support/sandbox.h"
 #include "ui/langkeys.h"
 #include "ui/langmanager.h"
 #include "ui/message.h"
@@ -159,7 +159,7 @@ void ForgetNotice() {
 class TestMainWindowLibrary : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<TTestDir> FSandbox;
+    std::unique_ptr<TSandbox> FSandbox;
     QString FProgram;
     QString FFonts;
     QString FDataFolder;
@@ -337,18 +337,8 @@ private slots:
     void initTestCase() {
         // Qt's own dialogs, never a desktop portal, so that the test can answer them.
         QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
-        FSandbox = std::make_unique<TTestDir>();
-        QVERIFY(FSandbox->IsValid());
-        const QString Root = FSandbox->Path();
-        for (const char *Sub : {"home", "data", "config", "cache", "runtime"})
-            QDir().mkpath(Root + u'/' + QLatin1String(Sub));
-        QFile::setPermissions(Root + QStringLiteral("/runtime"),
-                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        qputenv("HOME", (Root + QStringLiteral("/home")).toLocal8Bit());
-        qputenv("XDG_DATA_HOME", (Root + QStringLiteral("/data")).toLocal8Bit());
-        qputenv("XDG_CONFIG_HOME", (Root + QStringLiteral("/config")).toLocal8Bit());
-        qputenv("XDG_CACHE_HOME", (Root + QStringLiteral("/cache")).toLocal8Bit());
-        qputenv("XDG_RUNTIME_DIR", (Root + QStringLiteral("/runtime")).toLocal8Bit());
+        FSandbox = std::make_unique<TSandbox>();
+        FSandbox->Apply(); // home, XDG folders and a font configuration of its own
         FProgram = FSandbox->MakeDir(QStringLiteral("program"));
         CopyTree(QStringLiteral(OV_PROGRAM_DIR "/lang"), FProgram + QStringLiteral("/lang"));
 
