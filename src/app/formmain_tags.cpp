@@ -290,7 +290,7 @@ void TfMain::acEditTagsExecute() {
         // The tags stay in memory; the next save that works writes them.
         QMessageBox::warning(
             this, windowTitle(),
-            LangFormat(LK_OVSTR_TAGS_NOT_SAVED, {E.Message + u": "_qs + E.FileName}));
+            LangFormat(LK_OVSTR_MSG_TAGS_NOT_SAVED, {E.Message + u": "_qs + E.FileName}));
     }
     RebuildTagBar();
 }

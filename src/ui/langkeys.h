@@ -151,7 +151,6 @@ inline constexpr char LK_OVSTR_MSG_TAGS_NOT_SAVED[] = "OVSTR_MSG_TAGS_NOT_SAVED"
 inline constexpr char LK_OVSTR_NAME_NOT_USABLE[] = "OVSTR_NAME_NOT_USABLE"; // %d characters
 inline constexpr char LK_OVSTR_FOLDER_NOT_STORABLE[] = "OVSTR_FOLDER_NOT_STORABLE";
 inline constexpr char LK_OVSTR_LIBRARY_NOT_SAVED[] = "OVSTR_LIBRARY_NOT_SAVED"; // %s reason
-inline constexpr char LK_OVSTR_TAGS_NOT_SAVED[] = "OVSTR_TAGS_NOT_SAVED";       // %s reason
 
 inline constexpr std::array OVLangStringKeys = {
     TOVLangKey{LK_SAMPLE_GROUP, ""},
@@ -273,7 +272,6 @@ inline constexpr std::array OVLangStringKeys = {
     TOVLangKey{LK_OVSTR_NAME_NOT_USABLE, "%d"},
     TOVLangKey{LK_OVSTR_FOLDER_NOT_STORABLE, ""},
     TOVLangKey{LK_OVSTR_LIBRARY_NOT_SAVED, "%s"},
-    TOVLangKey{LK_OVSTR_TAGS_NOT_SAVED, "%s"},
 };
 
 // Section names of the windows that can be translated (TOVLangManager::TranslateForm).
