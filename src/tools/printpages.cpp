@@ -200,3 +200,28 @@ QStringList OVPaintPages(QPainter &Painter, const QList<TOVToolFont> &Fonts,
                          const TPrintLayout &Layout, int ScreenDpi, TOVSampleDrawing Drawing) {
     return TPagePainter(Painter, Fonts, Layout, ScreenDpi, Drawing).Run();
 }
+
+TOVPrintResult OVPrintCatalogue(QPagedPaintDevice &Device, const QList<TOVToolFont> &Fonts,
+                                const TOVCatalogue &Catalogue, int ScreenDpi) {
+    TOVPrintResult result;
+    TPrintLayout layout =
+        OVBuildPrintLayout(Catalogue, Device, Device.width(), Device.height(), Device.logicalDpiX(),
+                           Device.logicalDpiY(), int(Fonts.size()));
+    result.Pages = int(OVPagesToPrint(layout).size());
+    if (result.Pages == 0) {
+        result.Error = LangStr(QString::fromLatin1(LK_PRINT_NOPAGE));
+        return result;
+    }
+    layout.Printer = &Device;
+    QPainter painter;
+    if (!painter.begin(&Device)) {
+        result.Pages = 0;
+        result.Error = QStringLiteral("the printer could not be started");
+        return result;
+    }
+    result.Failed = OVPaintPages(painter, Fonts, layout, ScreenDpi, TOVSampleDrawing::sdVector);
+    result.Ok = painter.end();
+    if (!result.Ok)
+        result.Error = QStringLiteral("the printer did not take the pages");
+    return result;
+}

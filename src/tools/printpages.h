@@ -10,6 +10,7 @@
 #include <QList>
 #include <QStringList>
 
+class QPagedPaintDevice;
 class QPainter;
 class QPaintDevice;
 
@@ -45,3 +46,17 @@ void OVDefaultLineHeights(int FontSize, int ScreenDpi, int &LineHeightMm, int &L
 // their entries say so in place of the sample.
 QStringList OVPaintPages(QPainter &Painter, const QList<TOVToolFont> &Fonts,
                          const TPrintLayout &Layout, int ScreenDpi, TOVSampleDrawing Drawing);
+
+struct TOVPrintResult {
+    bool Ok = false;
+    QString Error;      // why nothing or not all was printed
+    int Pages = 0;      // pages painted
+    QStringList Failed; // files whose face could not be drawn
+};
+
+// Prints the catalogue on a printer or PDF writer that has not started yet: a layout
+// for its printable area and resolution, then every page it prints as outlines. A
+// layout that prints no page (margins leave no room, a range past the end) prints
+// nothing and says so.
+TOVPrintResult OVPrintCatalogue(QPagedPaintDevice &Device, const QList<TOVToolFont> &Fonts,
+                                const TOVCatalogue &Catalogue, int ScreenDpi);

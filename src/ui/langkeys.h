@@ -112,7 +112,8 @@ inline constexpr char LK_CHARMAP_CHARCODE[] = "CHARMAP_CHARCODE";       // %d co
 inline constexpr char LK_PRINT_PAGEOF[] = "PRINT_PAGEOF";               // %d page, %d pages
 inline constexpr char LK_PRINT_CREDIT[] = "PRINT_CREDIT";
 inline constexpr char LK_PRINT_NOPAGE[] = "PRINT_NOPAGE";
-inline constexpr char LK_PRINT_FAILED[] = "PRINT_FAILED";           // %s reason
+inline constexpr char LK_PRINT_FAILED[] = "PRINT_FAILED"; // %s reason
+inline constexpr char LK_PRINT_TOPDF[] = "PRINT_TOPDF";
 inline constexpr char LK_PICTURE_NOT_SAVED[] = "PICTURE_NOT_SAVED"; // %s file, %s reason
 inline constexpr char LK_PICTURE_TOO_LARGE[] = "PICTURE_TOO_LARGE"; // %d width, %d height
 inline constexpr char LK_FONT_CANNOT_OPEN[] = "FONT_CANNOT_OPEN";   // %s file, %s reason
@@ -205,6 +206,7 @@ inline constexpr std::array OVLangStringKeys = {
     TOVLangKey{LK_PRINT_CREDIT, ""},
     TOVLangKey{LK_PRINT_NOPAGE, ""},
     TOVLangKey{LK_PRINT_FAILED, "%s"},
+    TOVLangKey{LK_PRINT_TOPDF, ""},
     TOVLangKey{LK_PICTURE_NOT_SAVED, "%s%s"},
     TOVLangKey{LK_PICTURE_TOO_LARGE, "%d%d"},
     TOVLangKey{LK_FONT_CANNOT_OPEN, "%s%s"},

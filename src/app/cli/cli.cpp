@@ -1,5 +1,6 @@
 #include "app/cli/cli.h"
 
+#include "app/cli/printcommand.h"
 #include "app/cli/rendercommand.h"
 
 #include "fontlib/common.h"
@@ -317,7 +318,8 @@ QString OVCommandLineHelp() {
         "  --help              Show this text.\n"
         "\n"
         "Exit status 2 means the command line was not understood.\n");
-    help.insert(help.indexOf(QLatin1String("  --help")), OVRenderCommandHelp());
+    help.insert(help.indexOf(QLatin1String("  --help")),
+                OVRenderCommandHelp() + OVPrintCommandHelp());
     return help;
 }
 
@@ -350,6 +352,8 @@ int OVRunCommandLine(const QStringList &Args, QTextStream &Out, QTextStream &Err
     }
     if (verb == u"render")
         return OVRunRenderCommand(rest, Out, Err);
+    if (verb == u"print")
+        return OVRunPrintCommand(rest, Out, Err);
     if (verb == u"list")
         return RunList(rest, Out, Err);
     Err << "orvelfont: unknown command \"" << verb << "\"\n" << OVCommandLineHelp();
