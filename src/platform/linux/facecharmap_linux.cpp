@@ -7,6 +7,7 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
 #include <vector>
@@ -86,9 +87,15 @@ std::optional<TOVGlyphSet> OVFaceGlyphSet(const TOVFaceId &Face, QString &Reason
         return std::nullopt;
     }
 
+    // FreeType makes up a Unicode map from glyph names for a font that has none; that
+    // is no character map of the font's (and Windows reports nothing for it).
+    const auto own = [&](FT_Encoding Encoding) {
+        return FT_Select_Charmap(face.Face, Encoding) == 0 &&
+               (!FT_IS_SFNT(face.Face) || FT_Get_CMap_Format(face.Face->charmap) >= 0);
+    };
     bool symbol = false;
-    if (FT_Select_Charmap(face.Face, FT_ENCODING_UNICODE) != 0) {
-        if (FT_Select_Charmap(face.Face, FT_ENCODING_MS_SYMBOL) != 0)
+    if (!own(FT_ENCODING_UNICODE)) {
+        if (!own(FT_ENCODING_MS_SYMBOL))
             return TOVGlyphSet{};
         symbol = true;
     }
