@@ -1,10 +1,12 @@
 // Preview list benchmarks. Each figure is printed with a reference measured in the same
 // run: a full repaint of a 1000 x 800 list of 12 installed faces, against Qt drawing the
 // same faces through QFont; the same with anti-aliasing; a one-row scroll; a focus change
-// and a mark, each painting the rows it changed; and a scroll from top to bottom through
-// 5000 fonts, counting the faces it opens.
+// and a mark, each painting the rows it changed; a row in a hostile face against one in
+// an installed face; and a scroll from top to bottom through 5000 fonts, counting the
+// faces it opens.
 
 #include "fontview/ovfontlistview.h"
+#include "support/sfntwriter.h"
 
 #include <QApplication>
 #include <QDirIterator>
@@ -152,6 +154,63 @@ void BM_RendererSamples(benchmark::State &State) {
     }
 }
 
+// One preview row, 1000 x 100, at 72 pixels, drawn again and again: in an installed
+// face, and in a legal but hostile one whose em of 16 units lies under outlines drawn
+// for 1000 (each glyph thousands of pixels square, so only the part in the row is
+// rasterised, on every repaint).
+struct TRowFigures {
+    double CacheMB = 0;
+    double LargestGlyphKB = 0;
+};
+TRowFigures HostileFigures;
+
+void DrawRows(benchmark::State &State, const TOVFaceFont &Font) {
+    TOVFaceRenderer &r = TOVFaceRenderer::Instance();
+    QImage row(1000, 100, QImage::Format_RGB32);
+    const auto m = r.Metrics(Font);
+    if (!m) {
+        State.SkipWithError("the face cannot be opened");
+        return;
+    }
+    const QPoint origin(0, 60 - m->Ascent); // the baseline 60 pixels down
+    for (auto _ : State) {
+        row.fill(Qt::white);
+        r.DrawText(row, row.rect(), origin, TOVFontListView::DefaultText, Font, qRgb(0, 0, 0));
+    }
+}
+
+void BM_RowAt72(benchmark::State &State) {
+    TOVFaceFont font;
+    font.Face.FileName = InstalledFaces().value(0);
+    font.PixelSize = 72;
+    DrawRows(State, font);
+}
+
+void BM_HostileRowAt72(benchmark::State &State) {
+    QTemporaryDir dir;
+    TSfntBuilder f = TSfntBuilder::Simple(QStringLiteral("Em16"));
+    TTestOutlines em16;
+    em16.UnitsPerEm = 16;
+    f.Outlines = em16;
+    TOVFaceFont font;
+    font.Face.FileName = dir.filePath(QStringLiteral("em16.ttf"));
+    QFile out(font.Face.FileName);
+    if (!out.open(QIODevice::WriteOnly) || out.write(f.Build()) <= 0) {
+        State.SkipWithError("cannot write the fixture");
+        return;
+    }
+    out.close();
+    font.PixelSize = 72;
+    TOVFaceRenderer &r = TOVFaceRenderer::Instance();
+    r.CloseAll();
+    DrawRows(State, font);
+    HostileFigures.CacheMB = r.CacheBytes() / 1048576.0;
+    HostileFigures.LargestGlyphKB = r.LargestGlyphImage() / 1024.0;
+    State.counters["cache_MB"] = HostileFigures.CacheMB;
+    State.counters["largest_glyph_KB"] = HostileFigures.LargestGlyphKB;
+    r.CloseAll();
+}
+
 struct TScrollFigures {
     double MaxRepaintMs = 0;
     double PerNewRowUs = 0;
@@ -224,6 +283,8 @@ BENCHMARK(BM_FocusChangeRepaint)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_MarkRepaint)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_RendererSamples)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_QtFontReference)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_RowAt72)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+BENCHMARK(BM_HostileRowAt72)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 BENCHMARK(BM_ScrollThrough5000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Keeps each run's time per iteration so the ratios can be printed at the end.
@@ -269,6 +330,14 @@ int main(int argc, char **argv) {
         std::printf("Renderer / Qt (QFont) drawing the same 12 samples: %.3f ms / %.3f ms = "
                     "%.2fx (goal at most 1x); whole list repaint / Qt samples: %.2fx\n",
                     samples, qt, samples / qt, full / qt);
+    const double row72 = ms("BM_RowAt72"), hostile = ms("BM_HostileRowAt72");
+    if (row72 > 0 && hostile > 0)
+        std::printf("Row at 72 px in a face with an em of 16 units: %.2f ms, %.2fx the row in an "
+                    "installed face (%.3f ms); caches %.1f MB (bound %.0f MB), largest glyph image "
+                    "%.0f KB (the row is %.0f KB)\n",
+                    hostile, hostile / row72, row72, HostileFigures.CacheMB,
+                    TOVFaceRenderer::DefaultCacheLimit / 1048576.0, HostileFigures.LargestGlyphKB,
+                    1000 * 100 / 1024.0);
     if (ScrollFigures.Rows > 0)
         std::printf("Scroll through %d fonts: %llu faces opened (one per row), at most %d open "
                     "(bound %d), %.1f us per newly visible row, worst repaint %.2f ms (goal 100 "

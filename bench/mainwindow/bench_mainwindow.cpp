@@ -12,6 +12,7 @@
 #include "app/library/librarypane.h"
 #include "app/library/orvelfontdata.h"
 #include "app/library/ovtreepanel.h"
+#include "app/settings/setting.h"
 #include "fontlib/common.h"
 #include "fontlib/ovfontlist.h"
 #include "fontview/ovfontlistview.h"
@@ -54,6 +55,7 @@ std::unique_ptr<TfMain> NewWindow(const QString &Folder) {
     QDir(gProgram + QStringLiteral("/userdata")).removeRecursively();
     auto Main = std::make_unique<TfMain>(gProgram);
     Main->pLibrary->OnChange = nullptr;
+    OFSetting->LastShowing.clear(); // nothing is restored at show
     Main->resize(997, 737);
     Main->show();
     if (Folder.isEmpty()) {
@@ -62,7 +64,7 @@ std::unique_ptr<TfMain> NewWindow(const QString &Folder) {
         Main->Library->AddGroup(QStringLiteral("Bench"));
         Main->Library->AddFolder(QStringLiteral("Bench"), Folder);
         OVRebuildLibraryPane(*Main->pLibrary, *Main->Library,
-                             [](const QString &F) { return TfMain::ListFolderFonts(F); });
+                             [](const QString &F) { return TOVLibraryFill::ListFolderFonts(F); });
         TOVTreePanelItems &Items = Main->pLibrary->GetSections(0)->Items();
         Main->pLibrary->SetFocusedItem(Items.Items(Items.IndexOfCaption(QStringLiteral("Bench"))));
     }
@@ -110,7 +112,7 @@ void ShowItem(benchmark::State &State, const QString &Folder, double Reference) 
         TotalMs += Clock.nsecsElapsed() / 1e6;
         benchmark::DoNotOptimize(Rows.constBits());
         State.PauseTiming();
-        Fonts = Main->MasterFonts->Count();
+        Fonts = Main->Fill().MasterFonts().Count();
         BytesPerFont = Fonts ? double(HeapBytes() - Before) / Fonts : 0;
         Main->close();
         Main.reset();
@@ -137,10 +139,12 @@ void BM_ShowItem_Generated5000(benchmark::State &State) {
     ShowItem(State, gGenerated, gNamesGeneratedMs);
 }
 
-// Cancel is clicked 50 ms into a fill of 5000 files; the latency is how long after the
-// click the fill stopped.
+// Cancel is clicked 10 ms into a fill of 5000 files (which takes some 40 ms here); the
+// latency is how long after the click the fill stopped. "clicks" counts the runs in which
+// the click came before the fill had ended, the runs the figure stands for.
 void BM_CancelLatency(benchmark::State &State) {
     double Worst = 0;
+    int Clicks = 0;
     for (auto _ : State) {
         State.PauseTiming();
         auto Main = NewWindow(gGenerated);
@@ -148,20 +152,23 @@ void BM_CancelLatency(benchmark::State &State) {
         QElapsedTimer Clock;
         qint64 ClickedAt = -1;
         Clock.start();
-        QTimer::singleShot(50, Main.get(), [&] {
+        QTimer::singleShot(10, Main.get(), [&] {
             ClickedAt = Clock.nsecsElapsed();
             fScanning->btnCancel->click();
         });
         Main->ShowLibraryItem();
         const qint64 Stopped = Clock.nsecsElapsed();
-        if (ClickedAt >= 0)
+        if (ClickedAt >= 0 && Main->Fill().MasterFonts().Count() < 5000) {
             Worst = std::max(Worst, (Stopped - ClickedAt) / 1e6);
+            ++Clicks;
+        }
         State.PauseTiming();
         Main->close();
         Main.reset();
         State.ResumeTiming();
     }
     State.counters["worst_cancel_ms"] = Worst;
+    State.counters["clicks"] = Clicks;
 }
 
 } // namespace

@@ -5,7 +5,10 @@
 #include "app/library/orvelfontdata.h"
 #include "app/library/ovtreepanel.h"
 #include "app/settings/setting.h"
+#include "app/tags/ovtags.h"
+#include "app/versioncheck.h"
 #include "fontlib/common.h"
+#include "fontlib/textfile.h"
 #include "fontview/ovfontlistview.h"
 #include "platform/fontchange.h"
 #include "ui/datafolder.h"
@@ -23,13 +26,18 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QSplitter>
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <QToolButton>
+
+#include <cstdio>
+#include <utility>
 
 TfMain *fMain = nullptr;
 
@@ -41,15 +49,6 @@ int OVColorToInt(const QColor &Color) {
     return Color.red() | (Color.green() << 8) | (Color.blue() << 16);
 }
 
-namespace {
-
-constexpr char KindInstalled[] = "installed";
-constexpr char KindGroup[] = "group";
-constexpr char KindFolder[] = "folder";
-constexpr char KindSet[] = "set";
-
-} // namespace
-
 TfMain::TfMain(const QString &ProgramFolderOverride, QWidget *Parent)
     : QWidget(Parent) {
     if (!fMain)
@@ -59,7 +58,7 @@ TfMain::TfMain(const QString &ProgramFolderOverride, QWidget *Parent)
     QFont WindowFont(QStringLiteral("Tahoma"));
     WindowFont.setPixelSize(11);
     setFont(WindowFont);
-    setMinimumSize(500, 400);
+    setMinimumSize(MinWindowWidth, 400);
     resize(997, 737);
 
     ProgramFolder = ProgramFolderOverride.isEmpty() ? QCoreApplication::applicationDirPath()
@@ -78,9 +77,9 @@ void TfMain::ConstructObjects() {
     // 2. Where the program runs and keeps its data.
     SetProgramDrive(ProgramFolder);
     DataFolder = GetUserDataFolder(ProgramFolder);
-    // 3. Lists.
-    MasterFonts = std::make_unique<TOVFontList>();
-    FailedFiles.clear();
+    // 3. Lists; the master font list is the fill's, which reads the library (loaded in 10).
+    Library = std::make_unique<TOVOrvelFontLibrary>();
+    FFill = std::make_unique<TOVLibraryFill>(*Library);
     SelectedFiles.clear();
     LogLines.clear();
     TagFilter.clear();
@@ -88,7 +87,15 @@ void TfMain::ConstructObjects() {
     FSetting = std::make_unique<TOrvelFontSetting>();
     OFSetting = FSetting.get();
     OFSetting->LoadFromFolder(DataFolder, ProgramFolder);
-    // 5. The tags database belongs to the tag commands, which build it with the tag bar.
+    // 5. The tags database. One that cannot be read keeps its file: the database then
+    // refuses to save over it, and the user is told once the window is up.
+    TagsDatabase = std::make_unique<TOVTags>();
+    FFill->SetTagsDatabase(TagsDatabase.get());
+    try {
+        TagsDatabase->Load(QDir(DataFolder).filePath(QStringLiteral("tags.list")));
+    } catch (const EOVFileError &E) {
+        FTagsLoadError = E.Message + u": "_qs + E.FileName;
+    }
     // 6. The skin folder; the window keeps its plain designed colours until skins load.
     SkinFolder = QDir(FLangFolder.isEmpty() ? OVDataFolder() : FLangFolder)
                      .filePath(QStringLiteral("skin/default"));
@@ -107,13 +114,13 @@ void TfMain::ConstructObjects() {
             OVApplyLanguage(this, Name);
         });
     // 10. The library; on its first start the old version's lists come over.
-    Library = std::make_unique<TOVOrvelFontLibrary>();
     const QString LibraryPath = QDir(DataFolder).filePath(QStringLiteral("library.xml"));
     if (!Library->Load(LibraryPath))
         Library->ImportFromFolder(ProgramFolder);
     // 11. (Skin.) 12. The pane from the library, groups folded or unfolded as left.
-    OVBuildLibraryPane(*pLibrary, *Library,
-                       [](const QString &Folder) { return ListFolderFonts(Folder); });
+    OVBuildLibraryPane(*pLibrary, *Library, [](const QString &Folder) {
+        return TOVLibraryFill::ListFolderFonts(Folder);
+    });
     OVLoadExpandStates(*pLibrary, *Library);
     pLibrary->SetChangeDelay(TOVTreePanel::DefaultChangeDelay);
     pLibrary->OnChange = [this](TOVTreePanel *) {
@@ -125,17 +132,18 @@ void TfMain::ConstructObjects() {
 }
 
 TfMain::~TfMain() {
-    // The library keeps the groups' fold states for the next start.
-    if (Library && pLibrary)
-        OVSaveExpandStates(*pLibrary, *Library);
+    // The library keeps the groups' fold states for the next start; a window that was
+    // closed saved it then, where a failure could still be told.
+    if (!FSavedAtClose && !OVSaveExpandStates(*pLibrary, *Library))
+        std::fprintf(stderr, "orvelfont: %s\n", Library->LastError().toLocal8Bit().constData());
     pLibrary->OnChange = nullptr;
-    FDeferred.clear();
     SelectedFiles.clear();
     LogLines.clear();
     TagFilter.clear();
     // The preview list's copies never remove resources; the master records do.
     FontListView->Fonts().Clear();
-    MasterFonts.reset();
+    FFill.reset();
+    TagsDatabase.reset();
     OFSetting = nullptr;
     FSetting.reset();
     Library.reset();
@@ -145,6 +153,25 @@ TfMain::~TfMain() {
     FLang.reset();
     if (fMain == this)
         fMain = nullptr;
+}
+
+// --- The working selection ------------------------------------------------------------
+
+int TfMain::GatherSelectedFonts() {
+    SelectedFiles.clear();
+    const int Current = FontListView->ItemIndex();
+    if (Current < 0 || Current >= FontListView->Fonts().Count())
+        return 0;
+    if (!FontListView->Selection().isEmpty())
+        SelectedFiles = FontListView->Selection();
+    else
+        SelectedFiles << TOVMarkedFont{FontListView->Fonts()[Current]->FileName(), Current};
+    return int(SelectedFiles.size());
+}
+
+TOVFontInfo *TfMain::SelectedRecord(const TOVMarkedFont &Entry) const {
+    const TOVFontList &Rows = FontListView->Fonts();
+    return Entry.Index >= 0 && Entry.Index < Rows.Count() ? Rows[Entry.Index] : nullptr;
 }
 
 // --- Show, close ----------------------------------------------------------------------
@@ -176,7 +203,7 @@ void TfMain::FirstShow() {
                                   .arg(FontListView->FontColor().name()));
     sBackColor->setStyleSheet(QStringLiteral("background:%1;border:1px solid #666;")
                                   .arg(FontListView->BackColor().name()));
-    cbFontSize->setEditText(QString::number(FontListView->FontSize()));
+    FollowFontSize();
     acBold->setChecked(S.FontStyle.testFlag(TFontStyle::fsBold));
     acItalic->setChecked(S.FontStyle.testFlag(TFontStyle::fsItalic));
     acUnderline->setChecked(S.FontStyle.testFlag(TFontStyle::fsUnderline));
@@ -198,11 +225,20 @@ void TfMain::FirstShow() {
             FavDestItems[i]->setText(S.FavDests[Entry]);
     }
     miHideWhenMinimized->setChecked(S.HideWhenMinimized == 1);
-    // 7. The library item shown last; its fonts come after the pane's delay.
+    // 7. The library item shown last.
     RestoreLastShowing();
-    // 8. The update check belongs to the update checker, not part of this program yet.
+    // 8. The silent update check; the program does not wait for it.
+    if (S.CheckUpdate != 0)
+        StartVersionCheck(true, S.Language);
     // 9.
     FontListView->setFocus();
+    if (!FTagsLoadError.isEmpty()) {
+        const QString Error = std::exchange(FTagsLoadError, QString());
+        QTimer::singleShot(0, this, [this, Error] {
+            QMessageBox::warning(this, windowTitle(),
+                                 LangFormat(LK_OVSTR_TAGS_UNREADABLE, {Error}));
+        });
+    }
 }
 
 void TfMain::PlaceWindow() {
@@ -241,17 +277,20 @@ TOVTreePanelItem *TfMain::GroupItem(int Section, const QString &Caption) const {
 }
 
 void TfMain::RestoreLastShowing() {
-    const QString Kind = OFSetting->LastShowing;
     const QString Name = OFSetting->LastShowingName;
     TOVTreePanelItem *Target = nullptr;
-    if (Kind == QLatin1String(KindInstalled)) {
+    switch (OVItemKindFromName(OFSetting->LastShowing)) {
+    case TOVItemKind::ikInstalled:
         if (pLibrary->Sections().Count() > 0 && pLibrary->GetSections(0)->Items().Count() > 0)
             Target = pLibrary->GetSections(0)->Items().Items(0);
-    } else if (Kind == QLatin1String(KindGroup)) {
+        break;
+    case TOVItemKind::ikGroup:
         Target = GroupItem(0, Name);
-    } else if (Kind == QLatin1String(KindSet)) {
+        break;
+    case TOVItemKind::ikSet:
         Target = GroupItem(1, Name);
-    } else if (Kind == QLatin1String(KindFolder)) {
+        break;
+    case TOVItemKind::ikFolder: {
         const qsizetype Colon = Name.indexOf(u':');
         const QString Group = Colon < 0 ? Name : Name.left(Colon);
         const QString Path = Colon < 0 ? QString() : Name.mid(Colon + 1).left(512);
@@ -263,28 +302,50 @@ void TfMain::RestoreLastShowing() {
                     Target = GroupRow->Owner()->Items(GroupRow->Index() + i + 1);
             }
         }
+        break;
     }
-    if (Target)
-        pLibrary->SetFocusedItem(Target);
+    case TOVItemKind::ikNone:
+        break;
+    }
+    if (!Target)
+        return;
+    // The item shown last comes at once, not after the pane's delay for a user moving
+    // through it; once the window has painted, so the progress shows over it.
+    auto Change = std::exchange(pLibrary->OnChange, nullptr);
+    pLibrary->SetFocusedItem(Target);
+    pLibrary->OnChange = std::move(Change);
+    QTimer::singleShot(0, this, &TfMain::LibraryItemChanged);
 }
 
 void TfMain::closeEvent(QCloseEvent *Event) {
-    if (FFilling) {
+    if (FFill->Loading()) {
         // The files read so far stay consistent; the window closes once the fill is out.
-        FCloseAfterFill = true;
         Scanning()->SetCancelled(true);
+        FFill->Request(TOVFillRequest::frClose, [this] { close(); });
         Event->ignore();
         return;
     }
-    SaveState();
+    const QStringList Failures = SaveState();
     Event->accept();
     if (FTrayIcon)
         FTrayIcon->hide();
+    // What could not be saved is told once; the run ends all the same, so that no
+    // window-less process stays behind, and the files keep what they held before.
+    if (!Failures.isEmpty())
+        ReportSaveFailure(Failures);
     emit MainClosed();
 }
 
-void TfMain::SaveState() {
+void TfMain::SessionEnding() {
+    FQuietClose = true;
+    acExit->trigger();
+}
+
+QStringList TfMain::SaveState() {
     TOrvelFontSetting &S = *OFSetting;
+    // A size typed but not yet taken counts, so that what is kept is what the box shows.
+    if (cbFontSize->lineEdit()->isModified())
+        ApplyFontSizeText();
     const QRect Bounds(pos(), size());
     S.Left = Bounds.left();
     S.Top = Bounds.top();
@@ -300,40 +361,81 @@ void TfMain::SaveState() {
                   (TFontStyle::fsBold | TFontStyle::fsItalic | TFontStyle::fsUnderline);
     S.AntiAlias = FontListView->AntiAlias() ? 1 : 0;
 
-    const QString Kind = FocusedKind();
-    S.LastShowing = Kind;
+    const TOVLibraryItem Item = LibraryItem(pLibrary->FocusedItem());
+    S.LastShowing = OVItemKindName(Item.Kind);
     S.LastShowingName.clear();
-    if (const TOVTreePanelItem *Item = pLibrary->FocusedItem()) {
-        if (Kind == QLatin1String(KindGroup) || Kind == QLatin1String(KindSet)) {
-            S.LastShowingName = Item->Caption();
-        } else if (Kind == QLatin1String(KindFolder)) {
-            const TOVTreePanelItem *GroupRow = Item->Owner()->Items(Item->ParentIndex());
-            const int Position = Item->Owner()->PositionAmongSiblings(Item);
-            const QDomElement Folder = Library->GetFolder(GroupRow->Caption(), Position);
-            S.LastShowingName =
-                GroupRow->Caption() + u':' + (Folder.isNull() ? QString() : Folder.text());
-        }
+    if (Item.Kind == TOVItemKind::ikGroup || Item.Kind == TOVItemKind::ikSet) {
+        S.LastShowingName = Item.Name;
+    } else if (Item.Kind == TOVItemKind::ikFolder) {
+        const QDomElement Folder = Library->GetFolder(Item.Name, Item.Folder);
+        S.LastShowingName = Item.Name + u':' + (Folder.isNull() ? QString() : Folder.text());
     }
-    S.Save();
+
+    // Each file is written whatever became of the other.
+    QStringList Failures;
+    try {
+        S.Save();
+    } catch (const EOVFileError &E) {
+        Failures << LangFormat(QString::fromLatin1(LK_OVSTR_SAVE_FAILED), {E.FileName, E.Message});
+    }
+    FSavedAtClose = true;
+    if (!OVSaveExpandStates(*pLibrary, *Library)) {
+        // The library's error names its file first.
+        QString Reason = Library->LastError();
+        const QString Prefix = Library->GetFileName() + QStringLiteral(": ");
+        if (Reason.startsWith(Prefix))
+            Reason.remove(0, Prefix.size());
+        Failures << LangFormat(QString::fromLatin1(LK_OVSTR_SAVE_FAILED),
+                               {Library->GetFileName(), Reason});
+    }
+    return Failures;
+}
+
+void TfMain::ReportSaveFailure(const QStringList &Failures) {
+    FSaveFailed = true;
+    for (const QString &Failure : Failures)
+        std::fprintf(stderr, "orvelfont: %s\n",
+                     QString(Failure).replace(u'\n', u' ').toLocal8Bit().constData());
+    if (!FQuietClose)
+        QMessageBox::warning(this, windowTitle(), Failures.join(QStringLiteral("\n\n")));
 }
 
 // --- Operations ---------------------------------------------------------------------------
 
-QString TfMain::ItemKind(const TOVTreePanelItem *Item) const {
+TOVItemKind TfMain::ItemKind(const TOVTreePanelItem *Item) const {
     if (!Item)
-        return {};
+        return TOVItemKind::ikNone;
     const TOVTreePanelSection *Section = pLibrary->SectionOf(Item);
     if (Section && Section->SectionIndex() == 1)
-        return QString::fromLatin1(KindSet);
+        return TOVItemKind::ikSet;
     if (Item->Level() > 0)
-        return QString::fromLatin1(KindFolder);
+        return TOVItemKind::ikFolder;
     if (Section && Section->SectionIndex() == 0 && Item->Index() == 0)
-        return QString::fromLatin1(KindInstalled);
-    return QString::fromLatin1(KindGroup);
+        return TOVItemKind::ikInstalled;
+    return TOVItemKind::ikGroup;
 }
 
-QString TfMain::FocusedKind() const {
+TOVItemKind TfMain::FocusedKind() const {
     return ItemKind(pLibrary->FocusedItem());
+}
+
+TOVLibraryItem TfMain::LibraryItem(const TOVTreePanelItem *Item) const {
+    TOVLibraryItem Result;
+    Result.Kind = ItemKind(Item);
+    switch (Result.Kind) {
+    case TOVItemKind::ikGroup:
+    case TOVItemKind::ikSet:
+        Result.Name = Item->Caption();
+        break;
+    case TOVItemKind::ikFolder:
+        Result.Name = Item->Owner()->Items(Item->ParentIndex())->Caption();
+        Result.Folder = Item->Owner()->PositionAmongSiblings(Item);
+        break;
+    case TOVItemKind::ikInstalled:
+    case TOVItemKind::ikNone:
+        break;
+    }
+    return Result;
 }
 
 void TfMain::RefreshInstalledCount() {
@@ -354,7 +456,8 @@ void TfMain::RefreshPaneCounts() {
             const TOVTreePanelItem *GroupRow = Items.Items(Item->ParentIndex());
             const QDomElement Folder =
                 Library->GetFolder(GroupRow->Caption(), Items.PositionAmongSiblings(Item));
-            Item->SetInfo(QString::number(Folder.isNull() ? 0 : ListFolderFonts(Folder.text())));
+            Item->SetInfo(QString::number(
+                Folder.isNull() ? 0 : TOVLibraryFill::ListFolderFonts(Folder.text())));
         }
         Items.EndUpdate();
     }
@@ -390,7 +493,7 @@ void TfMain::RestoreRequest() {
 
 void TfMain::LibraryItemChanged() {
     ShowLibraryItem();
-    const bool Installed = FocusedKind() == QLatin1String(KindInstalled);
+    const bool Installed = FocusedKind() == TOVItemKind::ikInstalled;
     SetCommandEnabled(acInstall, !Installed);
     SetCommandEnabled(acUninstall, Installed);
     SetCommandEnabled(acRenameFile, !Installed);

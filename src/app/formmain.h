@@ -1,21 +1,24 @@
 #pragma once
 // TfMain: the main window and owner of the run's objects. It builds, in a fixed order,
 // the settings, the language, the library document and its pane; restores the window and
-// the library item shown last when first shown; saves the settings when it closes and the
-// library when it is destroyed. The pipeline that turns the focused library item into the
-// rows of the preview list (ShowLibraryItem and friends) lives in formmain_fill.cpp, the
+// the library item shown last when first shown; saves the settings and the library when
+// it closes. The pipeline that turns the focused library item into the master font list
+// is TOVLibraryFill (app/fill/), which knows no widgets; the window's side of it (the
+// progress window, the preview list, the status texts) lives in formmain_fill.cpp, the
 // controls in formmain_ui.cpp, the action list and menus in formmain_actions.cpp.
 
+#include "app/fill/ovlibraryfill.h"
 #include "fontlib/ovfontlist.h"
+#include "fontview/ovfontlistview.h"
 
 #include <QPointer>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
 
-#include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class QAction;
 class QActionGroup;
@@ -28,10 +31,10 @@ class QPlainTextEdit;
 class QSplitter;
 class QSystemTrayIcon;
 class QToolButton;
-class TOVFontListView;
 class TfScanning;
 class TOVLangManager;
 class TOVOrvelFontLibrary;
+class TOVTags;
 class TOVTreePanel;
 class TOVTreePanelItem;
 class TOrvelFontSetting;
@@ -54,51 +57,57 @@ public:
     void NotifyFontChange();
     // A transient notice over the window; the keyboard focus stays here.
     void ShowNotice(const QString &Text, int Milliseconds = 1500);
-    // "installed", "group", "folder", "set", or empty for no item.
-    QString ItemKind(const TOVTreePanelItem *Item) const;
-    QString FocusedKind() const;
+    // The kind of a pane item: an item of the second section is a set; else a
+    // second-level item a folder; else the first item of the first section "Installed"
+    // and every other top-level item a group.
+    TOVItemKind ItemKind(const TOVTreePanelItem *Item) const;
+    TOVItemKind FocusedKind() const;
+    // The library item a pane item stands for (kind, group or set name, folder position).
+    TOVLibraryItem LibraryItem(const TOVTreePanelItem *Item) const;
     // A second start asked for the window: normal state and to the front (a window hidden
     // in the tray stays there).
     void RestoreRequest();
+    // A signal asked the run to end (a session ending, "kill", Ctrl+C): closes as Exit
+    // does, but a failed save is only written to standard error, since nobody may be
+    // there to answer a message box.
+    void SessionEnding();
+    // True once a save at close failed; the program then ends with status 1.
+    bool SaveFailed() const { return FSaveFailed; }
 
     // --- Showing a library item (formmain_fill.cpp) -------------------------------------
     // Fills MasterFonts and the preview list for the focused pane item (also F5). Asked
-    // while a fill runs, it runs once that fill has ended.
+    // while a fill runs, it runs once that fill has ended; LibraryItemShown follows.
     void ShowLibraryItem();
     // Rebuilds the preview list from MasterFonts through the search box and TagFilter.
     void ApplyFilter(bool KeepCurrent, bool KeepMarks);
-    // Loads one font file into List; the number of records added.
-    int AddFontFile(const QString &Path, TOVFontList &List);
     // Removes the record at Index of List, with every face of the same collection file,
     // from List and from the preview list. EOVRangeError for a bad index.
     void RemoveFont(int Index, TOVFontList &List);
-    // The number of font files lying directly in Folder; their paths appended to List.
-    static int ListFolderFonts(const QString &Folder, QStringList *List = nullptr);
     // Loads more files into MasterFonts with the progress window (the caller re-filters).
     void AddFilesToMaster(const QStringList &Paths);
-    // Whether a record passes the search box and the tag filter.
-    bool PassesFilter(TOVFontInfo &Record) const;
-    // True while a fill reads files (events still run).
-    bool Filling() const { return FFilling; }
-    // Called before each file of a fill is read, with its position and the number of
-    // files; lets a watcher (a test, a measurement) follow or cancel the fill.
-    std::function<void(int Index, int Count)> OnFillStep;
-    // The status-bar texts, kept up to date by the preview list's events.
-    void UpdateFontCount();
-    void UpdateSelectionInfo();
-    // Opens the list of files that failed to load.
-    void ShowFailedFiles();
+    // The fill: MasterFonts, FailedFiles, AddFontFile, ListFolderFonts and the one fill
+    // that may run at a time.
+    TOVLibraryFill &Fill() { return *FFill; }
+
+    // --- The working selection ------------------------------------------------------------
+    // Fills SelectedFiles and returns their number: nothing without a current row; else
+    // the marked fonts in marking order; else the current font. Every command on fonts
+    // takes its fonts from here.
+    int GatherSelectedFonts();
+    // The preview list's record of an entry of SelectedFiles.
+    TOVFontInfo *SelectedRecord(const TOVMarkedFont &Entry) const;
 
     // --- Owned state --------------------------------------------------------------------
     QString ProgramFolder;
     QString DataFolder;
     QString SkinFolder;
-    std::unique_ptr<TOVFontList> MasterFonts;
-    QStringList FailedFiles;
-    QStringList SelectedFiles;
+    TOVSelectionList SelectedFiles; // file names with their rows in the preview list
     QStringList LogLines;
     QStringList TagFilter; // pressed tags; empty means no tag filter
     std::unique_ptr<TOVOrvelFontLibrary> Library;
+    // "tags.list": the tags of the font files, kept in step by every command that moves,
+    // copies, renames or removes files, and saved by each such command.
+    std::unique_ptr<TOVTags> TagsDatabase;
     QString FindText;
     int OpenMenuIndex = -1;
 
@@ -181,6 +190,8 @@ public:
 signals:
     // The window accepted its close; the program ends its event loop on it.
     void MainClosed();
+    // A library item's fonts are in the preview list (each ShowLibraryItem that ran).
+    void LibraryItemShown();
 
 protected:
     void showEvent(QShowEvent *Event) override;
@@ -199,8 +210,6 @@ private:
     void LayoutListBar();
     void LayoutStatusBar();
     // formmain_actions.cpp
-    QAction *NewAction(const char *Name, const QString &Caption,
-                       const QList<QKeySequence> &Keys = {}, bool Built = false);
     void CreateActions();
     void CreateMenus();
     void ShowTrayIcon();
@@ -208,20 +217,30 @@ private:
     void RestoreFromTray();
     void ImportOldSettings();
     void ToggleHideWhenMinimized();
+    void acExitExecute();
+    void acRefreshExecute();
+    void acCheckUpdateExecute();
     // formmain.cpp
     void ConstructObjects();
     void FirstShow();
     void PlaceWindow();
     void RestoreLastShowing();
-    void SaveState();
+    // Copies the window's state into the settings and saves them and the library; one
+    // line per file that could not be written ("file: reason").
+    QStringList SaveState();
+    void ReportSaveFailure(const QStringList &Failures);
     void LibraryItemChanged();
     TOVTreePanelItem *GroupItem(int Section, const QString &Caption) const;
+    // The size box: a typed size is taken when typing ends; the box shows the list's size.
+    void ApplyFontSizeText();
+    void FollowFontSize();
     // formmain_fill.cpp
-    QStringList GatherPaths();
-    // Loads Paths into MasterFonts with the progress window; ClearFirst empties it first.
-    void FillMaster(const QStringList &Paths, bool ClearFirst);
+    void ShowFocusedItem();
+    void LoadFiles(const QStringList &Paths, bool Replace);
     void RebuildPreview(bool ResetRows);
-    void RunDeferred();
+    void UpdateFontCount();
+    void UpdateSelectionInfo();
+    void ShowFailedFiles();
     // The progress window of the run (made here when the program's entry made none).
     TfScanning *Scanning();
 
@@ -230,15 +249,23 @@ private:
     QString FLangFolder;
     QSystemTrayIcon *FTrayIcon = nullptr;
     QActionGroup *FLanguageGroup = nullptr;
+    // The tool bar as designed, and how far its sample box may shrink in a narrow window:
+    // the window is never narrower than the bar can hold.
+    static constexpr int DesignedSampleWidth = 363;
+    static constexpr int MinSampleWidth = 160;
+    static constexpr int TrashSpace = 40 + 8;
+    // The style buttons end at 840; the delete button keeps 12 pixels from them.
+    static constexpr int DesignedToolbarWidth = 840 + 12 + TrashSpace;
+    static constexpr int MinWindowWidth =
+        DesignedToolbarWidth - (DesignedSampleWidth - MinSampleWidth);
+    std::vector<std::pair<QWidget *, int>> FRightOfSample; // with their designed x
     QList<const QAction *> FUnbuilt;
+    std::unique_ptr<TOVLibraryFill> FFill;
+    QString FTagsLoadError; // told once the window shows
     bool FShownOnce = false;
-    bool FFilling = false;
-    bool FFillPending = false;
-    bool FCloseAfterFill = false;
-    std::vector<std::function<void()>> FDeferred;
-    // Paths of MasterFonts while a fill runs, so a repeated path is found at once.
-    QSet<QString> FFillNames;
-    bool FFillNamesActive = false;
+    bool FSavedAtClose = false;
+    bool FSaveFailed = false;
+    bool FQuietClose = false;
 };
 
 // The one main window of the run.

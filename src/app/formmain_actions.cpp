@@ -8,30 +8,20 @@
 #include "app/library/orvelfontdata.h"
 #include "app/library/ovtreepanel.h"
 #include "app/settings/setting.h"
+#include "app/versioncheck.h"
 #include "fontview/ovfontlistview.h"
 
 #include <QAction>
 #include <QActionGroup>
+#include <QCoreApplication>
+#include <QCursor>
 #include <QFileDialog>
+#include <QHoverEvent>
 #include <QMenu>
 #include <QStyle>
 #include <QSystemTrayIcon>
+#include <QTimer>
 #include <QToolButton>
-
-QAction *TfMain::NewAction(const char *Name, const QString &Caption,
-                           const QList<QKeySequence> &Keys, bool Built) {
-    auto *Action = new QAction(Caption, this);
-    Action->setObjectName(QString::fromLatin1(Name));
-    Action->setShortcuts(Keys);
-    Action->setShortcutContext(Qt::WindowShortcut);
-    addAction(Action);
-    ActionList << Action;
-    if (!Built) {
-        FUnbuilt << Action;
-        Action->setEnabled(false);
-    }
-    return Action;
-}
 
 bool TfMain::IsCommandBuilt(const QAction *Action) const {
     return !FUnbuilt.contains(Action);
@@ -39,6 +29,19 @@ bool TfMain::IsCommandBuilt(const QAction *Action) const {
 
 void TfMain::SetCommandEnabled(QAction *Action, bool On) {
     Action->setEnabled(On && IsCommandBuilt(Action));
+}
+
+void TfMain::acExitExecute() {
+    close();
+}
+
+void TfMain::acRefreshExecute() {
+    ShowLibraryItem();
+}
+
+void TfMain::acCheckUpdateExecute() {
+    // Told either way: a newer release, or that this one is the newest.
+    StartVersionCheck(false, OFSetting->Language);
 }
 
 void TfMain::CreateActions() {
@@ -52,102 +55,123 @@ void TfMain::CreateActions() {
     const auto CtrlAlt = [](Qt::Key Key) {
         return K(Qt::CTRL | Qt::ALT | Key);
     };
-
-    // Font
-    acInstall = NewAction("acInstall", QStringLiteral("&Install..."), {Alt(Qt::Key_I)});
-    acUninstall = NewAction("acUninstall", QStringLiteral("&Uninstall..."), {Alt(Qt::Key_U)});
-    acEditTags = NewAction("acEditTags", QStringLiteral("Edit &Tags"), {Alt(Qt::Key_G)});
-    acCharMap = NewAction("acCharMap", QStringLiteral("&Charmap"), {Alt(Qt::Key_C)});
-    acExploreFolder = NewAction("acExploreFolder", QStringLiteral("Open &Folder"),
-                                {Ctrl(Qt::Key_Return), CtrlAlt(Qt::Key_E)});
-    acProperties = NewAction("acProperties", QStringLiteral("P&roperties"), {Alt(Qt::Key_Return)});
-    acPrint = NewAction("acPrint", QStringLiteral("&Print..."), {Ctrl(Qt::Key_P)});
-    acExportAsImage =
-        NewAction("acExportAsImage", QStringLiteral("Export a&s Image..."), {Ctrl(Qt::Key_S)});
-    acPreview = NewAction("acPreview", QStringLiteral("Pre&view"), {Alt(Qt::Key_P)});
-    acExportAsHtml =
-        NewAction("acExportAsHtml", QStringLiteral("Export as &Html..."), {Ctrl(Qt::Key_H)});
-    acExit = NewAction("acExit", QStringLiteral("E&xit"), {Alt(Qt::Key_X)}, true);
-    connect(acExit, &QAction::triggered, this, &QWidget::close);
-
-    // Edit
-    acSelect = NewAction("acSelect", QStringLiteral("&Select\tSpacebar"));
-    acSelectAll = NewAction("acSelectAll", QStringLiteral("Select &All"), {Ctrl(Qt::Key_A)});
-    acDeselectAll =
-        NewAction("acDeselectAll", QStringLiteral("Deselect All(&U)"), {Ctrl(Qt::Key_U)});
-    acCopyFontName = NewAction("acCopyFontName", QStringLiteral("Copy Font &Name"));
-    acCopyFileName = NewAction("acCopyFileName", QStringLiteral("Copy Fil&e Name"));
-    acCopyToFolder =
-        NewAction("acCopyToFolder", QStringLiteral("&Browse..."), {CtrlAlt(Qt::Key_C)});
-    acMoveToFolder =
-        NewAction("acMoveToFolder", QStringLiteral("&Browse..."), {CtrlAlt(Qt::Key_M)});
-    acDelete = NewAction("acDelete", QStringLiteral("&Delete Font File"),
-                         {CtrlAlt(Qt::Key_D), K(Qt::Key_Delete)});
-    // Delete belongs to the list (and the edit boxes keep their own).
-    acDelete->setShortcuts({CtrlAlt(Qt::Key_D)});
-    acFind = NewAction("acFind", QStringLiteral("&Find"), {Ctrl(Qt::Key_F)});
-    acFindNext = NewAction("acFindNext", QStringLiteral("Find &Next"), {K(Qt::Key_F3)});
-    acPrevSelected = NewAction("acPrevSelected", QStringLiteral("&Previous Selected\tAlt+Up"));
-    acNextSelected = NewAction("acNextSelected", QStringLiteral("Ne&xt Selected\tAlt+Down"));
-
-    // View
-    acBold = NewAction("acBold", QStringLiteral("&Bold"), {Ctrl(Qt::Key_B)});
-    acItalic = NewAction("acItalic", QStringLiteral("&Italic"), {Ctrl(Qt::Key_I)});
-    acUnderline = NewAction("acUnderline", QStringLiteral("&Underline"), {Ctrl(Qt::Key_L)});
-    acAntiAliasing =
-        NewAction("acAntiAliasing", QStringLiteral("&Anti-Aliasing"), {Ctrl(Qt::Key_T)});
-    for (QAction *Toggle : {acBold, acItalic, acUnderline, acAntiAliasing})
-        Toggle->setCheckable(true);
-    acFontColor = NewAction("acFontColor", QStringLiteral("Font &Color"), {K(Qt::Key_F6)});
-    acBackColor = NewAction("acBackColor", QStringLiteral("&Background Color"), {K(Qt::Key_F7)});
-    acFontSize =
-        NewAction("acFontSize", QStringLiteral("Font Size"), {K(Qt::Key_F8), Alt(Qt::Key_S)});
-    acIncFontSize =
-        NewAction("acIncFontSize", QStringLiteral("Increase Font Size"), {Ctrl(Qt::Key_Up)});
-    acDecFontSize =
-        NewAction("acDecFontSize", QStringLiteral("Decrease Font Size"), {Ctrl(Qt::Key_Down)});
-    acFocusSampleText = NewAction("acFocusSampleText", QString(), {Alt(Qt::Key_D)});
-    acSortByName = NewAction("acSortByName", QStringLiteral("N&ame"), {CtrlAlt(Qt::Key_N)});
-    acSortByFile = NewAction("acSortByFile", QStringLiteral("&Filename"), {CtrlAlt(Qt::Key_F)});
-    acSortByPath = NewAction("acSortByPath", QStringLiteral("&Path"), {CtrlAlt(Qt::Key_P)});
-    // Ctrl+Alt+S is the system font folder's: the first action of the list holding a key
-    // keeps it.
-    acSortBySize = NewAction("acSortBySize", QStringLiteral("File &Size"));
-    acSortByType = NewAction("acSortByType", QStringLiteral("Font &Type"), {CtrlAlt(Qt::Key_T)});
-    for (QAction *Sort : {acSortByName, acSortByFile, acSortByPath, acSortBySize, acSortByType})
-        Sort->setCheckable(true);
-    acRefresh = NewAction("acRefresh", QStringLiteral("&Refresh"), {K(Qt::Key_F5)}, true);
-    connect(acRefresh, &QAction::triggered, this, &TfMain::ShowLibraryItem);
-
-    // Tools
-    acExploreSysFolder = NewAction("acExploreSysFolder", QStringLiteral("Open &System Font Folder"),
-                                   {CtrlAlt(Qt::Key_S)});
-    acWindowsCharMap =
-        NewAction("acWindowsCharMap", QStringLiteral("Windows &Charmap"), {CtrlAlt(Qt::Key_A)});
-    acFindDuplicate =
-        NewAction("acFindDuplicate", QStringLiteral("Find &Duplicates"), {Ctrl(Qt::Key_D)});
-    acRenameFile = NewAction("acRenameFile", QStringLiteral("&Rename Font Files"),
-                             {CtrlAlt(Qt::Key_R), K(Qt::Key_F2)});
-    acViewBackupFolder = NewAction("acViewBackupFolder", QStringLiteral("Open &Backup Folder"),
-                                   {CtrlAlt(Qt::Key_B)});
-
-    // Help
-    acHelp = NewAction("acHelp", QStringLiteral("&Help"), {K(Qt::Key_F1)});
-    acHomepage = NewAction("acHomepage", QStringLiteral("&Homepage"));
-    acEmail = NewAction("acEmail", QStringLiteral("&E-mail"));
-    acAbout = NewAction("acAbout", QStringLiteral("&About..."));
-    acCheckUpdate = NewAction("acCheckUpdate", QStringLiteral("Check &Update"));
-    acShowLog = NewAction("acShowLog", QStringLiteral("Install/Uninstall &Log"));
-
-    // Library
-    acLibraryAddGroup = NewAction("acLibraryAddGroup", QStringLiteral("Add Group"));
-    acLibraryAddSet = NewAction("acLibraryAddSet", QStringLiteral("Add Set"));
-    acLibraryAddFolder = NewAction("acLibraryAddFolder", QStringLiteral("Add Folder"));
-    acLibraryRename = NewAction("acLibraryRename", QStringLiteral("Rename"));
-    acLibraryDeleteGroup = NewAction("acLibraryDeleteGroup", QStringLiteral("Delete Group"));
-    acLibraryRemoveFolder = NewAction("acLibraryRemoveFolder", QStringLiteral("Remove Folder"));
-    acLibraryDeleteSet = NewAction("acLibraryDeleteSet", QStringLiteral("Delete Set"));
-    acLibraryAddFonts = NewAction("acLibraryAddFonts", QStringLiteral("Add Fonts"));
+    // One row per action, in menu order: where it is kept, its object name (which the
+    // language files translate), caption, keys, handler (none: not built yet, the action
+    // stays disabled) and whether it toggles.
+    struct TActionRow {
+        QAction *TfMain::*Member;
+        const char *Name;
+        const char *Caption;
+        QList<QKeySequence> Keys;
+        void (TfMain::*Execute)() = nullptr;
+        bool Checkable = false;
+    };
+    const TActionRow Rows[] = {
+        // Font
+        {&TfMain::acInstall, "acInstall", "&Install...", {Alt(Qt::Key_I)}},
+        {&TfMain::acUninstall, "acUninstall", "&Uninstall...", {Alt(Qt::Key_U)}},
+        {&TfMain::acEditTags, "acEditTags", "Edit &Tags", {Alt(Qt::Key_G)}},
+        {&TfMain::acCharMap, "acCharMap", "&Charmap", {Alt(Qt::Key_C)}},
+        {&TfMain::acExploreFolder,
+         "acExploreFolder",
+         "Open &Folder",
+         {Ctrl(Qt::Key_Return), CtrlAlt(Qt::Key_E)}},
+        {&TfMain::acProperties, "acProperties", "P&roperties", {Alt(Qt::Key_Return)}},
+        {&TfMain::acPrint, "acPrint", "&Print...", {Ctrl(Qt::Key_P)}},
+        {&TfMain::acExportAsImage, "acExportAsImage", "Export a&s Image...", {Ctrl(Qt::Key_S)}},
+        {&TfMain::acPreview, "acPreview", "Pre&view", {Alt(Qt::Key_P)}},
+        {&TfMain::acExportAsHtml, "acExportAsHtml", "Export as &Html...", {Ctrl(Qt::Key_H)}},
+        {&TfMain::acExit, "acExit", "E&xit", {Alt(Qt::Key_X)}, &TfMain::acExitExecute},
+        // Edit
+        {&TfMain::acSelect, "acSelect", "&Select\tSpacebar", {}},
+        {&TfMain::acSelectAll, "acSelectAll", "Select &All", {Ctrl(Qt::Key_A)}},
+        {&TfMain::acDeselectAll, "acDeselectAll", "Deselect All(&U)", {Ctrl(Qt::Key_U)}},
+        {&TfMain::acCopyFontName, "acCopyFontName", "Copy Font &Name", {}},
+        {&TfMain::acCopyFileName, "acCopyFileName", "Copy Fil&e Name", {}},
+        {&TfMain::acCopyToFolder, "acCopyToFolder", "&Browse...", {CtrlAlt(Qt::Key_C)}},
+        {&TfMain::acMoveToFolder, "acMoveToFolder", "&Browse...", {CtrlAlt(Qt::Key_M)}},
+        // Delete as well, but that key belongs to the list (the edit boxes keep their own).
+        {&TfMain::acDelete, "acDelete", "&Delete Font File", {CtrlAlt(Qt::Key_D)}},
+        {&TfMain::acFind, "acFind", "&Find", {Ctrl(Qt::Key_F)}},
+        {&TfMain::acFindNext, "acFindNext", "Find &Next", {K(Qt::Key_F3)}},
+        {&TfMain::acPrevSelected, "acPrevSelected", "&Previous Selected\tAlt+Up", {}},
+        {&TfMain::acNextSelected, "acNextSelected", "Ne&xt Selected\tAlt+Down", {}},
+        // View
+        {&TfMain::acBold, "acBold", "&Bold", {Ctrl(Qt::Key_B)}, nullptr, true},
+        {&TfMain::acItalic, "acItalic", "&Italic", {Ctrl(Qt::Key_I)}, nullptr, true},
+        {&TfMain::acUnderline, "acUnderline", "&Underline", {Ctrl(Qt::Key_L)}, nullptr, true},
+        {&TfMain::acAntiAliasing,
+         "acAntiAliasing",
+         "&Anti-Aliasing",
+         {Ctrl(Qt::Key_T)},
+         nullptr,
+         true},
+        {&TfMain::acFontColor, "acFontColor", "Font &Color", {K(Qt::Key_F6)}},
+        {&TfMain::acBackColor, "acBackColor", "&Background Color", {K(Qt::Key_F7)}},
+        {&TfMain::acFontSize, "acFontSize", "Font Size", {K(Qt::Key_F8), Alt(Qt::Key_S)}},
+        {&TfMain::acIncFontSize, "acIncFontSize", "Increase Font Size", {Ctrl(Qt::Key_Up)}},
+        {&TfMain::acDecFontSize, "acDecFontSize", "Decrease Font Size", {Ctrl(Qt::Key_Down)}},
+        {&TfMain::acFocusSampleText, "acFocusSampleText", "", {Alt(Qt::Key_D)}},
+        {&TfMain::acSortByName, "acSortByName", "N&ame", {CtrlAlt(Qt::Key_N)}, nullptr, true},
+        {&TfMain::acSortByFile, "acSortByFile", "&Filename", {CtrlAlt(Qt::Key_F)}, nullptr, true},
+        {&TfMain::acSortByPath, "acSortByPath", "&Path", {CtrlAlt(Qt::Key_P)}, nullptr, true},
+        // Ctrl+Alt+S is the system font folder's: the first action of the list holding a
+        // key keeps it.
+        {&TfMain::acSortBySize, "acSortBySize", "File &Size", {}, nullptr, true},
+        {&TfMain::acSortByType, "acSortByType", "Font &Type", {CtrlAlt(Qt::Key_T)}, nullptr, true},
+        {&TfMain::acRefresh, "acRefresh", "&Refresh", {K(Qt::Key_F5)}, &TfMain::acRefreshExecute},
+        // Tools
+        {&TfMain::acExploreSysFolder,
+         "acExploreSysFolder",
+         "Open &System Font Folder",
+         {CtrlAlt(Qt::Key_S)}},
+        {&TfMain::acWindowsCharMap, "acWindowsCharMap", "Windows &Charmap", {CtrlAlt(Qt::Key_A)}},
+        {&TfMain::acFindDuplicate, "acFindDuplicate", "Find &Duplicates", {Ctrl(Qt::Key_D)}},
+        {&TfMain::acRenameFile,
+         "acRenameFile",
+         "&Rename Font Files",
+         {CtrlAlt(Qt::Key_R), K(Qt::Key_F2)}},
+        {&TfMain::acViewBackupFolder,
+         "acViewBackupFolder",
+         "Open &Backup Folder",
+         {CtrlAlt(Qt::Key_B)}},
+        // Help
+        {&TfMain::acHelp, "acHelp", "&Help", {K(Qt::Key_F1)}},
+        {&TfMain::acHomepage, "acHomepage", "&Homepage", {}},
+        {&TfMain::acEmail, "acEmail", "&E-mail", {}},
+        {&TfMain::acAbout, "acAbout", "&About...", {}},
+        {&TfMain::acCheckUpdate,
+         "acCheckUpdate",
+         "Check &Update",
+         {},
+         &TfMain::acCheckUpdateExecute},
+        {&TfMain::acShowLog, "acShowLog", "Install/Uninstall &Log", {}},
+        // Library
+        {&TfMain::acLibraryAddGroup, "acLibraryAddGroup", "Add Group", {}},
+        {&TfMain::acLibraryAddSet, "acLibraryAddSet", "Add Set", {}},
+        {&TfMain::acLibraryAddFolder, "acLibraryAddFolder", "Add Folder", {}},
+        {&TfMain::acLibraryRename, "acLibraryRename", "Rename", {}},
+        {&TfMain::acLibraryDeleteGroup, "acLibraryDeleteGroup", "Delete Group", {}},
+        {&TfMain::acLibraryRemoveFolder, "acLibraryRemoveFolder", "Remove Folder", {}},
+        {&TfMain::acLibraryDeleteSet, "acLibraryDeleteSet", "Delete Set", {}},
+        {&TfMain::acLibraryAddFonts, "acLibraryAddFonts", "Add Fonts", {}},
+    };
+    for (const TActionRow &Row : Rows) {
+        auto *Action = new QAction(QString::fromUtf8(Row.Caption), this);
+        Action->setObjectName(QString::fromLatin1(Row.Name));
+        Action->setShortcuts(Row.Keys);
+        Action->setShortcutContext(Qt::WindowShortcut);
+        Action->setCheckable(Row.Checkable);
+        addAction(Action);
+        ActionList << Action;
+        this->*Row.Member = Action;
+        if (Row.Execute) {
+            connect(Action, &QAction::triggered, this, Row.Execute);
+        } else {
+            FUnbuilt << Action;
+            Action->setEnabled(false);
+        }
+    }
 }
 
 namespace {
@@ -162,6 +186,24 @@ QAction *NewItem(QObject *Parent, const char *Name, const QString &Caption) {
     auto *Item = new QAction(Caption, Parent);
     Item->setObjectName(QString::fromLatin1(Name));
     return Item;
+}
+
+// While a menu is open it has the mouse, so a title whose menu closes by a click elsewhere
+// never hears the pointer leave and stays lit. It is told once the menu is gone, unless
+// the pointer is over it.
+void ReleaseTitleWhenMenuCloses(QToolButton *Title) {
+    QObject::connect(Title->menu(), &QMenu::aboutToHide, Title, [Title] {
+        QTimer::singleShot(0, Title, [Title] {
+            if (Title->rect().contains(Title->mapFromGlobal(QCursor::pos())))
+                return;
+            const QPointF Outside(-1, -1);
+            QHoverEvent HoverLeave(QEvent::HoverLeave, Outside, Title->mapToGlobal(Outside),
+                                   Outside);
+            QCoreApplication::sendEvent(Title, &HoverLeave);
+            QEvent Leave(QEvent::Leave);
+            QCoreApplication::sendEvent(Title, &Leave);
+        });
+    });
 }
 
 } // namespace
@@ -272,12 +314,14 @@ void TfMain::CreateMenus() {
     miDonate = NewItem(pmHelp, "miDonate", QStringLiteral("&Donation"));
     miDonate->setVisible(false);
     pmHelp->addAction(miDonate);
+    pmHelp->addAction(acAbout);
     pmHelp->addSeparator();
     pmHelp->addAction(acCheckUpdate);
-    pmHelp->addAction(acShowLog);
     pmHelp->addSeparator();
-    pmHelp->addAction(acAbout);
+    pmHelp->addAction(acShowLog);
     tbHelp->setMenu(pmHelp);
+    for (QToolButton *Title : {tbFont, tbEdit, tbView, tbTools, tbHelp})
+        ReleaseTitleWhenMenuCloses(Title);
     // The donation page opens with the web commands, not built yet.
     tbDonation->setEnabled(false);
 
@@ -412,6 +456,7 @@ void TfMain::ImportOldSettings() {
     if (FileName.isEmpty())
         return;
     Library->ImportOldSettings(FileName);
-    OVRebuildLibraryPane(*pLibrary, *Library,
-                         [](const QString &Folder) { return ListFolderFonts(Folder); });
+    OVRebuildLibraryPane(*pLibrary, *Library, [](const QString &Folder) {
+        return TOVLibraryFill::ListFolderFonts(Folder);
+    });
 }

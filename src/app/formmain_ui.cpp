@@ -9,16 +9,20 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QRegularExpressionValidator>
 #include <QSplitter>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -239,18 +243,16 @@ void TfMain::CreateToolbar() {
     cbFontSize->setToolTip(QStringLiteral("Font Size (F8)"));
     for (int Size : {6, 7, 8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72})
         cbFontSize->addItem(QString::number(Size));
-    connect(cbFontSize, &QComboBox::currentTextChanged, this, [this](const QString &Text) {
-        bool Ok = false;
-        const int Size = Text.toInt(&Ok);
-        if (!Ok)
-            return;
-        FontListView->SetFontSize(Size);
-        const QString Held = QString::number(FontListView->FontSize());
-        if (Held != Text) {
-            const QSignalBlocker Block(cbFontSize);
-            cbFontSize->setEditText(Held);
-        }
+    // A size is taken when typing ends (Enter, leaving the box) or an item is chosen, so
+    // that a half-typed "4" of "48" never reaches the list; digits only, three at most.
+    cbFontSize->lineEdit()->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("\\d{0,3}")), cbFontSize));
+    connect(cbFontSize->lineEdit(), &QLineEdit::editingFinished, this, [this] {
+        if (cbFontSize->lineEdit()->isModified())
+            ApplyFontSizeText();
     });
+    connect(cbFontSize, &QComboBox::activated, this, &TfMain::ApplyFontSizeText);
+    cbFontSize->lineEdit()->installEventFilter(this);
 
     auto Style = [&](QToolButton *&Button, const char *Name, int X, QAction *Action,
                      const char *Face) {
@@ -289,6 +291,9 @@ void TfMain::CreateToolbar() {
     btnAntiAlias->setToolTip(QStringLiteral("AntiAlias (Ctrl+T)"));
     Q_UNUSED(Small);
 
+    for (QWidget *Control : pToolbar->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (Control != btnTrash && Control->x() > pSampleText->geometry().right())
+            FRightOfSample.emplace_back(Control, Control->x());
     pToolbar->installEventFilter(this);
 }
 
@@ -349,8 +354,7 @@ void TfMain::CreateListFrame() {
         LayoutStatusBar();
     };
     FontListView->OnFaceFailed = [this](TOVFontListView *, const QString &FileName) {
-        if (!FailedFiles.contains(FileName))
-            FailedFiles << FileName;
+        FFill->FaceFailed(FileName);
         lLoadFailed->setVisible(true);
     };
     FontListView->setContextMenuPolicy(Qt::DefaultContextMenu);
@@ -388,7 +392,15 @@ void TfMain::CreateStatusBar() {
 }
 
 void TfMain::LayoutToolbar() {
-    btnTrash->move(pToolbar->width() - 40 - 8, 9);
+    btnTrash->move(pToolbar->width() - TrashSpace, 9);
+    // Narrower than designed, the sample box gives up width and what lies right of it
+    // moves along, so that nothing slides under the delete button.
+    const int Shrink = std::clamp(DesignedToolbarWidth - pToolbar->width(), 0,
+                                  DesignedSampleWidth - MinSampleWidth);
+    pSampleText->resize(DesignedSampleWidth - Shrink, pSampleText->height());
+    mSampleText->resize(pSampleText->width() - 2, mSampleText->height());
+    for (const auto &[Control, DesignedX] : FRightOfSample)
+        Control->move(DesignedX - Shrink, Control->y());
 }
 
 void TfMain::LayoutListBar() {
@@ -432,9 +444,28 @@ bool TfMain::eventFilter(QObject *Watched, QEvent *Event) {
         else if (Watched == pBottom)
             LayoutStatusBar();
     } else if (Watched == lLoadFailed && Event->type() == QEvent::MouseButtonRelease) {
-        if (static_cast<QMouseEvent *>(Event)->button() == Qt::LeftButton && !FailedFiles.isEmpty())
+        if (static_cast<QMouseEvent *>(Event)->button() == Qt::LeftButton &&
+            !FFill->FailedFiles().isEmpty())
             ShowFailedFiles();
         return true;
+    } else if (Watched == cbFontSize->lineEdit() && Event->type() == QEvent::KeyPress) {
+        // Enter takes the size, Escape keeps the list's; both give the list the keyboard.
+        const auto *Key = static_cast<QKeyEvent *>(Event);
+        const bool Enter = Key->key() == Qt::Key_Return || Key->key() == Qt::Key_Enter;
+        if ((Enter || Key->key() == Qt::Key_Escape) &&
+            (Key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            if (Enter)
+                ApplyFontSizeText();
+            else
+                FollowFontSize();
+            FontListView->setFocus();
+            return true;
+        }
+    } else if (Watched == FontListView &&
+               (Event->type() == QEvent::KeyPress || Event->type() == QEvent::Wheel)) {
+        // The list changes its size itself (the keypad's + and -): the box follows once
+        // the list has handled the event.
+        QMetaObject::invokeMethod(this, &TfMain::FollowFontSize, Qt::QueuedConnection);
     } else if (Watched == FontListView && Event->type() == QEvent::ContextMenu) {
         const auto *Menu = static_cast<QContextMenuEvent *>(Event);
         QMenu *Popup = Menu->pos().x() < TOVFontListView::CheckAreaWidth ? pmSelect : pmFontList;
@@ -442,4 +473,25 @@ bool TfMain::eventFilter(QObject *Watched, QEvent *Event) {
         return true;
     }
     return QWidget::eventFilter(Watched, Event);
+}
+
+void TfMain::ApplyFontSizeText() {
+    bool Ok = false;
+    const int Size = cbFontSize->currentText().toInt(&Ok);
+    if (Ok)
+        FontListView->SetFontSize(Size); // the list keeps its size for one it does not take
+    cbFontSize->lineEdit()->setModified(false);
+    FollowFontSize();
+}
+
+void TfMain::FollowFontSize() {
+    const QString Held = QString::number(FontListView->FontSize());
+    if (cbFontSize->currentText() == Held)
+        return;
+    const QSignalBlocker Block(cbFontSize);
+    // The list's own item when there is one, so that the arrow keys step from it.
+    const int Item = cbFontSize->findText(Held);
+    if (Item >= 0)
+        cbFontSize->setCurrentIndex(Item);
+    cbFontSize->setEditText(Held);
 }

@@ -3,6 +3,7 @@
 #include "ui/langkeys.h"
 #include "ui/langmanager.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QProgressBar>
@@ -52,6 +53,7 @@ TfScanning::~TfScanning() {
 }
 
 void TfScanning::Start(int Maximum) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
     FCancelled = false;
     pbProgress->setRange(0, qMax(Maximum, 1));
     pbProgress->setValue(0);
@@ -61,13 +63,19 @@ void TfScanning::Start(int Maximum) {
     raise();
 }
 
-void TfScanning::Progress(const QString &FileName, int Position) {
+void TfScanning::Step(const QString &FileName, int Position) {
     lFontName->setText(FileName);
     pbProgress->setValue(Position);
+    QCoreApplication::processEvents();
 }
 
 void TfScanning::Finish() {
     hide();
+    QApplication::restoreOverrideCursor();
+    if (QWidget *Owner = parentWidget()) {
+        Owner->raise();
+        Owner->activateWindow();
+    }
 }
 
 void TfScanning::closeEvent(QCloseEvent *Event) {

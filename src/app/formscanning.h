@@ -3,28 +3,30 @@
 // read. Not modal: it stays on top of the main window while the fill lets events run, so
 // its Cancel button (or closing it) stops the fill before the next file.
 
+#include "app/fill/ovlibraryfill.h"
+
 #include <QDialog>
 
 class QLabel;
 class QProgressBar;
 class QPushButton;
 
-class TfScanning : public QDialog {
+class TfScanning : public QDialog, public TOVFillProgress {
     Q_OBJECT
 public:
     // The first one made becomes fScanning.
     explicit TfScanning(QWidget *Parent = nullptr);
     ~TfScanning() override;
 
-    // Clears Cancelled, sets the range to Maximum files, position 0, empty label, and
-    // shows the window centred on its owner.
-    void Start(int Maximum);
-    // Label := FileName, position := Position.
-    void Progress(const QString &FileName, int Position);
-    // Hides the window.
-    void Finish();
+    // Clears Cancelled, sets the range to Maximum files, position 0, empty label, shows
+    // the window centred on its owner and the busy cursor.
+    void Start(int Maximum) override;
+    // Label := FileName, position := Position; then pending events run once.
+    void Step(const QString &FileName, int Position) override;
+    // Hides the window, restores the cursor and brings the owner to the front.
+    void Finish() override;
 
-    bool Cancelled() const { return FCancelled; }
+    bool Cancelled() const override { return FCancelled; }
     void SetCancelled(bool Value) { FCancelled = Value; }
 
     QLabel *lFontName = nullptr;

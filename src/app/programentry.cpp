@@ -78,7 +78,7 @@ int OVRunWindowed(int &Argc, char **Argv) {
         return 0;
     case TOVSingleInstance::TAcquireResult::arUnguarded:
         std::fprintf(stderr, "orvelfont: cannot watch for a second start (%s); going on.\n",
-                     Instance.ChannelPath().toLocal8Bit().constData());
+                     Instance.Problem().toLocal8Bit().constData());
         break;
     case TOVSingleInstance::TAcquireResult::arFirst:
         break;
@@ -102,11 +102,12 @@ int OVRunWindowed(int &Argc, char **Argv) {
                      Qt::QueuedConnection);
     // A desktop session ending, "kill" or Ctrl+C: closed as Exit does, so nothing is lost.
     TOVSignalWatcher Signals;
-    QObject::connect(&Signals, &TOVSignalWatcher::Received, Main.get(),
-                     [&Main] { Main->acExit->trigger(); });
+    QObject::connect(&Signals, &TOVSignalWatcher::Received, Main.get(), &TfMain::SessionEnding);
 
     Main->show();
     const int Status = TOVApplication::exec();
-    Main.reset(); // saves the library while the application still exists
-    return Status;
+    // What could not be saved was told at close; the status says so too.
+    const bool SaveFailed = Main->SaveFailed();
+    Main.reset();
+    return SaveFailed ? 1 : Status;
 }

@@ -16,8 +16,9 @@ constexpr int IdleDropMs = 5000;
 } // namespace
 
 TOVSingleInstance::TOVSingleInstance(const QString &Name, QObject *Parent)
-    : QObject(Parent)
-    , FPath(OVInstanceChannelPath(Name)) {}
+    : QObject(Parent) {
+    FPath = OVInstanceChannelPath(Name, &FProblem);
+}
 
 TOVSingleInstance::~TOVSingleInstance() {
     if (FServer)
@@ -29,6 +30,8 @@ bool TOVSingleInstance::IsListening() const {
 }
 
 TOVSingleInstance::TAcquireResult TOVSingleInstance::Acquire(int TimeoutMs) {
+    if (FPath.isEmpty())
+        return TAcquireResult::arUnguarded;
     // Two starts at the same moment must not both decide they are the first.
     QLockFile Lock(FPath + QStringLiteral(".lock"));
     Lock.setStaleLockTime(10000);
@@ -38,12 +41,13 @@ TOVSingleInstance::TAcquireResult TOVSingleInstance::Acquire(int TimeoutMs) {
     if (SendRestore(TimeoutMs, Answered))
         return Answered ? TAcquireResult::arOtherRestored : TAcquireResult::arOtherBusy;
 
-    // Nobody answers on the path: whatever file lies there was left by a run that ended
-    // without closing it.
+    // No instance of this user answers on the path: whatever lies there was left by a run
+    // that ended without closing it, or is nobody's business here.
     QLocalServer::removeServer(FPath);
     FServer = new QLocalServer(this);
     FServer->setSocketOptions(QLocalServer::UserAccessOption);
     if (!FServer->listen(FPath)) {
+        FProblem = QStringLiteral("%1: %2").arg(FPath, FServer->errorString());
         delete FServer;
         FServer = nullptr;
         return TAcquireResult::arUnguarded;
@@ -58,6 +62,12 @@ bool TOVSingleInstance::SendRestore(int TimeoutMs, bool &Answered) {
     Socket.connectToServer(FPath);
     if (!Socket.waitForConnected(1000))
         return false;
+    // Only an instance of the same user is asked: anyone else who got there first is
+    // not answered, and not believed.
+    if (!OVSocketPeerIsCurrentUser(Socket.socketDescriptor())) {
+        Socket.abort();
+        return false;
+    }
     Socket.write(QByteArray(RestoreMessage) + '\n');
     Socket.flush();
     Socket.waitForBytesWritten(TimeoutMs);

@@ -1,7 +1,8 @@
 #pragma once
 // TOVSingleInstance: one running OrvelFont per user. The first start listens on a local
-// socket that only its user can reach; a second start connects, sends
-// "ORVELFONT_RESTORE", waits until the first has handled it and ends without a window.
+// socket in a folder only its user can enter; a second start connects, makes sure the
+// listener runs as the same user, sends "ORVELFONT_RESTORE", waits until the first has
+// handled it and ends without a window.
 
 #include <QObject>
 #include <QString>
@@ -29,8 +30,10 @@ public:
     // Hands over to a running instance, or becomes the instance. TimeoutMs bounds the wait
     // for the running one's answer.
     TAcquireResult Acquire(int TimeoutMs = 5000);
-    // Path of the socket (inside the user's private runtime folder).
+    // Path of the socket (inside the user's private folder); empty when there is none.
     QString ChannelPath() const { return FPath; }
+    // Why Acquire gave arUnguarded.
+    QString Problem() const { return FProblem; }
     bool IsListening() const;
 
 signals:
@@ -44,5 +47,6 @@ private:
     void ReadRequest(QLocalSocket *Socket);
 
     QString FPath;
+    QString FProblem;
     QLocalServer *FServer = nullptr;
 };

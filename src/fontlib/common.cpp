@@ -4,7 +4,9 @@
 #include "fontlib/textfile.h"
 
 #include "platform/drives.h"
+#include "platform/fontsfolder.h"
 #include "platform/installedfonts.h"
+#include "platform/readonlyfile.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -266,13 +268,10 @@ QString GetUserDataFolder() {
 QString GetUserDataFolder(const QString &ProgramFolder) {
     const QString candidate = QDir::cleanPath(ProgramFolder + QStringLiteral("/userdata"));
     if (QFileInfo::exists(candidate)) {
-        // Permission bits do not tell the whole story (read-only mounts, ACLs): try it.
-        QFile check(candidate + QStringLiteral("/check.tmp"));
-        if (check.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            check.close();
-            check.remove();
+        // Asked of the system, which knows read-only mounts and access lists; writing a
+        // probe file instead could hang on whatever stands under its name.
+        if (QFileInfo(candidate).isDir() && OVIsFolderWritable(candidate))
             return candidate;
-        }
     } else if (QDir().mkdir(candidate)) {
         return candidate;
     }
@@ -290,12 +289,10 @@ int StrToIntDefault(const QString &Text, int Default) {
 
 namespace {
 
+// Only a regular file has a date here; opening never waits (a pipe in its place).
 qint64 LastWriteTime(const QString &FileName) {
-    QFile file(FileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return 0;
-    const QDateTime time = file.fileTime(QFileDevice::FileModificationTime);
-    return time.isValid() ? time.toMSecsSinceEpoch() : 0;
+    TOVReadOnlyFile file;
+    return file.Open(FileName) ? file.ModifiedMSecs() : 0;
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "fontlib/fontfile.h"
 
+#include "fontlib/common.h"
 #include "fontlib/ovfontreader.h"
 #include "platform/fonttable.h"
 
@@ -30,40 +31,28 @@ QString *TTTFNameInfo::Slot(quint16 NameID) {
 
 namespace {
 
-QString ChangeExtension(const QString &FileName, const QString &Ext) {
-    const QString old = OVFileExtension(FileName);
-    return FileName.left(FileName.size() - old.size()) + Ext;
-}
-
-bool SameExt(const QString &Ext, const char16_t *Wanted) {
-    return Ext.compare(QStringView(Wanted), Qt::CaseInsensitive) == 0;
-}
-
+// As the platform's file-exists test: anything there but a folder. A named pipe or a
+// device in place of a font counts, so that opening it fails and is reported, rather
+// than the pair passing for incomplete.
 bool FileExists(const QString &Path) {
-    return !Path.isEmpty() && QFileInfo(Path).isFile();
+    if (Path.isEmpty())
+        return false;
+    const QFileInfo info(Path);
+    return info.exists() && !info.isDir();
 }
 
 } // namespace
 
-QString OVFileExtension(const QString &FileName) {
-    const qsizetype slash = FileName.lastIndexOf(u'/');
-    const qsizetype dot = FileName.lastIndexOf(u'.');
-    if (dot < 0 || dot < slash)
-        return {};
-    return FileName.mid(dot);
-}
-
 TFontFileFormat GetFontFileFormat(const QString &FileName) {
-    const QString ext = OVFileExtension(FileName);
-    if (SameExt(ext, u".ttf"))
+    if (OVHasExtension(FileName, u".ttf"))
         return TFontFileFormat::ffTrueType;
-    if (SameExt(ext, u".ttc"))
+    if (OVHasExtension(FileName, u".ttc"))
         return TFontFileFormat::ffTrueTypeCollection;
-    if (SameExt(ext, u".otf"))
+    if (OVHasExtension(FileName, u".otf"))
         return TFontFileFormat::ffOpenType;
-    if (SameExt(ext, u".fon"))
+    if (OVHasExtension(FileName, u".fon"))
         return TFontFileFormat::ffFon;
-    if (SameExt(ext, u".pfm") || SameExt(ext, u".pfb"))
+    if (OVHasExtension(FileName, u".pfm") || OVHasExtension(FileName, u".pfb"))
         return TFontFileFormat::ffType1;
     return TFontFileFormat::ffUnknown;
 }
@@ -88,23 +77,15 @@ QString FontFileFormatName(TFontFileFormat Format) {
 
 bool ParseType1FontFileName(const QString &Name, QString &PfmOut, QString &PfbOut,
                             bool CheckExist) {
-    const qsizetype bar = Name.indexOf(u'|');
-    if (bar >= 0) {
-        const QString first = Name.left(bar).left(OVMaxPath);
-        const QString second = Name.mid(bar + 1).left(OVMaxPath);
-        const QString ext = OVFileExtension(first);
-        if (SameExt(ext, u".pfm")) {
-            PfmOut = first;
-            PfbOut = second;
-        } else if (SameExt(ext, u".pfb")) {
-            PfbOut = first;
-            PfmOut = second;
-        } else {
+    if (Name.contains(u'|')) {
+        const auto pair = OVSplitType1Name(Name);
+        if (!pair)
             return false;
-        }
+        PfmOut = pair->Metrics;
+        PfbOut = pair->Outline;
     } else {
-        PfmOut = ChangeExtension(Name, QStringLiteral(".pfm")).left(OVMaxPath);
-        PfbOut = ChangeExtension(Name, QStringLiteral(".pfb")).left(OVMaxPath);
+        PfmOut = OVChangeFileExtension(Name, QStringLiteral(".pfm")).left(OVMaxPath);
+        PfbOut = OVChangeFileExtension(Name, QStringLiteral(".pfb")).left(OVMaxPath);
     }
     if (CheckExist)
         return FileExists(PfmOut) && FileExists(PfbOut);
@@ -114,15 +95,15 @@ bool ParseType1FontFileName(const QString &Name, QString &PfmOut, QString &PfbOu
 QString OVFontResourceName(const QString &FileName) {
     // The platform built these names in a buffer of 1024 UTF-16 units.
     constexpr qsizetype MaxName = 1023;
-    const QString ext = OVFileExtension(FileName);
-    if (!SameExt(ext, u".pfm") && !SameExt(ext, u".pfb") && !SameExt(ext, u".pfa"))
+    if (!OVHasExtension(FileName, u".pfm") && !OVHasExtension(FileName, u".pfb") &&
+        !OVHasExtension(FileName, u".pfa"))
         return FileName.left(MaxName);
     if (FileName.contains(u'|'))
         return FileName.left(MaxName);
-    const QString pfb = ChangeExtension(FileName, QStringLiteral(".pfb"));
+    const QString pfb = OVChangeFileExtension(FileName, QStringLiteral(".pfb"));
     if (FileExists(pfb))
         return (FileName + u'|' + pfb).left(MaxName);
-    const QString pfa = ChangeExtension(FileName, QStringLiteral(".pfa"));
+    const QString pfa = OVChangeFileExtension(FileName, QStringLiteral(".pfa"));
     if (FileExists(pfa))
         return (FileName + u'|' + pfa).left(MaxName);
     return FileName.left(MaxName);
@@ -137,18 +118,8 @@ bool OVRemoveFontResource(const QString &FileName) {
 }
 
 TOVCollectionResult ReadCollectionHeader(TOVFontReader &Reader, TOVCollectionHeader &Header) {
-    Header = {};
-    char head[12];
+    char head[TOVCollectionHeader::MaxBytes];
     Reader.Seek(0);
-    if (!Reader.Read(head, sizeof head))
-        return TOVCollectionResult::TooShort;
-    if (head[0] != 't' || head[1] != 't' || head[2] != 'c' || head[3] != 'f')
-        return TOVCollectionResult::NotCollection;
-    Header.NumFonts = (quint32(uchar(head[8])) << 24) | (quint32(uchar(head[9])) << 16) |
-                      (quint32(uchar(head[10])) << 8) | quint32(uchar(head[11]));
-    const int n = int(qMin<quint32>(Header.NumFonts, TOVCollectionHeader::MaxMembers));
-    Header.Offsets.reserve(n);
-    for (int i = 0; i < n; ++i)
-        Header.Offsets << Reader.U32().value_or(0);
-    return TOVCollectionResult::Ok;
+    const qint64 got = Reader.ReadSome(head, sizeof head);
+    return OVParseCollectionHeader(QByteArrayView(head, got), Header);
 }

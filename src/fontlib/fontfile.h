@@ -3,6 +3,8 @@
 // character-map tables, Type 1 file pairs, the collection header, and making a file's
 // faces drawable for this run (the private font table).
 
+#include "platform/fontformat.h"
+
 #include <QFlags>
 #include <QList>
 #include <QString>
@@ -65,24 +67,11 @@ struct TAdobeType1Info {
     quint32 PfbFileSize = 0;
 };
 
-// The 12-byte header of a TrueType collection and its member offsets.
-struct TOVCollectionHeader {
-    static constexpr int MaxMembers = 64;
-    quint32 NumFonts = 0;
-    QList<quint32> Offsets; // at most MaxMembers; 0 where an offset could not be read
-};
-
-// Paths are at most this long where the platform's buffers are used.
-inline constexpr int OVMaxPath = 260;
-
-// The extension with its dot, as the platform's path functions give it: the part of the
-// last path element from its last dot on; empty when there is none.
-QString OVFileExtension(const QString &FileName);
-
 TFontFileFormat GetFontFileFormat(const QString &FileName);
 QString FontFileFormatName(TFontFileFormat Format);
 
-// Splits "a.pfm|b.pfb" (either order) or derives both names from one path.
+// Splits "a.pfm|b.pfb" (either order, OVSplitType1Name) or derives both names from one
+// path. With CheckExist, true only when both files are there.
 bool ParseType1FontFileName(const QString &Name, QString &PfmOut, QString &PfbOut, bool CheckExist);
 
 // The name a font file is added to the font table under: Type 1 metrics files get
@@ -92,6 +81,5 @@ QString OVFontResourceName(const QString &FileName);
 int OVAddFontResource(const QString &FileName);
 bool OVRemoveFontResource(const QString &FileName);
 
-enum class TOVCollectionResult { Ok, TooShort, NotCollection };
-// Reads the collection header at the reader's start.
+// Reads the collection header at the reader's start (OVParseCollectionHeader).
 TOVCollectionResult ReadCollectionHeader(TOVFontReader &Reader, TOVCollectionHeader &Header);

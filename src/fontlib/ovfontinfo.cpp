@@ -98,11 +98,11 @@ void TOVFontInfo::SetFileName(const QString &FileName) {
         FFileName = pfm;
         EnsureType1Info().PfbFileName = pfb;
         ReadFileFacts(pfm, FileName);
-        QFile outline(pfb);
-        if (!outline.open(QIODevice::ReadOnly))
+        TOVFontReader outline;
+        if (!outline.Open(pfb))
             Fail(1, FileName, "Failed to open a font file");
-        FType1Info->PfbFileSize = quint32(outline.size());
-        outline.close();
+        FType1Info->PfbFileSize = quint32(outline.Size());
+        outline.Close();
         RetrieveType1Info();
         return;
     }
@@ -243,14 +243,13 @@ bool TOVFontInfo::RetrieveType1Info() {
     ClearEncodings();
     ClearNames(false);
     const QString pfb = FType1Info ? FType1Info->PfbFileName : QString();
-    TOVFontReader pfm;
-    QFile outline(pfb);
-    if (pfb.isEmpty() || !pfm.Open(FFileName) || !outline.open(QIODevice::ReadOnly))
+    TOVFontReader pfm, outline;
+    if (pfb.isEmpty() || !pfm.Open(FFileName) || !outline.Open(pfb))
         return false;
 
     TAdobeType1Info &info = EnsureType1Info();
-    FFileSize = quint32(pfm.Size() + outline.size());
-    outline.close();
+    FFileSize = quint32(pfm.Size() + outline.Size());
+    outline.Close();
 
     const int cp = OVAnsiCodePage();
     char notice[60];

@@ -6,7 +6,9 @@
 // installed font. Looking faces up by family name cannot promise that, so the renderer
 // opens the file it is given. Faces are opened when they are first drawn and kept in a
 // bounded set (the least recently drawn is closed first); glyph images are cached per
-// face, pixel size and style, so repaints draw from memory.
+// face, pixel size and style, so repaints draw from memory. The caches are bounded by
+// their bytes, and a glyph far larger than its em is rasterised only where it shows:
+// a font may claim any em and any outline.
 //
 // User-interface thread by design; calls are serialised, so a second thread is safe.
 
@@ -14,6 +16,7 @@
 
 #include <QFlags>
 #include <QImage>
+#include <QList>
 #include <QPainterPath>
 #include <QPoint>
 #include <QRect>
@@ -50,9 +53,27 @@ struct TOVFaceMetrics {
     bool FaceItalic = false;                        // the face is italic itself
 };
 
+// Consecutive code points First .. First + Count - 1.
+struct TOVCharRange {
+    char32_t First = 0;
+    quint32 Count = 0;
+    bool operator==(const TOVCharRange &) const = default;
+};
+
+// The characters a face maps to glyphs: ranges in ascending order, not touching each
+// other, and the number of characters in them.
+struct TOVGlyphSet {
+    QList<TOVCharRange> Ranges;
+    quint32 GlyphsSupported = 0;
+};
+
 class TOVFaceRenderer {
 public:
     static constexpr int DefaultOpenFaceLimit = 64;
+    // Bytes of glyph images and shaped lines kept for the whole process.
+    static constexpr qint64 DefaultCacheLimit = qint64(32) << 20;
+    // The widest text TextWidth reports; a wider one is cut off when drawn anyway.
+    static constexpr int MaxTextWidth = 1 << 30;
 
     static TOVFaceRenderer &Instance();
     ~TOVFaceRenderer();
@@ -61,7 +82,7 @@ public:
 
     // Opens the face when needed; nothing when it cannot be opened.
     std::optional<TOVFaceMetrics> Metrics(const TOVFaceFont &Font);
-    // Width in pixels of the widest line of Text.
+    // Width in pixels of the widest line of Text, at most MaxTextWidth.
     std::optional<int> TextWidth(const QString &Text, const TOVFaceFont &Font);
 
     // Draws Text with the top of its first line at Origin, clipped to Clip. Lines break
@@ -76,11 +97,19 @@ public:
     std::optional<QPainterPath> TextPath(const QString &Text, const TOVFaceFont &Font,
                                          const QPointF &Origin);
 
+    // The characters of the face's own Unicode character map; a symbol font's map (codes
+    // U+F020..U+F0FF) is given at U+0020..U+00FF, where the keys of a keyboard type it
+    // and where it draws them, as Windows does. A face with neither map (a map the engine
+    // makes up from glyph names does not count) gives an empty set. Nothing when the
+    // face cannot be opened (FailureReason tells why).
+    std::optional<TOVGlyphSet> GlyphSet(const TOVFaceId &Face);
+
     // Empty while the face has not failed to open.
     QString FailureReason(const TOVFaceId &Face) const;
     bool IsOpen(const TOVFaceId &Face) const;
     // Closes every face of the file and forgets a failure, e.g. after the file changed.
     void Forget(const QString &FileName);
+    // Closes every face and empties the caches.
     void CloseAll();
 
     int OpenFaceCount() const;
@@ -88,6 +117,13 @@ public:
     void SetOpenFaceLimit(int Limit);
     // Faces opened since the start of the run (reopened ones counted again).
     quint64 FacesOpened() const;
+
+    // What the glyph and line caches hold now, in bytes, and their bound.
+    qint64 CacheBytes() const;
+    qint64 CacheLimit() const;
+    void SetCacheLimit(qint64 Bytes);
+    // Bytes of the largest glyph image rasterised since CloseAll.
+    qint64 LargestGlyphImage() const;
 
     // Whether the desktop draws text smoothed (fontconfig's default "antialias").
     static bool SystemSmoothing();

@@ -2,7 +2,7 @@
 // What the character map shows of a face's glyph set: the cells of its grid for one
 // block or all, the blocks present, the keys of a keyboard and the code line. No widgets.
 
-#include "platform/facecharmap.h"
+#include "platform/facerenderer.h"
 
 #include <QList>
 #include <QString>

@@ -108,8 +108,12 @@ bool TfCharMap::ShowCharMap(const TOVToolFont &Font, QString &Reason) {
     lLargeChar->SetFace(Font);
     FEditFont = std::make_unique<TOVAppFont>(Font);
     eSelect->setFont(FEditFont->Font(EditTextHeight));
-    FGlyphSet = OVFaceGlyphSet(Font.Face, Reason);
+    // The file as it is now, not a face the renderer opened before it changed.
+    TOVFaceRenderer &renderer = TOVFaceRenderer::Instance();
+    renderer.Forget(Font.Face.FileName);
+    FGlyphSet = renderer.GlyphSet(Font.Face);
     if (!FGlyphSet) {
+        Reason = renderer.FailureReason(Font.Face);
         sgCharMap->SetCells({}, 0);
         lTotalCount->clear();
         return false;

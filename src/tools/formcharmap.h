@@ -3,7 +3,7 @@
 // block, with the chosen character's code, keyboard key and a large picture of it; the
 // characters collected in a text to copy, and the grid saved as a picture.
 
-#include "platform/facecharmap.h"
+#include "platform/facerenderer.h"
 #include "tools/toolfont.h"
 
 #include <QDialog>

@@ -1,7 +1,7 @@
 #include "tools/imagefile.h"
 
-#include "fontlib/fontfile.h"
 #include "platform/atomicfile.h"
+#include "platform/fontformat.h"
 #include "platform/gifwriter.h"
 
 #include <QBuffer>

@@ -100,6 +100,9 @@ inline constexpr char LK_FONTLIST_BY_ORVELFONT[] = "FONTLIST_BY_ORVELFONT";
 inline constexpr char LK_PRINT_FONTSIZE[] = "PRINT_FONTSIZE";   // %d points
 inline constexpr char LK_OVSTR_TOTALPAGE[] = "OVSTR_TOTALPAGE"; // %d pages
 inline constexpr char LK_OVSTR_INVALID_PRINTRANGE[] = "OVSTR_INVALID_PRINTRANGE";
+// Main window.
+inline constexpr char LK_OVSTR_SAVE_FAILED[] = "OVSTR_SAVE_FAILED";         // %s file, %s reason
+inline constexpr char LK_OVSTR_TAGS_UNREADABLE[] = "OVSTR_TAGS_UNREADABLE"; // %s file and reason
 
 // Install log and protected fonts list.
 inline constexpr char LK_OVSTR_MSG_LOG_NOT_SAVED[] = "OVSTR_MSG_LOG_NOT_SAVED"; // %s file
@@ -199,6 +202,8 @@ inline constexpr std::array OVLangStringKeys = {
     TOVLangKey{LK_OVSTR_INVALID_PRINTRANGE, ""},
     TOVLangKey{LK_OVSTR_MSG_LOG_NOT_SAVED, "%s"},
     TOVLangKey{LK_OVSTR_MSG_PROTECTED_UNREADABLE, "%s"},
+    TOVLangKey{LK_OVSTR_SAVE_FAILED, "%s%s"},
+    TOVLangKey{LK_OVSTR_TAGS_UNREADABLE, "%s"},
     TOVLangKey{LK_CHARMAP_ALL, ""},
     TOVLangKey{LK_CHARMAP_KEYBOARDKEY, "%s"},
     TOVLangKey{LK_CHARMAP_CHARCODE, "%d%d"},

@@ -1,8 +1,12 @@
 // The command-line verbs, run as the real program.
 
+#include "support/sandbox.h"
 #include "support/sfntwriter.h"
 #include "support/testdir.h"
+#include "support/testfifo.h"
 
+#include <QFile>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -17,12 +21,23 @@ struct TRun {
     QByteArray Err;
 };
 
-TRun Run(const QStringList &Args) {
+// Status -1: the program crashed or had not ended after Wait milliseconds.
+TRun Run(const QStringList &Args, int Wait = 60000,
+         const QProcessEnvironment &Env = QProcessEnvironment::systemEnvironment()) {
     QProcess p;
+    p.setProcessEnvironment(Env);
     p.start(QStringLiteral(OV_PROGRAM_DIR "/orvelfont"), Args);
-    p.waitForFinished(60000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
-            p.readAllStandardError()};
+    const bool ended = p.waitForFinished(Wait);
+    return {ended && p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+            p.readAllStandardOutput(), p.readAllStandardError()};
+}
+
+// A font the engine can draw: names of our choice, every printable ASCII character
+// a rectangle of Box.
+QByteArray DrawableFont(const QString &Name, const TTestOutlines &Box = {}) {
+    TSfntBuilder f = TSfntBuilder::Simple(Name);
+    f.Outlines = Box;
+    return f.Build();
 }
 
 } // namespace
@@ -104,10 +119,144 @@ private slots:
                  QString("alpha\t%1\nBravo\t%2\n")
                      .arg(FDir.Path("list/A.TTF"), FDir.Path("list/b.ttf")));
         QVERIFY(r.Err.contains("broken.otf\terror 2: Failed to read TTF header!"));
+    }
 
-        const TRun byFile = Run({"list", "--sort=file", FDir.Path("list/sub"), FDir.Path("list")});
-        QVERIFY(byFile.Out.startsWith("alpha\t"));
-        QVERIFY(byFile.Out.contains("Deeper\t"));
+    // Three fonts whose orders differ by every key, so a --sort that is ignored (the
+    // list in name order) fails every row but "name".
+    void listSortOrders_data() {
+        QTest::addColumn<QString>("sort");
+        QTest::addColumn<QStringList>("order");
+        QTest::newRow("name") << "name" << QStringList{"Alpha", "Mike", "Zulu"};
+        QTest::newRow("file") << "file" << QStringList{"Mike", "Zulu", "Alpha"};
+        QTest::newRow("path") << "path" << QStringList{"Zulu", "Mike", "Alpha"};
+        QTest::newRow("size") << "size" << QStringList{"Mike", "Alpha", "Zulu"};
+        QTest::newRow("type") << "type" << QStringList{"Alpha", "Zulu", "Mike"};
+        QTest::newRow("none: as listed") << "none" << QStringList{"Zulu", "Mike", "Alpha"};
+    }
+    void listSortOrders() {
+        QFETCH(QString, sort);
+        QFETCH(QStringList, order);
+        TSfntBuilder zulu = TSfntBuilder::Simple("Zulu"); // the largest: a collection
+        zulu.Names << WinName(0, "Padding to be the largest file");
+        TSfntBuilder alpha = TSfntBuilder::Simple("Alpha");
+        const QString one = FDir.MakeDir("sorts/one"), two = FDir.MakeDir("sorts/two");
+        FDir.Write("sorts/one/m.ttc", BuildCollection({zulu}));
+        FDir.Write("sorts/two/a.otf", TSfntBuilder::Simple("Mike").Build());
+        FDir.Write("sorts/two/z.ttf", alpha.Build());
+
+        const TRun r = Run({"list", "--sort=" + sort, one, two});
+        QCOMPARE(r.Status, 0);
+        QStringList names;
+        for (const QByteArray &line : r.Out.split('\n'))
+            if (!line.isEmpty())
+                names << QString::fromUtf8(line.left(line.indexOf('\t')));
+        QCOMPARE(names, order);
+    }
+
+    // A named pipe where a font file should be is reported as a file that cannot be
+    // opened, at once: it is never waited on.
+    void pipeInAFontsPlace_data() {
+        QTest::addColumn<QString>("pipe");
+        QTest::addColumn<QString>("file");   // given to info
+        QTest::addColumn<bool>("listFails"); // in a folder listing
+        // The folder listing passes over the pipe itself like any file that is not a
+        // font, but the pair's metrics file is listed and its outline cannot be opened.
+        QTest::newRow("ttf") << "p/pipe.ttf"
+                             << "p/pipe.ttf" << false;
+        QTest::newRow("outline of a Type 1 pair") << "p/pair.pfb"
+                                                  << "p/pair.pfm" << true;
+    }
+    void pipeInAFontsPlace() {
+        QFETCH(QString, pipe);
+        QFETCH(QString, file);
+        QFETCH(bool, listFails);
+        FDir.Write("p/pair.pfm", BuildPfm({}));
+        FDir.Write("p/good.ttf", TSfntBuilder::Simple("Good").Build());
+        TTestFifo fifo(FDir.Path(pipe));
+        QVERIFY(fifo.IsValid());
+        const TRun info = Run({"info", FDir.Path(file)}, 20000);
+        QCOMPARE(info.Status, 1);
+        const QJsonArray all = QJsonDocument::fromJson(info.Out).array();
+        QCOMPARE(all.size(), 1);
+        QCOMPARE(all[0].toObject()["error"].toObject(),
+                 (QJsonObject{{"code", 1}, {"message", "Failed to open a font file"}}));
+        const TRun list = Run({"list", FDir.Path("p")}, 20000);
+        QCOMPARE(list.Status, listFails ? 1 : 0);
+        QCOMPARE(QString::fromUtf8(list.Out), "Good\t" + FDir.Path("p/good.ttf") + "\n");
+        QCOMPARE(QString::fromUtf8(list.Err),
+                 listFails ? FDir.Path(file) + "\terror 1: Failed to open a font file\n" : "");
+    }
+
+    // An installed font whose file became a named pipe after the system's font list
+    // was made (a link in a fonts folder keeps the folder, and so its cache, as it was).
+    void pipeAmongInstalledFonts() {
+        TSandbox sandbox;
+        const QString target = sandbox.Write("src/Linked.ttf", DrawableFont("Linked"));
+        QVERIFY(QFile::link(target, sandbox.FontPath("Linked.ttf")));
+        const QProcessEnvironment env = sandbox.Environment();
+        const TRun before = Run({"list", "--installed"}, 60000, env);
+        QCOMPARE(QString::fromUtf8(before.Out), "Linked\t" + target + "\n");
+
+        QVERIFY(QFile::remove(target));
+        TTestFifo fifo(target);
+        QVERIFY(fifo.IsValid());
+        const TRun after = Run({"list", "--installed"}, 20000, env);
+        QCOMPARE(after.Status, 1);
+        QVERIFY(after.Out.isEmpty());
+        QCOMPARE(QString::fromUtf8(after.Err), target + "\terror 1: Failed to open a font file\n");
+    }
+
+    // The contact sheet: a real PNG of the size asked for, each row in its own face
+    // (one font draws tall blocks, the other flat bars), a font that cannot be drawn
+    // marked in its row, told on standard error and in the status.
+    void renderDrawsEachRowInItsOwnFace() {
+        TTestOutlines tall, flat;
+        tall.XMin = flat.XMin = 0;
+        tall.XMax = flat.XMax = 600;
+        tall.Advance = flat.Advance = 550; // letters overlap: one block per text
+        tall.YMax = 700;
+        flat.YMax = 150;
+        FDir.Write("sheet/tall.ttf", DrawableFont("Alpha Tall", tall));
+        FDir.Write("sheet/sub/flat.ttf", DrawableFont("Bravo Flat", flat));
+        // Names and a character map the reader accepts, but no outlines to draw.
+        const QString broken =
+            FDir.Write("sheet/broken.ttf", TSfntBuilder::Simple("Charlie Broken").Build());
+        const QString png = FDir.Path("sheet.png");
+        const TRun r = Run({"render", "--size", "48", "--text", "XXXX", "--width", "600",
+                            "--height", "500", "--out", png, FDir.Path("sheet")});
+        QCOMPARE(r.Status, 1);
+        QVERIFY2(r.Err.endsWith(QString(broken + "\tcannot be drawn\n").toUtf8()),
+                 r.Err.constData());
+        QCOMPARE(r.Err.count("cannot be drawn"), 1);
+        QVERIFY2(r.Out.contains("3 fonts"), r.Out.constData());
+
+        QImage sheet;
+        QVERIFY(sheet.load(png, "PNG"));
+        QCOMPARE(sheet.size(), QSize(600, 500));
+        // Bands of pixel rows that hold a long run of ink: only the samples do, the
+        // titles are small text. Rows are in name order.
+        QList<std::pair<int, int>> bands; // first row, height
+        int red = 0;
+        for (int y = 0; y < sheet.height(); ++y) {
+            int run = 0, longest = 0;
+            for (int x = 0; x < sheet.width(); ++x) {
+                const QColor c = sheet.pixelColor(x, y);
+                run = qGray(c.rgb()) < 80 ? run + 1 : 0;
+                longest = std::max(longest, run);
+                red += c.red() > 150 && c.green() < 80 && c.blue() < 80;
+            }
+            if (longest < 100)
+                continue;
+            if (!bands.isEmpty() && bands.back().first + bands.back().second == y)
+                ++bands.back().second;
+            else
+                bands.append({y, 1});
+        }
+        QCOMPARE(bands.size(), 2);
+        const int tallHeight = bands[0].second, flatHeight = bands[1].second;
+        QVERIFY2(flatHeight >= 4 && tallHeight > 3 * flatHeight,
+                 qPrintable(QString("%1 / %2").arg(tallHeight).arg(flatHeight)));
+        QVERIFY(red > 10); // the broken font's row says it cannot be drawn
     }
 
     void usageErrors_data() {

@@ -353,6 +353,15 @@ private slots:
         QVERIFY(!QFileInfo::exists(userdata + "/check.tmp"));
     }
 
+    // The folder is asked whether it may be written, never probed with a file: a pipe
+    // standing under the probe's old name would have kept the start waiting for ever.
+    void getUserDataFolderNeverOpensAProbe() {
+        TTestDir dir;
+        const QString userdata = dir.MakeDir("program/userdata");
+        QVERIFY(mkfifo(QFile::encodeName(userdata + "/check.tmp").constData(), 0644) == 0);
+        QCOMPARE(GetUserDataFolder(dir.Path("program")), userdata);
+    }
+
     void getUserDataFolderDefaultsToLocalShare() {
         TTestDir dir;
         QVERIFY(
@@ -389,7 +398,7 @@ private slots:
     }
 
     void compareFileDates_data() {
-        QTest::addColumn<int>("secondsA"); // -1: the file does not exist
+        QTest::addColumn<int>("secondsA"); // -1: the file does not exist; -2: a pipe
         QTest::addColumn<int>("secondsB");
         QTest::addColumn<int>("result");
         QTest::newRow("older") << 1000 << 2000 << -1;
@@ -398,6 +407,8 @@ private slots:
         QTest::newRow("missing A counts as time 0") << -1 << 1000 << -1;
         QTest::newRow("missing B counts as time 0") << 1000 << -1 << 1;
         QTest::newRow("both missing") << -1 << -1 << 0;
+        // Opening a pipe to read its date would wait for a writer.
+        QTest::newRow("pipe A counts as time 0, at once") << -2 << 1000 << -1;
     }
     void compareFileDates() {
         QFETCH(int, secondsA);
@@ -406,6 +417,8 @@ private slots:
         TTestDir dir;
         auto make = [&](const QString &Name, int Seconds) {
             const QString path = dir.Path(Name);
+            if (Seconds == -2)
+                mkfifo(QFile::encodeName(path).constData(), 0644);
             if (Seconds < 0)
                 return path;
             dir.Write(Name, "x");

@@ -1,11 +1,13 @@
 #include "fuzz_fontfile.h"
 
 #include "fontlib/ovfontlist.h"
+#include "platform/facerenderer.h"
 #include "support/sfntwriter.h"
 
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 
 int OVFuzzFontFile(const uint8_t *Data, size_t Size) {
@@ -28,12 +30,23 @@ int OVFuzzFontFile(const uint8_t *Data, size_t Size) {
             list.Add(path);
         } catch (const EOVFontError &) {
         }
+        // The same bytes through the font table and the renderer, as a listed font is
+        // drawn: its collection header, its outlines, its metrics.
+        TOVFaceRenderer &renderer = TOVFaceRenderer::Instance();
+        renderer.Forget(path);
+        QImage row(200, 40, QImage::Format_RGB32);
         for (int i = 0; i < list.Count(); ++i) {
             TOVFontInfo *r = list[i];
             (void)r->GetName();
             (void)r->GetEngName();
             for (int k = 0; k < r->GetEncodingsCount(); ++k)
                 (void)r->GetEncodings(k);
+            if (r->LoadFont() > 0) {
+                const TOVFaceFont font{TOVFaceId::FromResource(r->ResourceName(), r->Offset()), 24,
+                                       TFontStyle::fsBold, true};
+                renderer.DrawText(row, row.rect(), QPoint(0, 0), QStringLiteral("Ag!"), font, 0);
+                r->UnloadFont();
+            }
         }
     }
     return 0;

@@ -1,6 +1,7 @@
 #pragma once
-// Reads arbitrary bytes as every kind of font file the reader knows. Used by the
-// malformed-file replay test and, built with -fsanitize=fuzzer, as a fuzzing entry point.
+// Reads arbitrary bytes as every kind of font file the reader knows, and draws what it
+// reads through the font table and the face renderer. Used by the malformed-file replay
+// test and, built with OV_FUZZ (libFuzzer), as a fuzzing entry point.
 
 #include <cstddef>
 #include <cstdint>

@@ -4,6 +4,7 @@
 #include "platform/fonttable.h"
 #include "platform/oslocale.h"
 #include "platform/textcompare.h"
+#include "support/expectthrow.h"
 #include "support/sfntwriter.h"
 #include "support/testdir.h"
 
@@ -156,18 +157,10 @@ private slots:
             f.Names << WinName(4, "N", lang);
         TOVFontInfo info(Write(f), 0);
         QCOMPARE(info.NamesCount(), 5);
-        try {
-            info.GetNames(5);
-            QFAIL("no error raised");
-        } catch (const EOVRangeError &e) {
-            QCOMPARE(e.Message, QString("Index out of bounds(5); TOVFontInfo::GetNames()"));
-        }
-        try {
-            info.GetEncodings(-1);
-            QFAIL("no error raised");
-        } catch (const EOVRangeError &e) {
-            QCOMPARE(e.Message, QString("Index out of bounds(-1); TOVFontInfo::Encodings()"));
-        }
+        OV_EXPECT_THROW(names, EOVRangeError, info.GetNames(5),
+                        "Index out of bounds(5); TOVFontInfo::GetNames()");
+        OV_EXPECT_THROW(encodings, EOVRangeError, info.GetEncodings(-1),
+                        "Index out of bounds(-1); TOVFontInfo::Encodings()");
     }
 
     void lazyLoadsAfterClear() {

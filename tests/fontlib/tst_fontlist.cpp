@@ -4,8 +4,10 @@
 #include "fontlib/ovfontlist.h"
 #include "platform/oslocale.h"
 #include "platform/textcompare.h"
+#include "support/expectthrow.h"
 #include "support/sfntwriter.h"
 #include "support/testdir.h"
+#include "support/testfifo.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -137,13 +139,8 @@ private slots:
         const QString path =
             FDir.Write(QString("h-%1.ttc").arg(QTest::currentDataTag()).replace(' ', '_'), bytes);
         TOVFontList list;
-        try {
-            list.Add(path);
-            QFAIL("no error raised");
-        } catch (const EOVFontError &e) {
-            QCOMPARE(e.ErrorCode, code);
-            QCOMPARE(e.Message, message);
-        }
+        OV_EXPECT_THROW(e, EOVFontError, list.Add(path), message);
+        QCOMPARE(e->ErrorCode, code);
         QCOMPARE(list.Count(), 0);
         QVERIFY(!list.Updating());
         QVERIFY(list.AddTTC(FDir.Path("missing.ttc")) == nullptr);
@@ -154,6 +151,41 @@ private slots:
         QVERIFY(!list.Add(FDir.Write("bitmap.fon", QByteArray("MZ") + QByteArray(100, 'x'))));
         QVERIFY(!list.Add(FDir.Write("other.txt", "text")));
         QVERIFY(!list.Add(FDir.Write("half.pfm", BuildPfm({}))));
+        QCOMPARE(list.Count(), 0);
+    }
+
+    // A named pipe where a font file should be is a file that cannot be opened, told at
+    // once: for a sfnt font and for the outline of a Type 1 pair alike.
+    void pipesAreFailedNotWaitedFor_data() {
+        QTest::addColumn<QString>("pipe");
+        QTest::addColumn<QString>("added");
+        QTest::newRow("ttf") << "pipe.ttf"
+                             << "pipe.ttf";
+        QTest::newRow("Type 1 outline") << "pair.pfb"
+                                        << "pair.pfm";
+    }
+    void pipesAreFailedNotWaitedFor() {
+        QFETCH(QString, pipe);
+        QFETCH(QString, added);
+        TTestDir dir;
+        dir.Write("pair.pfm", BuildPfm({}));
+        TTestFifo fifo(dir.Path(pipe));
+        QVERIFY(fifo.IsValid());
+        TOVFontList list;
+        std::optional<EOVFontError> error;
+        QVERIFY(OVEndsWithin(
+            [&] {
+                try {
+                    list.Add(dir.Path(added));
+                } catch (const EOVFontError &e) {
+                    error = e;
+                }
+            },
+            {&fifo}));
+        QVERIFY(error);
+        QCOMPARE(error->ErrorCode, 1);
+        QCOMPARE(error->Message, QString("Failed to open a font file"));
+        QCOMPARE(error->FileName, dir.Path(added));
         QCOMPARE(list.Count(), 0);
     }
 
@@ -273,24 +305,11 @@ private slots:
     void indexErrors() {
         TOVFontList list;
         list.Add(FDir.Write("idx/a.ttf", TSfntBuilder::Simple("I").Build()));
-        try {
-            list.GetItems(1);
-            QFAIL("no error raised");
-        } catch (const EOVListError &e) {
-            QCOMPARE(e.Message, QString("List AIndex out of bounds(1): TOVFontList::GetItems()"));
-        }
-        try {
-            list.SetItems(-1, std::make_unique<TOVFontInfo>());
-            QFAIL("no error raised");
-        } catch (const EOVListError &e) {
-            QCOMPARE(e.Message, QString("List AIndex out of bounds (-1): TOVFontList::SetItems()"));
-        }
-        try {
-            list.Delete(3);
-            QFAIL("no error raised");
-        } catch (const EOVRangeError &e) {
-            QCOMPARE(e.Message, QString("List AIndex out of bounds(3)"));
-        }
+        OV_EXPECT_THROW(get, EOVListError, list.GetItems(1),
+                        "List AIndex out of bounds(1): TOVFontList::GetItems()");
+        OV_EXPECT_THROW(set, EOVListError, list.SetItems(-1, std::make_unique<TOVFontInfo>()),
+                        "List AIndex out of bounds (-1): TOVFontList::SetItems()");
+        OV_EXPECT_THROW(del, EOVRangeError, list.Delete(3), "List AIndex out of bounds(3)");
     }
 
     void assignMakesDeepCopies() {

@@ -1,11 +1,15 @@
 // The font file reader: formats, Type 1 pairs, resource names, the sfnt and .pfm reads.
 
 #include "fontlib/ovfontinfo.h"
+#include "fontlib/ovfontlist.h"
+#include "platform/facerenderer.h"
 #include "platform/fonttable.h"
+#include "support/expectthrow.h"
 #include "support/sfntwriter.h"
 #include "support/testdir.h"
 
 #include <QTest>
+#include <QtEndian>
 
 Q_DECLARE_METATYPE(TFontFileFormat)
 
@@ -132,6 +136,85 @@ private slots:
         QVERIFY(OVRemoveFontResource(ttc));
     }
 
+    // A Type 1 pair name has one reading in every layer: the font model, the font table
+    // and the renderer take the same file for the metrics and the same for the outline,
+    // in either order, and refuse the same names.
+    void type1NameReadAlike_data() {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<QString>("metrics"); // empty: not a Type 1 pair
+        QTest::newRow("metrics first") << "a.pfm"
+                                       << "a.pfb"
+                                       << "a.pfm";
+        QTest::newRow("outline first") << "a.pfb"
+                                       << "a.pfm"
+                                       << "a.pfm";
+        QTest::newRow("upper-case metrics first") << "b.PFM"
+                                                  << "a.pfb"
+                                                  << "b.PFM";
+        QTest::newRow("neither first") << "a.ttf"
+                                       << "a.pfb"
+                                       << "";
+    }
+    void type1NameReadAlike() {
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QFETCH(QString, metrics);
+        const bool pair = !metrics.isEmpty();
+        TTestDir dir;
+        dir.Write("a.pfm", BuildPfm({}));
+        dir.Write("b.PFM", BuildPfm({}));
+        dir.Write("a.pfb", BuildPfb());
+        dir.Write("a.ttf", TSfntBuilder::Simple("Not Type 1").Build());
+        const QString name = dir.Path(first) + "|" + dir.Path(second);
+
+        QString pfm, pfb;
+        QCOMPARE(ParseType1FontFileName(name, pfm, pfb, true), pair);
+        QCOMPARE(TOVFontTable::Instance().Add(name), pair ? 1 : 0);
+        const TOVFaceId face = TOVFaceId::FromResource(name, 0);
+        if (pair) {
+            QVERIFY(TOVFontTable::Instance().Remove(name));
+            QCOMPARE(pfm, dir.Path(metrics));
+            QCOMPARE(pfb, dir.Path("a.pfb"));
+            QCOMPARE(face.MetricsFileName, pfm);
+            QCOMPARE(face.FileName, pfb);
+        } else {
+            QVERIFY(face.MetricsFileName.isEmpty());
+        }
+    }
+
+    // A collection that claims more members than are read: the font list, the font
+    // table and the renderer stop at the same member.
+    void collectionMembersReadAlike() {
+        QList<TSfntBuilder> members;
+        for (int i = 0; i < 70; ++i) {
+            members << TSfntBuilder::Simple(QString("Member %1").arg(i));
+            members.back().Outlines = TTestOutlines{};
+        }
+        const QByteArray bytes = BuildCollection(members);
+        const QString path = WriteFont("seventy.ttc", bytes);
+        const int cap = TOVCollectionHeader::MaxMembers;
+        QCOMPARE(cap, 64);
+
+        TOVFontList list;
+        list.SetSortType(TOVFontSortType::fstNone);
+        list.AddTTC(path);
+        QCOMPARE(list.Count(), cap);
+        QCOMPARE(OVAddFontResource(path), cap);
+        QVERIFY(OVRemoveFontResource(path));
+
+        TOVFaceRenderer &renderer = TOVFaceRenderer::Instance();
+        const auto offset = [&](int Member) {
+            return qFromBigEndian<quint32>(bytes.constData() + 12 + 4 * Member);
+        };
+        QCOMPARE(list[cap - 1]->Offset(), offset(cap - 1));
+        QVERIFY(renderer.Metrics({{path, {}, offset(cap - 1)}, 16, {}, true}));
+        const TOVFaceId beyond{path, {}, offset(cap)};
+        QVERIFY(!renderer.Metrics({beyond, 16, {}, true}));
+        QCOMPARE(renderer.FailureReason(beyond),
+                 QString("no member of the collection starts at offset %1").arg(offset(cap)));
+    }
+
     // Files that the reader must reject whole, each with its code and exact message.
     void rejectedFiles_data() {
         QTest::addColumn<QByteArray>("bytes");
@@ -177,15 +260,10 @@ private slots:
         QFETCH(QString, message);
         const QString path =
             WriteFont(QString("rejected-%1.%2").arg(QTest::currentDataTag()).arg(ext), bytes);
-        try {
-            TOVFontInfo info(path, 0);
-            QFAIL("no error raised");
-        } catch (const EOVFontError &e) {
-            QCOMPARE(e.ErrorCode, code);
-            QCOMPARE(e.Message, message);
-            QCOMPARE(QString::fromStdString(e.what()), message);
-            QCOMPARE(e.FileName, path);
-        }
+        OV_EXPECT_THROW(e, EOVFontError, TOVFontInfo info(path, 0), message);
+        QCOMPARE(e->ErrorCode, code);
+        QCOMPARE(QString::fromStdString(e->what()), message);
+        QCOMPARE(e->FileName, path);
     }
 
     void acceptedLimits_data() {
@@ -210,24 +288,15 @@ private slots:
     }
 
     void openFailureRaisesCode1() {
-        try {
-            TOVFontInfo info(FDir.Path("nowhere.ttf"), 0);
-            QFAIL("no error raised");
-        } catch (const EOVFontError &e) {
-            QCOMPARE(e.ErrorCode, 1);
-            QCOMPARE(e.Message, QString("Failed to open a font file"));
-        }
+        OV_EXPECT_THROW(missing, EOVFontError, TOVFontInfo info(FDir.Path("nowhere.ttf"), 0),
+                        "Failed to open a font file");
+        QCOMPARE(missing->ErrorCode, 1);
         // A record whose file vanished after it was read.
         const QString path = WriteFont("vanishing.ttf", TSfntBuilder::Simple("Gone").Build());
         TOVFontInfo info(path, 0);
         QFile::remove(path);
-        try {
-            info.RetrieveTTFInfo(ttName);
-            QFAIL("no error raised");
-        } catch (const EOVFontError &e) {
-            QCOMPARE(e.ErrorCode, 1);
-            QCOMPARE(e.Message, QString("Failed to open a file"));
-        }
+        OV_EXPECT_THROW(gone, EOVFontError, info.RetrieveTTFInfo(ttName), "Failed to open a file");
+        QCOMPARE(gone->ErrorCode, 1);
     }
 
     void collectionOffsetBelow12RaisesCode3() {
@@ -235,13 +304,9 @@ private slots:
             WriteFont("bad-member.ttc", BuildCollection({TSfntBuilder::Simple("M")}));
         TOVFontInfo info;
         info.SetOffset(8);
-        try {
-            info.SetFileName(path);
-            QFAIL("no error raised");
-        } catch (const EOVFontError &e) {
-            QCOMPARE(e.ErrorCode, 3);
-            QCOMPARE(e.Message, QString("Invalid offset for a TrueType Collection font file"));
-        }
+        OV_EXPECT_THROW(e, EOVFontError, info.SetFileName(path),
+                        "Invalid offset for a TrueType Collection font file");
+        QCOMPARE(e->ErrorCode, 3);
     }
 
     void nameGroupsFollowRuns() {

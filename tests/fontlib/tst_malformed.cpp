@@ -1,36 +1,116 @@
-// Bad files never crash the reader, hang it or make it read outside the file: the saved
-// files of tests/data/malformed, and deterministic mutations of well-formed fixtures.
-// Run under AddressSanitizer and UBSan in CI.
+// Bad files never crash the reader, hang it or make it read outside the file: each
+// saved file of tests/data/malformed replayed by name with the outcome the reader's
+// rules give it, and deterministic mutations of well-formed fixtures. Run under
+// AddressSanitizer and UBSan in CI.
 
+#include "fontlib/ovfontlist.h"
 #include "fuzz_fontfile.h"
 #include "support/sfntwriter.h"
+#include "support/testdir.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTest>
 
+namespace {
+
+const QString SavedFolder = QStringLiteral(OV_TEST_DATA_DIR "/malformed");
+
+// What the font list makes of a saved file: the error it raises (code and message), or
+// the display names of the records it adds (none: the file is not added).
+struct TSavedFile {
+    QString Name;
+    int Code = 0; // 0: no error
+    QString Message;
+    QStringList Names;
+};
+
+const QList<TSavedFile> &SavedFiles() {
+    static const QString header = QStringLiteral("Failed to read TTF header!");
+    static const QString nameOffset = QStringLiteral("Invalid table offset: name");
+    static const QList<TSavedFile> files{
+        // Counts at their limits (100 encodings, 5000 names), then cut: the records read
+        // in full are kept. The one naming record points into the records themselves.
+        {"counts-at-limit-cut.ttf", 0, {}, {QString(QChar(3))}},
+        // 60 tables claimed, none there: no name table found.
+        {"directory-cut.ttf", 4, nameOffset, {}},
+        {"empty.ttf", 2, header, {}},
+        // Table offsets near 2^32: offset plus length wraps.
+        {"offsets-wrap.ttf", 4, nameOffset, {}},
+        // A face-name offset past the end: no face name, so not added, and no error.
+        {"pfm-face-outside.pfm", 0, {}, {}},
+        {"random.ttf", 4, "Invalid Header Information!!! the number of table is invalid", {}},
+        // Every string lies outside the file: the group stays, its names empty.
+        {"strings-outside.ttf", 0, {}, {""}},
+        // 2^32-1 members claimed; the first offset lies past the end.
+        {"ttc-max-members.ttc", 2, header, {}},
+        // Both members point at the offset table itself, cut short.
+        {"ttc-self-reference.ttc", 2, header, {}},
+    };
+    return files;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(TSavedFile)
+
 class TestMalformed : public QObject {
     Q_OBJECT
 
 private slots:
-    void savedFiles() {
-        const QDir dir(QStringLiteral(OV_TEST_DATA_DIR "/malformed"));
-        const QStringList files = dir.entryList(QDir::Files);
-        QVERIFY(files.size() >= 5);
-        for (const QString &name : files) {
-            QFile f(dir.filePath(name));
-            QVERIFY(f.open(QIODevice::ReadOnly));
-            const QByteArray bytes = f.readAll();
-            OVFuzzFontFile(reinterpret_cast<const uint8_t *>(bytes.constData()),
-                           size_t(bytes.size()));
+    void savedFile_data() {
+        QTest::addColumn<TSavedFile>("file");
+        for (const TSavedFile &f : SavedFiles())
+            QTest::newRow(qPrintable(f.Name)) << f;
+    }
+    void savedFile() {
+        QFETCH(TSavedFile, file);
+        const QString &name = file.Name;
+        QFile saved(SavedFolder + u'/' + name);
+        QVERIFY2(saved.open(QIODevice::ReadOnly), qPrintable(saved.fileName()));
+        const QByteArray bytes = saved.readAll();
+
+        TTestDir dir;
+        const QString path = dir.Write(name, bytes);
+        if (path.endsWith(".pfm"))
+            dir.Write(QString(name).replace(".pfm", ".pfb"), BuildPfb());
+        TOVFontList list;
+        list.SetSortType(TOVFontSortType::fstNone);
+        int raised = 0;
+        QString text;
+        try {
+            list.Add(path);
+        } catch (const EOVFontError &e) {
+            raised = e.ErrorCode;
+            text = e.Message;
         }
+        QCOMPARE(raised, file.Code);
+        QCOMPARE(text, file.Message);
+        QStringList added;
+        for (int i = 0; i < list.Count(); ++i)
+            added << list[i]->GetName();
+        QCOMPARE(added, file.Names);
+
+        // And every reader of the program, the renderer included, under the sanitizers.
+        OVFuzzFontFile(reinterpret_cast<const uint8_t *>(bytes.constData()), size_t(bytes.size()));
+    }
+
+    // A file saved without a row above would be replayed by nobody.
+    void everySavedFileHasARow() {
+        QStringList rows;
+        for (const TSavedFile &f : SavedFiles())
+            rows << f.Name;
+        QCOMPARE(QDir(SavedFolder).entryList(QDir::Files, QDir::Name), rows);
     }
 
     void mutatedFixtures() {
         TSfntBuilder font = TSfntBuilder::Simple("Mutant");
         font.Names << WinName(4, QString::fromUtf8("변종"), 1042) << WinName(0, "Notice", 1033);
-        const QList<QByteArray> seeds{font.Build(), BuildCollection({font, font}), BuildPfm({})};
+        TSfntBuilder drawable = TSfntBuilder::Simple("Drawn Mutant");
+        drawable.Outlines = TTestOutlines{};
+        const QList<QByteArray> seeds{font.Build(), BuildCollection({font, font}), BuildPfm({}),
+                                      drawable.Build()};
         QRandomGenerator rng(20261224);
         for (const QByteArray &seed : seeds) {
             for (int round = 0; round < 400; ++round) {

@@ -46,7 +46,7 @@ std::unique_ptr<TOVFontListView> MakeView() {
 
 } // namespace
 
-class TstFaceRenderer : public QObject {
+class TestFaceRenderer : public QObject {
     Q_OBJECT
 
 private slots:
@@ -58,7 +58,7 @@ private slots:
     void outlinesAndStyles();
 };
 
-void TstFaceRenderer::collectionMembersDrawTheirOwnGlyphs() {
+void TestFaceRenderer::collectionMembersDrawTheirOwnGlyphs() {
     if (!QFile::exists(Cjk))
         QSKIP("fonts-noto-cjk is not installed");
     auto view = MakeView();
@@ -79,7 +79,7 @@ void TstFaceRenderer::collectionMembersDrawTheirOwnGlyphs() {
     QCOMPARE(SampleOf(*view, jp), a);
 }
 
-void TstFaceRenderer::renamedCopyDrawsItsOwnGlyphs() {
+void TestFaceRenderer::renamedCopyDrawsItsOwnGlyphs() {
     if (!QFile::exists(Sans) || !QFile::exists(Serif))
         QSKIP("fonts-dejavu-core is not installed");
     TTestDir dir;
@@ -105,7 +105,7 @@ void TstFaceRenderer::renamedCopyDrawsItsOwnGlyphs() {
     QCOMPARE(copy, SampleOf(*view, 2));  // but the serif glyphs it holds
 }
 
-void TstFaceRenderer::type1DrawsThroughItsOutlineFile() {
+void TestFaceRenderer::type1DrawsThroughItsOutlineFile() {
     if (!QFile::exists(Type1))
         QSKIP("the URW Type 1 fonts are not installed");
     TTestDir dir;
@@ -120,7 +120,7 @@ void TstFaceRenderer::type1DrawsThroughItsOutlineFile() {
     QVERIFY(view->FailedFiles().isEmpty());
 }
 
-void TstFaceRenderer::unopenableFaceIsMarkedAndFailed() {
+void TestFaceRenderer::unopenableFaceIsMarkedAndFailed() {
     TTestDir dir;
     // Names and a character map the reader accepts, but no outlines to draw.
     const QString broken = dir.Write(QStringLiteral("broken.ttf"),
@@ -149,7 +149,7 @@ void TstFaceRenderer::unopenableFaceIsMarkedAndFailed() {
     QCOMPARE(reported.size(), 1);
 }
 
-void TstFaceRenderer::openSetStaysBounded() {
+void TestFaceRenderer::openSetStaysBounded() {
     if (!QFile::exists(Cjk))
         QSKIP("fonts-noto-cjk is not installed");
     TOVFaceRenderer &r = TOVFaceRenderer::Instance();
@@ -174,7 +174,7 @@ void TstFaceRenderer::openSetStaysBounded() {
     r.SetOpenFaceLimit(TOVFaceRenderer::DefaultOpenFaceLimit);
 }
 
-void TstFaceRenderer::outlinesAndStyles() {
+void TestFaceRenderer::outlinesAndStyles() {
     if (!QFile::exists(Sans))
         QSKIP("fonts-dejavu-core is not installed");
     TOVFaceRenderer &r = TOVFaceRenderer::Instance();
@@ -214,5 +214,5 @@ void TstFaceRenderer::outlinesAndStyles() {
     QVERIFY(underRow > 30);
 }
 
-QTEST_MAIN(TstFaceRenderer)
+QTEST_MAIN(TestFaceRenderer)
 #include "tst_facerenderer.moc"

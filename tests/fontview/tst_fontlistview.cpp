@@ -103,7 +103,7 @@ QStringList Numbered(int Count) {
 
 Q_DECLARE_METATYPE(TViewAction)
 
-class TstFontListView : public QObject {
+class TestFontListView : public QObject {
     Q_OBJECT
 
 private slots:
@@ -132,7 +132,7 @@ private slots:
     void emptyListIsQuiet();
 };
 
-void TstFontListView::fontSizeLimits_data() {
+void TestFontListView::fontSizeLimits_data() {
     QTest::addColumn<int>("size");
     QTest::addColumn<int>("expected");
     QTest::newRow("4 ignored") << 4 << 16;
@@ -141,7 +141,7 @@ void TstFontListView::fontSizeLimits_data() {
     QTest::newRow("600 ignored") << 600 << 16;
 }
 
-void TstFontListView::fontSizeLimits() {
+void TestFontListView::fontSizeLimits() {
     QFETCH(int, size);
     QFETCH(int, expected);
     TOVFontListView view;
@@ -149,7 +149,7 @@ void TstFontListView::fontSizeLimits() {
     QCOMPARE(view.FontSize(), expected);
 }
 
-void TstFontListView::lineCountSetsSampleHeight() {
+void TestFontListView::lineCountSetsSampleHeight() {
     TOVFontListView view;
     view.resize(400, 400);
     view.ResetDrawParams();
@@ -166,7 +166,7 @@ void TstFontListView::lineCountSetsSampleHeight() {
              QStringLiteral("abcdefghijklmnopqrstuvwxyz 1234567890 "));
 }
 
-void TstFontListView::partialRowCountsAsVisible() {
+void TestFontListView::partialRowCountsAsVisible() {
     TFixture f(Numbered(40));
     f.FitRows(10.5);
     QCOMPARE(f.View.VisibleRows(), 11);
@@ -179,7 +179,7 @@ void TstFontListView::partialRowCountsAsVisible() {
     QCOMPARE(f.View.TopIndex(), 0);
 }
 
-void TstFontListView::downAtLastVisibleRow_data() {
+void TestFontListView::downAtLastVisibleRow_data() {
     QTest::addColumn<double>("rows");
     QTest::addColumn<int>("current");
     QTest::addColumn<int>("expectedCurrent");
@@ -190,7 +190,7 @@ void TstFontListView::downAtLastVisibleRow_data() {
     QTest::newRow("exact fit: next-to-last scrolls") << 3.0 << 1 << 2 << 1;
 }
 
-void TstFontListView::downAtLastVisibleRow() {
+void TestFontListView::downAtLastVisibleRow() {
     QFETCH(double, rows);
     QFETCH(int, current);
     QFETCH(int, expectedCurrent);
@@ -210,7 +210,7 @@ void TstFontListView::downAtLastVisibleRow() {
     QVERIFY(changes >= 1);
 }
 
-void TstFontListView::keysAndWheel() {
+void TestFontListView::keysAndWheel() {
     TFixture f(Numbered(30));
     f.FitRows(5);
     f.View.setFocus();
@@ -246,7 +246,7 @@ void TstFontListView::keysAndWheel() {
     QCOMPARE(f.View.TopIndex(), top + 1);
 }
 
-void TstFontListView::shiftClickMarksRange() {
+void TestFontListView::shiftClickMarksRange() {
     TFixture f(Numbered(12));
     QVERIFY(f.View.height() / f.View.ItemHeight() > 8);
     QTest::mouseClick(&f.View, Qt::LeftButton, {}, f.RowPoint(3));
@@ -262,7 +262,7 @@ void TstFontListView::shiftClickMarksRange() {
     QCOMPARE(f.View.ItemIndex(), 0);
 }
 
-void TstFontListView::clicksInAndBesideCheckColumn() {
+void TestFontListView::clicksInAndBesideCheckColumn() {
     TFixture f(Numbered(6));
     QTest::mouseClick(&f.View, Qt::LeftButton, {}, f.RowPoint(2, 12));
     QCOMPARE(f.Marked(), QList<int>{2});
@@ -281,7 +281,7 @@ void TstFontListView::clicksInAndBesideCheckColumn() {
     QVERIFY_THROWS_EXCEPTION(EOVRangeError, f.View.Select(6, true, false));
 }
 
-void TstFontListView::collectionMarksFollowFileName() {
+void TestFontListView::collectionMarksFollowFileName() {
     TTestDir dir;
     const QString ttc =
         dir.Write(QStringLiteral("pair.ttc"),
@@ -309,7 +309,7 @@ void TstFontListView::collectionMarksFollowFileName() {
 }
 
 // Face.ttf and face.ttf are two files: marking and the mark restore both say so.
-void TstFontListView::marksTellLetterCaseApart() {
+void TestFontListView::marksTellLetterCaseApart() {
     TTestDir dir;
     TOVFontListView view;
     view.resize(400, 400);
@@ -331,7 +331,7 @@ void TstFontListView::marksTellLetterCaseApart() {
     QCOMPARE(view.Selection().first().Index, upper);
 }
 
-void TstFontListView::quickSearchRestarts() {
+void TestFontListView::quickSearchRestarts() {
     TFixture f({QStringLiteral("Batang"), QStringLiteral("Arial Black"), QStringLiteral("Arial")});
     f.View.setFocus();
     QCOMPARE(f.View.Fonts()[0]->GetName(), QStringLiteral("Arial"));
@@ -355,7 +355,7 @@ void TstFontListView::quickSearchRestarts() {
     QCOMPARE(seen.last(), QString());
 }
 
-void TstFontListView::koreanComposition() {
+void TestFontListView::koreanComposition() {
     TFixture f({QStringLiteral("바탕"), QStringLiteral("나눔명조"), QStringLiteral("나눔고딕")});
     f.View.setFocus();
     QCOMPARE(f.View.Fonts()[2]->GetName(), QStringLiteral("바탕"));
@@ -389,7 +389,7 @@ void TstFontListView::koreanComposition() {
     QCOMPARE(f.View.SearchText(), QString());
 }
 
-void TstFontListView::titleColours_data() {
+void TestFontListView::titleColours_data() {
     QTest::addColumn<QColor>("back");
     QTest::addColumn<int>("otherTitle");
     QTest::addColumn<bool>("currentLight");
@@ -397,7 +397,7 @@ void TstFontListView::titleColours_data() {
     QTest::newRow("dark background") << QColor(20, 20, 40) << 204 << true;
 }
 
-void TstFontListView::titleColours() {
+void TestFontListView::titleColours() {
     QFETCH(QColor, back);
     QFETCH(int, otherTitle);
     QFETCH(bool, currentLight);
@@ -433,14 +433,14 @@ void TstFontListView::titleColours() {
     QCOMPARE(QColor(page.pixel(3, f.View.ItemHeight() - 1)), QColor(204, 204, 204)); // bottom line
 }
 
-void TstFontListView::marksShowClearly_data() {
+void TestFontListView::marksShowClearly_data() {
     QTest::addColumn<QColor>("back");
     QTest::newRow("white background") << QColor(Qt::white);
     QTest::newRow("dark background") << QColor(20, 20, 40);
 }
 
 // A marked row has a check mark and a tint of its own: no skin needed, any background.
-void TstFontListView::marksShowClearly() {
+void TestFontListView::marksShowClearly() {
     QFETCH(QColor, back);
     TFixture f(Numbered(3));
     f.View.SetBackColor(back);
@@ -476,7 +476,7 @@ void TstFontListView::marksShowClearly() {
 }
 
 // The text of a row whose face cannot be drawn comes from the language file.
-void TstFontListView::failureTextFromLanguage() {
+void TestFontListView::failureTextFromLanguage() {
     TTestDir dir;
     dir.Write(QStringLiteral("lang/wide.lang"),
               "[RES]\nOVSTR_MSG_CANNOT_DRAW=WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW %s\n[formMain]\n");
@@ -512,7 +512,7 @@ void TstFontListView::failureTextFromLanguage() {
     }
 }
 
-void TstFontListView::rowHeightChangeKeepsCurrentRow_data() {
+void TestFontListView::rowHeightChangeKeepsCurrentRow_data() {
     QTest::addColumn<TViewAction>("change");
     QTest::addColumn<bool>("scrolledAway");
     const TViewAction size36 = [](TFixture &F) {
@@ -532,7 +532,7 @@ void TstFontListView::rowHeightChangeKeepsCurrentRow_data() {
 }
 
 // The current row at the bottom of the view stays in view when the rows grow taller.
-void TstFontListView::rowHeightChangeKeepsCurrentRow() {
+void TestFontListView::rowHeightChangeKeepsCurrentRow() {
     QFETCH(TViewAction, change);
     QFETCH(bool, scrolledAway);
     TFixture f(Numbered(80));
@@ -556,7 +556,7 @@ void TstFontListView::rowHeightChangeKeepsCurrentRow() {
     }
 }
 
-void TstFontListView::paintsOnlyChangedRows_data() {
+void TestFontListView::paintsOnlyChangedRows_data() {
     QTest::addColumn<TViewAction>("action");
     QTest::addColumn<QList<int>>("rows");
     // The fixture has 12 rows on screen, row 2 current.
@@ -580,7 +580,7 @@ void TstFontListView::paintsOnlyChangedRows_data() {
 }
 
 // A change of the current row or of one mark repaints the rows concerned, not the page.
-void TstFontListView::paintsOnlyChangedRows() {
+void TestFontListView::paintsOnlyChangedRows() {
     QFETCH(TViewAction, action);
     QFETCH(QList<int>, rows);
     TFixture f(Numbered(30));
@@ -590,7 +590,7 @@ void TstFontListView::paintsOnlyChangedRows() {
     QCOMPARE(f.RowsRepaintedBy([&] { action(f); }), rows);
 }
 
-void TstFontListView::emptyListIsQuiet() {
+void TestFontListView::emptyListIsQuiet() {
     TOVFontListView view;
     view.resize(300, 300);
     view.show();
@@ -605,5 +605,5 @@ void TstFontListView::emptyListIsQuiet() {
     QVERIFY_THROWS_EXCEPTION(EOVRangeError, view.Select(0, true, true));
 }
 
-QTEST_MAIN(TstFontListView)
+QTEST_MAIN(TestFontListView)
 #include "tst_fontlistview.moc"

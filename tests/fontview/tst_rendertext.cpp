@@ -30,7 +30,7 @@ QList<int> InkRows(const QImage &Image, const QRect &Rect, QRgb Back) {
 
 } // namespace
 
-class TstRenderText : public QObject {
+class TestRenderText : public QObject {
     Q_OBJECT
 
 private slots:
@@ -40,7 +40,7 @@ private slots:
     void lineFeedDrawsTwoLines();
 };
 
-void TstRenderText::reduce_data() {
+void TestRenderText::reduce_data() {
     QTest::addColumn<int>("factor");
     QTest::addColumn<QList<int>>("block"); // grey levels of the block, row by row
     QTest::addColumn<int>("expected");
@@ -56,7 +56,7 @@ void TstRenderText::reduce_data() {
     QTest::newRow("factor 5 uses the 4x4 corner") << 5 << five << ((16 * 120) >> 4);
 }
 
-void TstRenderText::reduce() {
+void TestRenderText::reduce() {
     QFETCH(int, factor);
     QFETCH(QList<int>, block);
     QFETCH(int, expected);
@@ -74,7 +74,7 @@ void TstRenderText::reduce() {
     QCOMPARE(out.pixel(2, 2), qRgb(1, 2, 3));
 }
 
-void TstRenderText::writesExactlyTheRectangle() {
+void TestRenderText::writesExactlyTheRectangle() {
     if (!QFile::exists(DejaVu))
         QSKIP("fonts-dejavu-core is not installed");
     QImage target(140, 60, QImage::Format_RGB32);
@@ -106,7 +106,7 @@ void TstRenderText::writesExactlyTheRectangle() {
     QVERIFY(grey);
 }
 
-void TstRenderText::lineFeedDrawsTwoLines() {
+void TestRenderText::lineFeedDrawsTwoLines() {
     if (!QFile::exists(DejaVu))
         QSKIP("fonts-dejavu-core is not installed");
     const auto metrics = TOVFaceRenderer::Instance().Metrics(Font(24));
@@ -126,5 +126,5 @@ void TstRenderText::lineFeedDrawsTwoLines() {
     QVERIFY2(std::abs(step - metrics->Height() / 2) <= 1, qPrintable(QString::number(step)));
 }
 
-QTEST_MAIN(TstRenderText)
+QTEST_MAIN(TestRenderText)
 #include "tst_rendertext.moc"

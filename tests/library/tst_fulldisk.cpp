@@ -63,14 +63,14 @@ bool FillUp(const QString &Path) {
 
 } // namespace
 
-class TstFullDisk : public QObject {
+class TestFullDisk : public QObject {
     Q_OBJECT
 
 private slots:
     void failedSavesKeepOldFiles();
 };
 
-void TstFullDisk::failedSavesKeepOldFiles() {
+void TestFullDisk::failedSavesKeepOldFiles() {
     if (!OVInTestChild()) {
         OVRunInTestChild({QStringLiteral("unshare"), QStringLiteral("-m")});
         return;
@@ -140,5 +140,5 @@ void TstFullDisk::failedSavesKeepOldFiles() {
     QVERIFY(!Again.FindGroup(QStringLiteral("New group")).isNull());
 }
 
-QTEST_GUILESS_MAIN(TstFullDisk)
+QTEST_GUILESS_MAIN(TestFullDisk)
 #include "tst_fulldisk.moc"

@@ -102,7 +102,7 @@ const QByteArray ExampleXml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
 
 } // namespace
 
-class TstLibrary : public QObject {
+class TestLibrary : public QObject {
     Q_OBJECT
 
 private slots:
@@ -137,18 +137,18 @@ private:
     QString LibraryPath(const TTestDir &Dir) { return Dir.Path(OVLibraryXml::FileName); }
 };
 
-void TstLibrary::initTestCase() {
+void TestLibrary::initTestCase() {
     // The shipped English texts name the starter group and set.
     OFLang = new TOVLangManager(QStringLiteral("english"),
                                 QStringLiteral(OV_TEST_DATA_DIR "/../../data"));
 }
 
-void TstLibrary::cleanupTestCase() {
+void TestLibrary::cleanupTestCase() {
     delete OFLang;
     OFLang = nullptr;
 }
 
-void TstLibrary::firstStartBuildsStarterWithoutWriting() {
+void TestLibrary::firstStartBuildsStarterWithoutWriting() {
     TTestDir Dir;
     TOVOrvelFontLibrary Library;
     QVERIFY(!Library.Load(LibraryPath(Dir)));
@@ -176,7 +176,7 @@ void TstLibrary::firstStartBuildsStarterWithoutWriting() {
     QCOMPARE(ReadAll(LibraryPath(Dir)), Expected);
 }
 
-void TstLibrary::savedFileRoundTripsByteForByte_data() {
+void TestLibrary::savedFileRoundTripsByteForByte_data() {
     QTest::addColumn<QByteArray>("Input");
     QTest::addColumn<QByteArray>("Saved");
     QTest::newRow("own format") << ExampleXml << ExampleXml;
@@ -194,7 +194,7 @@ void TstLibrary::savedFileRoundTripsByteForByte_data() {
     QTest::newRow("escapes and non-ASCII") << Text << Text;
 }
 
-void TstLibrary::savedFileRoundTripsByteForByte() {
+void TestLibrary::savedFileRoundTripsByteForByte() {
     QFETCH(QByteArray, Input);
     QFETCH(QByteArray, Saved);
     TTestDir Dir;
@@ -209,7 +209,7 @@ void TstLibrary::savedFileRoundTripsByteForByte() {
     QCOMPARE(ReadAll(Path), Saved);
 }
 
-void TstLibrary::malformedFileRaisesAndStaysUntouched() {
+void TestLibrary::malformedFileRaisesAndStaysUntouched() {
     TTestDir Dir;
     const QByteArray Bad = "<?xml version=\"1.0\"?>\n<library>\n  <groups>\n"
                            "    <group name=\"x\">\n  </groups>\n</library>\n";
@@ -231,7 +231,7 @@ void TstLibrary::malformedFileRaisesAndStaysUntouched() {
     QCOMPARE(ReadAll(Path), Bad);
 }
 
-void TstLibrary::deepDocumentRefused_data() {
+void TestLibrary::deepDocumentRefused_data() {
     QTest::addColumn<int>("Depth");
     QTest::addColumn<bool>("Refused");
     QTest::newRow("as deep as allowed") << OVLibraryXml::MaxDepth << false;
@@ -240,7 +240,7 @@ void TstLibrary::deepDocumentRefused_data() {
     QTest::newRow("1,000,000 levels") << 1'000'000 << true;
 }
 
-void TstLibrary::deepDocumentRefused() {
+void TestLibrary::deepDocumentRefused() {
     QFETCH(int, Depth);
     QFETCH(bool, Refused);
     TTestDir Dir;
@@ -261,7 +261,7 @@ void TstLibrary::deepDocumentRefused() {
     QCOMPARE(ReadAll(Path), Xml);
 }
 
-void TstLibrary::unreadableFileRefused_data() {
+void TestLibrary::unreadableFileRefused_data() {
     QTest::addColumn<THostileFile>("Kind");
     QTest::newRow("FIFO") << THostileFile::hfFifo;
     QTest::newRow("link to /dev/zero") << THostileFile::hfDevZeroLink;
@@ -269,7 +269,7 @@ void TstLibrary::unreadableFileRefused_data() {
     QTest::newRow("folder") << THostileFile::hfFolder;
 }
 
-void TstLibrary::unreadableFileRefused() {
+void TestLibrary::unreadableFileRefused() {
     QFETCH(THostileFile, Kind);
     TTestDir Dir;
     const QString Path = LibraryPath(Dir);
@@ -292,7 +292,7 @@ void TstLibrary::unreadableFileRefused() {
     QCOMPARE(After.size(), Before.size());
 }
 
-void TstLibrary::failedSaveNamesFile() {
+void TestLibrary::failedSaveNamesFile() {
     TTestDir Dir;
     TOVOrvelFontLibrary Library;
     QVERIFY(!Library.Load(Dir.Path(QStringLiteral("gone/library.xml"))));
@@ -305,7 +305,7 @@ void TstLibrary::failedSaveNamesFile() {
     QVERIFY(Library.LastError().isEmpty());
 }
 
-void TstLibrary::missingListsBehaveAsEmpty() {
+void TestLibrary::missingListsBehaveAsEmpty() {
     TTestDir Dir;
     const QString Folder = Dir.MakeDir(QStringLiteral("f"));
     const QString Path = Dir.Write(OVLibraryXml::FileName, "<other/>");
@@ -327,7 +327,7 @@ void TstLibrary::missingListsBehaveAsEmpty() {
     QCOMPARE(ReadAll(Path), QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<other/>\n"));
 }
 
-void TstLibrary::groupsAndFolders() {
+void TestLibrary::groupsAndFolders() {
     TTestDir Dir;
     const QString Serif = Dir.MakeDir(QStringLiteral("Fonts/Serif"));
     const QString Sans = Dir.MakeDir(QStringLiteral("Fonts/Sans"));
@@ -366,7 +366,7 @@ void TstLibrary::groupsAndFolders() {
     QCOMPARE(Names, QStringList({LangStr(LK_SAMPLE_GROUP), QStringLiteral("Play")}));
 }
 
-void TstLibrary::setPathRules() {
+void TestLibrary::setPathRules() {
     TTestDir Dir;
     const QString Font = Dir.Write(QStringLiteral("Fonts/a.ttf"), "x");
     TOVOrvelFontLibrary Library;
@@ -391,7 +391,7 @@ void TstLibrary::setPathRules() {
     QVERIFY(Library.FindSet(Set).isNull());
 }
 
-void TstLibrary::vanishedPaths_data() {
+void TestLibrary::vanishedPaths_data() {
     QTest::addColumn<QString>("Stored");   // relative to the temporary folder
     QTest::addColumn<QString>("Existing"); // file or folder that exists, "" none
     QTest::addColumn<QString>("Present");  // labels of attached media, comma separated
@@ -434,7 +434,7 @@ void TstLibrary::vanishedPaths_data() {
         << "home/Locked/Fonts" << false << "home/Locked";
 }
 
-void TstLibrary::vanishedPaths() {
+void TestLibrary::vanishedPaths() {
     QFETCH(QString, Stored);
     QFETCH(QString, Existing);
     QFETCH(QString, Present);
@@ -515,7 +515,7 @@ void TstLibrary::vanishedPaths() {
     }
 }
 
-void TstLibrary::getFolderNeverRemoves() {
+void TestLibrary::getFolderNeverRemoves() {
     TTestDir Dir;
     Dir.MakeDir(QStringLiteral("media/NEW/Fonts"));
     TOVOrvelFontLibrary Library;
@@ -531,7 +531,7 @@ void TstLibrary::getFolderNeverRemoves() {
     QCOMPARE(Library.GetFolder(G, 0).text(), Dir.Path(QStringLiteral("home/Gone")));
 }
 
-void TstLibrary::updateSetFonts() {
+void TestLibrary::updateSetFonts() {
     TTestDir Dir;
     TOVOrvelFontLibrary Library;
     Library.Load(LibraryPath(Dir));
@@ -565,7 +565,7 @@ void TstLibrary::updateSetFonts() {
     QCOMPARE(Texts(QStringLiteral("two")), QStringList({QStringLiteral("/dst/b (2).otf")}));
 }
 
-void TstLibrary::installedFontsCache() {
+void TestLibrary::installedFontsCache() {
     TOVOrvelFontLibrary Library;
     int Calls = 0;
     QStringList Source{QStringLiteral("/f/b.ttf"), QStringLiteral("/f/A.ttf"),
@@ -588,7 +588,7 @@ void TstLibrary::installedFontsCache() {
     QVERIFY(Library.IsInstalled(QStringLiteral("/f/d.ttf")));
 }
 
-void TstLibrary::importFolderListTwice() {
+void TestLibrary::importFolderListTwice() {
     TTestDir Dir;
     const QString Serif = Dir.MakeDir(QStringLiteral("Serif"));
     const QString Sans = Dir.MakeDir(QStringLiteral("Sans"));
@@ -618,7 +618,7 @@ void TstLibrary::importFolderListTwice() {
     QVERIFY(!Library.ImportFolderList(Dir.Path(QStringLiteral("none.list"))));
 }
 
-void TstLibrary::importFavoriteList() {
+void TestLibrary::importFavoriteList() {
     TTestDir Dir;
     const QString Arial = Dir.Write(QStringLiteral("Fonts/arial.ttf"), "x");
     const QString Times = Dir.Write(QStringLiteral("Fonts/times.ttf"), "x");
@@ -650,7 +650,7 @@ void TstLibrary::importFavoriteList() {
     QCOMPARE(Library.FindSet(QStringLiteral("Favorites(1)")).firstChildElement().text(), Times);
 }
 
-void TstLibrary::importOldSettingsChoosesByName() {
+void TestLibrary::importOldSettingsChoosesByName() {
     TTestDir Dir;
     const QString Folder = Dir.MakeDir(QStringLiteral("Fonts"));
     const QByteArray Line = "1Mine=" + Folder.toUtf8() + "\n";
@@ -664,7 +664,7 @@ void TstLibrary::importOldSettingsChoosesByName() {
     QCOMPARE(Library.FindSet(QStringLiteral("Mine=") + Folder).isNull(), false);
 }
 
-void TstLibrary::mediumRootOfRealPaths_data() {
+void TestLibrary::mediumRootOfRealPaths_data() {
     QTest::addColumn<QString>("Path");
     QTest::addColumn<QString>("Root");
     QTest::newRow("udisks") << "/media/ann/STICK/Fonts/a.ttf"
@@ -681,7 +681,7 @@ void TstLibrary::mediumRootOfRealPaths_data() {
                               << "";
 }
 
-void TstLibrary::mediumRootOfRealPaths() {
+void TestLibrary::mediumRootOfRealPaths() {
     QFETCH(QString, Path);
     QFETCH(QString, Root);
     const TOVLibraryMedia Media;
@@ -693,7 +693,7 @@ void TstLibrary::mediumRootOfRealPaths() {
         QVERIFY(Media.IsGone(Path));
 }
 
-void TstLibrary::expandedStates() {
+void TestLibrary::expandedStates() {
     TTestDir Dir;
     TOVOrvelFontLibrary Library;
     Library.Load(LibraryPath(Dir));
@@ -705,7 +705,7 @@ void TstLibrary::expandedStates() {
     QVERIFY(Library.ToXml().contains("<group name=\"New\" expanded=\"true\"/>"));
 }
 
-void TstLibrary::programMediumFromProgramDrive() {
+void TestLibrary::programMediumFromProgramDrive() {
     const TOVLibraryMedia Media;
     const QString Saved = ProgramDrive;
     const int SavedType = ProgramDriveType;
@@ -722,5 +722,5 @@ void TstLibrary::programMediumFromProgramDrive() {
     ProgramDriveType = SavedType;
 }
 
-QTEST_GUILESS_MAIN(TstLibrary)
+QTEST_GUILESS_MAIN(TestLibrary)
 #include "tst_library.moc"

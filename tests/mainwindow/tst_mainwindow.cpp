@@ -2,6 +2,7 @@
 // the test (with the language files), a sandboxed home and XDG folders, real fixture font
 // files, the real library pane with its delay, and the real program for a second start.
 
+#include "app/fill/ovlibraryfill.h"
 #include "app/formerrorfiles.h"
 #include "app/formmain.h"
 #include "app/formscanning.h"
@@ -11,6 +12,7 @@
 #include "app/settings/setting.h"
 #include "app/singleinstance.h"
 #include "fontview/ovfontlistview.h"
+#include "platform/instancechannel.h"
 #include "platform/signalwatcher.h"
 #include "platform/textcompare.h"
 #include "support/sfntwriter.h"
@@ -18,20 +20,31 @@
 #include "ui/langmanager.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QCursor>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QEnterEvent>
 #include <QFile>
+#include <QHoverEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocalSocket>
+#include <QMenu>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTimer>
+#include <QToolButton>
 #include <QtTest>
 
 #include <csignal>
+#include <functional>
 #include <memory>
+#include <sys/types.h>
 
 namespace {
 
@@ -47,6 +60,48 @@ void CopyTree(const QString &From, const QString &To) {
         else
             QFile::copy(Entry.filePath(), Target);
     }
+}
+
+// Answers the next modal window or pop-up menu of type T from the event loop, looking
+// again until it is up: one that comes up late is still answered, so the test never waits
+// in it; after TimeoutMs it stops looking and Answered() stays false, which the test then
+// reports.
+template <class T> class TWindowAnswer {
+public:
+    explicit TWindowAnswer(std::function<void(T &)> Answer, int TimeoutMs = 20000)
+        : FAnswer(std::move(Answer)) {
+        FClock.start();
+        FTimer.setInterval(10);
+        QObject::connect(&FTimer, &QTimer::timeout, [this, TimeoutMs] {
+            auto *Window = qobject_cast<T *>(QApplication::activeModalWidget());
+            if (!Window)
+                Window = qobject_cast<T *>(QApplication::activePopupWidget());
+            if (Window) {
+                FTimer.stop();
+                FAnswered = true;
+                FAnswer(*Window);
+            } else if (FClock.elapsed() > TimeoutMs) {
+                FTimer.stop();
+            }
+        });
+        FTimer.start();
+    }
+    bool Answered() const { return FAnswered; }
+
+private:
+    std::function<void(T &)> FAnswer;
+    QTimer FTimer;
+    QElapsedTimer FClock;
+    bool FAnswered = false;
+};
+
+// The object names of a menu's visible items, a submenu by its menu's name.
+QStringList VisibleItems(const QMenu &Menu) {
+    QStringList Names;
+    for (const QAction *Item : Menu.actions())
+        if (Item->isVisible() && !Item->isSeparator())
+            Names << (Item->menu() ? Item->menu()->objectName() : Item->objectName());
+    return Names;
 }
 
 } // namespace
@@ -67,21 +122,36 @@ class TestMainWindow : public QObject {
         return Main;
     }
 
-    // A group "Fixtures" holding Folder, focused; waits for the pane's delayed fill.
-    TOVTreePanelItem *ShowGroup(TfMain &Main, const QString &Folder, const QString &Name) {
-        Main.Library->AddGroup(Name);
+    // A group Name (made when missing) that holds Folder, in the library and the pane.
+    TOVTreePanelItem *AddGroup(TfMain &Main, const QString &Folder, const QString &Name) {
+        if (Main.Library->FindGroup(Name).isNull())
+            Main.Library->AddGroup(Name);
         Main.Library->AddFolder(Name, Folder);
         OVRebuildLibraryPane(*Main.pLibrary, *Main.Library,
-                             [](const QString &F) { return TfMain::ListFolderFonts(F); });
+                             [](const QString &F) { return TOVLibraryFill::ListFolderFonts(F); });
         TOVTreePanelItems &Items = Main.pLibrary->GetSections(0)->Items();
-        TOVTreePanelItem *Item = Items.Items(Items.IndexOfCaption(Name));
-        Main.pLibrary->SetFocusedItem(Item);
-        return Item;
+        return Items.Items(Items.IndexOfCaption(Name));
     }
 
-    void WaitForFill(TfMain &Main) {
-        QTest::qWait(TOVTreePanel::DefaultChangeDelay + 50);
-        QTRY_VERIFY_WITH_TIMEOUT(!Main.Filling(), 20000);
+    // Runs Trigger and waits until an item is shown and no fill runs or waits any more.
+    [[nodiscard]] bool Shows(TfMain &Main, const std::function<void()> &Trigger) {
+        QSignalSpy Shown(&Main, &TfMain::LibraryItemShown);
+        Trigger();
+        return QTest::qWaitFor([&] { return !Shown.isEmpty() && !Main.Fill().Busy(); }, 20000);
+    }
+
+    // Focuses Item; true once the pane's delayed change has shown it.
+    [[nodiscard]] bool ShowItem(TfMain &Main, TOVTreePanelItem *Item) {
+        return Shows(Main, [&] { Main.pLibrary->SetFocusedItem(Item); });
+    }
+
+    [[nodiscard]] bool ShowGroup(TfMain &Main, const QString &Folder, const QString &Name) {
+        return ShowItem(Main, AddGroup(Main, Folder, Name));
+    }
+
+    // Shows the window; true once the item shown last at the previous close is shown.
+    [[nodiscard]] bool ShowWindow(TfMain &Main) {
+        return Shows(Main, [&] { Main.show(); });
     }
 
     QStringList ShownNames(TfMain &Main, bool Sorted = true) {
@@ -176,7 +246,7 @@ private slots:
             QCOMPARE(Main->pLibrary->GetSections(0)->Items().Count(), 2);
             QCOMPARE(Main->pLibrary->GetSections(1)->Items().Count(), 1);
             QVERIFY(!QFile::exists(FDataFolder + QStringLiteral("/library.xml")));
-            QCOMPARE(Main->FocusedKind(), QString());
+            QCOMPARE(Main->FocusedKind(), TOVItemKind::ikNone);
         }
         TOVOrvelFontLibrary Saved;
         QVERIFY(Saved.Load(FDataFolder + QStringLiteral("/library.xml")));
@@ -187,21 +257,20 @@ private slots:
     void folderScanListsFontFiles() {
         // Upper-case extension and OpenType count; a text file and an empty font file do not.
         QStringList Paths;
-        QCOMPARE(TfMain::ListFolderFonts(FFixtures + QStringLiteral("/plain"), &Paths), 4);
+        QCOMPARE(TOVLibraryFill::ListFolderFonts(FFixtures + QStringLiteral("/plain"), &Paths), 4);
         Paths.sort();
         QCOMPARE(Paths, (QStringList{FFixtures + QStringLiteral("/plain/SERIFBOLD.TTF"),
                                      FFixtures + QStringLiteral("/plain/cjk.ttc"),
                                      FFixtures + QStringLiteral("/plain/roman.otf"),
                                      FFixtures + QStringLiteral("/plain/sans.ttf")}));
-        QCOMPARE(TfMain::ListFolderFonts(FFixtures + QStringLiteral("/missing")), 0);
+        QCOMPARE(TOVLibraryFill::ListFolderFonts(FFixtures + QStringLiteral("/missing")), 0);
     }
 
     void groupFillsListWithCountAndSize() {
         auto Main = NewWindow();
         Main->show();
-        ShowGroup(*Main, FFixtures + QStringLiteral("/plain"), QStringLiteral("Fixtures"));
-        WaitForFill(*Main);
-        QCOMPARE(Main->MasterFonts->Count(), 13);
+        QVERIFY(ShowGroup(*Main, FFixtures + QStringLiteral("/plain"), QStringLiteral("Fixtures")));
+        QCOMPARE(Main->Fill().MasterFonts().Count(), 13);
         QCOMPARE(ShownNames(*Main), FPlainNames);
         // The collection file counts once in the size.
         qint64 Size = 0;
@@ -212,7 +281,7 @@ private slots:
             Main->lFontCount->text(),
             QStringLiteral("<b>13</b> %1 (<b>%2</b> MB)").arg(LangStr("OVSTR_FONTS"), Megabytes));
         QVERIFY(!Main->lLoadFailed->isVisible());
-        QVERIFY(Main->FailedFiles.isEmpty());
+        QVERIFY(Main->Fill().FailedFiles().isEmpty());
         // Marking one face of the collection adds the file's size once.
         const TOVFontList &Rows = Main->FontListView->Fonts();
         for (int i = 0; i < Rows.Count(); ++i)
@@ -223,6 +292,31 @@ private slots:
             'f', 2);
         QCOMPARE(Main->lSelInfo2->text(),
                  LangFormat(QStringLiteral("OVSTR_SELINFO1"), {1, CjkMegabytes}));
+    }
+
+    // Commands take the marked fonts in marking order, else the current font, else none.
+    void workingSelection() {
+        auto Main = NewWindow();
+        Main->show();
+        QVERIFY(ShowGroup(*Main, FFixtures + QStringLiteral("/plain"), QStringLiteral("Fixtures")));
+        QCOMPARE(Main->GatherSelectedFonts(), 1);
+        QVERIFY(ShowGroup(*Main, FSandbox->MakeDir(QStringLiteral("nofonts")),
+                          QStringLiteral("Empty")));
+        QCOMPARE(Main->GatherSelectedFonts(), 0);
+        QVERIFY(Main->SelectedFiles.isEmpty());
+        QVERIFY(ShowGroup(*Main, FFixtures + QStringLiteral("/plain"), QStringLiteral("Fixtures")));
+        TOVFontListView &View = *Main->FontListView;
+        const auto Entry = [&](int Row) {
+            return TOVMarkedFont{View.Fonts()[Row]->FileName(), Row};
+        };
+        View.SetItemIndex(2);
+        QCOMPARE(Main->GatherSelectedFonts(), 1);
+        QCOMPARE(Main->SelectedFiles, TOVSelectionList{Entry(2)});
+        View.Select(3, true, true);
+        View.Select(1, true, true);
+        QCOMPARE(Main->GatherSelectedFonts(), 2);
+        QCOMPARE(Main->SelectedFiles, (TOVSelectionList{Entry(3), Entry(1)}));
+        QCOMPARE(Main->SelectedRecord(Main->SelectedFiles[0]), View.Fonts()[3]);
     }
 
     void filterKeepsPassingRecords_data() {
@@ -252,10 +346,9 @@ private slots:
         QFETCH(QStringList, Expected);
         auto Main = NewWindow();
         Main->show();
-        ShowGroup(*Main, FFixtures + QStringLiteral("/plain"), QStringLiteral("Fixtures"));
-        WaitForFill(*Main);
-        for (int i = 0; i < Main->MasterFonts->Count(); ++i) {
-            TOVFontInfo *Record = Main->MasterFonts->GetItems(i);
+        QVERIFY(ShowGroup(*Main, FFixtures + QStringLiteral("/plain"), QStringLiteral("Fixtures")));
+        for (int i = 0; i < Main->Fill().MasterFonts().Count(); ++i) {
+            TOVFontInfo *Record = Main->Fill().MasterFonts().GetItems(i);
             if (Record->GetName() == QLatin1String("DejaVu Sans"))
                 Record->SetTags(QStringLiteral("serif,script"));
             else if (Record->GetName() == QLatin1String("DejaVu Serif Bold"))
@@ -289,21 +382,20 @@ private slots:
         auto Main = NewWindow();
         Main->show();
         int Steps = 0;
-        Main->OnFillStep = [&](int Index, int) {
+        Main->Fill().OnStep = [&](int Index, int) {
             Steps = Index + 1;
             if (Index == 10) // ten files read: Cancel, as the user clicks it
                 fScanning->btnCancel->click();
         };
-        ShowGroup(*Main, FFixtures + QStringLiteral("/many"), QStringLiteral("Many"));
-        WaitForFill(*Main);
+        QVERIFY(ShowGroup(*Main, FFixtures + QStringLiteral("/many"), QStringLiteral("Many")));
         QCOMPARE(Steps, 11);
         QStringList Files;
-        for (int i = 0; i < Main->MasterFonts->Count(); ++i)
-            Files << Main->MasterFonts->GetItems(i)->FileName();
+        for (int i = 0; i < Main->Fill().MasterFonts().Count(); ++i)
+            Files << Main->Fill().MasterFonts().GetItems(i)->FileName();
         Files.removeDuplicates();
         QCOMPARE(Files.size(), 10);
         const QStringList Names = ShownNames(*Main, false);
-        QCOMPARE(Names.size(), Main->MasterFonts->Count());
+        QCOMPARE(Names.size(), Main->Fill().MasterFonts().Count());
         for (int i = 1; i < Names.size(); ++i)
             QVERIFY2(OVCompareText(Names[i - 1], Names[i]) <= 0, qPrintable(Names[i]));
         QVERIFY(!Main->lLoadFailed->isVisible());
@@ -313,22 +405,141 @@ private slots:
     void failedFilesShowMarkAndList() {
         auto Main = NewWindow();
         Main->show();
-        ShowGroup(*Main, FFixtures + QStringLiteral("/broken"), QStringLiteral("Broken"));
-        WaitForFill(*Main);
+        QVERIFY(ShowGroup(*Main, FFixtures + QStringLiteral("/broken"), QStringLiteral("Broken")));
         QCOMPARE(ShownNames(*Main), QStringList{"DejaVu Sans"});
-        QCOMPARE(Main->FailedFiles, QStringList{FFixtures + QStringLiteral("/broken/bad.ttf")});
+        QCOMPARE(Main->Fill().FailedFiles(),
+                 QStringList{FFixtures + QStringLiteral("/broken/bad.ttf")});
         QVERIFY(Main->lLoadFailed->isVisible());
 
         QString Listed;
-        QTimer::singleShot(200, [&] {
-            auto *Window = qobject_cast<TfErrorFiles *>(QApplication::activeModalWidget());
-            if (!Window)
-                return;
-            Listed = Window->mList->toPlainText();
-            Window->btnClose->click();
+        const TWindowAnswer<TfErrorFiles> Answer([&](TfErrorFiles &Window) {
+            Listed = Window.mList->toPlainText();
+            Window.btnClose->click();
         });
         QTest::mouseClick(Main->lLoadFailed, Qt::LeftButton);
+        QVERIFY2(Answer.Answered(), "the list of failed files did not open");
         QCOMPARE(Listed, FFixtures + QStringLiteral("/broken/bad.ttf"));
+    }
+
+    void undrawableFaceFailsAtEveryShowing() {
+        // Names the reader accepts, but no outlines: the row cannot be drawn.
+        const QString Broken =
+            FSandbox->Write(QStringLiteral("fonts/undrawable/broken.ttf"),
+                            TSfntBuilder::Simple(QStringLiteral("Undrawable")).Build());
+        auto Main = NewWindow();
+        Main->show();
+        AddGroup(*Main, QFileInfo(Broken).path(), QStringLiteral("Undrawable"));
+        TOVTreePanelItem *Plain =
+            AddGroup(*Main, FFixtures + QStringLiteral("/plain"), QStringLiteral("Plain"));
+        TOVTreePanelItems &Items = Main->pLibrary->GetSections(0)->Items();
+        TOVTreePanelItem *Undrawable =
+            Items.Items(Items.IndexOfCaption(QStringLiteral("Undrawable")));
+        for (int Showing = 1; Showing <= 2; ++Showing) {
+            QVERIFY(ShowItem(*Main, Undrawable));
+            Main->FontListView->RenderClient(); // the row is drawn, as on screen
+            QCOMPARE(Main->Fill().FailedFiles(), QStringList{Broken});
+            QVERIFY2(Main->lLoadFailed->isVisible(), qPrintable(QString::number(Showing)));
+            QVERIFY(ShowItem(*Main, Plain));
+            QVERIFY(Main->Fill().FailedFiles().isEmpty());
+            QVERIFY(!Main->lLoadFailed->isVisible());
+        }
+    }
+
+    void menuTitleLetGoWhenMenuCloses() {
+        auto Main = NewWindow();
+        QVERIFY(ShowWindow(*Main));
+        QToolButton *Title = Main->tbFont;
+        // The title's look, as the bar shows it (the button alone paints no background).
+        const auto Look = [&] {
+            return Main->tbMainMenu->grab().toImage().pixelColor(Title->geometry().topLeft() +
+                                                                 QPoint(2, 2));
+        };
+        const QColor Plain = Look();
+        // The pointer went over the title and away again while its menu had the mouse,
+        // as a desktop does when the menu is closed by a click elsewhere: the title heard
+        // it come but not go.
+        QCursor::setPos(Main->FontListView->mapToGlobal(Main->FontListView->rect().center()));
+        const QPointF Inside = Title->rect().center();
+        QEnterEvent Enter(Inside, Inside, Title->mapToGlobal(Inside));
+        QCoreApplication::sendEvent(Title, &Enter);
+        QHoverEvent Hover(QEvent::HoverEnter, Inside, Title->mapToGlobal(Inside), QPointF(-1, -1));
+        QCoreApplication::sendEvent(Title, &Hover);
+        Title->setAttribute(Qt::WA_UnderMouse, true);
+        QVERIFY(Look() != Plain);
+        const TWindowAnswer<QMenu> Close(
+            [&](QMenu &Menu) { QTest::mouseClick(&Menu, Qt::LeftButton, {}, QPoint(-40, -40)); });
+        Title->showMenu();
+        QVERIFY(Close.Answered());
+        QTRY_COMPARE(Look(), Plain);
+    }
+
+    void barsHoldTheirControls_data() {
+        QTest::addColumn<QSize>("Asked");
+        QTest::newRow("small") << QSize(560, 420);
+        QTest::newRow("narrower than designed") << QSize(780, 560);
+        QTest::newRow("as designed") << QSize(997, 737);
+    }
+
+    void barsHoldTheirControls() {
+        QFETCH(QSize, Asked);
+        auto Main = NewWindow();
+        OFSetting->Width = Asked.width();
+        OFSetting->Height = Asked.height();
+        QVERIFY(ShowWindow(*Main));
+        QVERIFY(Main->width() >= qMin(Asked.width(), Main->minimumWidth()));
+        QVERIFY(Main->height() >= 400);
+        // Every control of the tool bar and the list bar shows whole, none over another
+        // (but the two colour swatches, which overlap as designed).
+        for (QWidget *Bar : {Main->pToolbar, Main->pListBar}) {
+            QList<const QWidget *> Shown;
+            for (const QWidget *Control : Bar->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+                if (Control->isVisible()) {
+                    QVERIFY2(Bar->rect().contains(Control->geometry()),
+                             qPrintable(Control->objectName()));
+                    for (const QWidget *Other : std::as_const(Shown))
+                        QVERIFY2(!Other->geometry().intersects(Control->geometry()) ||
+                                     (Control == Main->sFontColor && Other == Main->sBackColor),
+                                 qPrintable(Control->objectName() + u' ' + Other->objectName()));
+                    Shown << Control;
+                }
+        }
+        if (Asked.width() >= 997)
+            QCOMPARE(Main->pSampleText->geometry(), QRect(244, 8, 363, 42));
+    }
+
+    void menusInOrder_data() {
+        QTest::addColumn<QString>("Menu");
+        QTest::addColumn<QStringList>("Items");
+        QTest::newRow("Font") << "pmFont"
+                              << QStringList{"acInstall", "acUninstall",     "acEditTags",
+                                             "acCharMap", "acExploreFolder", "acProperties",
+                                             "acPrint",   "acExportAsImage", "acExit"};
+        QTest::newRow("Edit") << "pmEdit"
+                              << QStringList{"acSelect",       "acSelectAll",    "acDeselectAll",
+                                             "acCopyFontName", "acCopyFileName", "miCopyTo",
+                                             "miMoveTo",       "acDelete",       "acFind",
+                                             "acFindNext",     "acPrevSelected", "acNextSelected"};
+        QTest::newRow("View") << "pmView"
+                              << QStringList{"acBold",         "acItalic",       "acUnderline",
+                                             "acAntiAliasing", "acFontColor",    "acBackColor",
+                                             "miShowFileName", "miShowFullPath", "miShowEngName",
+                                             "miSortBy",       "miLanguage"};
+        QTest::newRow("Tools") << "pmTools"
+                               << QStringList{"acExploreSysFolder", "acWindowsCharMap",
+                                              "acFindDuplicate",    "acRenameFile",
+                                              "acViewBackupFolder", "miHideWhenMinimized",
+                                              "miImportOldSettings"};
+        QTest::newRow("Help") << "pmHelp" << QStringList{"acHelp",  "acHomepage",    "acEmail",
+                                                         "acAbout", "acCheckUpdate", "acShowLog"};
+    }
+
+    void menusInOrder() {
+        QFETCH(QString, Menu);
+        QFETCH(QStringList, Items);
+        auto Main = NewWindow();
+        const auto *Found = Main->findChild<QMenu *>(Menu, Qt::FindDirectChildrenOnly);
+        QVERIFY(Found);
+        QCOMPARE(VisibleItems(*Found), Items);
     }
 
     void duplicatePathsLoadOnce() {
@@ -346,32 +557,31 @@ private slots:
             Set.appendChild(Entry);
         }
         OVRebuildLibraryPane(*Main->pLibrary, *Main->Library,
-                             [](const QString &F) { return TfMain::ListFolderFonts(F); });
+                             [](const QString &F) { return TOVLibraryFill::ListFolderFonts(F); });
         TOVTreePanelItems &Sets = Main->pLibrary->GetSections(1)->Items();
-        Main->pLibrary->SetFocusedItem(Sets.Items(Sets.IndexOfCaption(QStringLiteral("Twice"))));
-        WaitForFill(*Main);
+        QVERIFY(ShowItem(*Main, Sets.Items(Sets.IndexOfCaption(QStringLiteral("Twice")))));
         QCOMPARE(ShownNames(*Main), QStringList{"DejaVu Sans"});
         // Adding the same file again to what is shown adds nothing.
         Main->AddFilesToMaster({Alpha, Alpha});
-        QCOMPARE(Main->MasterFonts->Count(), 1);
+        QCOMPARE(Main->Fill().MasterFonts().Count(), 1);
     }
 
     void collectionMembersRemovedTogether() {
         auto Main = NewWindow();
         Main->show();
-        ShowGroup(*Main, FFixtures + QStringLiteral("/plain"), QStringLiteral("Fixtures"));
-        WaitForFill(*Main);
+        QVERIFY(ShowGroup(*Main, FFixtures + QStringLiteral("/plain"), QStringLiteral("Fixtures")));
         int Two = -1;
-        for (int i = 0; i < Main->MasterFonts->Count(); ++i)
-            if (Main->MasterFonts->GetItems(i)->GetName() == QLatin1String("Noto Sans CJK KR"))
+        for (int i = 0; i < Main->Fill().MasterFonts().Count(); ++i)
+            if (Main->Fill().MasterFonts().GetItems(i)->GetName() ==
+                QLatin1String("Noto Sans CJK KR"))
                 Two = i;
         QVERIFY(Two >= 0);
-        Main->RemoveFont(Two, *Main->MasterFonts);
-        QCOMPARE(Main->MasterFonts->Count(), 3);
+        Main->RemoveFont(Two, Main->Fill().MasterFonts());
+        QCOMPARE(Main->Fill().MasterFonts().Count(), 3);
         QStringList Left{"DejaVu Sans", "DejaVu Serif Bold", FRomanName};
         Left.sort();
         QCOMPARE(ShownNames(*Main), Left);
-        QVERIFY_THROWS_EXCEPTION(EOVRangeError, Main->RemoveFont(3, *Main->MasterFonts));
+        QVERIFY_THROWS_EXCEPTION(EOVRangeError, Main->RemoveFont(3, Main->Fill().MasterFonts()));
     }
 
     void secondFillWaitsForTheFirst() {
@@ -379,21 +589,39 @@ private slots:
         Main->show();
         int Fills = 0;
         bool Nested = false;
-        Main->OnFillStep = [&](int Index, int Count) {
+        Main->Fill().OnStep = [&](int Index, int Count) {
             if (Index == 0)
                 ++Fills;
             // A refresh asked in the middle of a fill must not start inside it.
             if (Index == 5 && Count == 40 && Fills == 1) {
                 Main->ShowLibraryItem();
-                Nested = Main->Filling() && Fills > 1;
+                Nested = Main->Fill().Loading() && Fills > 1;
             }
         };
-        ShowGroup(*Main, FFixtures + QStringLiteral("/many"), QStringLiteral("Many"));
-        WaitForFill(*Main);
-        QTRY_COMPARE(Fills, 2);
-        QTRY_VERIFY(!Main->Filling());
+        QVERIFY(ShowGroup(*Main, FFixtures + QStringLiteral("/many"), QStringLiteral("Many")));
+        QCOMPARE(Fills, 2);
         QVERIFY(!Nested);
         QCOMPARE(Main->FontListView->Fonts().Count(), 40);
+    }
+
+    void closeDuringAFillWaitsForIt() {
+        auto Main = NewWindow();
+        Main->show();
+        QSignalSpy Closed(Main.get(), &TfMain::MainClosed);
+        bool Refused = false;
+        Main->Fill().OnStep = [&](int Index, int) {
+            if (Index == 5 && Closed.isEmpty())
+                Refused = !Main->close(); // the user closes the window while files are read
+        };
+        QVERIFY(ShowGroup(*Main, FFixtures + QStringLiteral("/many"), QStringLiteral("Many")));
+        QVERIFY(Refused);
+        // Cancelled where it was, then closed once the fill was out: saved and ended.
+        QCOMPARE(Main->Fill().MasterFonts().Count(), 5);
+        QCOMPARE(Closed.count(), 1);
+        QVERIFY(!Main->isVisible());
+        TOrvelFontSetting Saved;
+        Saved.Load(FDataFolder + QStringLiteral("/orvelfont.ini"));
+        QCOMPARE(Saved.LastShowingName, QStringLiteral("Many"));
     }
 
     void stateSurvivesRestart_data() {
@@ -409,8 +637,7 @@ private slots:
         {
             auto Main = NewWindow();
             Main->show();
-            ShowGroup(*Main, FFixtures + QStringLiteral("/plain"), QStringLiteral("Kept"));
-            WaitForFill(*Main);
+            QVERIFY(ShowGroup(*Main, FFixtures + QStringLiteral("/plain"), QStringLiteral("Kept")));
             Main->move(Position);
             Main->resize(820, 610);
             Main->FontListView->SetFontColor(QColor(0x12, 0x34, 0x56));
@@ -423,9 +650,10 @@ private slots:
             QCOMPARE(Closed.count(), 1);
         }
         auto Main = NewWindow();
-        Main->show();
-        QTest::qWait(TOVTreePanel::DefaultChangeDelay + 50);
-        QTRY_VERIFY(!Main->Filling());
+        // The item shown last comes at once, not after the delay for a user moving
+        // through the pane.
+        Main->pLibrary->SetChangeDelay(600000);
+        QVERIFY(ShowWindow(*Main));
         QCOMPARE(Main->size(), QSize(820, 610));
         if (Centred) {
             // Centred on the primary work area, give or take the window frame.
@@ -445,7 +673,7 @@ private slots:
         QVERIFY(Main->FontListView->AntiAlias());
         QVERIFY(Main->acBold->isChecked() && Main->acUnderline->isChecked());
         QVERIFY(!Main->acItalic->isChecked());
-        QCOMPARE(Main->FocusedKind(), QStringLiteral("group"));
+        QCOMPARE(Main->FocusedKind(), TOVItemKind::ikGroup);
         QCOMPARE(Main->pLibrary->FocusedItem()->Caption(), QStringLiteral("Kept"));
         QCOMPARE(Main->FontListView->Fonts().Count(), 13);
     }
@@ -454,27 +682,108 @@ private slots:
         {
             auto Main = NewWindow();
             Main->show();
-            TOVTreePanelItem *Group =
-                ShowGroup(*Main, FFixtures + QStringLiteral("/plain"), QStringLiteral("Holder"));
+            Main->Library->AddGroup(QStringLiteral("Holder"));
             Main->Library->AddFolder(QStringLiteral("Holder"),
-                                     FFixtures + QStringLiteral("/broken"));
-            OVRebuildLibraryPane(*Main->pLibrary, *Main->Library,
-                                 [](const QString &F) { return TfMain::ListFolderFonts(F); });
-            Group = Main->pLibrary->GetSections(0)->Items().Items(
-                Main->pLibrary->GetSections(0)->Items().IndexOfCaption(QStringLiteral("Holder")));
-            Main->pLibrary->SetFocusedItem(Group->Owner()->Items(Group->Index() + 2));
-            WaitForFill(*Main);
-            QCOMPARE(Main->FocusedKind(), QStringLiteral("folder"));
+                                     FFixtures + QStringLiteral("/plain"));
+            TOVTreePanelItem *Group =
+                AddGroup(*Main, FFixtures + QStringLiteral("/broken"), QStringLiteral("Holder"));
+            QVERIFY(ShowItem(*Main, Group->Owner()->Items(Group->Index() + 2)));
+            QCOMPARE(Main->FocusedKind(), TOVItemKind::ikFolder);
             QCOMPARE(Main->pLibrary->FocusedItem()->Info(), QStringLiteral("2"));
             QVERIFY(Main->close());
         }
         auto Main = NewWindow();
         QCOMPARE(OFSetting->LastShowingName,
                  QStringLiteral("Holder:") + FFixtures + QStringLiteral("/broken"));
-        Main->show();
-        QCOMPARE(Main->FocusedKind(), QStringLiteral("folder"));
-        WaitForFill(*Main);
+        QVERIFY(ShowWindow(*Main));
+        QCOMPARE(Main->FocusedKind(), TOVItemKind::ikFolder);
         QCOMPARE(ShownNames(*Main), QStringList{"DejaVu Sans"});
+    }
+
+    // Typing starts with the box showing "16" and the cursor at its end; "\b" is
+    // Backspace and "↓" the Down key. How typing ends: Enter, Escape, the list taking the
+    // focus, or the window closing.
+    void sizeBoxTakesTypedSizes_data() {
+        QTest::addColumn<QString>("Typing");
+        QTest::addColumn<QString>("End");
+        QTest::addColumn<int>("Size");
+        QTest::newRow("replaced, Enter") << "\b\b48"
+                                         << "Enter" << 48;
+        QTest::newRow("last digit changed") << "\b2"
+                                            << "Enter" << 12;
+        QTest::newRow("three digits, list focused") << "\b\b120"
+                                                    << "FocusOut" << 120;
+        QTest::newRow("letters are not taken") << "\b\bab"
+                                               << "Enter" << 16;
+        QTest::newRow("a size the list refuses") << "\b\b600"
+                                                 << "Enter" << 16;
+        QTest::newRow("Escape keeps the size") << "\b\b30"
+                                               << "Escape" << 16;
+        QTest::newRow("the next item") << "↓"
+                                       << "none" << 18;
+        QTest::newRow("closing takes what it shows") << "\b\b48"
+                                                     << "Close" << 48;
+    }
+
+    void sizeBoxTakesTypedSizes() {
+        QFETCH(QString, Typing);
+        QFETCH(QString, End);
+        QFETCH(int, Size);
+        auto Main = NewWindow();
+        QVERIFY(ShowWindow(*Main)); // the installed fonts of a first start
+        QLineEdit *Box = Main->cbFontSize->lineEdit();
+        QCOMPARE(Box->text(), QStringLiteral("16"));
+        Main->cbFontSize->setFocus();
+        QTest::keyClick(Box, Qt::Key_End);
+        for (const QChar Key : Typing) {
+            if (Key == u'\b')
+                QTest::keyClick(Box, Qt::Key_Backspace);
+            else if (Key == u'↓')
+                QTest::keyClick(Box, Qt::Key_Down);
+            else
+                QTest::keyClicks(Box, QString(Key));
+        }
+        if (End != QLatin1String("none") && End != QLatin1String("Close"))
+            QCOMPARE(Main->FontListView->FontSize(), 16); // nothing taken while typing
+        // The offscreen platform activates no window: the focus moves are told directly.
+        if (End == QLatin1String("Enter")) {
+            QTest::keyClick(Box, Qt::Key_Return);
+            QCOMPARE(Main->focusWidget(), Main->FontListView);
+        } else if (End == QLatin1String("Escape")) {
+            QTest::keyClick(Box, Qt::Key_Escape);
+            QCOMPARE(Main->focusWidget(), Main->FontListView);
+        } else if (End == QLatin1String("FocusOut")) {
+            QFocusEvent Out(QEvent::FocusOut, Qt::MouseFocusReason);
+            QApplication::sendEvent(Box, &Out);
+        } else if (End == QLatin1String("Close")) {
+            QVERIFY(Main->close());
+            QCOMPARE(OFSetting->FontSize, Size);
+        }
+        QCOMPARE(Main->FontListView->FontSize(), Size);
+        QCOMPARE(Box->text(), QString::number(Size));
+    }
+
+    void sizeBoxFollowsTheList() {
+        auto Main = NewWindow();
+        QVERIFY(ShowGroup(*Main, FFixtures + QStringLiteral("/plain"), QStringLiteral("Plain")));
+        Main->FontListView->setFocus();
+        QTest::keyClick(Main->FontListView, Qt::Key_Plus, Qt::KeypadModifier);
+        QTest::keyClick(Main->FontListView, Qt::Key_Plus, Qt::KeypadModifier);
+        QTest::keyClick(Main->FontListView, Qt::Key_Minus, Qt::KeypadModifier);
+        QCOMPARE(Main->FontListView->FontSize(), 17);
+        QTRY_COMPARE(Main->cbFontSize->currentText(), QStringLiteral("17"));
+        QVERIFY(Main->close());
+        QCOMPARE(OFSetting->FontSize, 17);
+    }
+
+    void quickSearchTextBelongsToItsItem() {
+        auto Main = NewWindow();
+        QVERIFY(ShowGroup(*Main, FFixtures + QStringLiteral("/plain"), QStringLiteral("Plain")));
+        QTest::keyClicks(Main->FontListView, QStringLiteral("DeJ"));
+        QCOMPARE(Main->lQuickSearch->text(), QStringLiteral("dej"));
+        QVERIFY(ShowGroup(*Main, FFixtures + QStringLiteral("/broken"), QStringLiteral("Other")));
+        QCOMPARE(Main->lQuickSearch->text(), QString());
+        QCOMPARE(Main->FontListView->SearchText(), QString());
     }
 
     void terminationClosesLikeExit() {
@@ -482,8 +791,7 @@ private slots:
         Main->show();
         TOVSignalWatcher Watcher;
         QVERIFY(Watcher.IsWatching());
-        connect(&Watcher, &TOVSignalWatcher::Received, Main.get(),
-                [&] { Main->acExit->trigger(); });
+        connect(&Watcher, &TOVSignalWatcher::Received, Main.get(), &TfMain::SessionEnding);
         QSignalSpy Closed(Main.get(), &TfMain::MainClosed);
         OFSetting->LastTextIndex = 1; // only a save at close writes it
         std::raise(SIGTERM);
@@ -492,6 +800,87 @@ private slots:
         TOrvelFontSetting Saved;
         Saved.Load(FDataFolder + QStringLiteral("/orvelfont.ini"));
         QCOMPARE(Saved.LastTextIndex, 1);
+    }
+
+    void failedSaveAtCloseIsToldOnce() {
+        auto Main = NewWindow();
+        QVERIFY(ShowGroup(*Main, FFixtures + QStringLiteral("/plain"), QStringLiteral("Kept")));
+        // Neither file can be written: a folder stands where each goes.
+        const QString Samples = FDataFolder + QStringLiteral("/samples.history");
+        const QString LibraryFile = FDataFolder + QStringLiteral("/library.xml");
+        QVERIFY(QFile::remove(Samples));
+        QVERIFY(QDir().mkdir(Samples));
+        QVERIFY(QDir().mkdir(LibraryFile));
+
+        QStringList Told;
+        const TWindowAnswer<QMessageBox> Answer([&](QMessageBox &Box) {
+            Told << Box.text();
+            Box.accept();
+        });
+        QSignalSpy Closed(Main.get(), &TfMain::MainClosed);
+        QVERIFY(Main->close());
+        QVERIFY2(Answer.Answered(), "no message about the failed save");
+        // One message, naming each file; the run ends all the same.
+        QCOMPARE(Told.size(), 1);
+        QVERIFY2(Told[0].contains(Samples) && Told[0].contains(LibraryFile), qPrintable(Told[0]));
+        QCOMPARE(Closed.count(), 1);
+        QVERIFY(!Main->isVisible());
+        QVERIFY(Main->SaveFailed());
+        QVERIFY(QFileInfo(LibraryFile).isDir()); // nothing more tried at destruction
+    }
+
+    void failedSaveOnSignalEndsTheProgram() {
+        // The real program in a program folder of its own, so its data stay in the sandbox.
+        const QString Folder = FSandbox->MakeDir(QStringLiteral("e2e"));
+        CopyTree(FProgram + QStringLiteral("/lang"), Folder + QStringLiteral("/lang"));
+        const QString Program = Folder + QStringLiteral("/orvelfont");
+        QVERIFY(QFile::copy(QStringLiteral(OV_PROGRAM_DIR "/orvelfont"), Program));
+        const QString Data = Folder + QStringLiteral("/userdata");
+
+        // Started and running its event loop once it answers a second start; asked
+        // directly, so that the question never takes the channel itself.
+        const QString Channel =
+            OVInstanceChannelPath(QString::fromLatin1(TOVSingleInstance::DefaultName));
+        const auto Start = [&](QProcess &Run) {
+            Run.start(Program, {});
+            if (!Run.waitForStarted())
+                return false;
+            return QTest::qWaitFor(
+                [&] {
+                    QLocalSocket Second;
+                    Second.connectToServer(Channel);
+                    if (!Second.waitForConnected(200))
+                        return false;
+                    Second.write(QByteArray(TOVSingleInstance::RestoreMessage) + '\n');
+                    return Second.waitForReadyRead(2000) && Second.readLine() == "OK\n";
+                },
+                15000);
+        };
+        QProcess First;
+        const auto Kill = qScopeGuard([&] { First.kill(); });
+        QVERIFY(Start(First));
+        QVERIFY(QFile::remove(Data + QStringLiteral("/samples.history")));
+        QVERIFY(QDir().mkdir(Data + QStringLiteral("/samples.history")));
+        QVERIFY(QDir().mkdir(Data + QStringLiteral("/library.xml")));
+        ::kill(pid_t(First.processId()), SIGTERM);
+        QVERIFY2(First.waitForFinished(15000), "the program did not end after a failed save");
+        QCOMPARE(First.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(First.exitCode(), 1);
+        const QString Said = QString::fromLocal8Bit(First.readAllStandardError());
+        QVERIFY2(Said.contains(Data + QStringLiteral("/samples.history")) &&
+                     Said.contains(Data + QStringLiteral("/library.xml")),
+                 qPrintable(Said));
+
+        // With the folders out of the way the next start works and saves.
+        QVERIFY(QDir(Data + QStringLiteral("/samples.history")).removeRecursively());
+        QVERIFY(QDir(Data + QStringLiteral("/library.xml")).removeRecursively());
+        QProcess Next;
+        const auto KillNext = qScopeGuard([&] { Next.kill(); });
+        QVERIFY(Start(Next));
+        ::kill(pid_t(Next.processId()), SIGTERM);
+        QVERIFY(Next.waitForFinished(15000));
+        QCOMPARE(Next.exitCode(), 0);
+        QVERIFY(QFileInfo(Data + QStringLiteral("/library.xml")).isFile());
     }
 
     void secondStartRestoresFirst() {

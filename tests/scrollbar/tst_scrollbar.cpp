@@ -7,7 +7,7 @@
 #include <QTest>
 #include <QTimer>
 
-class TstScrollBar : public QObject {
+class TestScrollBar : public QObject {
     Q_OBJECT
 
 private slots:
@@ -23,7 +23,7 @@ private slots:
     void plainLook();
 };
 
-void TstScrollBar::range_data() {
+void TestScrollBar::range_data() {
     QTest::addColumn<int>("max");
     QTest::addColumn<int>("page");
     QTest::addColumn<int>("setTo");
@@ -34,7 +34,7 @@ void TstScrollBar::range_data() {
     QTest::newRow("below min") << 100 << 10 << -5 << 0;
 }
 
-void TstScrollBar::range() {
+void TestScrollBar::range() {
     QFETCH(int, max);
     QFETCH(int, page);
     QFETCH(int, setTo);
@@ -47,7 +47,7 @@ void TstScrollBar::range() {
     QCOMPARE(bar.HighestPosition(), page > 0 ? max - page + 1 : max);
 }
 
-void TstScrollBar::minNotBelowMaxIgnored() {
+void TestScrollBar::minNotBelowMaxIgnored() {
     TOVScrollBar bar;
     bar.SetMax(50);
     bar.SetMin(50);
@@ -60,7 +60,7 @@ void TstScrollBar::minNotBelowMaxIgnored() {
     QCOMPARE(bar.PageSize(), 50);
 }
 
-void TstScrollBar::thumbLength_data() {
+void TestScrollBar::thumbLength_data() {
     QTest::addColumn<int>("breadth");
     QTest::addColumn<int>("page");
     QTest::addColumn<int>("max");
@@ -72,7 +72,7 @@ void TstScrollBar::thumbLength_data() {
     QTest::newRow("page as large as range") << 18 << 99 << 99 << 99;
 }
 
-void TstScrollBar::thumbLength() {
+void TestScrollBar::thumbLength() {
     QFETCH(int, breadth);
     QFETCH(int, page);
     QFETCH(int, max);
@@ -85,7 +85,7 @@ void TstScrollBar::thumbLength() {
     QCOMPARE(bar.ThumbLength(), expected);
 }
 
-void TstScrollBar::arrowClickScrollsThroughHandler() {
+void TestScrollBar::arrowClickScrollsThroughHandler() {
     TOVScrollBar bar;
     bar.resize(18, 200);
     bar.SetMax(100);
@@ -108,7 +108,7 @@ void TstScrollBar::arrowClickScrollsThroughHandler() {
     QCOMPARE(bar.PressedArea(), TOVScrollArea::saNone);
 }
 
-void TstScrollBar::holdOnTrackPagesUntilThumbReachesMouse() {
+void TestScrollBar::holdOnTrackPagesUntilThumbReachesMouse() {
     TOVScrollBar bar;
     bar.resize(18, 232); // track 200
     bar.SetMax(100);
@@ -137,7 +137,7 @@ void TstScrollBar::holdOnTrackPagesUntilThumbReachesMouse() {
     QTest::mouseRelease(&bar, Qt::LeftButton, {}, target);
 }
 
-void TstScrollBar::heldButtonRepeatsAfterDelay() {
+void TestScrollBar::heldButtonRepeatsAfterDelay() {
     TOVScrollBar bar;
     bar.resize(18, 200);
     bar.SetMax(100);
@@ -167,7 +167,7 @@ void TstScrollBar::heldButtonRepeatsAfterDelay() {
     QCOMPARE(bar.Position(), 3);
 }
 
-void TstScrollBar::dragToEndGivesHighestPosition() {
+void TestScrollBar::dragToEndGivesHighestPosition() {
     TOVScrollBar bar;
     bar.resize(18, 232);
     bar.SetMax(1000);
@@ -192,7 +192,7 @@ void TstScrollBar::dragToEndGivesHighestPosition() {
     QCOMPARE(bar.ThumbOffset(), bar.TrackLength() - bar.ThumbLength());
 }
 
-void TstScrollBar::plainLook() {
+void TestScrollBar::plainLook() {
     TOVScrollBar bar;
     bar.resize(18, 200);
     bar.SetColor(QColor(250, 250, 250));
@@ -210,5 +210,5 @@ void TstScrollBar::plainLook() {
     QCOMPARE(QColor(shot.pixel(9, 5)), QColor(192, 192, 192));
 }
 
-QTEST_MAIN(TstScrollBar)
+QTEST_MAIN(TestScrollBar)
 #include "tst_scrollbar.moc"

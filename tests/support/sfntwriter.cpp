@@ -2,6 +2,8 @@
 
 #include <QtEndian>
 
+#include <algorithm>
+
 namespace {
 
 void Put16(QByteArray &B, quint16 V) {
@@ -29,6 +31,11 @@ void Pad4(QByteArray &B) {
         B.append('\0');
 }
 
+// Characters of a drawable font: U+0020 is glyph 1, U+0021 glyph 2, and so on.
+constexpr quint16 FirstChar = 0x20;
+constexpr quint16 LastChar = 0x7E;
+constexpr int GlyphCount = 2 + LastChar - FirstChar; // .notdef, then one per character
+
 QByteArray CmapTable(const TSfntBuilder &F) {
     QByteArray t;
     const int n = int(F.Encodings.size());
@@ -40,20 +47,113 @@ QByteArray CmapTable(const TSfntBuilder &F) {
         Put16(t, e.EncodingID);
         Put32(t, sub);
     }
-    // One format 4 subtable with only the closing segment, shared by every record.
+    // One format 4 subtable shared by every record: the printable ASCII range when the
+    // font can be drawn, then the closing segment.
+    struct TSegment {
+        quint16 Start, End, Delta;
+    };
+    QList<TSegment> segments;
+    if (F.Outlines)
+        segments.append({FirstChar, LastChar, quint16(1 - FirstChar)});
+    segments.append({0xFFFF, 0xFFFF, 1});
+    const quint16 segCount = quint16(segments.size());
     Put16(t, 4);
-    Put16(t, 24);
+    Put16(t, quint16(16 + 8 * segCount));
     Put16(t, 0);
-    Put16(t, 2); // segCountX2
-    Put16(t, 2);
+    Put16(t, quint16(2 * segCount)); // segCountX2
+    Put16(t, 2);                     // searchRange, entrySelector, rangeShift: unused here
     Put16(t, 0);
     Put16(t, 0);
-    Put16(t, 0xFFFF); // endCode
-    Put16(t, 0);      // reserved
-    Put16(t, 0xFFFF); // startCode
-    Put16(t, 1);      // idDelta
-    Put16(t, 0);      // idRangeOffset
+    for (const TSegment &s : segments)
+        Put16(t, s.End);
+    Put16(t, 0); // reserved
+    for (const TSegment &s : segments)
+        Put16(t, s.Start);
+    for (const TSegment &s : segments)
+        Put16(t, s.Delta);
+    for (int i = 0; i < segCount; ++i)
+        Put16(t, 0); // idRangeOffset
     return t;
+}
+
+// The tables that make a font drawable, in tag order.
+QList<std::pair<QByteArray, QByteArray>> OutlineTables(const TTestOutlines &o) {
+    QByteArray glyf, loca;
+    Put32(loca, 0);
+    for (int g = 0; g < GlyphCount; ++g) {
+        if (g >= 2) {       // .notdef and the space have no contours
+            Put16(glyf, 1); // numberOfContours
+            Put16(glyf, quint16(o.XMin));
+            Put16(glyf, quint16(o.YMin));
+            Put16(glyf, quint16(o.XMax));
+            Put16(glyf, quint16(o.YMax));
+            Put16(glyf, 3); // endPtsOfContours: four points
+            Put16(glyf, 0); // no instructions
+            for (int i = 0; i < 4; ++i)
+                glyf.append(char(0x01)); // on curve, 16-bit deltas
+            // Up the left side, along the top, down the right: clockwise, as outer
+            // contours run.
+            const qint16 w = qint16(o.XMax - o.XMin), h = qint16(o.YMax - o.YMin);
+            for (qint16 dx : {o.XMin, qint16(0), w, qint16(0)})
+                Put16(glyf, quint16(dx));
+            for (qint16 dy : {o.YMin, h, qint16(0), qint16(-h)})
+                Put16(glyf, quint16(dy));
+            Pad4(glyf);
+        }
+        Put32(loca, quint32(glyf.size()));
+    }
+
+    QByteArray head;
+    Put32(head, 0x00010000); // version
+    Put32(head, 0x00010000); // fontRevision
+    Put32(head, 0);          // checkSumAdjustment
+    Put32(head, 0x5F0F3CF5); // magicNumber
+    Put16(head, 0);          // flags
+    Put16(head, o.UnitsPerEm);
+    head.append(QByteArray(16, '\0')); // created, modified
+    Put16(head, quint16(o.XMin));
+    Put16(head, quint16(std::min<qint16>(o.YMin, -200)));
+    Put16(head, quint16(o.XMax));
+    Put16(head, quint16(std::max<qint16>(o.YMax, 800)));
+    Put16(head, 0); // macStyle
+    Put16(head, 8); // lowestRecPPEM
+    Put16(head, 2); // fontDirectionHint
+    Put16(head, 1); // indexToLocFormat: long offsets
+    Put16(head, 0); // glyphDataFormat
+
+    QByteArray hhea;
+    Put32(hhea, 0x00010000);
+    Put16(hhea, 800);             // ascender
+    Put16(hhea, quint16(-200));   // descender
+    Put16(hhea, 0);               // lineGap
+    Put16(hhea, o.Advance);       // advanceWidthMax
+    Put16(hhea, quint16(o.XMin)); // minLeftSideBearing
+    Put16(hhea, quint16(o.Advance - o.XMax));
+    Put16(hhea, quint16(o.XMax)); // xMaxExtent
+    Put16(hhea, 1);               // caretSlopeRise
+    for (int i = 0; i < 7; ++i)
+        Put16(hhea, 0); // caretSlopeRun, caretOffset, reserved, metricDataFormat
+    Put16(hhea, quint16(GlyphCount));
+
+    QByteArray hmtx;
+    for (int g = 0; g < GlyphCount; ++g) {
+        Put16(hmtx, o.Advance);
+        Put16(hmtx, quint16(g >= 2 ? o.XMin : 0));
+    }
+
+    QByteArray maxp;
+    Put32(maxp, 0x00010000);
+    Put16(maxp, quint16(GlyphCount));
+    Put16(maxp, 4); // maxPoints
+    Put16(maxp, 1); // maxContours
+    Put16(maxp, 0); // maxCompositePoints
+    Put16(maxp, 0); // maxCompositeContours
+    Put16(maxp, 2); // maxZones
+    for (int i = 0; i < 8; ++i)
+        Put16(maxp, 0); // twilight points .. component depth
+
+    return {{"glyf", glyf}, {"head", head}, {"hhea", hhea},
+            {"hmtx", hmtx}, {"loca", loca}, {"maxp", maxp}};
 }
 
 QByteArray NameTable(const TSfntBuilder &F) {
@@ -111,6 +211,9 @@ QByteArray TSfntBuilder::Build(quint32 Base) const {
     QList<TTable> tables;
     if (!OmitCmap)
         tables.append({"cmap", CmapTable(*this)});
+    if (Outlines)
+        for (const auto &[tag, data] : OutlineTables(*Outlines))
+            tables.append({tag, data});
     if (!OmitName)
         tables.append({"name", NameTable(*this)});
     static const char *const filler[] = {"head", "hhea", "maxp", "post",
@@ -118,6 +221,9 @@ QByteArray TSfntBuilder::Build(quint32 Base) const {
     for (int i = 0; tables.size() < TableCount; ++i) {
         const QByteArray tag =
             i < 8 ? QByteArray(filler[i]) : "z" + QByteArray::number(i).rightJustified(3, '0');
+        if (std::any_of(tables.cbegin(), tables.cend(),
+                        [&](const TTable &T) { return T.Tag == tag; }))
+            continue;
         tables.append({tag, QByteArray(8, '\0')});
     }
 

@@ -31,6 +31,19 @@ struct TTestEncoding {
     quint16 EncodingID;
 };
 
+// What a font engine needs to draw a font: every character from U+0021 to U+007E gets a
+// glyph of its own, each the same filled rectangle; the space has an advance and no ink.
+// Line metrics (ascender 800, descender -200) and the box are in font units whatever the
+// em is, so a small em makes everything large.
+struct TTestOutlines {
+    quint16 UnitsPerEm = 1000;
+    qint16 XMin = 50; // the rectangle every glyph draws
+    qint16 YMin = 0;
+    qint16 XMax = 550;
+    qint16 YMax = 700;
+    quint16 Advance = 600;
+};
+
 class TSfntBuilder {
 public:
     QList<TTestNameRecord> Names;
@@ -44,6 +57,9 @@ public:
     std::optional<quint16> NameCount; // count written in the name header
     std::optional<quint16> CmapCount;
     std::optional<quint16> StringOffset;
+    // Set: the font can be drawn (head, hhea, maxp, hmtx, loca and glyf tables, and a
+    // character map of U+0020..U+007E). Unset: those tables are placeholders.
+    std::optional<TTestOutlines> Outlines;
 
     // A font whose Windows names are one family in US English.
     static TSfntBuilder Simple(const QString &FullName, const QString &Family = {});

@@ -51,7 +51,7 @@ bool IsInk(QRgb Pixel) {
 
 } // namespace
 
-class TstTagButton : public QObject {
+class TestTagButton : public QObject {
     Q_OBJECT
 
 private slots:
@@ -68,7 +68,7 @@ private slots:
     void clickTogglesFirst();
 };
 
-void TstTagButton::newButton() {
+void TestTagButton::newButton() {
     TOVTagButton Button;
     QCOMPARE(Button.size(), QSize(80, 22));
     QVERIFY(!Button.Checked());
@@ -85,7 +85,7 @@ void TstTagButton::newButton() {
     QCOMPARE(Button.size(), QSize(80, 22));
 }
 
-void TstTagButton::pill_data() {
+void TestTagButton::pill_data() {
     QTest::addColumn<bool>("checked");
     QTest::addColumn<bool>("hover");
     QTest::addColumn<QColor>("color");
@@ -99,7 +99,7 @@ void TstTagButton::pill_data() {
     QTest::newRow("hover while pressed: the colour") << true << true << Blue << Blue;
 }
 
-void TstTagButton::pill() {
+void TestTagButton::pill() {
     QFETCH(bool, checked);
     QFETCH(bool, hover);
     QFETCH(QColor, color);
@@ -128,7 +128,7 @@ void TstTagButton::pill() {
     QVERIFY(Near(Bar.Shot().pixelColor(4, H / 2), checked ? color : Background));
 }
 
-void TstTagButton::shadow_data() {
+void TestTagButton::shadow_data() {
     QTest::addColumn<bool>("checked");
     QTest::addColumn<bool>("textShadow");
     QTest::addColumn<bool>("shadowShown");
@@ -137,7 +137,7 @@ void TstTagButton::shadow_data() {
     QTest::newRow("shadow off") << false << false << false;
 }
 
-void TstTagButton::shadow() {
+void TestTagButton::shadow() {
     QFETCH(bool, checked);
     QFETCH(bool, textShadow);
     QFETCH(bool, shadowShown);
@@ -159,7 +159,7 @@ void TstTagButton::shadow() {
     QVERIFY(Caption > 10);
 }
 
-void TstTagButton::sizeFollowsCaption() {
+void TestTagButton::sizeFollowsCaption() {
     TBar Bar;
     TOVTagButton &Button = *Bar.Button;
     const QPoint Where = Button.pos();
@@ -190,7 +190,7 @@ void TstTagButton::sizeFollowsCaption() {
     QVERIFY(Button.height() > Before.height());
 }
 
-void TstTagButton::shadowOffsetsWiden_data() {
+void TestTagButton::shadowOffsetsWiden_data() {
     QTest::addColumn<bool>("textShadow");
     QTest::addColumn<int>("offsetX");
     QTest::addColumn<int>("offsetY");
@@ -200,7 +200,7 @@ void TstTagButton::shadowOffsetsWiden_data() {
     QTest::newRow("shadow off ignores offsets") << false << 4 << 4 << QSize(0, 0);
 }
 
-void TstTagButton::shadowOffsetsWiden() {
+void TestTagButton::shadowOffsetsWiden() {
     QFETCH(bool, textShadow);
     QFETCH(int, offsetX);
     QFETCH(int, offsetY);
@@ -215,7 +215,7 @@ void TstTagButton::shadowOffsetsWiden() {
     QCOMPARE(Bar.Button->size(), Plain + growth);
 }
 
-void TstTagButton::ellipsisAtMaxWidth_data() {
+void TestTagButton::ellipsisAtMaxWidth_data() {
     QTest::addColumn<int>("letters");
     QTest::addColumn<bool>("cut");
     QTest::newRow("fits") << 4 << false;
@@ -224,7 +224,7 @@ void TstTagButton::ellipsisAtMaxWidth_data() {
 
 // A "W" reaches the top of the line at its right end, the dots of an ellipsis do not:
 // the last inked columns tell whether the caption was cut.
-void TstTagButton::ellipsisAtMaxWidth() {
+void TestTagButton::ellipsisAtMaxWidth() {
     QFETCH(int, letters);
     QFETCH(bool, cut);
     TBar Bar;
@@ -252,7 +252,7 @@ void TstTagButton::ellipsisAtMaxWidth() {
 
 // Through the window, as the platform delivers clicks: a double click arrives as press,
 // release, press, double click, release.
-void TstTagButton::clickTogglesFirst() {
+void TestTagButton::clickTogglesFirst() {
     TBar Bar;
     Bar.Bar.show();
     QVERIFY(QTest::qWaitForWindowExposed(&Bar.Bar));
@@ -291,5 +291,5 @@ void TstTagButton::clickTogglesFirst() {
     QVERIFY(Bar.Bar.findChildren<TOVTagButton *>().isEmpty());
 }
 
-QTEST_MAIN(TstTagButton)
+QTEST_MAIN(TestTagButton)
 #include "tst_tagbutton.moc"

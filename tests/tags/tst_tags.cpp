@@ -72,7 +72,7 @@ int SlowIndexOfName(const TOVHashedStringList &List, const QString &Name) {
 
 } // namespace
 
-class TstTags : public QObject {
+class TestTags : public QObject {
     Q_OBJECT
 
 private slots:
@@ -97,7 +97,7 @@ private slots:
 };
 
 // One font's tags and the tags text of its line in the file.
-void TstTags::tagsTextBothWays_data() {
+void TestTags::tagsTextBothWays_data() {
     QTest::addColumn<QStringList>("tags");
     QTest::addColumn<QString>("text");
     QTest::newRow("one") << QStringList{"serif"} << "serif";
@@ -115,7 +115,7 @@ void TstTags::tagsTextBothWays_data() {
     QTest::newRow("tab inside a tag") << QStringList{"a\tb"} << "a\tb";
 }
 
-void TstTags::tagsTextBothWays() {
+void TestTags::tagsTextBothWays() {
     QFETCH(QStringList, tags);
     QFETCH(QString, text);
     TTestDir Dir;
@@ -139,7 +139,7 @@ void TstTags::tagsTextBothWays() {
     QCOMPARE(ReadAll(Dir.Path("other.list")), Bytes);
 }
 
-void TstTags::lineEnds_data() {
+void TestTags::lineEnds_data() {
     QTest::addColumn<QByteArray>("file");
     const QByteArray A = "/f/a.ttf\tserif", B = "/f/b.ttf\t\"x,y\"";
     QTest::newRow("BOM, CR LF") << Bom + A + "\r\n" + B + "\r\n";
@@ -150,7 +150,7 @@ void TstTags::lineEnds_data() {
 }
 
 // However the lines were ended, they are read alike and written back the one way.
-void TstTags::lineEnds() {
+void TestTags::lineEnds() {
     QFETCH(QByteArray, file);
     TTestDir Dir;
     TOVTags Tags;
@@ -163,7 +163,7 @@ void TstTags::lineEnds() {
 }
 
 // What the user types and what is stored.
-void TstTags::normalize_data() {
+void TestTags::normalize_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("stored");
     QTest::newRow("blanks around tags") << " serif , sans "
@@ -194,7 +194,7 @@ void TstTags::normalize_data() {
                                         << "hand  writing,x";
 }
 
-void TstTags::normalize() {
+void TestTags::normalize() {
     QFETCH(QString, typed);
     QFETCH(QString, stored);
     QCOMPARE(TOVTags::NormalizeTags(typed), stored);
@@ -213,7 +213,7 @@ void TstTags::normalize() {
 }
 
 // Every change of the lines leaves each path pointing at its own line.
-void TstTags::indexFollowsChanges() {
+void TestTags::indexFollowsChanges() {
     TOVTags Tags;
     for (const char *Name : {"a", "b", "c", "d", "e"})
         Tags.AddEntry(QStringLiteral("/f/%1.ttf").arg(QLatin1String(Name)), Name);
@@ -246,7 +246,7 @@ void TstTags::indexFollowsChanges() {
 // The list on its own, driven through random changes with few names (so that names
 // repeat, in different letter cases) and lines without a name, each lookup checked
 // against a search through all lines.
-void TstTags::indexAgainstSlowLookup() {
+void TestTags::indexAgainstSlowLookup() {
     const QStringList Names{"a", "A", "b", "é", "É", "ß", "ẞ", "long/path/font.ttf"};
     const QStringList Queries{"a", "b", "é", "ß", "LONG/PATH/FONT.TTF", "missing"};
     QRandomGenerator Random(20240611);
@@ -281,7 +281,7 @@ void TstTags::indexAgainstSlowLookup() {
     QVERIFY_THROWS_EXCEPTION(EOVRangeError, List.Put(-1, "x"));
 }
 
-void TstTags::pathsIgnoreCase_data() {
+void TestTags::pathsIgnoreCase_data() {
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("asked");
     QTest::newRow("ASCII") << "/Fonts/Serif.TTF"
@@ -293,7 +293,7 @@ void TstTags::pathsIgnoreCase_data() {
 }
 
 // Paths compare without regard to letter case; the stored spelling stays.
-void TstTags::pathsIgnoreCase() {
+void TestTags::pathsIgnoreCase() {
     QFETCH(QString, stored);
     QFETCH(QString, asked);
     TOVTags Tags;
@@ -309,7 +309,7 @@ void TstTags::pathsIgnoreCase() {
 
 // A path can get a second line (AddEntry does not look for the first, a hand-edited file
 // may repeat a path): the newest answers, and clearing leaves none behind.
-void TstTags::newestLineAnswers() {
+void TestTags::newestLineAnswers() {
     TTestDir Dir;
     TOVTags Tags;
     Tags.Load(Dir.Write("tags.list", Bom + "/f/a.ttf\told\r\n/f/b.ttf\tb\r\n/F/A.TTF\t\r\n"));
@@ -324,7 +324,7 @@ void TstTags::newestLineAnswers() {
 
 // Lines the program cannot make sense of are the user's: they survive edits and saves
 // in their place; only lines with an empty tags text go, once something was removed.
-void TstTags::badLinesSurviveSave() {
+void TestTags::badLinesSurviveSave() {
     TTestDir Dir;
     const QByteArray File = Bom + "no tab on this line\r\n"
                                   "\r\n"
@@ -360,7 +360,7 @@ void TstTags::badLinesSurviveSave() {
     QCOMPARE(Tags.Entries().Count(), 6);
 }
 
-void TstTags::unreadableFileIsNeverReplaced_data() {
+void TestTags::unreadableFileIsNeverReplaced_data() {
     QTest::addColumn<bool>("folder"); // a folder in the file's place, else no read right
     QTest::newRow("a folder named tags.list") << true;
     QTest::newRow("no right to read it") << false;
@@ -368,7 +368,7 @@ void TstTags::unreadableFileIsNeverReplaced_data() {
 
 // A file that is there but cannot be read gives an error, and no later save writes an
 // empty or partial database over it.
-void TstTags::unreadableFileIsNeverReplaced() {
+void TestTags::unreadableFileIsNeverReplaced() {
     QFETCH(bool, folder);
     TTestDir Dir;
     QVERIFY(chmod(QFile::encodeName(Dir.Path()).constData(), 0755) == 0);
@@ -399,7 +399,7 @@ void TstTags::unreadableFileIsNeverReplaced() {
     QCOMPARE(ReadAll(Dir.Path("copy.list")), Bom + "/f/b.ttf\tb\r\n");
 }
 
-void TstTags::failedWriteKeepsOldFile_data() {
+void TestTags::failedWriteKeepsOldFile_data() {
     QTest::addColumn<bool>("readOnlyFolder"); // else a folder stands where the file goes
     QTest::newRow("read-only data folder") << true;
     QTest::newRow("target is a folder") << false;
@@ -407,7 +407,7 @@ void TstTags::failedWriteKeepsOldFile_data() {
 
 // A save that cannot be written says so, naming the file, and changes nothing on disk;
 // the tags stay in memory and go out with the next save that can be written.
-void TstTags::failedWriteKeepsOldFile() {
+void TestTags::failedWriteKeepsOldFile() {
     QFETCH(bool, readOnlyFolder);
     TTestDir Dir;
     QVERIFY(chmod(QFile::encodeName(Dir.Path()).constData(), 0755) == 0);
@@ -438,7 +438,7 @@ void TstTags::failedWriteKeepsOldFile() {
     QCOMPARE(ReadAll(Path), Bom + "/f/b.ttf\tb\r\n");
 }
 
-void TstTags::vanishedPathsFollowTheProgramMedium_data() {
+void TestTags::vanishedPathsFollowTheProgramMedium_data() {
     QTest::addColumn<int>("driveType");
     QTest::addColumn<bool>("onOldMedium"); // the file is still where the line says
     QTest::addColumn<bool>("onNewMedium"); // a file lies at the moved path
@@ -454,7 +454,7 @@ void TstTags::vanishedPathsFollowTheProgramMedium_data() {
 // A program on a memory stick finds its stick under another mount point: lines whose
 // files are gone move to the program's medium when the files are there, and go to the
 // file with the next save.
-void TstTags::vanishedPathsFollowTheProgramMedium() {
+void TestTags::vanishedPathsFollowTheProgramMedium() {
     QFETCH(int, driveType);
     QFETCH(bool, onOldMedium);
     QFETCH(bool, onNewMedium);
@@ -486,5 +486,5 @@ void TstTags::vanishedPathsFollowTheProgramMedium() {
     QCOMPARE(ReadAll(List), Bom + Expected.toUtf8() + "\tserif\r\nno tab\r\n");
 }
 
-QTEST_GUILESS_MAIN(TstTags)
+QTEST_GUILESS_MAIN(TestTags)
 #include "tst_tags.moc"

@@ -90,9 +90,9 @@ private:
 
 void TestCharMap::glyphSetOfRealFace() {
     OV_NEED_FONT(Sans);
-    QString reason;
-    const auto set = OVFaceGlyphSet(ToolFontOf(Sans).Face, reason);
-    QVERIFY2(set, qPrintable(reason));
+    const TOVFaceId face = ToolFontOf(Sans).Face;
+    const auto set = TOVFaceRenderer::Instance().GlyphSet(face);
+    QVERIFY2(set, qPrintable(TOVFaceRenderer::Instance().FailureReason(face)));
     quint32 total = 0;
     char32_t next = 0;
     bool hasA = false;

@@ -88,7 +88,7 @@ int Gray(const QImage &Image, QPoint Point) {
 
 } // namespace
 
-class TstTreePanel : public QObject {
+class TestTreePanel : public QObject {
     Q_OBJECT
 
 private slots:
@@ -142,19 +142,19 @@ private:
     }
 };
 
-void TstTreePanel::initTestCase() {
+void TestTreePanel::initTestCase() {
     // The shipped English texts, so the pane shows what a user sees.
     OFLang = new TOVLangManager(QStringLiteral("english"),
                                 QStringLiteral(OV_TEST_DATA_DIR "/../../data"));
     QCOMPARE(LangStr(LK_INSTALLED), QStringLiteral("Installed"));
 }
 
-void TstTreePanel::cleanupTestCase() {
+void TestTreePanel::cleanupTestCase() {
     delete OFLang;
     OFLang = nullptr;
 }
 
-void TstTreePanel::addChildPlacementAndQueries() {
+void TestTreePanel::addChildPlacementAndQueries() {
     TOVTreePanelItems Items;
     int Notices = 0;
     Items.OnChange = [&] {
@@ -207,7 +207,7 @@ void TstTreePanel::addChildPlacementAndQueries() {
     QVERIFY_THROWS_EXCEPTION(std::out_of_range, Items.Items(7));
 }
 
-void TstTreePanel::deleteRemovesSubtree() {
+void TestTreePanel::deleteRemovesSubtree() {
     TOVTreePanel Pane;
     Fill(Pane, 3);
     TOVTreePanelItems &Lib = Pane.GetSections(0)->Items();
@@ -234,7 +234,7 @@ void TstTreePanel::deleteRemovesSubtree() {
 
 // Changes inside an update send no notice, yet positions asked for then are current, and
 // no row points at a deleted item.
-void TstTreePanel::geometryFollowsChangesInsideUpdate() {
+void TestTreePanel::geometryFollowsChangesInsideUpdate() {
     TOVTreePanel Pane;
     Fill(Pane, 3);
     Pane.resize(220, 400);
@@ -253,7 +253,7 @@ void TstTreePanel::geometryFollowsChangesInsideUpdate() {
     QCOMPARE(Pane.GetItemRect(Item("G2")).top(), G1Top);
 }
 
-void TstTreePanel::focusDelayReportsOnce() {
+void TestTreePanel::focusDelayReportsOnce() {
     TOVTreePanel Pane;
     Fill(Pane, 12);
     Show(Pane);
@@ -281,7 +281,7 @@ void TstTreePanel::focusDelayReportsOnce() {
     QVERIFY(!Pane.ChangeTimer().isActive()); // nothing more to come
 }
 
-void TstTreePanel::refocusingSameItemDoesNothing() {
+void TestTreePanel::refocusingSameItemDoesNothing() {
     TCountingPane Pane;
     Fill(Pane, 2);
     Show(Pane);
@@ -298,7 +298,7 @@ void TstTreePanel::refocusingSameItemDoesNothing() {
     QCOMPARE(Changes, 1);
 }
 
-void TstTreePanel::expandAreaClicks() {
+void TestTreePanel::expandAreaClicks() {
     TOVTreePanel Pane;
     Pane.Images().Add(Square(Qt::red));
     Pane.Images().Add(Square(Qt::blue));
@@ -342,7 +342,7 @@ void TstTreePanel::expandAreaClicks() {
     QVERIFY(Pane.GetItemRect(Lib[Lib.IndexOfCaption(QStringLiteral("F1a"))]).isNull());
 }
 
-void TstTreePanel::keysFoldAndCrossSections() {
+void TestTreePanel::keysFoldAndCrossSections() {
     TOVTreePanel Pane;
     Fill(Pane, 2);
     Show(Pane);
@@ -377,7 +377,7 @@ void TstTreePanel::keysFoldAndCrossSections() {
     QCOMPARE(Pane.FocusedItem(), Lib[0]);
 }
 
-void TstTreePanel::rowHeightFollowsFont() {
+void TestTreePanel::rowHeightFollowsFont() {
     TOVTreePanel Pane;
     QCOMPARE(Pane.RowHeight(), 20);
     QFont Font = Pane.font();
@@ -398,7 +398,7 @@ void TstTreePanel::rowHeightFollowsFont() {
     QCOMPARE(Pane.RowHeight(), 20);
 }
 
-void TstTreePanel::scrollingKeepsFocusVisible() {
+void TestTreePanel::scrollingKeepsFocusVisible() {
     TOVTreePanel Pane;
     Fill(Pane, 30);
     Show(Pane, {220, 200});
@@ -431,7 +431,7 @@ void TstTreePanel::scrollingKeepsFocusVisible() {
     QCOMPARE(Pane.ScrollOffset(), 0);
 }
 
-void TstTreePanel::rightClickMarksPopupItem() {
+void TestTreePanel::rightClickMarksPopupItem() {
     TOVTreePanel Pane;
     Fill(Pane, 2);
     Show(Pane);
@@ -457,7 +457,7 @@ void TstTreePanel::rightClickMarksPopupItem() {
     QCOMPARE(Pane.PopupItem(), nullptr);
 }
 
-void TstTreePanel::paintsFocusAndGlyph() {
+void TestTreePanel::paintsFocusAndGlyph() {
     TOVTreePanel Pane;
     Pane.SetColor(QColor(0xF4, 0xF4, 0xF4));
     Pane.Images().Add(Square(QColor(0, 0, 0, 0)));
@@ -496,7 +496,7 @@ void TstTreePanel::paintsFocusAndGlyph() {
     QCOMPARE(Gray(Shot, QPoint(Inside.x(), R.top())), 0xAF); // 0x808080 paled by 45 of 240
 }
 
-void TstTreePanel::paintsOnlyChangedRows_data() {
+void TestTreePanel::paintsOnlyChangedRows_data() {
     QTest::addColumn<TPaneAction>("Action");
     QTest::addColumn<QStringList>("Rows");
     const auto Item = [](TOVTreePanel &Pane, const char *Caption) {
@@ -520,7 +520,7 @@ void TstTreePanel::paintsOnlyChangedRows_data() {
         << QStringList{"G10", "G11", "G3", "G4", "G5", "G6", "G7", "G8", "G9"};
 }
 
-void TstTreePanel::paintsOnlyChangedRows() {
+void TestTreePanel::paintsOnlyChangedRows() {
     QFETCH(TPaneAction, Action);
     QFETCH(QStringList, Rows);
     TCountingPane Pane;
@@ -535,7 +535,7 @@ void TstTreePanel::paintsOnlyChangedRows() {
     QCOMPARE(Pane.RowsRepaintedBy([&] { Action(Pane); }), Rows);
 }
 
-void TstTreePanel::expandGlyphChoice_data() {
+void TestTreePanel::expandGlyphChoice_data() {
     QTest::addColumn<QStringList>("Families");
     QTest::addColumn<int>("Glyph");
     QTest::newRow("both") << QStringList{"Webdings", "Wingdings 3"}
@@ -546,13 +546,13 @@ void TstTreePanel::expandGlyphChoice_data() {
                              << int(TOVExpandGlyph::egTriangle);
 }
 
-void TstTreePanel::expandGlyphChoice() {
+void TestTreePanel::expandGlyphChoice() {
     QFETCH(QStringList, Families);
     QFETCH(int, Glyph);
     QCOMPARE(int(TOVTreePanel::ChooseExpandGlyph(Families)), Glyph);
 }
 
-void TstTreePanel::buildFromLibraryAndSaveStates() {
+void TestTreePanel::buildFromLibraryAndSaveStates() {
     TTestDir Dir;
     const QString Serif = Dir.MakeDir(QStringLiteral("Fonts/Serif"));
     const QString Sans = Dir.MakeDir(QStringLiteral("Fonts/Sans"));
@@ -616,5 +616,5 @@ void TstTreePanel::buildFromLibraryAndSaveStates() {
     QVERIFY(Pane.GetSections(0)->Items()[4]->Expanded());
 }
 
-QTEST_MAIN(TstTreePanel)
+QTEST_MAIN(TestTreePanel)
 #include "tst_treepanel.moc"

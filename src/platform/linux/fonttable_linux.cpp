@@ -1,28 +1,35 @@
 #include "platform/fonttable.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include "platform/fontformat.h"
+#include "platform/readonlyfile.h"
+
 #include <QMutexLocker>
 #include <QtEndian>
 
 namespace {
 
+// The first bytes of a font file, read through a descriptor that cannot block (a named
+// pipe in a font's place is refused, not waited on); empty when it is not a regular file.
+QByteArray FileHead(const QString &FileName, qsizetype Bytes) {
+    TOVReadOnlyFile f;
+    if (!f.Open(FileName))
+        return {};
+    QByteArray head(Bytes, Qt::Uninitialized);
+    const qint64 got = f.ReadAt(0, head.data(), Bytes);
+    head.truncate(got > 0 ? got : 0);
+    return head;
+}
+
 // Faces a font file holds, judged from its first bytes only: adding must stay cheap,
 // the renderer opens the face when it first draws it.
 int CountFaces(const QString &FileName) {
-    QFile f(FileName);
-    if (!QFileInfo(FileName).isFile() || !f.open(QIODevice::ReadOnly))
+    const QByteArray head = FileHead(FileName, TOVCollectionHeader::MaxBytes);
+    if (head.size() < 4)
         return 0;
-    char head[12];
-    const qint64 got = f.read(head, sizeof head);
-    if (got < 4)
-        return 0;
-    const quint32 tag = qFromBigEndian<quint32>(head);
-    switch (tag) {
-    case 0x74746366: // 'ttcf'
-        if (got < 12)
-            return 0;
-        return int(qMin<quint32>(qFromBigEndian<quint32>(head + 8), 0xFFFF));
+    TOVCollectionHeader collection;
+    if (OVParseCollectionHeader(head, collection) == TOVCollectionResult::Ok)
+        return collection.MemberCount();
+    switch (qFromBigEndian<quint32>(head.constData())) {
     case 0x00010000:
     case 0x4F54544F: // 'OTTO'
     case 0x74727565: // 'true'
@@ -31,20 +38,20 @@ int CountFaces(const QString &FileName) {
     default:
         break;
     }
-    if (head[0] == 'M' && head[1] == 'Z') // Windows .fon
+    if (head.startsWith("MZ")) // Windows .fon
         return 1;
     return 0;
 }
 
 bool IsType1Outline(const QString &FileName) {
-    QFile f(FileName);
-    if (!QFileInfo(FileName).isFile() || !f.open(QIODevice::ReadOnly))
-        return false;
-    char head[2];
-    if (f.read(head, 2) != 2)
-        return false;
+    const QByteArray head = FileHead(FileName, 2);
     // .pfb segments start with 0x80 0x01, a .pfa is PostScript text.
-    return (uchar(head[0]) == 0x80 && head[1] == 1) || (head[0] == '%' && head[1] == '!');
+    return head == QByteArrayView("\x80\x01", 2) || head == QByteArrayView("%!");
+}
+
+bool IsRegularFile(const QString &FileName) {
+    TOVReadOnlyFile f;
+    return f.Open(FileName);
 }
 
 } // namespace
@@ -76,23 +83,21 @@ int TOVFontTable::Add(const QString &ResourceName, int KnownFaces) {
     TOVFontResource res;
     res.ResourceName = ResourceName;
     res.FileName = ResourceName;
-    const qsizetype bar = ResourceName.indexOf(u'|');
     if (KnownFaces > 0) {
         res.FaceCount = KnownFaces;
-    } else if (bar >= 0) {
+    } else if (ResourceName.contains(u'|')) {
         // Type 1: the metrics file and the outline file must both be there.
-        res.FileName = ResourceName.left(bar);
-        res.OutlineFileName = ResourceName.mid(bar + 1);
-        if (QFileInfo(res.FileName).isFile() && IsType1Outline(res.OutlineFileName))
-            res.FaceCount = 1;
-    } else {
-        const QString ext = QFileInfo(ResourceName).suffix().toLower();
-        if (ext == u"pfb" || ext == u"pfa") {
-            res.OutlineFileName = ResourceName;
-            res.FaceCount = IsType1Outline(ResourceName) ? 1 : 0;
-        } else if (ext != u"pfm") { // a metrics file alone draws nothing
-            res.FaceCount = CountFaces(ResourceName);
+        if (const auto pair = OVSplitType1Name(ResourceName)) {
+            res.FileName = pair->Metrics;
+            res.OutlineFileName = pair->Outline;
+            if (IsRegularFile(res.FileName) && IsType1Outline(res.OutlineFileName))
+                res.FaceCount = 1;
         }
+    } else if (OVHasExtension(ResourceName, u".pfb") || OVHasExtension(ResourceName, u".pfa")) {
+        res.OutlineFileName = ResourceName;
+        res.FaceCount = IsType1Outline(ResourceName) ? 1 : 0;
+    } else if (!OVHasExtension(ResourceName, u".pfm")) { // a metrics file alone draws nothing
+        res.FaceCount = CountFaces(ResourceName);
     }
     if (res.FaceCount == 0)
         return 0;

@@ -1,7 +1,10 @@
 #include "platform/instancechannel.h"
 
 #include <QDir>
-#include <QFileInfo>
+#include <QFile>
+
+#include <cerrno>
+#include <cstring>
 
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -9,23 +12,50 @@
 
 namespace {
 
-// The runtime folder counts only when it is a real folder of ours that nobody else may
-// enter; otherwise another user could have planted the socket there.
-bool IsPrivateFolder(const QByteArray &Path) {
+// Why Path may not hold a channel of the current user; empty when it may. The folder
+// itself is looked at, never a link's target.
+QString FolderProblem(const QByteArray &Path) {
     struct stat St {};
-    if (Path.isEmpty() || ::lstat(Path.constData(), &St) != 0)
-        return false;
-    return S_ISDIR(St.st_mode) && St.st_uid == ::getuid() && (St.st_mode & 0077) == 0;
+    if (::lstat(Path.constData(), &St) != 0)
+        return QString::fromLocal8Bit(std::strerror(errno));
+    if (!S_ISDIR(St.st_mode))
+        return QStringLiteral("not a folder");
+    if (St.st_uid != ::getuid())
+        return QStringLiteral("owned by user %1").arg(St.st_uid);
+    if ((St.st_mode & 0077) != 0)
+        return QStringLiteral("open to others (mode %1)")
+            .arg(St.st_mode & 07777, 4, 8, QChar(u'0'));
+    return {};
 }
 
 } // namespace
 
-QString OVInstanceChannelPath(const QString &Name) {
+QString OVInstanceChannelFolder(QString *Refusal) {
     const QByteArray Runtime = qgetenv("XDG_RUNTIME_DIR");
-    if (IsPrivateFolder(Runtime))
-        return QDir(QString::fromLocal8Bit(Runtime)).filePath(Name + QStringLiteral(".socket"));
-    return QDir(QDir::tempPath())
-        .filePath(QStringLiteral("%1-%2.socket").arg(Name).arg(::getuid()));
+    if (!Runtime.isEmpty() && FolderProblem(Runtime).isEmpty())
+        return QDir::cleanPath(QString::fromLocal8Bit(Runtime));
+
+    const QString Folder =
+        QDir(QDir::tempPath()).filePath(QStringLiteral("orvelfont-%1").arg(::getuid()));
+    const QByteArray Native = QFile::encodeName(Folder);
+    // Made private from the start; one that is there already must prove it is ours.
+    if (::mkdir(Native.constData(), 0700) != 0 && errno != EEXIST) {
+        if (Refusal)
+            *Refusal =
+                QStringLiteral("%1: %2").arg(Folder, QString::fromLocal8Bit(std::strerror(errno)));
+        return {};
+    }
+    if (const QString Problem = FolderProblem(Native); !Problem.isEmpty()) {
+        if (Refusal)
+            *Refusal = QStringLiteral("%1: %2").arg(Folder, Problem);
+        return {};
+    }
+    return Folder;
+}
+
+QString OVInstanceChannelPath(const QString &Name, QString *Refusal) {
+    const QString Folder = OVInstanceChannelFolder(Refusal);
+    return Folder.isEmpty() ? QString() : QDir(Folder).filePath(Name + QStringLiteral(".socket"));
 }
 
 bool OVSocketPeerIsCurrentUser(qintptr Descriptor) {

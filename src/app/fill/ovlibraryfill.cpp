@@ -1,0 +1,273 @@
+#include "app/fill/ovlibraryfill.h"
+
+#include "app/library/orvelfontdata.h"
+#include "app/tags/ovtags.h"
+#include "fontlib/common.h"
+#include "fontlib/ovfonterror.h"
+
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QScopeGuard>
+
+#include <exception>
+
+namespace {
+
+QString FileNamePart(const QString &Path) {
+    const qsizetype Slash = Path.lastIndexOf(u'/');
+    return Slash < 0 ? Path : Path.mid(Slash + 1);
+}
+
+// Begin/EndUpdate that also closes when an exception passes.
+class TUpdate {
+public:
+    explicit TUpdate(TOVFontList &List)
+        : FList(List) {
+        FList.BeginUpdate();
+    }
+    ~TUpdate() { FList.EndUpdate(); }
+    TUpdate(const TUpdate &) = delete;
+    TUpdate &operator=(const TUpdate &) = delete;
+
+private:
+    TOVFontList &FList;
+};
+
+} // namespace
+
+TOVLibraryFill::TOVLibraryFill(TOVOrvelFontLibrary &Library)
+    : FLibrary(Library) {}
+
+TOVLibraryFill::~TOVLibraryFill() = default;
+
+void TOVLibraryFill::AddFailedFile(const QString &FileName) {
+    if (!FFailedFiles.contains(FileName))
+        FFailedFiles << FileName;
+}
+
+void TOVLibraryFill::FaceFailed(const QString &FileName) {
+    FUndrawable.insert(FileName);
+    AddFailedFile(FileName);
+}
+
+// --- Gathering ----------------------------------------------------------------------------
+
+int TOVLibraryFill::ListFolderFonts(const QString &Folder, QStringList *List) {
+    if (Folder.isEmpty())
+        return 0;
+    int Count = 0;
+    QDirIterator It(Folder, QDir::Files | QDir::Hidden | QDir::System);
+    while (It.hasNext()) {
+        It.next();
+        const QFileInfo Info = It.fileInfo();
+        // An empty file (as the low 32 bits of its size tell) is no font.
+        if ((quint64(Info.size()) & 0xFFFFFFFFu) == 0 || !IsFontFileExt(Info.fileName()))
+            continue;
+        ++Count;
+        if (List)
+            List->append(Info.filePath());
+    }
+    return Count;
+}
+
+QStringList TOVLibraryFill::GatherPaths(const TOVLibraryItem &Item, bool *Counted) {
+    QStringList Paths;
+    bool Counts = false;
+    switch (Item.Kind) {
+    case TOVItemKind::ikInstalled:
+        Paths = FLibrary.GetInstalled();
+        break;
+    case TOVItemKind::ikGroup:
+        for (int i = 0;; ++i) {
+            const QDomElement Folder = FLibrary.GetFolder(Item.Name, i);
+            if (Folder.isNull())
+                break;
+            ListFolderFonts(Folder.text(), &Paths);
+        }
+        break;
+    case TOVItemKind::ikFolder:
+        if (const QDomElement Folder = FLibrary.GetFolder(Item.Name, Item.Folder);
+            !Folder.isNull()) {
+            ListFolderFonts(Folder.text(), &Paths);
+            Counts = true;
+        }
+        break;
+    case TOVItemKind::ikSet:
+        FLibrary.GetSetFonts(Item.Name, &Paths);
+        Counts = true;
+        break;
+    case TOVItemKind::ikNone:
+        break;
+    }
+    if (Counted)
+        *Counted = Counts;
+    return Paths;
+}
+
+// --- Loading ------------------------------------------------------------------------------
+
+void TOVLibraryFill::Load(const QStringList &Paths, bool Replace, TOVFillProgress &Progress) {
+    FLoading = true;
+    FMaster.BeginUpdate();
+    Progress.Start(int(Paths.size()));
+    FFailedFiles.clear();
+    if (Replace)
+        FMaster.Clear();
+    FLoadedPaths.clear();
+    for (int i = 0; i < FMaster.Count(); ++i)
+        FLoadedPaths.insert(FMaster.GetItems(i)->FileName());
+
+    const auto Finish = qScopeGuard([&] {
+        FLoadedPaths.clear();
+        FLoading = false;
+        FMaster.EndUpdate(); // sorts
+        Progress.Finish();
+    });
+    QElapsedTimer Slice;
+    Slice.start();
+    for (int i = 0; i < Paths.size(); ++i) {
+        if (Progress.Cancelled())
+            break;
+        if (i == 0 || Slice.elapsed() >= EventSliceMs) {
+            Progress.Step(FileNamePart(Paths[i]), i + 1);
+            Slice.restart();
+            if (Progress.Cancelled())
+                break;
+        }
+        if (OnStep) {
+            OnStep(i, int(Paths.size()));
+            if (Progress.Cancelled())
+                break;
+        }
+        AddFontFile(Paths[i], FMaster);
+    }
+}
+
+int TOVLibraryFill::AddFontFile(const QString &Path, TOVFontList &List) {
+    const bool Master = &List == &FMaster && FLoading;
+    if (Master ? FLoadedPaths.contains(Path) : List.IndexOfFileName(Path) >= 0)
+        return 0;
+    TOVFontInfo *Record = nullptr;
+    try {
+        Record = List.Add(Path);
+    } catch (const EOVFontError &E) {
+        AddFailedFile(E.FileName.isEmpty() ? Path : E.FileName);
+        return 0;
+    }
+    if (!Record)
+        return 0; // a file without names
+    if (Master)
+        FLoadedPaths.insert(Record->FileName());
+
+    const bool Installed = FLibrary.IsInstalled(Record->FileName());
+    Record->SetInstalled(Installed);
+    Record->SetAutoUnload(!Installed);
+    Record->SetLoaded(Installed);
+    if (!Installed)
+        Record->LoadFont(); // sets Loaded when the face table took the file
+
+    const int Collection =
+        Record->Format() == TFontFileFormat::ffTrueTypeCollection ? Record->CollectionIndex() : -1;
+    if (Record->Loaded()) {
+        if (!FUndrawable.isEmpty() && FUndrawable.contains(Record->FileName()))
+            AddFailedFile(Record->FileName());
+        const QString Tags = FTags ? FTags->GetTags(Record->FileName()) : QString();
+        Record->SetTags(Tags);
+        if (Collection < 0)
+            return 1;
+        // One resource stands for the whole file; only the record that added it removes
+        // it, the other faces merely share its flags.
+        int Members = 0;
+        for (int i = 0; i < List.Count(); ++i) {
+            TOVFontInfo *Member = List.GetItems(i);
+            if (Member->CollectionIndex() != Collection)
+                continue;
+            Member->SetInstalled(Installed);
+            Member->SetAutoUnload(!Installed);
+            Member->SetTags(Tags); // the tags belong to the file
+            if (Installed)
+                Member->SetLoaded(true);
+            ++Members;
+        }
+        return Members;
+    }
+    // The face table refused the file: nothing of it is listed.
+    AddFailedFile(Record->FileName());
+    for (int i = List.Count() - 1; i >= 0; --i) {
+        TOVFontInfo *Other = List.GetItems(i);
+        if (Other == Record || (Collection >= 0 && Other->CollectionIndex() == Collection))
+            List.Delete(i);
+    }
+    return 0;
+}
+
+// --- What the preview list shows --------------------------------------------------------------
+
+void TOVLibraryFill::CopyPassing(TOVFontList &Rows, const TOVFontFilter &Filter) {
+    TUpdate Update(Rows);
+    Rows.Clear();
+    for (int i = 0; i < FMaster.Count(); ++i) {
+        TOVFontInfo *Record = FMaster.GetItems(i);
+        if (!Filter.Passes(*Record))
+            continue;
+        auto Copy = std::make_unique<TOVFontInfo>();
+        Copy->Assign(*Record);
+        Rows.Add(std::move(Copy));
+    }
+    Rows.PreventUnloadAll();
+}
+
+void TOVLibraryFill::RemoveFont(int Index, TOVFontList &List, TOVFontList &Rows) {
+    if (Index < 0 || Index >= List.Count())
+        throw EOVRangeError(QStringLiteral("Index out of bounds; FFontList"));
+    TOVFontInfo *Record = List.GetItems(Index);
+    const int Collection = Record->CollectionIndex();
+    TUpdate Update(Rows);
+    if (Collection < 0) {
+        const int Row = Rows.IndexOfFileName(Record->FileName());
+        if (Row >= 0)
+            Rows.Delete(Row);
+        List.Delete(Index);
+        return;
+    }
+    // The copies of one collection carry the master's collection number.
+    for (int i = Rows.Count() - 1; i >= 0; --i)
+        if (Rows.GetItems(i)->CollectionIndex() == Collection)
+            Rows.Delete(i);
+    TUpdate MasterUpdate(List);
+    for (int i = List.Count() - 1; i >= 0; --i)
+        if (List.GetItems(i)->CollectionIndex() == Collection)
+            List.Delete(i);
+}
+
+// --- One at a time ------------------------------------------------------------------------------
+
+void TOVLibraryFill::Request(TOVFillRequest Kind, std::function<void()> Work) {
+    if (FBusy) {
+        // Once the window is to close, nothing else is started.
+        if (!FWaiting.empty() && FWaiting.back().Kind == TOVFillRequest::frClose)
+            return;
+        if (Kind != TOVFillRequest::frCommand)
+            FWaiting.clear(); // a new showing reads the item afresh; closing ends them all
+        FWaiting.push_back({Kind, std::move(Work)});
+        return;
+    }
+    FBusy = true;
+    const auto Idle = qScopeGuard([this] { FBusy = false; });
+    std::exception_ptr First;
+    for (;;) {
+        try {
+            Work();
+        } catch (...) {
+            if (!First)
+                First = std::current_exception();
+        }
+        if (FWaiting.empty())
+            break;
+        Work = std::move(FWaiting.front().Work);
+        FWaiting.pop_front();
+    }
+    if (First)
+        std::rethrow_exception(First);
+}

@@ -1,0 +1,127 @@
+#pragma once
+// TOVLibraryFill: the pipeline that turns a library item into the records of the master
+// list, without the window. It gathers the item's font file paths from the library
+// document, reads each file into MasterFonts while a progress shows the file being read
+// and offers Cancel, keeps the files that failed, and copies the records that pass the
+// filter into the preview list's own list.
+//
+// Everything runs on the user-interface thread: the progress lets events run between
+// files, so the window may ask for another fill while one runs. Requests therefore go
+// through Request, which runs one at a time and lets the others wait their turn.
+
+#include "app/fill/ovfontfilter.h"
+#include "app/fill/ovlibraryitem.h"
+#include "fontlib/ovfontlist.h"
+
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <deque>
+#include <functional>
+
+class TOVOrvelFontLibrary;
+class TOVTags;
+
+// What the window shows while files are read.
+class TOVFillProgress {
+public:
+    virtual ~TOVFillProgress() = default;
+    // Before the first of Count files; clears Cancelled.
+    virtual void Start(int Count) = 0;
+    // Before file number Position (from 1) is read: for the first file and then at least
+    // every TOVLibraryFill::EventSliceMs. The window shows the name and lets events run.
+    virtual void Step(const QString &FileName, int Position) = 0;
+    // Read before every file; the files read so far are kept.
+    virtual bool Cancelled() const = 0;
+    // After the last file read, also when an exception ends the fill.
+    virtual void Finish() = 0;
+};
+
+// How a request waits behind the one that runs.
+enum class TOVFillRequest : quint8 {
+    frShow,    // show the focused item afresh: what waited before it is dropped
+    frCommand, // anything else that needs the fill to be idle: waits its turn
+    frClose,   // the window closes: whatever waited is dropped, nothing asked later runs
+};
+
+class TOVLibraryFill {
+public:
+    // Events run at least this often while files are read: Cancel answers well within
+    // 100 ms and the window repaints, without paying an event round for each of
+    // thousands of files.
+    static constexpr int EventSliceMs = 15;
+
+    explicit TOVLibraryFill(TOVOrvelFontLibrary &Library);
+    ~TOVLibraryFill();
+    TOVLibraryFill(const TOVLibraryFill &) = delete;
+    TOVLibraryFill &operator=(const TOVLibraryFill &) = delete;
+
+    // Every font of the shown item, unfiltered and sorted; its records own the faces they
+    // added to the face table.
+    TOVFontList &MasterFonts() { return FMaster; }
+    // Font files that failed to load or to draw since the last fill began, in the order met.
+    const QStringList &FailedFiles() const { return FFailedFiles; }
+    // A shown face of FileName could not be drawn: the file counts as failed now and at
+    // every later showing, since the preview list tells of a face only the first time.
+    void FaceFailed(const QString &FileName);
+
+    // --- Gathering ----------------------------------------------------------------------
+    // The number of font files lying directly in Folder (a size whose low 32 bits are not
+    // 0 and a font extension); their paths are appended to List when given.
+    static int ListFolderFonts(const QString &Folder, QStringList *List = nullptr);
+    // The font file paths of Item. Counted (when given) tells whether the item's own count
+    // text is to show their number: a set, or a folder the library still holds.
+    QStringList GatherPaths(const TOVLibraryItem &Item, bool *Counted = nullptr);
+
+    // --- Loading ------------------------------------------------------------------------
+    // Reads Paths into MasterFonts with Progress, emptying it first when Replace. Starts
+    // FailedFiles afresh. MasterFonts is sorted and its update closed however this ends.
+    void Load(const QStringList &Paths, bool Replace, TOVFillProgress &Progress);
+    // Loads one font file into List; the number of records added (0 for a file already
+    // listed, unreadable, without names or refused by the face table).
+    int AddFontFile(const QString &Path, TOVFontList &List);
+    // The tags database the records take their tags from as they are added; none gives
+    // every record no tags.
+    void SetTagsDatabase(const TOVTags *Tags) { FTags = Tags; }
+    // True while Load reads files (events run in between).
+    bool Loading() const { return FLoading; }
+    // Called before each file is read, with its index and the number of files; lets a
+    // watcher (a test, a measurement) follow or cancel the fill.
+    std::function<void(int Index, int Count)> OnStep;
+
+    // --- What the preview list shows ----------------------------------------------------
+    // Rows := copies of the records of MasterFonts that pass Filter, in one update of
+    // Rows; copies never withdraw a face.
+    void CopyPassing(TOVFontList &Rows, const TOVFontFilter &Filter);
+    // Removes the record at Index of List with every face of the same collection file,
+    // from List and from Rows. EOVRangeError for an index outside List.
+    void RemoveFont(int Index, TOVFontList &List, TOVFontList &Rows);
+
+    // --- One at a time ------------------------------------------------------------------
+    // Runs Work at once when no request runs. Asked while one runs (from an event let
+    // through by the progress), Work waits as Kind says and runs after it, never inside
+    // it. An exception of one request does not keep the waiting ones from running; the
+    // first is raised again once all have run.
+    void Request(TOVFillRequest Kind, std::function<void()> Work);
+    // A request runs (or waits).
+    bool Busy() const { return FBusy; }
+
+private:
+    struct TWaiting {
+        TOVFillRequest Kind;
+        std::function<void()> Work;
+    };
+    void AddFailedFile(const QString &FileName);
+
+    TOVOrvelFontLibrary &FLibrary;
+    const TOVTags *FTags = nullptr;
+    TOVFontList FMaster;
+    QStringList FFailedFiles;
+    QSet<QString> FUndrawable; // files a face of which could not be drawn in this run
+    // Paths of MasterFonts while Load runs, so that a repeated path is found at once.
+    QSet<QString> FLoadedPaths;
+    bool FLoading = false;
+    bool FBusy = false;
+    std::deque<TWaiting> FWaiting;
+};
