@@ -139,7 +139,7 @@ void TOVCharGrid::PaintCell(QImage &Canvas, const QPoint &Offset, int Col, int R
         QFont small = OVTahoma(8);
         small.setPixelSize(std::max(1, FRowHeight / 4));
         p.setFont(small);
-        p.setPen(QColor(192, 192, 192));
+        p.setPen(OVSilver);
         p.drawText(QPoint(cell.left() + 2, cell.top() + 2 + p.fontMetrics().ascent()),
                    OVCharText(*code));
         box.translate(3, 3);

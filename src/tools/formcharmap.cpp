@@ -18,6 +18,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QVBoxLayout>
 
 namespace {
@@ -225,4 +227,13 @@ void OVShowCharMap(QWidget *Owner, TOVFontInfo &Record) {
         return;
     }
     form.exec();
+}
+
+bool OVStartSystemCharMap() {
+    for (const char *program : {"gucharmap", "kcharselect"}) {
+        const QString path = QStandardPaths::findExecutable(QString::fromLatin1(program));
+        if (!path.isEmpty() && QProcess::startDetached(path, {}))
+            return true;
+    }
+    return false;
 }

@@ -74,3 +74,8 @@ private:
 // The Charmap command for a record: the window for its face, or a message when the face
 // cannot be opened any more.
 void OVShowCharMap(QWidget *Owner, TOVFontInfo &Record);
+
+// The Windows Charmap command: the desktop's own character map program (gucharmap or
+// kcharselect, whichever is installed), started on its own. False when there is none;
+// the caller says so with the text of LK_NO_SYSTEM_CHARMAP.
+bool OVStartSystemCharMap();

@@ -182,7 +182,7 @@ void TfExportAsImage::RenderRegion(QImage &Target, const QRect &Region) const {
         DrawBlock(Target, k, at);
         if (OneFilePerFont()) {
             QPainter p(&Target);
-            p.setPen(QColor(128, 128, 128));
+            p.setPen(OVGrey);
             p.drawRect(QRect(at, QSize(size.width(), block + 1)).adjusted(0, 0, -1, -1));
         }
     }

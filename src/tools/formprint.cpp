@@ -351,7 +351,7 @@ QImage TfPrint::PreviewPicture() const {
     page.setDotsPerMeterY(qRound(screen / 0.0254));
     page.fill(Qt::white);
     QPainter p(&page);
-    p.setPen(QColor(128, 128, 128));
+    p.setPen(OVGrey);
     p.drawRect(0, 0, l.PageWidth - 1, l.PageHeight - 1);
     TPrintLayout one = l;
     one.SetTitle(eTitle->text());

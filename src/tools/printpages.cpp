@@ -11,9 +11,6 @@
 
 namespace {
 
-const QColor Grey(128, 128, 128);
-const QColor Silver(192, 192, 192);
-
 // The height of a line of text in Font on Device, whatever the text ("Ag", "Apg"): the
 // font's line, not the ink of those letters.
 int TextHeight(const QFont &Font, QPaintDevice &Device) {
@@ -52,7 +49,7 @@ private:
 
     void Page(int PageNo) {
         const int y0 = L.MarginTop - Part(0.07);
-        P.setPen(QPen(Grey, std::max(1, L.Dpi / FScreenDpi), Qt::SolidLine, Qt::FlatCap));
+        P.setPen(QPen(OVGrey, std::max(1, L.Dpi / FScreenDpi), Qt::SolidLine, Qt::FlatCap));
         P.drawLine(L.MarginLeft, y0, L.PageWidth - L.MarginRight, y0);
 
         P.setFont(OVTahoma(10));
@@ -68,7 +65,7 @@ private:
                 y0 - title.height() - Part(0.16), L.Title);
 
         P.setFont(OVTahoma(8));
-        P.setPen(Grey);
+        P.setPen(OVGrey);
         const QString size = LangFormat(QString::fromLatin1(LK_PRINT_FONTSIZE), {L.FontSize});
         const QFontMetrics note = P.fontMetrics();
         TextOut(P, L.PageWidth - L.MarginRight - Part(0.04) - note.horizontalAdvance(size),
@@ -85,9 +82,9 @@ private:
 
         const int footer = L.PageHeight - L.MarginBottom + Part(0.13);
         P.setFont(OVToolsFont(QStringLiteral("Verdana"), 8));
-        P.setPen(Silver);
+        P.setPen(OVSilver);
         TextOut(P, L.MarginLeft, footer, LangStr(QString::fromLatin1(LK_PRINT_CREDIT)));
-        P.setPen(Grey);
+        P.setPen(OVGrey);
         const QString pages =
             LangFormat(QString::fromLatin1(LK_PRINT_PAGEOF), {PageNo, L.PageCount});
         TextOut(P, (L.PageWidth - P.fontMetrics().horizontalAdvance(pages)) / 2, footer, pages);
@@ -103,7 +100,7 @@ private:
         P.drawText(QRect(left, Y, std::max(0, right - left), L.NameHeight),
                    Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, name);
         if (L.PrintFileName) {
-            P.setPen(Grey);
+            P.setPen(OVGrey);
             const QString file = font.FileName.section(u'/', -1);
             TextOut(P, right - Part(0.04) - P.fontMetrics().horizontalAdvance(file), Y + 1, file);
         }
@@ -150,7 +147,7 @@ private:
         if (!FFailed.contains(Font.FileName))
             FFailed << Font.FileName;
         P.setFont(OVTahoma(8));
-        P.setPen(Grey);
+        P.setPen(OVGrey);
         const QString reason = TOVFaceRenderer::Instance().FailureReason(Font.Face);
         P.drawText(Box, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
                    LangFormat(QString::fromLatin1(LK_OVSTR_MSG_CANNOT_DRAW), {reason}));

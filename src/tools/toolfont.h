@@ -5,6 +5,7 @@
 
 #include "platform/facerenderer.h"
 
+#include <QColor>
 #include <QFont>
 #include <QList>
 #include <QString>
@@ -30,6 +31,11 @@ inline int OVPointsToPixels(int Points, int Dpi) {
 }
 // The logical resolution of the primary screen (96 without one).
 int OVScreenDpi();
+
+// The two greys of the tools' rules, frames and notes (the desktop's classic "gray" and
+// "silver"; Qt::gray is a lighter one).
+inline const QColor OVGrey(128, 128, 128);
+inline const QColor OVSilver(192, 192, 192);
 
 // The interface font of the tools' own texts (names, headers, labels), at a size in
 // points or pixels; the family falls back to the desktop's sans serif.

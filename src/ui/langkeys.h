@@ -120,6 +120,7 @@ inline constexpr char LK_PRINT_TOPDF[] = "PRINT_TOPDF";
 inline constexpr char LK_PICTURE_NOT_SAVED[] = "PICTURE_NOT_SAVED"; // %s file, %s reason
 inline constexpr char LK_PICTURE_TOO_LARGE[] = "PICTURE_TOO_LARGE"; // %d width, %d height
 inline constexpr char LK_FONT_CANNOT_OPEN[] = "FONT_CANNOT_OPEN";   // %s file, %s reason
+inline constexpr char LK_NO_SYSTEM_CHARMAP[] = "NO_SYSTEM_CHARMAP";
 
 inline constexpr std::array OVLangStringKeys = {
     TOVLangKey{LK_SAMPLE_GROUP, ""},
@@ -215,6 +216,7 @@ inline constexpr std::array OVLangStringKeys = {
     TOVLangKey{LK_PICTURE_NOT_SAVED, "%s%s"},
     TOVLangKey{LK_PICTURE_TOO_LARGE, "%d%d"},
     TOVLangKey{LK_FONT_CANNOT_OPEN, "%s%s"},
+    TOVLangKey{LK_NO_SYSTEM_CHARMAP, ""},
 };
 
 // Section names of the windows that can be translated (TOVLangManager::TranslateForm).

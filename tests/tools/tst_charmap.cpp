@@ -20,6 +20,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 
 using namespace tools_test;
 
@@ -83,6 +84,7 @@ private slots:
     void everyFormatReadsBack();
     void pictureThatCannotBeWritten_data();
     void pictureThatCannotBeWritten();
+    void systemCharMapFromPath();
 
 private:
     std::unique_ptr<TEnglish> FEnglish;
@@ -321,6 +323,20 @@ void TestCharMap::pictureThatCannotBeWritten() {
              qPrintable(text));
     // Nothing half written, no temporary file left behind.
     QCOMPARE(QDir(dir.Path()).entryList(QDir::Files), QStringList{QStringLiteral("file")});
+}
+
+void TestCharMap::systemCharMapFromPath() {
+    TTestDir dir;
+    const QByteArray path = qgetenv("PATH");
+    const auto restore = qScopeGuard([&] { qputenv("PATH", path); });
+    qputenv("PATH", QFile::encodeName(dir.Path()));
+    QVERIFY(!OVStartSystemCharMap());
+    // A stand-in for the desktop's program, which says it ran.
+    const QString program = dir.Write(QStringLiteral("kcharselect"),
+                                      "#!/bin/sh\nexec /usr/bin/touch \"${0%/*}/started\"\n");
+    QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QVERIFY(OVStartSystemCharMap());
+    QTRY_VERIFY(QFile::exists(dir.Path(QStringLiteral("started"))));
 }
 
 QTEST_MAIN(TestCharMap)

@@ -6,6 +6,7 @@
 // named after. A Type 1 font draws and registers through its outline file.
 
 #include "support/sfntwriter.h"
+#include "fontlib/ovfontlist.h"
 #include "tools/appfont.h"
 #include "tools/chargrid.h"
 #include "tools/formcharmap.h"
@@ -156,6 +157,15 @@ void TestOwnGlyphs::editBoxFamilyIsItsOwn() {
     }
     // Unregistered with its window.
     QVERIFY(!QFontDatabase::families().contains(family));
+
+    // A collection member becomes a font file of its own.
+    if (QFile::exists(Cjk)) {
+        TOVFontList members;
+        members.Add(Cjk);
+        QVERIFY(members.Count() > 1);
+        const TOVAppFont member(OVToolFont(*members[1]));
+        QVERIFY2(member.IsValid(), qPrintable(member.Error()));
+    }
 }
 
 void TestOwnGlyphs::type1DrawsThroughItsOutlineFile() {

@@ -84,13 +84,14 @@ int ParseOptions(const QStringList &Args, TPrintOptions &O, QTextStream &Err) {
 QString OVPrintCommandHelp() {
     return QStringLiteral(
         "  print --pdf OUT.pdf [--size N] [--title T] [--text T] FOLDER...\n"
-        "                      Lay out the fonts in the folders and their subfolders as the\n"
-        "                      print dialog does (a numbered name line and the sample text\n"
-        "                      T at N points, 16 by default, under the title T, on A4 with\n"
-        "                      the default margins) and write the catalogue as a PDF file,\n"
-        "                      each sample in its font's own face. \\n in T starts a new\n"
-        "                      line. Files that cannot be read or drawn go to standard\n"
-        "                      error; the exit status is then 1.\n");
+        "                      Lay out the fonts in the folders and their subfolders,\n"
+        "                      sorted by name, as the print dialog does: a numbered name\n"
+        "                      line and the sample text (--text; \\n starts a new line)\n"
+        "                      at N points (16), under the title (--title), on A4 with\n"
+        "                      the default margins. The catalogue is written as a PDF\n"
+        "                      file, each sample in its font's own face. Files that\n"
+        "                      cannot be read or drawn go to standard error; the exit\n"
+        "                      status is then 1, also when nothing could be printed.\n");
 }
 
 int OVRunPrintCommand(const QStringList &Args, QTextStream &Out, QTextStream &Err) {
