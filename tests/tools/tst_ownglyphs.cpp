@@ -5,8 +5,8 @@
 // compared with the same picture of the serif file itself and of the sans file it is
 // named after. A Type 1 font draws and registers through its outline file.
 
-#include "support/sfntwriter.h"
 #include "fontlib/ovfontlist.h"
+#include "support/sfntwriter.h"
 #include "tools/appfont.h"
 #include "tools/chargrid.h"
 #include "tools/formcharmap.h"
