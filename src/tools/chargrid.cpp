@@ -8,17 +8,17 @@
 #include <QPainter>
 #include <QScrollBar>
 
-bool OVDrawCharCentred(QImage &Canvas, const QRect &Cell, char32_t Code, const TOVFaceFont &Font,
-                       QRgb Color) {
+bool OVDrawCharCentred(QImage &Canvas, const QRect &Box, char32_t Code, const TOVFaceFont &Font,
+                       QRgb Color, const QRect &Clip) {
     TOVFaceRenderer &renderer = TOVFaceRenderer::Instance();
     const QString text = OVCharText(Code);
     const auto metrics = renderer.Metrics(Font);
     const auto width = renderer.TextWidth(text, Font);
     if (!metrics || !width)
         return false;
-    const QPoint origin(Cell.left() + (Cell.width() - *width) / 2,
-                        Cell.top() + (Cell.height() - metrics->Height()) / 2);
-    return renderer.DrawText(Canvas, Cell, origin, text, Font, Color);
+    const QPoint origin(Box.left() + (Box.width() - *width) / 2,
+                        Box.top() + (Box.height() - metrics->Height()) / 2);
+    return renderer.DrawText(Canvas, Clip.isEmpty() ? Box : Clip, origin, text, Font, Color);
 }
 
 TOVCharGrid::TOVCharGrid(QWidget *Parent)
@@ -145,8 +145,7 @@ void TOVCharGrid::PaintCell(QImage &Canvas, const QPoint &Offset, int Col, int R
         box.translate(3, 3);
     }
     p.end();
-    OVDrawCharCentred(Canvas, box.intersected(inner), *code, CellFont(),
-                      palette().color(QPalette::Text).rgb());
+    OVDrawCharCentred(Canvas, box, *code, CellFont(), palette().color(QPalette::Text).rgb(), inner);
 }
 
 void TOVCharGrid::paintEvent(QPaintEvent *Event) {

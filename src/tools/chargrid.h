@@ -10,10 +10,10 @@
 #include <optional>
 #include <vector>
 
-// Draws Code centred in Cell (its line box, horizontally and vertically) in Font.
-// False when the face cannot be drawn.
-bool OVDrawCharCentred(QImage &Canvas, const QRect &Cell, char32_t Code, const TOVFaceFont &Font,
-                       QRgb Color);
+// Draws Code centred in Box (its line box, horizontally and vertically) in Font, clipped
+// to Clip (Box itself when empty). False when the face cannot be drawn.
+bool OVDrawCharCentred(QImage &Canvas, const QRect &Box, char32_t Code, const TOVFaceFont &Font,
+                       QRgb Color, const QRect &Clip = {});
 
 class TOVCharGrid : public QAbstractScrollArea {
     Q_OBJECT

@@ -3,6 +3,7 @@
 #include "tools/appfont.h"
 #include "tools/chargrid.h"
 #include "tools/charmapdata.h"
+#include "tools/elidedlabel.h"
 #include "tools/imagefile.h"
 #include "tools/toolwidgets.h"
 #include "tools/unicodeblocks.h"
@@ -45,8 +46,7 @@ TfCharMap::TfCharMap(QWidget *Owner)
     lCharCode->setFont(OVToolsFont(QStringLiteral("Courier New"), 9));
     lLargeChar = OVNamed(new TOVCharView(this), "lLargeChar");
     lLargeChar->setFixedHeight(LargeCharHeight);
-    lCharSubset = OVNewLabel(this, "lCharSubset");
-    lCharSubset->setMinimumWidth(1);
+    lCharSubset = OVNamed(new TOVElidedLabel(Qt::ElideRight, this), "lCharSubset");
     eSelect = OVNamed(new QLineEdit(this), "eSelect");
     btnSelect = OVNewButton(this, "btnSelect", QStringLiteral("Select"));
     btnCopy = OVNewButton(this, "btnCopy", QStringLiteral("Copy"));
@@ -102,7 +102,6 @@ TfCharMap::TfCharMap(QWidget *Owner)
 TfCharMap::~TfCharMap() = default;
 
 bool TfCharMap::ShowCharMap(const TOVToolFont &Font, QString &Reason) {
-    FFontName = Font.Name;
     setWindowTitle(LangStr(QString::fromLatin1(LK_OVSTR_CHARMAP)) + QStringLiteral(" - ") +
                    Font.Name);
     lFontName->setText(Font.Name);
@@ -154,10 +153,7 @@ void TfCharMap::ShowCharInfo(int Col, int Row) {
     lKeyboardKey->setText(OVKeyboardKeyText(*code));
     lCharCode->setText(OVCharCodeText(*code));
     lLargeChar->SetChar(*code);
-    const QString block = OVUnicodeBlockName(OVUnicodeBlockOf(*code));
-    lCharSubset->setText(lCharSubset->fontMetrics().elidedText(block, Qt::ElideRight,
-                                                               std::max(1, lCharSubset->width())));
-    lCharSubset->setToolTip(block);
+    lCharSubset->SetFullText(OVUnicodeBlockName(OVUnicodeBlockOf(*code)));
 }
 
 void TfCharMap::btnSelectClick() {

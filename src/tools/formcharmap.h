@@ -19,6 +19,7 @@ class QCheckBox;
 class TOVAppFont;
 class TOVCharGrid;
 class TOVCharView;
+class TOVElidedLabel;
 class TOVFontInfo;
 
 class TfCharMap : public QDialog {
@@ -49,7 +50,7 @@ public:
     QLabel *lKeyboardKey = nullptr;
     QLabel *lCharCode = nullptr;
     TOVCharView *lLargeChar = nullptr;
-    QLabel *lCharSubset = nullptr;
+    TOVElidedLabel *lCharSubset = nullptr;
     QLineEdit *eSelect = nullptr;
     QPushButton *btnSelect = nullptr;
     QPushButton *btnCopy = nullptr;
@@ -65,7 +66,6 @@ public:
     void lbUnicodeSubsetClick();
 
 private:
-    QString FFontName;
     std::optional<TOVGlyphSet> FGlyphSet;
     std::unique_ptr<TOVAppFont> FEditFont;
     int FBlock = -1;

@@ -3,6 +3,7 @@
 #include "fontlib/fontfile.h"
 #include "fontlib/ovfontinfo.h"
 #include "platform/languagename.h"
+#include "tools/elidedlabel.h"
 #include "tools/formaticon.h"
 #include "tools/toolfont.h"
 #include "tools/toolwidgets.h"
@@ -24,7 +25,7 @@ namespace {
 QPlainTextEdit *NewMemo(QWidget *Parent, const char *Name) {
     auto *memo = OVNamed(new QPlainTextEdit(Parent), Name);
     memo->setReadOnly(true);
-    memo->setFixedHeight(58);
+    memo->setFixedHeight(38);
     return memo;
 }
 
@@ -74,37 +75,30 @@ TfProperties::TfProperties(QWidget *Owner)
     lTrademark = OVNewLabel(general, "lTrademark");
     mTrademark = NewMemo(general, "mTrademark");
     lFileName = OVNewLabel(general, "lFileName");
-    lFileLocation = OVNewLabel(general, "lFileLocation");
+    lFileLocation = OVNamed(new TOVElidedLabel(Qt::ElideMiddle, general), "lFileLocation");
     lFileSize = OVNewLabel(general, "lFileSize");
-    for (QLabel *l :
-         {lFamilyName, lSubfamilyName, lVersion, lPSName, lFileName, lFileLocation, lFileSize})
+    for (QLabel *l : std::initializer_list<QLabel *>{lFamilyName, lSubfamilyName, lVersion, lPSName,
+                                                     lFileName, lFileLocation, lFileSize})
         l->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
     btnOk = OVNewButton(this, "btnOk", QStringLiteral("OK"));
     btnOk->setDefault(true);
     connect(btnOk, &QPushButton::clicked, this, &QDialog::accept);
 
+    // The name and the format share the first line; the dialog's fixed size holds the
+    // rest only when nothing below gives up its height.
+    lFullName->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     auto *title = new QHBoxLayout;
     title->addWidget(lFullName, 1);
-    auto *type = new QHBoxLayout;
-    type->addStretch();
-    type->addWidget(lType);
-    type->addWidget(iTypeIcon);
+    title->addWidget(lType);
+    title->addWidget(iTypeIcon);
     auto *page = new QVBoxLayout(general);
+    page->setSpacing(3);
     page->addLayout(title);
-    page->addLayout(type);
-    for (QWidget *w : {static_cast<QWidget *>(lFamilyName), static_cast<QWidget *>(lSubfamilyName),
-                       static_cast<QWidget *>(lVersion), static_cast<QWidget *>(lPSName)})
+    for (QWidget *w : std::initializer_list<QWidget *>{
+             lFamilyName, lSubfamilyName, lVersion, lPSName, lCopyright, mCopyright, lTrademark,
+             mTrademark, lFileName, lFileLocation, lFileSize})
         page->addWidget(w);
-    page->addSpacing(6);
-    page->addWidget(lCopyright);
-    page->addWidget(mCopyright);
-    page->addWidget(lTrademark);
-    page->addWidget(mTrademark);
-    page->addSpacing(6);
-    page->addWidget(lFileName);
-    page->addWidget(lFileLocation);
-    page->addWidget(lFileSize);
     page->addStretch();
 
     auto *top = new QHBoxLayout;
@@ -154,10 +148,8 @@ bool TfProperties::Fill(const QString &FileName, quint32 Offset) {
         file += u'|' + FileNameOnly(r.Type1Info()->PfbFileName);
     lFileName->setText(Format(LK_OVSTR_DLG_FILENAME, file));
     const QString folder = QFileInfo(r.FileName()).absolutePath();
-    const QString location = Format(LK_OVSTR_DLG_FILELOCATION, folder);
     // The folder's end says most; a long path loses its middle.
-    lFileLocation->setText(lFileLocation->fontMetrics().elidedText(location, Qt::ElideMiddle, 400));
-    lFileLocation->setToolTip(folder);
+    lFileLocation->SetFullText(Format(LK_OVSTR_DLG_FILELOCATION, folder));
     // A Type 1 record counts the .pfm and the .pfb together.
     lFileSize->setText(Format(
         LK_OVSTR_DLG_FILESIZE,

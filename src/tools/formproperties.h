@@ -14,6 +14,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
 class TOVFontInfo;
+class TOVElidedLabel;
 class TOVLabel;
 
 class TfProperties : public QDialog {
@@ -49,7 +50,7 @@ public:
     QLabel *lTrademark = nullptr;
     QPlainTextEdit *mTrademark = nullptr;
     QLabel *lFileName = nullptr;
-    QLabel *lFileLocation = nullptr;
+    TOVElidedLabel *lFileLocation = nullptr;
     QLabel *lFileSize = nullptr;
     QPushButton *btnOk = nullptr;
 

@@ -7,6 +7,7 @@
 #include "ops/modalanswer.h"
 #include "tools/chargrid.h"
 #include "tools/charmapdata.h"
+#include "tools/elidedlabel.h"
 #include "tools/formcharmap.h"
 #include "tools/imagefile.h"
 #include "toolstest.h"
@@ -127,7 +128,7 @@ void TestCharMap::hangulBlockAndAll() {
     QCOMPARE(f.sgCharMap->CellCount(), 11172); // every syllable AC00 .. D7A3
     QCOMPARE(f.sgCharMap->CharAt(0, 0), char32_t(0xAC00));
     QCOMPARE(f.lCharCode->text(), QStringLiteral("DEC: 44032        HEX: AC00"));
-    QCOMPARE(f.lCharSubset->toolTip(), QStringLiteral("Hangul"));
+    QCOMPARE(f.lCharSubset->FullText(), QStringLiteral("Hangul"));
     // The total stays the face's, whatever block is shown.
     QCOMPARE(f.lTotalCount->text(), QString::number(f.GlyphSet()->GlyphsSupported));
 
@@ -146,7 +147,7 @@ void TestCharMap::charInfoOfCell() {
     f.sgCharMap->SetCurrent(n.x(), n.y());
     QCOMPARE(f.lCharCode->text(), QStringLiteral("DEC: 241          HEX: 00F1"));
     QVERIFY(f.lKeyboardKey->text().isEmpty());
-    QCOMPARE(f.lCharSubset->toolTip(), QStringLiteral("Latin-1 Supplement"));
+    QCOMPARE(f.lCharSubset->FullText(), QStringLiteral("Latin-1 Supplement"));
     QCOMPARE(f.lLargeChar->Char(), char32_t(0xF1));
     QVERIFY(CellOf(*f.sgCharMap, 0x20).x() < 0);
 }

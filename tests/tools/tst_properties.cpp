@@ -7,6 +7,7 @@
 #include "platform/languagename.h"
 #include "platform/oslocale.h"
 #include "support/sfntwriter.h"
+#include "tools/elidedlabel.h"
 #include "tools/formproperties.h"
 #include "toolstest.h"
 #include "ui/ovlabel.h"
@@ -142,7 +143,7 @@ void TestProperties::singleGroupHasNoList() {
     QCOMPARE(dialog.lFullName->Caption(), QStringLiteral("Only One"));
     QCOMPARE(dialog.lType->text(), QStringLiteral("True Type"));
     QCOMPARE(dialog.lFileName->text(), QStringLiteral("File name: one.ttf"));
-    QCOMPARE(dialog.lFileLocation->toolTip(), dir.Path());
+    QCOMPARE(dialog.lFileLocation->FullText(), QStringLiteral("Location: ") + dir.Path());
     QVERIFY2(dialog.lFileSize->text().startsWith(u"Size: ") &&
                  dialog.lFileSize->text().endsWith(u" bytes"),
              qPrintable(dialog.lFileSize->text()));
