@@ -9,6 +9,7 @@
 
 #include "app/cli/folderfonts.h"
 #include "app/cli/printcommand.h"
+#include "common/benchrecorder.h"
 #include "fontlib/ovfontlist.h"
 #include "tools/chargrid.h"
 #include "tools/formcharmap.h"
@@ -25,7 +26,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <map>
 
 namespace {
 
@@ -241,17 +241,6 @@ BENCHMARK(BM_PrintPreview_30)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_PrintVerb_1000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Reference_Load1000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// Keeps each run's time per iteration so the ratios can be printed at the end.
-class TRecorder : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> Ms;
-    void ReportRuns(const std::vector<Run> &Runs) override {
-        for (const Run &r : Runs)
-            Ms[r.benchmark_name()] = r.GetAdjustedRealTime(); // in the run's unit: ms
-        ConsoleReporter::ReportRuns(Runs);
-    }
-};
-
 } // namespace
 
 int main(int argc, char **argv) {
@@ -261,13 +250,10 @@ int main(int argc, char **argv) {
     TOVLangManager language(QStringLiteral("english"));
     OFLang = &language;
     benchmark::Initialize(&argc, argv);
-    TRecorder recorder;
+    TOVBenchRecorder recorder;
     benchmark::RunSpecifiedBenchmarks(&recorder);
     const auto ms = [&](const char *Name) {
-        for (const auto &[name, v] : recorder.Ms)
-            if (name.rfind(Name, 0) == 0)
-                return v;
-        return 0.0;
+        return recorder.Time(Name);
     };
     const double cjk = ms("BM_CharMap_LargestFace"), sans = ms("BM_CharMap_DejaVuSans"),
                  p3000 = ms("BM_PrintPreview_3000"), p30 = ms("BM_PrintPreview_30"),

@@ -5,7 +5,6 @@
 #include <QtEndian>
 
 #include <algorithm>
-#include <vector>
 
 namespace {
 
@@ -21,28 +20,10 @@ void Put32(QByteArray &B, quint32 V) {
 }
 
 QByteArray NameTable(const QString &Family) {
-    const QString postScript = QString(Family).remove(u' ');
-    const std::pair<quint16, QString> names[] = {
-        {1, Family}, {2, QStringLiteral("Regular")}, {4, Family}, {6, postScript}};
-    QByteArray records;
-    QByteArray strings;
-    for (const auto &[id, text] : names) {
-        QByteArray bytes;
-        for (const QChar c : text)
-            Put16(bytes, c.unicode());
-        Put16(records, 3);    // Windows
-        Put16(records, 1);    // Unicode BMP
-        Put16(records, 1033); // US English
-        Put16(records, id);
-        Put16(records, quint16(bytes.size()));
-        Put16(records, quint16(strings.size()));
-        strings += bytes;
-    }
-    QByteArray table;
-    Put16(table, 0);
-    Put16(table, quint16(std::size(names)));
-    Put16(table, quint16(6 + 12 * std::size(names)));
-    return table + records + strings;
+    return OVWindowsNameTable({{1, Family},
+                               {2, QStringLiteral("Regular")},
+                               {4, Family},
+                               {6, QString(Family).remove(u' ')}});
 }
 
 std::optional<QByteArray> SfntWithFamily(TOVFontReader &In, quint32 Offset, const QString &Family,
@@ -57,12 +38,9 @@ std::optional<QByteArray> SfntWithFamily(TOVFontReader &In, quint32 Offset, cons
         Error = QStringLiteral("the font has no table directory");
         return std::nullopt;
     }
-    struct TTable {
-        quint32 Tag;
-        QByteArray Data;
-    };
-    std::vector<TTable> tables;
+    QList<TOVSfntTable> tables;
     bool named = false;
+    qint64 copied = 0;
     for (int i = 0; i < count; ++i) {
         uchar entry[16]; // tag, checksum, offset, length
         if (!In.Seek(qint64(Offset) + 12 + 16 * i) || !In.Read(entry, sizeof entry)) {
@@ -77,8 +55,15 @@ std::optional<QByteArray> SfntWithFamily(TOVFontReader &In, quint32 Offset, cons
             named = true;
             continue;
         }
+        // A face's tables do not overlap, so together they fit in the file; a directory
+        // claiming the whole file for each of its entries must not cost a copy each.
+        copied += length;
+        if (length > In.Size() || copied > In.Size()) {
+            Error = QStringLiteral("the tables are larger than the file");
+            return std::nullopt;
+        }
         QByteArray data(qsizetype(length), Qt::Uninitialized);
-        if (length > In.Size() || !In.Seek(at) || !In.Read(data.data(), length)) {
+        if (!In.Seek(at) || !In.Read(data.data(), length)) {
             Error = QStringLiteral("a table lies outside the file");
             return std::nullopt;
         }
@@ -86,35 +71,7 @@ std::optional<QByteArray> SfntWithFamily(TOVFontReader &In, quint32 Offset, cons
     }
     if (!named)
         tables.push_back({0x6E616D65, NameTable(Family)});
-    std::sort(tables.begin(), tables.end(),
-              [](const TTable &A, const TTable &B) { return A.Tag < B.Tag; });
-
-    // A single-face file: the version and the search fields, then every table aligned to
-    // four bytes (checksums are not checked by the engines that read it).
-    const int n = int(tables.size());
-    int power = 1;
-    int log2 = 0;
-    while (power * 2 <= n) {
-        power *= 2;
-        ++log2;
-    }
-    QByteArray out(reinterpret_cast<const char *>(head), 4);
-    Put16(out, quint16(n));
-    Put16(out, quint16(power * 16));
-    Put16(out, quint16(log2));
-    Put16(out, quint16(n * 16 - power * 16));
-    QByteArray body;
-    const quint32 start = 12 + 16 * quint32(n);
-    for (const TTable &t : tables) {
-        Put32(out, t.Tag);
-        Put32(out, 0);
-        Put32(out, start + quint32(body.size()));
-        Put32(out, quint32(t.Data.size()));
-        body += t.Data;
-        while (body.size() % 4)
-            body.append('\0');
-    }
-    return out + body;
+    return OVBuildSfnt(qFromBigEndian<quint32>(head), std::move(tables));
 }
 
 // The end of the PostScript string that starts at Open (its "("), or -1: strings nest
@@ -186,6 +143,58 @@ std::optional<QByteArray> Type1WithFamily(QByteArray Font, const QString &Family
 }
 
 } // namespace
+
+QByteArray OVBuildSfnt(quint32 Version, QList<TOVSfntTable> Tables) {
+    std::sort(Tables.begin(), Tables.end(),
+              [](const TOVSfntTable &A, const TOVSfntTable &B) { return A.Tag < B.Tag; });
+    const int n = int(Tables.size());
+    int power = 1;
+    int log2 = 0;
+    while (power * 2 <= n) {
+        power *= 2;
+        ++log2;
+    }
+    QByteArray out;
+    Put32(out, Version);
+    Put16(out, quint16(n));
+    Put16(out, quint16(power * 16));
+    Put16(out, quint16(log2));
+    Put16(out, quint16(n * 16 - power * 16));
+    QByteArray body;
+    const quint32 start = 12 + 16 * quint32(n);
+    for (const TOVSfntTable &t : std::as_const(Tables)) {
+        Put32(out, t.Tag);
+        Put32(out, 0);
+        Put32(out, start + quint32(body.size()));
+        Put32(out, quint32(t.Data.size()));
+        body += t.Data;
+        while (body.size() % 4)
+            body.append('\0');
+    }
+    return out + body;
+}
+
+QByteArray OVWindowsNameTable(const QList<std::pair<quint16, QString>> &Names) {
+    QByteArray records;
+    QByteArray strings;
+    for (const auto &[id, text] : Names) {
+        QByteArray bytes;
+        for (const QChar c : text)
+            Put16(bytes, c.unicode());
+        Put16(records, 3);    // Windows
+        Put16(records, 1);    // Unicode BMP
+        Put16(records, 1033); // US English
+        Put16(records, id);
+        Put16(records, quint16(bytes.size()));
+        Put16(records, quint16(strings.size()));
+        strings += bytes;
+    }
+    QByteArray table;
+    Put16(table, 0);
+    Put16(table, quint16(Names.size()));
+    Put16(table, quint16(6 + 12 * Names.size()));
+    return table + records + strings;
+}
 
 std::optional<QByteArray> OVFaceDataWithFamily(const QString &FileName, quint32 Offset,
                                                const QString &Family, QString &Error) {

@@ -1,6 +1,6 @@
 #include "support/sfntedit.h"
 
-#include "support/sfntwriter.h"
+#include "fontlib/facedata.h"
 
 #include <QList>
 #include <QtEndian>
@@ -30,45 +30,18 @@ QByteArray ReplaceSfntTables(const QByteArray &Font, const QMap<QByteArray, QByt
     }
     for (auto it = Tables.begin(); it != Tables.end(); ++it)
         tables.insert(it.key(), it.value());
-
-    QByteArray out = Font.left(4);
-    Put16(out, quint16(tables.size()));
-    out += Font.mid(6, 6); // search fields: the engines do not rely on them
-    quint32 offset = 12 + 16 * quint32(tables.size());
-    QByteArray body;
-    for (auto it = tables.begin(); it != tables.end(); ++it) {
-        out += it.key();
-        Put32(out, 0);
-        Put32(out, offset + quint32(body.size()));
-        Put32(out, quint32(it.value().size()));
-        body += it.value();
-        while (body.size() % 4)
-            body.append('\0');
-    }
-    return out + body;
+    QList<TOVSfntTable> list;
+    for (auto it = tables.begin(); it != tables.end(); ++it)
+        list.append({qFromBigEndian<quint32>(it.key().constData()), it.value()});
+    return OVBuildSfnt(qFromBigEndian<quint32>(p), list);
 }
 
 QByteArray RenameSfnt(const QByteArray &Font, const QString &Family, const QString &Style,
                       const QString &Full) {
-    QByteArray records, strings;
-    const QList<std::pair<quint16, QString>> names{
-        {1, Family}, {2, Style}, {4, Full}, {6, QString(Full).remove(u' ')}};
-    for (const auto &[id, text] : names) {
-        const QByteArray bytes = Utf16BE(text);
-        Put16(records, 3);
-        Put16(records, 1);
-        Put16(records, 1033);
-        Put16(records, id);
-        Put16(records, quint16(bytes.size()));
-        Put16(records, quint16(strings.size()));
-        strings += bytes;
-    }
-    QByteArray name;
-    Put16(name, 0);
-    Put16(name, quint16(names.size()));
-    Put16(name, quint16(6 + 12 * names.size()));
-    name += records + strings;
-    return ReplaceSfntTables(Font, {{"name", name}});
+    return ReplaceSfntTables(
+        Font,
+        {{"name", OVWindowsNameTable(
+                      {{1, Family}, {2, Style}, {4, Full}, {6, QString(Full).remove(u' ')}})}});
 }
 
 QByteArray BuildCmap12(quint32 First, quint32 Count, quint16 GlyphCount, quint16 EncodingID) {
