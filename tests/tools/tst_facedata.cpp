@@ -1,13 +1,17 @@
-// A face made into a font file of its own under a new family name, for the edit box's
-// QFont: what it keeps of the face, and the files it refuses without reading past them
-// or copying more than the file holds (this suite runs under the sanitizers too).
+// What the tools read of a face themselves: the face made into a font file of its own
+// under a new family name (the edit box's QFont), what it keeps and the files it refuses
+// without reading past them or copying more than the file holds; and the glyph set of
+// every saved hostile file. This suite runs under the sanitizers too.
 
 #include "fontlib/facedata.h"
 #include "fontlib/ovfontinfo.h"
+#include "platform/facerenderer.h"
 #include "support/sfntedit.h"
 #include "support/sfntwriter.h"
 #include "support/testdir.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QTest>
 #include <QtEndian>
 
@@ -43,6 +47,7 @@ private slots:
     void type1FamilyReplaced();
     void refused_data();
     void refused();
+    void hostileFiles();
 };
 
 void TestFaceData::memberBecomesOwnFile() {
@@ -120,6 +125,38 @@ void TestFaceData::refused() {
     QVERIFY(!OVFaceDataWithFamily(dir.Write(QStringLiteral("f.bin"), bytes), 0, QStringLiteral("X"),
                                   reason));
     QVERIFY2(reason.contains(error), qPrintable(reason));
+}
+
+void TestFaceData::hostileFiles() {
+    // Whatever such a file claims, both give an answer: a set or nothing, a copy or a
+    // reason; and a set is in order and counts what it holds.
+    const QDir dir(QStringLiteral(OV_TEST_DATA_DIR "/malformed"));
+    const QStringList files = dir.entryList(QDir::Files);
+    QVERIFY(!files.isEmpty());
+    for (const QString &name : files) {
+        const QString path = dir.filePath(name);
+        for (const quint32 offset : {0u, 12u, 16u}) {
+            TOVFaceId face;
+            face.FileName = path;
+            face.Offset = offset;
+            if (const auto set = TOVFaceRenderer::Instance().GlyphSet(face)) {
+                quint64 total = 0;
+                for (qsizetype i = 0; i < set->Ranges.size(); ++i) {
+                    QVERIFY(set->Ranges[i].Count > 0);
+                    if (i > 0)
+                        QVERIFY(set->Ranges[i].First >
+                                set->Ranges[i - 1].First + set->Ranges[i - 1].Count);
+                    total += set->Ranges[i].Count;
+                }
+                QCOMPARE(total, quint64(set->GlyphsSupported));
+            }
+            QString error;
+            const auto data = OVFaceDataWithFamily(path, offset, QStringLiteral("X"), error);
+            QVERIFY2(data || !error.isEmpty(), qPrintable(name));
+            if (data)
+                QVERIFY(data->size() <= QFileInfo(path).size() + 4096);
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(TestFaceData)
