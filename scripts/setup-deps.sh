@@ -11,6 +11,7 @@ PACKAGES=(
   fontconfig fonts-dejavu-core fonts-noto-cjk fonts-nanum gsfonts fonts-urw-base35
   xvfb xauth imagemagick dbus-x11
   openssl
+  librsvg2-bin desktop-file-utils appstream dpkg-dev file lintian
   poppler-utils
 )
 

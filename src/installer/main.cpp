@@ -1,6 +1,7 @@
 // glyphdrop: installs or uninstalls the fonts of one job handed over by orvelfont.
 
 #include "installer/fmain.h"
+#include "ui/desktopidentity.h"
 
 #include <QApplication>
 #include <QFile>
@@ -16,6 +17,7 @@ int main(int argc, char *argv[]) {
     char *qtArgv[] = {argv[0], nullptr};
     QApplication app(qtArgc, qtArgv);
     QApplication::setApplicationName(QStringLiteral("glyphdrop"));
+    OVApplyDesktopIdentity();
 
     TfMain fMain(arguments);
     // An invalid run touches nothing and shows nothing.

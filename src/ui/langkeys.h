@@ -122,6 +122,28 @@ inline constexpr char LK_PICTURE_TOO_LARGE[] = "PICTURE_TOO_LARGE"; // %d width,
 inline constexpr char LK_FONT_CANNOT_OPEN[] = "FONT_CANNOT_OPEN";   // %s file, %s reason
 inline constexpr char LK_NO_SYSTEM_CHARMAP[] = "NO_SYSTEM_CHARMAP";
 
+// Skin faults: the whole file, and what one of its elements got wrong.
+inline constexpr char LK_SKIN_LOAD_FAILED[] = "SKIN_LOAD_FAILED";         // %s faults
+inline constexpr char LK_SKIN_ELEMENTS_FAILED[] = "SKIN_ELEMENTS_FAILED"; // %s faults
+inline constexpr char LK_SKIN_MORE_FAULTS[] = "SKIN_MORE_FAULTS";         // %d more
+inline constexpr char LK_SKIN_AT_LINE[] = "SKIN_AT_LINE";                 // %s file, %d, %s
+inline constexpr char LK_SKIN_IN_FILE[] = "SKIN_IN_FILE";                 // %s file, %s
+inline constexpr char LK_SKIN_CANNOT_READ[] = "SKIN_CANNOT_READ";         // %s reason
+inline constexpr char LK_SKIN_NOT_XML[] = "SKIN_NOT_XML";                 // %s reason
+inline constexpr char LK_SKIN_NO_ELEMENTS[] = "SKIN_NO_ELEMENTS";
+inline constexpr char LK_SKIN_NO_NAME[] = "SKIN_NO_NAME";
+inline constexpr char LK_SKIN_NO_SRC[] = "SKIN_NO_SRC";           // %s element
+inline constexpr char LK_SKIN_BAD_COLOR[] = "SKIN_BAD_COLOR";     // %s attr, element, value
+inline constexpr char LK_SKIN_BAD_NUMBER[] = "SKIN_BAD_NUMBER";   // %s attr, element, value; %d..%d
+inline constexpr char LK_SKIN_BAD_BOOLEAN[] = "SKIN_BAD_BOOLEAN"; // %s attr, element, value
+inline constexpr char LK_SKIN_OUTSIDE[] = "SKIN_OUTSIDE";         // %s src, element
+inline constexpr char LK_SKIN_NO_PICTURE[] = "SKIN_NO_PICTURE";   // %s src, element
+inline constexpr char LK_SKIN_BAD_PICTURE[] = "SKIN_BAD_PICTURE"; // %s src, element, reason
+inline constexpr char LK_SKIN_PICTURE_TOO_LARGE[] = "SKIN_PICTURE_TOO_LARGE"; // %s %s %d %d %d
+inline constexpr char LK_SKIN_STRIP_TOO_SHORT[] = "SKIN_STRIP_TOO_SHORT";     // %s %s %d %d
+// Help menu.
+inline constexpr char LK_EMAIL_TO[] = "EMAIL_TO"; // %s mail address
+
 inline constexpr std::array OVLangStringKeys = {
     TOVLangKey{LK_SAMPLE_GROUP, ""},
     TOVLangKey{LK_SAMPLE_SET, ""},
@@ -205,6 +227,25 @@ inline constexpr std::array OVLangStringKeys = {
     TOVLangKey{LK_OVSTR_MSG_PROTECTED_UNREADABLE, "%s"},
     TOVLangKey{LK_OVSTR_SAVE_FAILED, "%s%s"},
     TOVLangKey{LK_OVSTR_TAGS_UNREADABLE, "%s"},
+    TOVLangKey{LK_SKIN_LOAD_FAILED, "%s"},
+    TOVLangKey{LK_SKIN_ELEMENTS_FAILED, "%s"},
+    TOVLangKey{LK_SKIN_MORE_FAULTS, "%d"},
+    TOVLangKey{LK_SKIN_AT_LINE, "%s%d%s"},
+    TOVLangKey{LK_SKIN_IN_FILE, "%s%s"},
+    TOVLangKey{LK_SKIN_CANNOT_READ, "%s"},
+    TOVLangKey{LK_SKIN_NOT_XML, "%s"},
+    TOVLangKey{LK_SKIN_NO_ELEMENTS, ""},
+    TOVLangKey{LK_SKIN_NO_NAME, ""},
+    TOVLangKey{LK_SKIN_NO_SRC, "%s"},
+    TOVLangKey{LK_SKIN_BAD_COLOR, "%s%s%s"},
+    TOVLangKey{LK_SKIN_BAD_NUMBER, "%s%s%s%d%d"},
+    TOVLangKey{LK_SKIN_BAD_BOOLEAN, "%s%s%s"},
+    TOVLangKey{LK_SKIN_OUTSIDE, "%s%s"},
+    TOVLangKey{LK_SKIN_NO_PICTURE, "%s%s"},
+    TOVLangKey{LK_SKIN_BAD_PICTURE, "%s%s%s"},
+    TOVLangKey{LK_SKIN_PICTURE_TOO_LARGE, "%s%s%d%d%d"},
+    TOVLangKey{LK_SKIN_STRIP_TOO_SHORT, "%s%s%d%d"},
+    TOVLangKey{LK_EMAIL_TO, "%s"},
     TOVLangKey{LK_CHARMAP_ALL, ""},
     TOVLangKey{LK_CHARMAP_KEYBOARDKEY, "%s"},
     TOVLangKey{LK_CHARMAP_CHARCODE, "%d%d"},
