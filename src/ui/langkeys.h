@@ -143,6 +143,21 @@ inline constexpr char LK_SKIN_PICTURE_TOO_LARGE[] = "SKIN_PICTURE_TOO_LARGE"; //
 inline constexpr char LK_SKIN_STRIP_TOO_SHORT[] = "SKIN_STRIP_TOO_SHORT";     // %s %s %d %d
 // Help menu.
 inline constexpr char LK_EMAIL_TO[] = "EMAIL_TO"; // %s mail address
+// Copy, move and delete: the questions, the confirmation of a delete for good.
+inline constexpr char LK_OVSTR_MSG_FILE_EXISTS[] = "OVSTR_MSG_FILE_EXISTS"; // %s name, %s folder
+inline constexpr char LK_OVSTR_FILE_EXISTING[] = "OVSTR_FILE_EXISTING";     // %s size, %s time
+inline constexpr char LK_OVSTR_FILE_INCOMING[] = "OVSTR_FILE_INCOMING";     // %s size, %s time
+inline constexpr char LK_OVSTR_MSG_COPY_FAILED[] = "OVSTR_MSG_COPY_FAILED"; // %s name, %s reason
+inline constexpr char LK_OVSTR_MSG_MOVE_FAILED[] = "OVSTR_MSG_MOVE_FAILED"; // %s name, %s reason
+inline constexpr char LK_OVSTR_MSG_DELETE_FAILED[] = "OVSTR_MSG_DELETE_FAILED";       // %s, %s
+inline constexpr char LK_OVSTR_MSG_NO_TRASH[] = "OVSTR_MSG_NO_TRASH";                 // %s name
+inline constexpr char LK_OVSTR_MSG_DELETE_FOR_GOOD1[] = "OVSTR_MSG_DELETE_FOR_GOOD1"; // %s name
+inline constexpr char LK_OVSTR_MSG_DELETE_FOR_GOOD2[] = "OVSTR_MSG_DELETE_FOR_GOOD2"; // %d files
+// Find duplicates: a header's size and version, the unreadable files, protected.lst.
+inline constexpr char LK_OVSTR_FD_HEADERINFO[] = "OVSTR_FD_HEADERINFO"; // %s size, %s version
+inline constexpr char LK_OVSTR_FD_UNREADABLE[] = "OVSTR_FD_UNREADABLE"; // %d files
+inline constexpr char LK_OVSTR_MSG_FD_PROTECTED_UNREADABLE[] =
+    "OVSTR_MSG_FD_PROTECTED_UNREADABLE"; // %s file
 
 inline constexpr std::array OVLangStringKeys = {
     TOVLangKey{LK_SAMPLE_GROUP, ""},
@@ -246,6 +261,18 @@ inline constexpr std::array OVLangStringKeys = {
     TOVLangKey{LK_SKIN_PICTURE_TOO_LARGE, "%s%s%d%d%d"},
     TOVLangKey{LK_SKIN_STRIP_TOO_SHORT, "%s%s%d%d"},
     TOVLangKey{LK_EMAIL_TO, "%s"},
+    TOVLangKey{LK_OVSTR_MSG_FILE_EXISTS, "%s%s"},
+    TOVLangKey{LK_OVSTR_FILE_EXISTING, "%s%s"},
+    TOVLangKey{LK_OVSTR_FILE_INCOMING, "%s%s"},
+    TOVLangKey{LK_OVSTR_MSG_COPY_FAILED, "%s%s"},
+    TOVLangKey{LK_OVSTR_MSG_MOVE_FAILED, "%s%s"},
+    TOVLangKey{LK_OVSTR_MSG_DELETE_FAILED, "%s%s"},
+    TOVLangKey{LK_OVSTR_MSG_NO_TRASH, "%s"},
+    TOVLangKey{LK_OVSTR_MSG_DELETE_FOR_GOOD1, "%s"},
+    TOVLangKey{LK_OVSTR_MSG_DELETE_FOR_GOOD2, "%d"},
+    TOVLangKey{LK_OVSTR_FD_HEADERINFO, "%s%s"},
+    TOVLangKey{LK_OVSTR_FD_UNREADABLE, "%d"},
+    TOVLangKey{LK_OVSTR_MSG_FD_PROTECTED_UNREADABLE, "%s"},
     TOVLangKey{LK_CHARMAP_ALL, ""},
     TOVLangKey{LK_CHARMAP_KEYBOARDKEY, "%s"},
     TOVLangKey{LK_CHARMAP_CHARCODE, "%d%d"},
@@ -274,9 +301,12 @@ inline constexpr char LF_formFindDuplicate[] = "formFindDuplicate";
 inline constexpr char LF_formRename[] = "formRename";
 inline constexpr char LF_formExportAsImage[] = "formExportAsImage";
 inline constexpr char LF_formGetText[] = "formGetText";
+inline constexpr char LF_formFileQuestion[] = "formFileQuestion";
+inline constexpr char LF_formFileProgress[] = "formFileProgress";
 
 inline constexpr std::array OVLangFormNames = {
-    LF_formMain,    LF_formDelWarning,    LF_formUninstall, LF_formScanning,   LF_formErrorFiles,
-    LF_formCharMap, LF_formPrint,         LF_formInstall,   LF_formProperties, LF_formFindDuplicate,
-    LF_formRename,  LF_formExportAsImage, LF_formGetText,
+    LF_formMain,       LF_formDelWarning,    LF_formUninstall,    LF_formScanning,
+    LF_formErrorFiles, LF_formCharMap,       LF_formPrint,        LF_formInstall,
+    LF_formProperties, LF_formFindDuplicate, LF_formRename,       LF_formExportAsImage,
+    LF_formGetText,    LF_formFileQuestion,  LF_formFileProgress,
 };
