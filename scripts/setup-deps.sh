@@ -12,6 +12,7 @@ PACKAGES=(
   xvfb xauth imagemagick dbus-x11 dbus-daemon
   openssl
   librsvg2-bin desktop-file-utils appstream dpkg-dev file lintian
+  pkexec
   poppler-utils
 )
 

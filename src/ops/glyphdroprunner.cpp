@@ -75,10 +75,14 @@ TOVGlyphdropCommand OVGlyphdropCommand(const QString &Glyphdrop, const QString &
             .arg(Placement.width())
             .arg(Placement.height()),
     };
-    if (!Elevated)
-        return {Glyphdrop, arguments};
+    return Elevated ? OVElevatedCommand(Elevator, Glyphdrop, arguments)
+                    : TOVGlyphdropCommand{Glyphdrop, arguments};
+}
+
+TOVGlyphdropCommand OVElevatedCommand(const QString &Elevator, const QString &Program,
+                                      const QStringList &Arguments) {
     // pkexec runs only programs named by an absolute path.
-    return {Elevator, QStringList{QFileInfo(Glyphdrop).absoluteFilePath()} + arguments};
+    return {Elevator, QStringList{QFileInfo(Program).absoluteFilePath()} + Arguments};
 }
 
 TOVGlyphdropRunner::TOVGlyphdropRunner(const QString &ProgramFolder, QWidget *Window)

@@ -32,8 +32,13 @@ struct TOVGlyphdropCommand {
     bool operator==(const TOVGlyphdropCommand &) const = default;
 };
 
-// The command line of a run. Elevated runs start Elevator with glyphdrop's absolute path
-// first; Placement is the caller's window (left, top, width, height).
+// How Program is started with Arguments elevated: Elevator with the program's absolute
+// path first. The one place that knows how elevation is asked for.
+TOVGlyphdropCommand OVElevatedCommand(const QString &Elevator, const QString &Program,
+                                      const QStringList &Arguments);
+
+// The command line of a run, elevated through OVElevatedCommand; Placement is the
+// caller's window (left, top, width, height).
 TOVGlyphdropCommand OVGlyphdropCommand(const QString &Glyphdrop, const QString &Elevator,
                                        bool Elevated, TOVJobVerb Verb, const QString &BlockName,
                                        const QString &Folder, const QString &Caption,

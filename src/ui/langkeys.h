@@ -158,6 +158,8 @@ inline constexpr char LK_OVSTR_FD_HEADERINFO[] = "OVSTR_FD_HEADERINFO"; // %s si
 inline constexpr char LK_OVSTR_FD_UNREADABLE[] = "OVSTR_FD_UNREADABLE"; // %d files
 inline constexpr char LK_OVSTR_MSG_FD_PROTECTED_UNREADABLE[] =
     "OVSTR_MSG_FD_PROTECTED_UNREADABLE"; // %s file
+// Installing fonts from the main window.
+inline constexpr char LK_OVSTR_MSG_TAGS_NOT_SAVED[] = "OVSTR_MSG_TAGS_NOT_SAVED"; // %s reason
 
 inline constexpr std::array OVLangStringKeys = {
     TOVLangKey{LK_SAMPLE_GROUP, ""},
@@ -273,6 +275,8 @@ inline constexpr std::array OVLangStringKeys = {
     TOVLangKey{LK_OVSTR_FD_HEADERINFO, "%s%s"},
     TOVLangKey{LK_OVSTR_FD_UNREADABLE, "%d"},
     TOVLangKey{LK_OVSTR_MSG_FD_PROTECTED_UNREADABLE, "%s"},
+    // Installing fonts from the main window.
+    TOVLangKey{LK_OVSTR_MSG_TAGS_NOT_SAVED, "%s"},
     TOVLangKey{LK_CHARMAP_ALL, ""},
     TOVLangKey{LK_CHARMAP_KEYBOARDKEY, "%s"},
     TOVLangKey{LK_CHARMAP_CHARCODE, "%d%d"},
