@@ -133,6 +133,15 @@ private:
     bool FCloseAfterCommand = false;
 
 public:
+    // --- Font tools (formmain_tools.cpp) --------------------------------------------------
+    // The preview list's current font, or none.
+    TOVFontInfo *CurrentFont() const;
+    void acPropertiesExecute();
+    void acCharMapExecute();
+    void acWindowsCharMapExecute();
+    void acPrintExecute();
+    void acExportAsImageExecute();
+
     // --- The working selection ------------------------------------------------------------
     // Fills SelectedFiles and returns their number: nothing without a current row; else
     // the marked fonts in marking order; else the current font. Every command on fonts

@@ -17,6 +17,10 @@
 #include "platform/textcompare.h"
 #include "support/sfntwriter.h"
 #include "support/testdir.h"
+#include "tools/formcharmap.h"
+#include "tools/formexportasimage.h"
+#include "tools/formprint.h"
+#include "tools/formproperties.h"
 #include "ui/langmanager.h"
 #include "ui/ovlabel.h"
 
@@ -420,6 +424,29 @@ private slots:
         QTest::mouseClick(Main->lLoadFailed, Qt::LeftButton);
         QVERIFY2(Answer.Answered(), "the list of failed files did not open");
         QCOMPARE(Listed, FFixtures + QStringLiteral("/broken/bad.ttf"));
+    }
+
+    // The font tools open on the font the command takes; each window is answered and gone.
+    void fontToolsOpenOnTheirFont() {
+        auto Main = NewWindow();
+        Main->show();
+        QVERIFY(ShowGroup(*Main, FFixtures + QStringLiteral("/plain"), QStringLiteral("Fixtures")));
+        Main->FontListView->SetItemIndex(1);
+        const auto Opens = [&]<class T>(QAction *Action, T *) {
+            QString Title;
+            TWindowAnswer<T> Answer([&](T &Window) {
+                Title = Window.windowTitle();
+                Window.reject();
+            });
+            Action->trigger();
+            return Answer.Answered() ? Title : QStringLiteral("(no window)");
+        };
+        QVERIFY(Opens(Main->acProperties, static_cast<TfProperties *>(nullptr)) != u"(no window)");
+        QVERIFY(Opens(Main->acCharMap, static_cast<TfCharMap *>(nullptr)) != u"(no window)");
+        QVERIFY(Opens(Main->acPrint, static_cast<TfPrint *>(nullptr)) != u"(no window)");
+        QVERIFY(Opens(Main->acExportAsImage, static_cast<TfExportAsImage *>(nullptr)) !=
+                u"(no window)");
+        QVERIFY(!QApplication::activeModalWidget());
     }
 
     void undrawableFaceFailsAtEveryShowing() {
