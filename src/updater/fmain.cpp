@@ -2,6 +2,7 @@
 
 #include "ui/datafolder.h"
 #include "ui/ovlabel.h"
+#include "ui/webaddresses.h"
 #include "updater/updatefile.h"
 
 #include <QDesktopServices>

@@ -25,10 +25,6 @@ class QLabel;
 class QPushButton;
 class TOVLabel;
 
-// The maker's homepage, which the update button opens and shows as people write it.
-inline constexpr char OVHomepageAddress[] = "https://orvelfont.org/";
-inline constexpr char OVHomepageCaption[] = "orvelfont.org";
-
 inline constexpr char OVShowUpdateMsg[] = "showupdatemsg";
 inline constexpr char OVTesterMarker[] = "tester.id";
 inline constexpr char OVTesterSuffix[] = ".test";
