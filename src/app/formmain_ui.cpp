@@ -5,6 +5,7 @@
 
 #include "app/library/ovtreepanel.h"
 #include "fontview/ovfontlistview.h"
+#include "ui/ovmenustyle.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -108,6 +109,8 @@ void TfMain::CreateControls() {
     Main->addWidget(pBottom);
 
     CreateMenus();
+    OVApplyMenuStyle(this);
+    CreateDisplayCommands();
 }
 
 void TfMain::CreateMenuBar() {
@@ -201,7 +204,6 @@ void TfMain::CreateToolbar() {
     });
     btnSamples = NewToolButton(pToolbar, "btnSamples", QRect(608, 8, 12, 43));
     btnSamples->setArrowType(Qt::DownArrow);
-    btnSamples->setEnabled(false); // the history menu comes with the sample-text commands
 
     QFont Small = font();
     lColor = NewLabel(pToolbar, "lColor", QStringLiteral("Color"));
@@ -227,10 +229,8 @@ void TfMain::CreateToolbar() {
            QStringLiteral("Font Color (F6)"));
     iDefColor = NewToolButton(pToolbar, "iDefColor", QRect(633, 54, 11, 11));
     iDefColor->setToolTip(QStringLiteral("Default Colors"));
-    iDefColor->setEnabled(false);
     iExcColor = NewToolButton(pToolbar, "iExcColor", QRect(652, 54, 11, 11));
     iExcColor->setToolTip(QStringLiteral("Switch Foreground and Background Colors"));
-    iExcColor->setEnabled(false);
     iExcColor->setArrowType(Qt::RightArrow);
 
     cbFontSize = new QComboBox(pToolbar);
@@ -461,14 +461,23 @@ bool TfMain::eventFilter(QObject *Watched, QEvent *Event) {
             FontListView->setFocus();
             return true;
         }
+    } else if (Watched == mSampleText && SampleTextEvent(Event)) {
+        return true;
+    } else if (Watched == FontListView && FontListViewEvent(Event)) {
+        return true;
     } else if (Watched == FontListView &&
                (Event->type() == QEvent::KeyPress || Event->type() == QEvent::Wheel)) {
         // The list changes its size itself (the keypad's + and -): the box follows once
         // the list has handled the event.
         QMetaObject::invokeMethod(this, &TfMain::FollowFontSize, Qt::QueuedConnection);
     } else if (Watched == FontListView && Event->type() == QEvent::ContextMenu) {
+        // A right click in the check column offers marking; elsewhere, or from the menu
+        // key, the font menu.
         const auto *Menu = static_cast<QContextMenuEvent *>(Event);
-        QMenu *Popup = Menu->pos().x() < TOVFontListView::CheckAreaWidth ? pmSelect : pmFontList;
+        QMenu *Popup = Menu->reason() == QContextMenuEvent::Mouse &&
+                               Menu->pos().x() < TOVFontListView::CheckAreaWidth
+                           ? pmSelect
+                           : pmFontList;
         Popup->popup(Menu->globalPos());
         return true;
     }
