@@ -110,7 +110,6 @@ void TfMain::CreateDisplayCommands() {
         connect(Item, &QAction::triggered, this, [this, Item, Get, Set, Kept] {
             (FontListView->*Set)(!(FontListView->*Get)());
             OFSetting->*Kept = (FontListView->*Get)() ? 1 : 0;
-            Item->setChecked((FontListView->*Get)());
             miShowFullPath->setEnabled(FontListView->ShowFileName());
         });
     };

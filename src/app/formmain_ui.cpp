@@ -4,6 +4,7 @@
 #include "app/formmain.h"
 
 #include "app/library/ovtreepanel.h"
+#include "app/settings/setting.h"
 #include "fontview/ovfontlistview.h"
 #include "ui/ovmenustyle.h"
 
@@ -193,9 +194,13 @@ void TfMain::CreateToolbar() {
     // At most 255 characters, as the settings and the history keep them.
     connect(mSampleText, &QPlainTextEdit::textChanged, this, [this] {
         const QString Text = mSampleText->toPlainText();
-        if (Text.size() > 255) {
+        if (Text.size() > OVMaxSampleLength) {
             QTextCursor Cursor = mSampleText->textCursor();
-            mSampleText->setPlainText(Text.left(255));
+            // Never half of a surrogate pair (an emoji) at the cut.
+            QString Kept = Text.left(OVMaxSampleLength);
+            if (Kept.back().isHighSurrogate())
+                Kept.chop(1);
+            mSampleText->setPlainText(Kept);
             Cursor.movePosition(QTextCursor::End);
             mSampleText->setTextCursor(Cursor);
             return;
