@@ -234,6 +234,18 @@ void TfMain::CreateToolbar() {
            QStringLiteral("Font Color (F6)"));
     iDefColor = NewToolButton(pToolbar, "iDefColor", QRect(633, 54, 11, 11));
     iDefColor->setToolTip(QStringLiteral("Default Colors"));
+    {
+        // Until a skin gives it its picture: the default pair, black over white.
+        QPixmap Pair(11, 11);
+        Pair.fill(Qt::transparent);
+        QPainter Painter(&Pair);
+        Painter.fillRect(4, 4, 7, 7, Qt::white);
+        Painter.setPen(QColor(0x66, 0x66, 0x66));
+        Painter.drawRect(4, 4, 6, 6);
+        Painter.fillRect(0, 0, 7, 7, Qt::black);
+        iDefColor->setIcon(QIcon(Pair));
+        iDefColor->setIconSize(Pair.size());
+    }
     iExcColor = NewToolButton(pToolbar, "iExcColor", QRect(652, 54, 11, 11));
     iExcColor->setToolTip(QStringLiteral("Switch Foreground and Background Colors"));
     iExcColor->setArrowType(Qt::RightArrow);

@@ -19,6 +19,7 @@ const QColor Text(0, 0, 0);
 const QColor HighlightedText(255, 255, 255);
 const QColor DisabledCommand(0x80, 0x80, 0x80);
 const QColor PartingLine(0xE0, 0xE0, 0xE0);
+const QColor SeparatorLine(200, 200, 200); // as in the common look
 
 constexpr char EntryProperty[] = "ovSampleEntry";
 constexpr char CommandProperty[] = "ovSampleCommand";
@@ -72,9 +73,11 @@ QSize TOVSampleMenuStyle::sizeFromContents(ContentsType Type, const QStyleOption
                                            const QSize &ContentsSize, const QWidget *Widget) const {
     const auto *Item = qstyleoption_cast<const QStyleOptionMenuItem *>(Option);
     const auto *Menu = qobject_cast<const QMenu *>(Widget);
-    if (Type != CT_MenuItem || !Item || !Menu ||
-        Item->menuItemType == QStyleOptionMenuItem::Separator)
+    if (Type != CT_MenuItem || !Item || !Menu)
         return TOVMenuStyle::sizeFromContents(Type, Option, ContentsSize, Widget);
+    // The common look would size it by the captions, each entry's lines on one.
+    if (Item->menuItemType == QStyleOptionMenuItem::Separator)
+        return {1, SeparatorHeight};
     const QAction *Action = ItemCaptioned(Menu, Item->text);
     const QFontMetrics &Metrics = Item->fontMetrics;
     if (IsEntry(Action)) {
@@ -96,6 +99,13 @@ void TOVSampleMenuStyle::drawControl(ControlElement Element, const QStyleOption 
                                      QPainter *Painter, const QWidget *Widget) const {
     const auto *Item = qstyleoption_cast<const QStyleOptionMenuItem *>(Option);
     const auto *Menu = qobject_cast<const QMenu *>(Widget);
+    if (Element == CE_MenuItem && Item && Item->menuItemType == QStyleOptionMenuItem::Separator) {
+        // On white, as the entries around it.
+        const QRect &R = Item->rect;
+        Painter->fillRect(R, Background);
+        Painter->fillRect(R.left() + 8, R.top() + 4, R.width() - 12, 1, SeparatorLine);
+        return;
+    }
     const QAction *Action =
         Element == CE_MenuItem && Item && Menu ? Menu->actionAt(Option->rect.center()) : nullptr;
     if (!IsEntry(Action) && !IsCommand(Action)) {
