@@ -9,8 +9,10 @@ PACKAGES=(
   libfontconfig-dev libfreetype-dev libharfbuzz-dev libicu-dev libgif-dev
   libbenchmark-dev
   fontconfig fonts-dejavu-core fonts-noto-cjk fonts-nanum gsfonts fonts-urw-base35
-  xvfb xauth imagemagick dbus-x11
+  xvfb xauth imagemagick dbus-x11 dbus-daemon
   openssl
+  librsvg2-bin desktop-file-utils appstream dpkg-dev file lintian
+  pkexec
 )
 
 missing=()

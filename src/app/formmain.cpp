@@ -314,6 +314,8 @@ void TfMain::RestoreLastShowing() {
 }
 
 void TfMain::closeEvent(QCloseEvent *Event) {
+    if (HoldCloseForGlyphdrop(Event))
+        return;
     if (FFill->Loading()) {
         // The files read so far stay consistent; the window closes once the fill is out.
         Scanning()->SetCancelled(true);

@@ -22,6 +22,7 @@
 
 class QAction;
 class QActionGroup;
+class QCloseEvent;
 class QComboBox;
 class QFrame;
 class QLabel;
@@ -32,12 +33,17 @@ class QSplitter;
 class QSystemTrayIcon;
 class QToolButton;
 class TfScanning;
+class TOVLabel;
 class TOVLangManager;
 class TOVOrvelFontLibrary;
 class TOVTags;
 class TOVTreePanel;
 class TOVTreePanelItem;
 class TOrvelFontSetting;
+struct TOVGlyphdropResult;
+struct TOVJobItem;
+struct TOVSelectedFont;
+enum class TOVJobVerb : quint8;
 
 class TfMain : public QWidget {
     Q_OBJECT
@@ -156,6 +162,42 @@ public:
     // that may run at a time.
     TOVLibraryFill &Fill() { return *FFill; }
 
+    // --- Installing fonts (formmain_install.cpp) -----------------------------------------
+    // Install, Uninstall and Rename Font Files on the working selection, the install log
+    // and the backup folder. Each command waits for a fill that runs, and a fill asked for
+    // while a command runs waits for it. A close asked while glyphdrop runs is held until
+    // the command has ended.
+private:
+    void acInstallExecute();
+    void acUninstallExecute();
+    void acRenameFileExecute();
+    void acShowLogExecute();
+    void acViewBackupFolderExecute();
+    void InstallSelectedFonts();
+    void UninstallSelectedFonts();
+    void RenameSelectedFiles();
+    // Runs Command once no fill runs, and then the close that was held during it.
+    void RunFileCommand(void (TfMain::*Command)());
+    // The working selection with its preview-list records.
+    QList<TOVSelectedFont> SelectedFonts() const;
+    // One job through glyphdrop, its window captioned with CaptionKey's text; the marks
+    // are cleared once it has started.
+    TOVGlyphdropResult RunGlyphdrop(TOVJobVerb Verb, const QList<TOVJobItem> &Job,
+                                    const QString &Folder, const char *CaptionKey);
+    // LogLines appended to DataFolder/install.log; what went wrong goes to Problems.
+    void AppendInstallLog(QStringList &Problems);
+    // The tags database saved; what went wrong goes to Problems.
+    void SaveTags(QStringList &Problems);
+    // From's tags given to To as well (Keep) or instead (!Keep); false when From had none.
+    bool CopyTags(const QString &From, const QString &To, bool Keep);
+    // Problems, if any, in one message box.
+    void TellProblems(const QStringList &Problems);
+    // Holds Event while glyphdrop runs: true when it was held.
+    bool HoldCloseForGlyphdrop(QCloseEvent *Event);
+    bool FGlyphdropRunning = false;
+    bool FCloseAfterCommand = false;
+
+public:
     // --- The working selection ------------------------------------------------------------
     // Fills SelectedFiles and returns their number: nothing without a current row; else
     // the marked fonts in marking order; else the current font. Every command on fonts
@@ -206,8 +248,9 @@ public:
     TOVFontListView *FontListView = nullptr;
     QWidget *pBottom = nullptr;
     QToolButton *btnLibraryAdd = nullptr;
-    QLabel *lLoadFailed = nullptr, *lFontCount = nullptr, *lSelInfo2 = nullptr,
-           *lQuickSearch = nullptr, *lWebLink = nullptr;
+    QLabel *lLoadFailed = nullptr, *lSelInfo2 = nullptr, *lQuickSearch = nullptr,
+           *lWebLink = nullptr;
+    TOVLabel *lFontCount = nullptr;
 
     // --- Menus ----------------------------------------------------------------------------
     QMenu *pmFont = nullptr, *pmEdit = nullptr, *pmView = nullptr, *pmTools = nullptr,

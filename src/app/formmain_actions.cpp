@@ -68,8 +68,16 @@ void TfMain::CreateActions() {
     };
     const TActionRow Rows[] = {
         // Font
-        {&TfMain::acInstall, "acInstall", "&Install...", {Alt(Qt::Key_I)}},
-        {&TfMain::acUninstall, "acUninstall", "&Uninstall...", {Alt(Qt::Key_U)}},
+        {&TfMain::acInstall,
+         "acInstall",
+         "&Install...",
+         {Alt(Qt::Key_I)},
+         &TfMain::acInstallExecute},
+        {&TfMain::acUninstall,
+         "acUninstall",
+         "&Uninstall...",
+         {Alt(Qt::Key_U)},
+         &TfMain::acUninstallExecute},
         {&TfMain::acEditTags, "acEditTags", "Edit &Tags", {Alt(Qt::Key_G)}},
         {&TfMain::acCharMap, "acCharMap", "&Charmap", {Alt(Qt::Key_C)}},
         {&TfMain::acExploreFolder,
@@ -213,11 +221,13 @@ void TfMain::CreateActions() {
         {&TfMain::acRenameFile,
          "acRenameFile",
          "&Rename Font Files",
-         {CtrlAlt(Qt::Key_R), K(Qt::Key_F2)}},
+         {CtrlAlt(Qt::Key_R), K(Qt::Key_F2)},
+         &TfMain::acRenameFileExecute},
         {&TfMain::acViewBackupFolder,
          "acViewBackupFolder",
          "Open &Backup Folder",
-         {CtrlAlt(Qt::Key_B)}},
+         {CtrlAlt(Qt::Key_B)},
+         &TfMain::acViewBackupFolderExecute},
         // Help
         {&TfMain::acHelp, "acHelp", "&Help", {K(Qt::Key_F1)}},
         {&TfMain::acHomepage, "acHomepage", "&Homepage", {}},
@@ -228,7 +238,7 @@ void TfMain::CreateActions() {
          "Check &Update",
          {},
          &TfMain::acCheckUpdateExecute},
-        {&TfMain::acShowLog, "acShowLog", "Install/Uninstall &Log", {}},
+        {&TfMain::acShowLog, "acShowLog", "Install/Uninstall &Log", {}, &TfMain::acShowLogExecute},
         // Library
         {&TfMain::acLibraryAddGroup, "acLibraryAddGroup", "Add Group", {}},
         {&TfMain::acLibraryAddSet, "acLibraryAddSet", "Add Set", {}},

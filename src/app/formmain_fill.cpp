@@ -11,6 +11,7 @@
 #include "fontview/ovfontlistview.h"
 #include "ui/langkeys.h"
 #include "ui/langmanager.h"
+#include "ui/ovlabel.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -132,10 +133,10 @@ void TfMain::UpdateFontCount() {
         }
         Size += Record->FileSize();
     }
-    lFontCount->setText(QStringLiteral("<b>%1</b> %2 (<b>%3</b> MB)")
-                            .arg(Rows.Count())
-                            .arg(LangStr(QString::fromLatin1(LK_OVSTR_FONTS)).toHtmlEscaped())
-                            .arg(Megabytes(Size)));
+    lFontCount->SetCaption(QStringLiteral("<b>%1</b> %2 (<b>%3</b> MB)")
+                               .arg(Rows.Count())
+                               .arg(LangStr(QString::fromLatin1(LK_OVSTR_FONTS)))
+                               .arg(Megabytes(Size)));
     LayoutStatusBar();
     UpdateSelectionInfo();
 }

@@ -6,6 +6,7 @@
 #include "app/library/ovtreepanel.h"
 #include "app/settings/setting.h"
 #include "fontview/ovfontlistview.h"
+#include "ui/ovlabel.h"
 #include "ui/ovmenustyle.h"
 
 #include <QComboBox>
@@ -396,8 +397,10 @@ void TfMain::CreateStatusBar() {
     lLoadFailed->setToolTip(QStringLiteral("Some font files could not be loaded"));
     lLoadFailed->setVisible(false);
     lLoadFailed->installEventFilter(this);
-    lFontCount = NewLabel(pBottom, "lFontCount");
-    lFontCount->setTextFormat(Qt::RichText);
+    lFontCount = new TOVLabel(pBottom);
+    lFontCount->setObjectName(QStringLiteral("lFontCount"));
+    lFontCount->SetCaption(QString());
+    lFontCount->SetTransparent(true);
     lSelInfo2 = NewLabel(pBottom, "lSelInfo2");
     lSelInfo2->setTextFormat(Qt::RichText);
     lQuickSearch = NewLabel(pBottom, "lQuickSearch");

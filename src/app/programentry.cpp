@@ -6,6 +6,7 @@
 #include "app/singleinstance.h"
 #include "platform/display.h"
 #include "platform/signalwatcher.h"
+#include "ui/desktopidentity.h"
 #include "ui/message.h"
 
 #include <QStringList>
@@ -64,6 +65,7 @@ int OVRunWindowed(int &Argc, char **Argv) {
     gHeld.clear();
     TOVApplication::setApplicationName(QStringLiteral("OrvelFont"));
     TOVApplication::setApplicationDisplayName(QStringLiteral("OrvelFont"));
+    OVApplyDesktopIdentity();
     // The window may sit in the tray: the run ends when the main window closes.
     TOVApplication::setQuitOnLastWindowClosed(false);
 

@@ -207,7 +207,7 @@ bool FormatOne(const TFormatDirective &Directive, const TOVFormatArg &Arg, QStri
 
 } // namespace
 
-bool OVFormat(const QString &Format, std::initializer_list<TOVFormatArg> Args, QString &Out) {
+bool OVFormat(const QString &Format, const TOVFormatArgs &Args, QString &Out) {
     QString result;
     result.reserve(Format.size() + 32);
     auto next = Args.begin();
@@ -235,8 +235,7 @@ bool OVFormat(const QString &Format, std::initializer_list<TOVFormatArg> Args, Q
     return true;
 }
 
-bool AddLogLineArgs(QStringList &List, const QString &Format,
-                    std::initializer_list<TOVFormatArg> Args) {
+bool AddLogLineArgs(QStringList &List, const QString &Format, const TOVFormatArgs &Args) {
     constexpr qsizetype MaxLine = 4095;
     QString message;
     if (!OVFormat(Format, Args, message))
@@ -255,9 +254,13 @@ bool AddLogLineArgs(QStringList &List, const QString &Format,
 }
 
 void OVAppendLogFile(const QString &FileName, const QStringList &Lines) {
+    if (Lines.isEmpty())
+        return;
     QStringList log;
-    if (QFileInfo::exists(FileName))
-        log = OVLoadTextLines(FileName);
+    // A link or anything else in the log's place is read as it is (and refused when it is
+    // no file); only a log that is not there at all starts empty.
+    if (QFileInfo::exists(FileName) || QFileInfo(FileName).isSymLink())
+        log = OVLoadTextLines(FileName, TOVTextFallback::tfUtf8);
     OVSaveTextLines(FileName, log + Lines);
 }
 
@@ -265,15 +268,35 @@ QString GetUserDataFolder() {
     return GetUserDataFolder(QCoreApplication::applicationDirPath());
 }
 
-QString GetUserDataFolder(const QString &ProgramFolder) {
+namespace {
+
+// The layout `cmake --install` makes: programs in <prefix>/bin without lang/ beside them,
+// their data in <prefix>/share/orvelfont (ui/datafolder.h looks there the same way).
+bool IsInstalledProgramFolder(const QString &ProgramFolder) {
+    const QDir program(ProgramFolder);
+    return !QFileInfo(program.filePath(QStringLiteral("lang"))).isDir() &&
+           QFileInfo(program.filePath(QStringLiteral("../share/orvelfont/lang"))).isDir();
+}
+
+// "userdata" in the program's folder when it is there and can be written, or can be made.
+QString ProgramUserData(const QString &ProgramFolder) {
     const QString candidate = QDir::cleanPath(ProgramFolder + QStringLiteral("/userdata"));
-    if (QFileInfo::exists(candidate)) {
-        // Asked of the system, which knows read-only mounts and access lists; writing a
-        // probe file instead could hang on whatever stands under its name.
-        if (QFileInfo(candidate).isDir() && OVIsFolderWritable(candidate))
-            return candidate;
-    } else if (QDir().mkdir(candidate)) {
-        return candidate;
+    if (!QFileInfo::exists(candidate))
+        return QDir().mkdir(candidate) ? candidate : QString();
+    // Asked of the system, which knows read-only mounts and access lists; writing a probe
+    // file instead could hang on whatever stands under its name.
+    return QFileInfo(candidate).isDir() && OVIsFolderWritable(candidate) ? candidate : QString();
+}
+
+} // namespace
+
+QString GetUserDataFolder(const QString &ProgramFolder) {
+    // An installed copy is a protected folder even to root, who could write it: its users'
+    // data never goes beside the programs (nor stays behind when the package goes).
+    if (!IsInstalledProgramFolder(ProgramFolder)) {
+        const QString beside = ProgramUserData(ProgramFolder);
+        if (!beside.isEmpty())
+            return beside;
     }
     const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     const QString folder = QDir::cleanPath(base + QStringLiteral("/OrvelFont"));

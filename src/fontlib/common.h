@@ -5,6 +5,7 @@
 
 #include <QChar>
 #include <QLatin1String>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -94,6 +95,8 @@ private:
     quint64 FUnsigned = 0;
     double FFloat = 0;
 };
+// The arguments of one format, in order; a braced list ({Count, Name}) makes one.
+using TOVFormatArgs = QList<TOVFormatArg>;
 
 // Formats a printf-style Format: %s (text), %c (character), %d %i (integers), %u %o %x %X
 // (integers shown unsigned), %f %F %e %E %g %G (numbers), %% (a percent sign), each with
@@ -101,13 +104,12 @@ private:
 // accepted and ignored. Fails, leaving Out alone, on an unknown conversion (also %p, %n
 // and the hexadecimal %a), a missing argument or an argument of the wrong kind; arguments
 // left over are ignored.
-bool OVFormat(const QString &Format, std::initializer_list<TOVFormatArg> Args, QString &Out);
+bool OVFormat(const QString &Format, const TOVFormatArgs &Args, QString &Out);
 
 // Appends "[yyyy-mm-dd hh:nn:ss]: ", a tab and the formatted message to List (local
 // time, nn the minutes), at most 4095 characters in all. Nothing is appended when the
 // format fails; the result tells whether a line was appended.
-bool AddLogLineArgs(QStringList &List, const QString &Format,
-                    std::initializer_list<TOVFormatArg> Args);
+bool AddLogLineArgs(QStringList &List, const QString &Format, const TOVFormatArgs &Args);
 
 // AddLogLine(LogLines, "Installed - %s (%s)", name, path)
 template <typename... TArgs>
@@ -115,17 +117,19 @@ bool AddLogLine(QStringList &List, const QString &Format, const TArgs &...Args) 
     return AddLogLineArgs(List, Format, {TOVFormatArg(Args)...});
 }
 
-// Appends Lines to the log file FileName ("install.log"): the old lines (read as text,
-// OVLoadTextLines) and the new ones are written whole through OVSaveTextLines, so a
-// failed write keeps the old log as it was. Throws EOVFileError (fontlib/textfile.h)
-// naming the file when the log cannot be read or written.
+// Appends Lines to the log file FileName ("install.log"): the old lines (read as UTF-8
+// unless a byte-order mark says otherwise) and the new ones are written whole through
+// OVSaveTextLines, so a failed write keeps the old log as it was. Nothing to append
+// writes nothing. Throws EOVFileError (fontlib/textfile.h) naming the file when the log
+// cannot be read or written; a log that cannot be read is never replaced.
 void OVAppendLogFile(const QString &FileName, const QStringList &Lines);
 
 // The folder for the program's data files: "userdata" in the program's folder when that
 // can be written (made when missing), else "OrvelFont" in the per-user data folder
 // ($XDG_DATA_HOME, by default ~/.local/share), made when missing. A copy of the program
-// on a memory stick so keeps its data beside itself. The first form uses the folder of
-// the running program.
+// on a memory stick so keeps its data beside itself; an installed copy (programs in
+// <prefix>/bin, data in <prefix>/share/orvelfont) always uses the per-user folder. The
+// first form uses the folder of the running program.
 QString GetUserDataFolder();
 QString GetUserDataFolder(const QString &ProgramFolder);
 

@@ -1,10 +1,6 @@
 #include "installer/fmain.h"
 
-#include "fontlib/installjob.h"
-#include "installer/fontinstaller.h"
-#include "platform/caller.h"
-#include "platform/fontsfolder.h"
-#include "platform/sharedmemory.h"
+#include "installer/installerjob.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -47,13 +43,24 @@ TfMain::TfMain(const QStringList &Arguments, QWidget *Parent)
 
     const TOVInstallerCommandLine line = TOVInstallerCommandLine::Parse(Arguments);
     FInvalid = line.Invalid;
+    FJob = std::make_unique<TOVInstallerJob>(line);
+    FJob->OnStart = [this](qsizetype Count) {
+        ProgressBar->setRange(0, int(qMax<qsizetype>(Count, 1)));
+        ProgressBar->setValue(0);
+        lFontName->clear();
+    };
+    FJob->OnLineStart = [this](const QString &Value) {
+        ShowValue(Value);
+        PumpMessages();
+    };
+    FJob->OnLineDone = [this] {
+        ProgressBar->setValue(ProgressBar->value() + 1);
+        PumpMessages();
+    };
     if (Arguments.size() != 7) {
         move(100, 100);
         return;
     }
-    FMode = line.Mode;
-    FBlockName = line.BlockName;
-    FFolder = line.Folder;
     setWindowTitle(line.Caption);
     QGuiApplication::setApplicationDisplayName(line.Caption);
     btnCancel->setText(line.CancelCaption);
@@ -90,7 +97,7 @@ void TfMain::FormActivate() {
     FStarted = true;
     FRunning = true;
     try {
-        RunJob();
+        FJob->Run();
     } catch (const std::exception &e) {
         FRunning = false;
         QMessageBox::critical(this, windowTitle(), QString::fromLocal8Bit(e.what()));
@@ -100,8 +107,7 @@ void TfMain::FormActivate() {
 }
 
 void TfMain::BtnCancelClick() {
-    if (FInstaller)
-        FInstaller->Cancel();
+    FJob->Cancel();
 }
 
 void TfMain::ShowValue(const QString &Value) {
@@ -111,43 +117,4 @@ void TfMain::ShowValue(const QString &Value) {
 
 void TfMain::PumpMessages() {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
-}
-
-void TfMain::RunJob() {
-    if (FInvalid || !TOVInstallJob::IsBlockName(FBlockName))
-        return;
-    const TOVCaller caller = TOVCaller::OfThisProcess();
-    if (!caller.IsValid())
-        return;
-    // The caller made the block; one that does not exist, or is not the caller's, is no
-    // job. It is read once, and the results written once, through its descriptor.
-    const std::unique_ptr<TOVSharedMemory> block =
-        TOVSharedMemory::OpenExisting(FBlockName, caller);
-    const std::optional<QByteArray> bytes = block ? block->Read() : std::nullopt;
-    if (!bytes)
-        return;
-    std::optional<TOVInstallJob> job = TOVInstallJob::FromBlock(bytes->constData(), bytes->size());
-    if (!job || !job->ResultsFit(bytes->size()))
-        return;
-
-    // Elevated, the work is the system's fonts folder; else whichever this user may write.
-    FInstaller = std::make_unique<TOVFontInstaller>(
-        caller.IsElevated() ? OVSystemFontsFolder() : OVFontsFolder(), caller);
-    FInstaller->OnLineStart = [this](const QString &Value) {
-        ShowValue(Value);
-        PumpMessages();
-    };
-    FInstaller->OnLineDone = [this] {
-        ProgressBar->setValue(ProgressBar->value() + 1);
-        PumpMessages();
-    };
-    ProgressBar->setRange(0, qMax<qsizetype>(job->Lines.size(), 1));
-    ProgressBar->setValue(0);
-    lFontName->clear();
-
-    const bool done = FMode == TOVInstallMode::imInstall
-                          ? FInstaller->InstallFonts(job->Lines, FFolder)
-                          : FInstaller->UninstallFonts(job->Lines, FFolder);
-    if (done)
-        block->Write(job->Block());
 }

@@ -11,7 +11,7 @@
 class QLabel;
 class QProgressBar;
 class QPushButton;
-class TOVFontInstaller;
+class TOVInstallerJob;
 
 class TfMain : public QWidget {
     Q_OBJECT
@@ -38,15 +38,11 @@ protected:
 private:
     void FormActivate();
     void BtnCancelClick();
-    void RunJob();
     void ShowValue(const QString &Value);
     void PumpMessages();
 
-    TOVInstallMode FMode = TOVInstallMode::imInstall;
     bool FInvalid = true;
-    QString FBlockName;
-    QString FFolder;
-    std::unique_ptr<TOVFontInstaller> FInstaller; // holds the cancel flag while a job runs
+    std::unique_ptr<TOVInstallerJob> FJob;
     bool FStarted = false;
     bool FRunning = false;
 };

@@ -1,5 +1,6 @@
 #include "ops/glyphdroprunner.h"
 
+#include "platform/elevation.h"
 #include "platform/sharedmemory.h"
 
 #include <QDir>
@@ -75,10 +76,15 @@ TOVGlyphdropCommand OVGlyphdropCommand(const QString &Glyphdrop, const QString &
             .arg(Placement.width())
             .arg(Placement.height()),
     };
-    if (!Elevated)
-        return {Glyphdrop, arguments};
-    // pkexec runs only programs named by an absolute path.
-    return {Elevator, QStringList{QFileInfo(Glyphdrop).absoluteFilePath()} + arguments};
+    return Elevated ? OVElevatedCommand(Elevator, Glyphdrop, arguments)
+                    : TOVGlyphdropCommand{Glyphdrop, arguments};
+}
+
+TOVGlyphdropCommand OVElevatedCommand(const QString &Elevator, const QString &Program,
+                                      const QStringList &Arguments) {
+    const TOVElevatedCommand command = OVElevatedGlyphdropCommand(
+        Program, Arguments, QLatin1String(OVPolkitActionsFolder), Elevator);
+    return {command.Program, command.Arguments};
 }
 
 TOVGlyphdropRunner::TOVGlyphdropRunner(const QString &ProgramFolder, QWidget *Window)

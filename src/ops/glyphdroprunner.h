@@ -32,8 +32,13 @@ struct TOVGlyphdropCommand {
     bool operator==(const TOVGlyphdropCommand &) const = default;
 };
 
-// The command line of a run. Elevated runs start Elevator with glyphdrop's absolute path
-// first; Placement is the caller's window (left, top, width, height).
+// How Program is started with Arguments elevated: through Elevator (pkexec), by the path
+// the installed polkit action names or with the display carried over (platform/elevation.h).
+TOVGlyphdropCommand OVElevatedCommand(const QString &Elevator, const QString &Program,
+                                      const QStringList &Arguments);
+
+// The command line of a run, elevated through OVElevatedCommand; Placement is the
+// caller's window (left, top, width, height).
 TOVGlyphdropCommand OVGlyphdropCommand(const QString &Glyphdrop, const QString &Elevator,
                                        bool Elevated, TOVJobVerb Verb, const QString &BlockName,
                                        const QString &Folder, const QString &Caption,

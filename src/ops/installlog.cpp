@@ -42,15 +42,3 @@ int OVLogUninstallResults(QStringList &LogLines, const QList<TOVInstallJobLine> 
     }
     return uninstalled;
 }
-
-void OVAppendLog(const QString &FileName, const QStringList &LogLines) {
-    if (LogLines.isEmpty())
-        return;
-    QStringList lines;
-    // A link or anything else in the log's place is read as it is; only a file that is
-    // not there at all starts empty.
-    if (QFileInfo::exists(FileName) || QFileInfo(FileName).isSymLink())
-        lines = OVLoadTextLines(FileName, TOVTextFallback::tfUtf8);
-    lines += LogLines;
-    OVSaveTextLines(FileName, lines);
-}

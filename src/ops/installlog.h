@@ -21,9 +21,4 @@ int OVLogUninstallResults(QStringList &LogLines, const QList<TOVInstallJobLine> 
 // "(File Deleted)" for "-", empty for empty, "(File Backup Folder: folder)" otherwise.
 QString OVUninstallFileNote(const QString &FolderArg);
 
-// Appends LogLines to the log file FileName, keeping everything it held: the file is read
-// (UTF-8 unless a byte-order mark says otherwise) and written again whole, atomically,
-// in UTF-8. Nothing is written without lines. Throws EOVFileError (fontlib/textfile.h)
-// when the old file cannot be read or the new one not written; the old file then stays
-// as it was.
-void OVAppendLog(const QString &FileName, const QStringList &LogLines);
+// The lines are appended to install.log with OVAppendLogFile (fontlib/common.h).

@@ -109,6 +109,45 @@ inline constexpr char LK_OVSTR_MSG_LOG_NOT_SAVED[] = "OVSTR_MSG_LOG_NOT_SAVED"; 
 inline constexpr char LK_OVSTR_MSG_PROTECTED_UNREADABLE[] =
     "OVSTR_MSG_PROTECTED_UNREADABLE"; // %s file
 
+// Skin faults: the whole file, and what one of its elements got wrong.
+inline constexpr char LK_SKIN_LOAD_FAILED[] = "SKIN_LOAD_FAILED";         // %s faults
+inline constexpr char LK_SKIN_ELEMENTS_FAILED[] = "SKIN_ELEMENTS_FAILED"; // %s faults
+inline constexpr char LK_SKIN_MORE_FAULTS[] = "SKIN_MORE_FAULTS";         // %d more
+inline constexpr char LK_SKIN_AT_LINE[] = "SKIN_AT_LINE";                 // %s file, %d, %s
+inline constexpr char LK_SKIN_IN_FILE[] = "SKIN_IN_FILE";                 // %s file, %s
+inline constexpr char LK_SKIN_CANNOT_READ[] = "SKIN_CANNOT_READ";         // %s reason
+inline constexpr char LK_SKIN_NOT_XML[] = "SKIN_NOT_XML";                 // %s reason
+inline constexpr char LK_SKIN_NO_ELEMENTS[] = "SKIN_NO_ELEMENTS";
+inline constexpr char LK_SKIN_NO_NAME[] = "SKIN_NO_NAME";
+inline constexpr char LK_SKIN_NO_SRC[] = "SKIN_NO_SRC";           // %s element
+inline constexpr char LK_SKIN_BAD_COLOR[] = "SKIN_BAD_COLOR";     // %s attr, element, value
+inline constexpr char LK_SKIN_BAD_NUMBER[] = "SKIN_BAD_NUMBER";   // %s attr, element, value; %d..%d
+inline constexpr char LK_SKIN_BAD_BOOLEAN[] = "SKIN_BAD_BOOLEAN"; // %s attr, element, value
+inline constexpr char LK_SKIN_OUTSIDE[] = "SKIN_OUTSIDE";         // %s src, element
+inline constexpr char LK_SKIN_NO_PICTURE[] = "SKIN_NO_PICTURE";   // %s src, element
+inline constexpr char LK_SKIN_BAD_PICTURE[] = "SKIN_BAD_PICTURE"; // %s src, element, reason
+inline constexpr char LK_SKIN_PICTURE_TOO_LARGE[] = "SKIN_PICTURE_TOO_LARGE"; // %s %s %d %d %d
+inline constexpr char LK_SKIN_STRIP_TOO_SHORT[] = "SKIN_STRIP_TOO_SHORT";     // %s %s %d %d
+// Help menu.
+inline constexpr char LK_EMAIL_TO[] = "EMAIL_TO"; // %s mail address
+// Copy, move and delete: the questions, the confirmation of a delete for good.
+inline constexpr char LK_OVSTR_MSG_FILE_EXISTS[] = "OVSTR_MSG_FILE_EXISTS"; // %s name, %s folder
+inline constexpr char LK_OVSTR_FILE_EXISTING[] = "OVSTR_FILE_EXISTING";     // %s size, %s time
+inline constexpr char LK_OVSTR_FILE_INCOMING[] = "OVSTR_FILE_INCOMING";     // %s size, %s time
+inline constexpr char LK_OVSTR_MSG_COPY_FAILED[] = "OVSTR_MSG_COPY_FAILED"; // %s name, %s reason
+inline constexpr char LK_OVSTR_MSG_MOVE_FAILED[] = "OVSTR_MSG_MOVE_FAILED"; // %s name, %s reason
+inline constexpr char LK_OVSTR_MSG_DELETE_FAILED[] = "OVSTR_MSG_DELETE_FAILED";       // %s, %s
+inline constexpr char LK_OVSTR_MSG_NO_TRASH[] = "OVSTR_MSG_NO_TRASH";                 // %s name
+inline constexpr char LK_OVSTR_MSG_DELETE_FOR_GOOD1[] = "OVSTR_MSG_DELETE_FOR_GOOD1"; // %s name
+inline constexpr char LK_OVSTR_MSG_DELETE_FOR_GOOD2[] = "OVSTR_MSG_DELETE_FOR_GOOD2"; // %d files
+// Find duplicates: a header's size and version, the unreadable files, protected.lst.
+inline constexpr char LK_OVSTR_FD_HEADERINFO[] = "OVSTR_FD_HEADERINFO"; // %s size, %s version
+inline constexpr char LK_OVSTR_FD_UNREADABLE[] = "OVSTR_FD_UNREADABLE"; // %d files
+inline constexpr char LK_OVSTR_MSG_FD_PROTECTED_UNREADABLE[] =
+    "OVSTR_MSG_FD_PROTECTED_UNREADABLE"; // %s file
+// Installing fonts from the main window.
+inline constexpr char LK_OVSTR_MSG_TAGS_NOT_SAVED[] = "OVSTR_MSG_TAGS_NOT_SAVED"; // %s reason
+
 inline constexpr std::array OVLangStringKeys = {
     TOVLangKey{LK_SAMPLE_GROUP, ""},
     TOVLangKey{LK_SAMPLE_SET, ""},
@@ -192,6 +231,39 @@ inline constexpr std::array OVLangStringKeys = {
     TOVLangKey{LK_OVSTR_MSG_PROTECTED_UNREADABLE, "%s"},
     TOVLangKey{LK_OVSTR_SAVE_FAILED, "%s%s"},
     TOVLangKey{LK_OVSTR_TAGS_UNREADABLE, "%s"},
+    TOVLangKey{LK_SKIN_LOAD_FAILED, "%s"},
+    TOVLangKey{LK_SKIN_ELEMENTS_FAILED, "%s"},
+    TOVLangKey{LK_SKIN_MORE_FAULTS, "%d"},
+    TOVLangKey{LK_SKIN_AT_LINE, "%s%d%s"},
+    TOVLangKey{LK_SKIN_IN_FILE, "%s%s"},
+    TOVLangKey{LK_SKIN_CANNOT_READ, "%s"},
+    TOVLangKey{LK_SKIN_NOT_XML, "%s"},
+    TOVLangKey{LK_SKIN_NO_ELEMENTS, ""},
+    TOVLangKey{LK_SKIN_NO_NAME, ""},
+    TOVLangKey{LK_SKIN_NO_SRC, "%s"},
+    TOVLangKey{LK_SKIN_BAD_COLOR, "%s%s%s"},
+    TOVLangKey{LK_SKIN_BAD_NUMBER, "%s%s%s%d%d"},
+    TOVLangKey{LK_SKIN_BAD_BOOLEAN, "%s%s%s"},
+    TOVLangKey{LK_SKIN_OUTSIDE, "%s%s"},
+    TOVLangKey{LK_SKIN_NO_PICTURE, "%s%s"},
+    TOVLangKey{LK_SKIN_BAD_PICTURE, "%s%s%s"},
+    TOVLangKey{LK_SKIN_PICTURE_TOO_LARGE, "%s%s%d%d%d"},
+    TOVLangKey{LK_SKIN_STRIP_TOO_SHORT, "%s%s%d%d"},
+    TOVLangKey{LK_EMAIL_TO, "%s"},
+    TOVLangKey{LK_OVSTR_MSG_FILE_EXISTS, "%s%s"},
+    TOVLangKey{LK_OVSTR_FILE_EXISTING, "%s%s"},
+    TOVLangKey{LK_OVSTR_FILE_INCOMING, "%s%s"},
+    TOVLangKey{LK_OVSTR_MSG_COPY_FAILED, "%s%s"},
+    TOVLangKey{LK_OVSTR_MSG_MOVE_FAILED, "%s%s"},
+    TOVLangKey{LK_OVSTR_MSG_DELETE_FAILED, "%s%s"},
+    TOVLangKey{LK_OVSTR_MSG_NO_TRASH, "%s"},
+    TOVLangKey{LK_OVSTR_MSG_DELETE_FOR_GOOD1, "%s"},
+    TOVLangKey{LK_OVSTR_MSG_DELETE_FOR_GOOD2, "%d"},
+    TOVLangKey{LK_OVSTR_FD_HEADERINFO, "%s%s"},
+    TOVLangKey{LK_OVSTR_FD_UNREADABLE, "%d"},
+    TOVLangKey{LK_OVSTR_MSG_FD_PROTECTED_UNREADABLE, "%s"},
+    // Installing fonts from the main window.
+    TOVLangKey{LK_OVSTR_MSG_TAGS_NOT_SAVED, "%s"},
 };
 
 // Section names of the windows that can be translated (TOVLangManager::TranslateForm).
@@ -208,9 +280,12 @@ inline constexpr char LF_formFindDuplicate[] = "formFindDuplicate";
 inline constexpr char LF_formRename[] = "formRename";
 inline constexpr char LF_formExportAsImage[] = "formExportAsImage";
 inline constexpr char LF_formGetText[] = "formGetText";
+inline constexpr char LF_formFileQuestion[] = "formFileQuestion";
+inline constexpr char LF_formFileProgress[] = "formFileProgress";
 
 inline constexpr std::array OVLangFormNames = {
-    LF_formMain,    LF_formDelWarning,    LF_formUninstall, LF_formScanning,   LF_formErrorFiles,
-    LF_formCharMap, LF_formPrint,         LF_formInstall,   LF_formProperties, LF_formFindDuplicate,
-    LF_formRename,  LF_formExportAsImage, LF_formGetText,
+    LF_formMain,       LF_formDelWarning,    LF_formUninstall,    LF_formScanning,
+    LF_formErrorFiles, LF_formCharMap,       LF_formPrint,        LF_formInstall,
+    LF_formProperties, LF_formFindDuplicate, LF_formRename,       LF_formExportAsImage,
+    LF_formGetText,    LF_formFileQuestion,  LF_formFileProgress,
 };

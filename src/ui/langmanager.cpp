@@ -337,7 +337,7 @@ QString LangStr(const QString &Key) {
     return OFLang ? OFLang->GetString(Key) : QString::fromLatin1(OVNoStringMarker);
 }
 
-QString LangFormat(const QString &Key, std::initializer_list<TOVFormatArg> Args) {
+QString LangFormat(const QString &Key, const TOVFormatArgs &Args) {
     const QString text = LangStr(Key);
     QString filled;
     return OVFormat(text, Args, filled) ? filled : text;

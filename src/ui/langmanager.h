@@ -84,4 +84,4 @@ QString LangStr(const QString &Key);
 // (fontlib/common.h: %s %c %d %i %u %x %X %f ... with flags, width and precision, %% a
 // percent sign). A text whose directives do not fit the arguments, as a language file
 // edited by hand may hold, is shown as it stands rather than half filled.
-QString LangFormat(const QString &Key, std::initializer_list<TOVFormatArg> Args);
+QString LangFormat(const QString &Key, const TOVFormatArgs &Args);

@@ -1,5 +1,6 @@
 // freshpoll: tells the user when a newer release of OrvelFont has been published.
 
+#include "ui/desktopidentity.h"
 #include "updater/fmain.h"
 
 #include <QApplication>
@@ -17,6 +18,7 @@ int main(int argc, char *argv[]) {
     QApplication app(qtArgc, qtArgv);
     QApplication::setApplicationName(u"freshpoll"_qs);
     QApplication::setApplicationDisplayName(u"Orvel Update Checker"_qs);
+    OVApplyDesktopIdentity();
 
     TfMain fMain(arguments);
     if (fMain.QuitRequested())

@@ -78,6 +78,8 @@ private slots:
     void placement();
     void cancel();
     void closeBoxDoesNotStop();
+    void withoutDisplay_data();
+    void withoutDisplay();
 
 private:
     const TSandbox &FProcessBox;
@@ -717,6 +719,42 @@ void TestGlyphdrop::closeBoxDoesNotStop() {
     const auto job = TOVInstallJob::FromBlock(bytes.constData(), bytes.size());
     QVERIFY(job);
     QCOMPARE(Results(*job), QStringLiteral("1,1,1"));
+}
+
+// Started as pkexec starts it without a display (no DISPLAY, WAYLAND_DISPLAY or Qt
+// platform), glyphdrop does the job without a window and ends normally.
+void TestGlyphdrop::withoutDisplay_data() {
+    QTest::addColumn<QString>("verb");
+    QTest::addColumn<QString>("folder"); // "fonts": the fonts folder
+    QTest::addColumn<bool>("registered");
+    QTest::newRow("install") << QStringLiteral("install") << QStringLiteral("fonts") << false;
+    QTest::newRow("uninstall") << QStringLiteral("uninstall") << QStringLiteral("-") << true;
+}
+
+void TestGlyphdrop::withoutDisplay() {
+    QFETCH(QString, verb);
+    QFETCH(QString, folder);
+    QFETCH(bool, registered);
+
+    TSandbox box;
+    const QString source = box.Copy(DejaVu(Sans), QStringLiteral("src/") + Sans);
+    const QString inFonts = box.Fonts + u'/' + Sans;
+    if (registered)
+        QVERIFY(QFile::link(source, inFonts));
+    QProcessEnvironment env = box.Environment();
+    for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+        env.remove(QString::fromLatin1(name));
+
+    const TRun run =
+        RunGlyphdrop(env, box.Path(QStringLiteral("cwd")),
+                     JobArgs(verb, folder == u"fonts" ? box.Fonts : folder),
+                     OneLine(source, QStringLiteral("DejaVu Sans (TrueType)")).Block());
+    QVERIFY(run.Finished);
+    QVERIFY(!run.Crashed);
+    QCOMPARE(run.ExitCode, 0);
+    QVERIFY(run.Job);
+    QCOMPARE(Results(*run.Job), QStringLiteral("1"));
+    QCOMPARE(box.FcList().contains(inFonts), !registered);
 }
 
 int main(int argc, char *argv[]) {

@@ -142,6 +142,7 @@ private slots:
     void allowed();
     void leaveAndInstallAgain();
     void blockShrunkDuringTheRun();
+    void withoutDisplay();
 
 private:
     // The world of one test: the caller's folders and fonts, root's folders and files,
@@ -478,6 +479,28 @@ void TestGlyphdropElevated::blockShrunkDuringTheRun() {
     QCOMPARE(run.ExitCode, 0);
     QCOMPARE(run.Block, QByteArray()); // shrunk to nothing, and not grown again
     QVERIFY(IsPlainFile(SystemFonts + QStringLiteral("/Sans.ttf")));
+}
+
+// pkexec clears DISPLAY (unless the program's action keeps it): glyphdrop elevated does
+// the job without a window.
+void TestGlyphdropElevated::withoutDisplay() {
+    TSandbox box;
+    BuildWorld(box);
+    if (QTest::currentTestFailed())
+        return;
+    QProcessEnvironment env = ElevatedEnvironment(box, QString::number(Caller));
+    for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY"})
+        env.remove(QString::fromLatin1(name));
+    const TRun run = RunGlyphdrop(
+        env, box.Path(QStringLiteral("cwd")), JobArgs(QStringLiteral("install"), SystemFonts),
+        OneLine(box.Path(QStringLiteral("caller/src/Sans.ttf")), QStringLiteral("A font")).Block(),
+        [](const QString &Name) { Own(QStringLiteral("/dev/shm") + Name, Caller, 0600); });
+    QVERIFY(run.Finished);
+    QVERIFY(!run.Crashed);
+    QCOMPARE(run.ExitCode, 0);
+    QVERIFY(run.Job);
+    QCOMPARE(Results(*run.Job), QStringLiteral("1"));
+    QVERIFY(box.FcList().contains(SystemFonts + QStringLiteral("/Sans.ttf")));
 }
 
 int main(int argc, char *argv[]) {

@@ -34,20 +34,11 @@ QString Placeholders(const QString &Text) {
 // Whether the text takes what the program fills in: a number for each "%d" of Args and
 // a text for each "%s". A text that does not is shown unfilled.
 bool Fills(const QString &Text, const QByteArray &Args) {
-    const auto arg = [&](int i) {
-        return Args.mid(2 * i, 2) == "%d" ? TOVFormatArg(7) : TOVFormatArg(u"x"_qs);
-    };
+    TOVFormatArgs args;
+    for (qsizetype i = 0; i + 1 < Args.size(); i += 2)
+        args << (Args.mid(i, 2) == "%d" ? TOVFormatArg(7) : TOVFormatArg(u"x"_qs));
     QString out;
-    switch (Args.size() / 2) {
-    case 0:
-        return OVFormat(Text, {}, out);
-    case 1:
-        return OVFormat(Text, {arg(0)}, out);
-    case 2:
-        return OVFormat(Text, {arg(0), arg(1)}, out);
-    default:
-        return false;
-    }
+    return OVFormat(Text, args, out);
 }
 
 // The lines of one window section.

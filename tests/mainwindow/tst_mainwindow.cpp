@@ -18,6 +18,7 @@
 #include "support/sfntwriter.h"
 #include "support/testdir.h"
 #include "ui/langmanager.h"
+#include "ui/ovlabel.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -278,7 +279,7 @@ private slots:
             Size += QFileInfo(FFixtures + QStringLiteral("/plain/") + QLatin1String(Name)).size();
         const QString Megabytes = QLocale().toString(double(Size) / 1024 / 1024, 'f', 2);
         QCOMPARE(
-            Main->lFontCount->text(),
+            Main->lFontCount->Caption(),
             QStringLiteral("<b>13</b> %1 (<b>%2</b> MB)").arg(LangStr("OVSTR_FONTS"), Megabytes));
         QVERIFY(!Main->lLoadFailed->isVisible());
         QVERIFY(Main->Fill().FailedFiles().isEmpty());

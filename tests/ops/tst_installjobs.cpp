@@ -3,6 +3,7 @@
 // lines and the log file, and glyphdrop's command line.
 
 #include "fontfixtures.h"
+#include "fontlib/common.h"
 #include "fontlib/textfile.h"
 #include "ops/glyphdroprunner.h"
 #include "ops/installjobs.h"
@@ -351,12 +352,12 @@ void TestInstallJobs::appendLogKeepsWhatWasThere() {
     const QString log = dir.Path("install.log");
     if (before != "-")
         dir.Write("install.log", before);
-    OVAppendLog(log, {"new 1", "new 2"});
+    OVAppendLogFile(log, {"new 1", "new 2"});
     QCOMPARE(Raw(log), OVEncodeTextLines(kept + QStringList{"new 1", "new 2"}));
     // Nothing to add: the file is not touched.
     const QDateTime written = QFileInfo(log).lastModified();
     QFile::setPermissions(log, QFileDevice::ReadOwner);
-    OVAppendLog(log, {});
+    OVAppendLogFile(log, {});
     QCOMPARE(QFileInfo(log).lastModified(), written);
 }
 
@@ -364,9 +365,9 @@ void TestInstallJobs::appendLogKeepsWhatWasThere() {
 void TestInstallJobs::appendLogFailureKeepsTheFile() {
     TTestDir dir;
     dir.MakeDir("install.log");
-    QVERIFY_THROWS_EXCEPTION(EOVFileError, OVAppendLog(dir.Path("install.log"), {"line"}));
+    QVERIFY_THROWS_EXCEPTION(EOVFileError, OVAppendLogFile(dir.Path("install.log"), {"line"}));
     QVERIFY(QFileInfo(dir.Path("install.log")).isDir());
-    QVERIFY_THROWS_EXCEPTION(EOVFileError, OVAppendLog(dir.Path("gone/install.log"), {"line"}));
+    QVERIFY_THROWS_EXCEPTION(EOVFileError, OVAppendLogFile(dir.Path("gone/install.log"), {"line"}));
 }
 
 void TestInstallJobs::copiesAndRemovedFiles() {
@@ -414,6 +415,9 @@ void TestInstallJobs::command() {
     QFETCH(QString, folder);
     QFETCH(QString, program);
     QFETCH(QStringList, arguments);
+    // Without a display there is none to carry over to the elevated run.
+    qunsetenv("DISPLAY");
+    qunsetenv("XAUTHORITY");
     const TOVGlyphdropCommand command = OVGlyphdropCommand(
         "/opt/orvelfont/glyphdrop", "/usr/bin/pkexec", elevated,
         install ? TOVJobVerb::jvInstall : TOVJobVerb::jvUninstall, "/OrvelFontMappedFile_77",

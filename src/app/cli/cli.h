@@ -1,5 +1,5 @@
 #pragma once
-// orvelfont's command-line verbs, which need no display: "info" and "list".
+// orvelfont's command-line verbs, which need no display: info, list, render, duplicates.
 
 #include "fontlib/ovfontlist.h"
 

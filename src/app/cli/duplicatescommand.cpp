@@ -1,0 +1,72 @@
+#include "app/cli/duplicatescommand.h"
+
+#include "app/cli/jsonwriter.h"
+#include "ops/duplicatesearch.h"
+#include "platform/fileops.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+QString OVDuplicatesCommandHelp() {
+    return QStringLiteral(
+        "  duplicates [--recursive] FOLDER...\n"
+        "                      Find duplicate TrueType files (.ttf) in the folders (and\n"
+        "                      their subfolders with --recursive) as Find Duplicates does:\n"
+        "                      same size, full name, unique identifier and version. Prints\n"
+        "                      one JSON object: \"groups\", one per header in list order with\n"
+        "                      its \"name\", \"fileSize\", \"version\" and \"files\" (paths in\n"
+        "                      list order), and \"unreadable\", the .ttf files the font\n"
+        "                      reader rejected. A missing folder is named on standard error.\n");
+}
+
+int OVRunDuplicatesCommand(const QStringList &Args, QTextStream &Out, QTextStream &Err) {
+    bool recursive = false;
+    QStringList folders;
+    for (const QString &arg : Args) {
+        if (arg == u"--recursive" || arg == u"-r") {
+            recursive = true;
+        } else if (arg.startsWith(u'-') && arg.size() > 1) {
+            Err << "orvelfont duplicates: unknown option " << arg << '\n';
+            return 2;
+        } else {
+            folders << QDir::cleanPath(QFileInfo(arg).absoluteFilePath());
+        }
+    }
+    if (folders.isEmpty()) {
+        Err << "orvelfont duplicates: no folder given\n";
+        return 2;
+    }
+    for (const QString &folder : std::as_const(folders)) {
+        if (!OVIsFolder(folder))
+            Err << "orvelfont duplicates: no such folder: " << folder << '\n';
+    }
+
+    TOVDuplicateSearch search;
+    search.Run(OVScanFolders(folders, recursive));
+
+    TJsonWriter json(Out);
+    json.BeginObject();
+    json.Key("groups");
+    json.BeginArray();
+    for (const TOVDuplicateGroup &group : search.Groups()) {
+        json.BeginObject();
+        json.Field("name", group.Header.Name);
+        json.Field("fileSize", qint64(group.Header.FileSize));
+        json.Field("version", group.Header.Version);
+        json.Key("files");
+        json.BeginArray();
+        for (const QString &file : group.Files)
+            json.Value(file);
+        json.EndArray();
+        json.EndObject();
+    }
+    json.EndArray();
+    json.Key("unreadable");
+    json.BeginArray();
+    for (const QString &file : search.Unreadable())
+        json.Value(file);
+    json.EndArray();
+    json.EndObject();
+    Out << '\n';
+    return 0;
+}

@@ -1,0 +1,14 @@
+#pragma once
+// Open Folder and Open System Font Folder: the file manager shows a font's file, or the
+// fonts folder.
+
+#include <QString>
+
+// Shows the folder of the font file FontPath with the file selected (nothing for an
+// empty path: no current font).
+void OVExploreFontFolder(const QString &FontPath);
+
+// Opens the user's fonts folder, the one fonts are installed into without an
+// administrator (made when missing, so that fonts can be dropped into it). False when
+// it cannot be made or no handler opened it.
+bool OVExploreSystemFontFolder();

@@ -1,0 +1,61 @@
+#include "ui/ovpaintpanel.h"
+
+#include <QPainter>
+#include <qdrawutil.h>
+
+TOVPaintPanel::TOVPaintPanel(QWidget *Parent)
+    : QWidget(Parent)
+    , FColor(palette().color(QPalette::Button)) {
+    // Every paint covers the whole panel: nothing is erased before it.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    resize(DefaultSize, DefaultSize);
+}
+
+void TOVPaintPanel::SetCustomDraw(bool Value) {
+    if (Value == FCustomDraw)
+        return;
+    FCustomDraw = Value;
+    update();
+}
+
+void TOVPaintPanel::SetColor(const QColor &Value) {
+    FColor = Value;
+    update();
+}
+
+void TOVPaintPanel::SetBevelOuter(TOVBevel Value) {
+    FBevelOuter = Value;
+    update();
+}
+
+void TOVPaintPanel::SetCaption(const QString &Value) {
+    FCaption = Value;
+    update();
+}
+
+void TOVPaintPanel::SetAlignment(Qt::Alignment Value) {
+    FAlignment = Value;
+    update();
+}
+
+void TOVPaintPanel::paintEvent(QPaintEvent *) {
+    QPainter P(this);
+    P.fillRect(rect(), FColor);
+    if (FCustomDraw) {
+        if (OnPaint)
+            OnPaint(this, P, rect());
+        return;
+    }
+    QRect Inside = rect();
+    if (FBevelOuter != TOVBevel::bvNone) {
+        qDrawShadePanel(&P, Inside, palette(), FBevelOuter == TOVBevel::bvLowered, 1);
+        Inside.adjust(1, 1, -1, -1);
+    }
+    if (!FCaption.isEmpty()) {
+        P.setPen(palette().color(QPalette::WindowText));
+        P.drawText(Inside,
+                   int(FAlignment & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter |
+                       Qt::TextSingleLine | Qt::TextShowMnemonic,
+                   FCaption);
+    }
+}

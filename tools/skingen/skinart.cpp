@@ -1,0 +1,854 @@
+#include "skinart.h"
+
+#include "ui/skinxml.h"
+
+#include <QFont>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTransform>
+
+#include <cmath>
+
+namespace X = OVSkinXml;
+using namespace OVArt;
+
+namespace {
+
+// Button frames: the order a picture strip holds them in.
+enum TFrame { fNormal = 0, fHot = 1, fDown = 2, fDisabled = 3 };
+
+QColor Alpha(QColor Color, int Value) {
+    Color.setAlpha(Value);
+    return Color;
+}
+
+QPen Stroke(const QColor &Color, qreal Width) {
+    return QPen(Color, Width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+}
+
+// Text as an outline, its ink centred in Box. Italic is a slant of the upright letters,
+// so that the pictures need only the fonts every machine here has (fonts-dejavu-core).
+QPainterPath Letters(const QString &Text, const QString &Family, qreal PixelSize, bool Bold,
+                     bool Italic, const QRectF &Box) {
+    QFont Font(Family);
+    Font.setPixelSize(int(PixelSize));
+    Font.setBold(Bold);
+    Font.setHintingPreference(QFont::PreferNoHinting);
+    QPainterPath Path;
+    Path.addText(0, 0, Font, Text);
+    if (Italic)
+        Path = QTransform().shear(-0.21, 0).map(Path);
+    const QRectF Ink = Path.boundingRect();
+    return Path.translated(Box.center() - Ink.center());
+}
+
+// A closed outline through Points.
+QPainterPath Outline(std::initializer_list<QPointF> Points) {
+    QPainterPath Path;
+    Path.addPolygon(QPolygonF(QList<QPointF>(Points)));
+    Path.closeSubpath();
+    return Path;
+}
+
+QLinearGradient Vertical(qreal Top, qreal Bottom, const QColor &From, const QColor &To) {
+    QLinearGradient G(0, Top, 0, Bottom);
+    G.setColorAt(0, From);
+    G.setColorAt(1, To);
+    return G;
+}
+
+// The picture's scale (1 or 2), read from the painter.
+qreal ScaleOf(const QPainter &P) {
+    return P.worldTransform().m11();
+}
+
+// Draws Glyph in Box as frame Frame shows it: one pixel lower right while pressed, and
+// grey and faint while disabled.
+void GlyphLayer(QPainter &P, const QRectF &Box, int Frame,
+                const std::function<void(QPainter &)> &Glyph) {
+    if (Frame != fDisabled) {
+        P.save();
+        if (Frame == fDown)
+            P.translate(1, 1);
+        Glyph(P);
+        P.restore();
+        return;
+    }
+    const qreal Scale = ScaleOf(P);
+    QImage Layer((Box.size() * Scale).toSize(), QImage::Format_ARGB32);
+    Layer.fill(Qt::transparent);
+    {
+        QPainter L(&Layer);
+        L.setRenderHint(QPainter::Antialiasing);
+        L.scale(Scale, Scale);
+        L.translate(-Box.topLeft());
+        Glyph(L);
+    }
+    for (int Y = 0; Y < Layer.height(); ++Y) {
+        auto *Row = reinterpret_cast<QRgb *>(Layer.scanLine(Y));
+        for (int Xp = 0; Xp < Layer.width(); ++Xp) {
+            const QRgb C = Row[Xp];
+            const int Grey = std::min(255, qGray(C) / 2 + 110);
+            Row[Xp] = qRgba(Grey, Grey, Grey + 4, qAlpha(C) * 45 / 100);
+        }
+    }
+    P.drawImage(Box, Layer);
+}
+
+// The face behind a button's glyph: a soft raised plate under the mouse, a sunken one
+// while pressed (and for a style that is on).
+void ButtonFace(QPainter &P, const QRectF &Box, int Frame, qreal Radius) {
+    const QRectF R = Box.adjusted(0.5, 0.5, -0.5, -0.5);
+    if (Frame == fHot) {
+        P.setPen(QPen(QColor(0xb7, 0xc3, 0xd6), 1));
+        P.setBrush(Vertical(R.top(), R.bottom(), QColor(0xff, 0xff, 0xff, 235),
+                            QColor(0xf0, 0xf4, 0xfa, 235)));
+        P.drawRoundedRect(R, Radius, Radius);
+    } else if (Frame == fDown) {
+        P.setPen(QPen(QColor(0x93, 0xa8, 0xc8), 1));
+        P.setBrush(
+            Vertical(R.top(), R.bottom(), QColor(0xd2, 0xdd, 0xee), QColor(0xe2, 0xea, 0xf6)));
+        P.drawRoundedRect(R, Radius, Radius);
+        // The shadow of the sunken edge.
+        P.setPen(QPen(QColor(0x7a, 0x8f, 0xb0, 90), 1));
+        P.drawLine(QPointF(R.left() + Radius, R.top() + 1),
+                   QPointF(R.right() - Radius, R.top() + 1));
+    }
+}
+
+// A bar's background, Size large: a vertical gradient with hairlines at its edges.
+TDrawFrame BarArt(QSize Size, QColor Top, QColor Bottom, QColor TopLine, QColor BottomLine,
+                  QColor SecondTopLine = QColor()) {
+    return [=](QPainter &P, int) {
+        const qreal W = Size.width(), H = Size.height();
+        P.fillRect(QRectF(0, 0, W, H), Vertical(0, H, Top, Bottom));
+        if (TopLine.isValid())
+            P.fillRect(QRectF(0, 0, W, 1), TopLine);
+        if (SecondTopLine.isValid())
+            P.fillRect(QRectF(0, 1, W, 1), SecondTopLine);
+        if (BottomLine.isValid())
+            P.fillRect(QRectF(0, H - 1, W, 1), BottomLine);
+    };
+}
+
+// --- Tool buttons (40 by 40, the glyph in the middle 28 by 28) ----------------------------
+
+// A font file: a page with a folded corner and a letter on it.
+void FontPage(QPainter &P) {
+    const QPainterPath Page =
+        Outline({{5.5, 2.5}, {15, 2.5}, {20.5, 8}, {20.5, 24.5}, {5.5, 24.5}});
+    P.setPen(Stroke(Ink, 1.4));
+    P.setBrush(Paper);
+    P.drawPath(Page);
+    QPainterPath Fold;
+    Fold.moveTo(15, 2.5);
+    Fold.lineTo(15, 8);
+    Fold.lineTo(20.5, 8);
+    P.setBrush(QColor(0xe6, 0xe9, 0xee));
+    P.drawPath(Fold);
+    P.setPen(Qt::NoPen);
+    P.setBrush(Ink);
+    P.drawPath(Letters(QStringLiteral("A"), QStringLiteral("DejaVu Serif"), 12, true, false,
+                       QRectF(6, 8, 12, 12)));
+}
+
+// A round badge at the page's lower right: plus or minus.
+void Badge(QPainter &P, const QColor &Color, bool Plus) {
+    const QPointF C(20.5, 20.5);
+    P.setPen(QPen(Paper, 1.6));
+    P.setBrush(Vertical(C.y() - 6.5, C.y() + 6.5, Color.lighter(118), Color));
+    P.drawEllipse(C, 6.5, 6.5);
+    P.setPen(Stroke(Paper, 2.0));
+    P.drawLine(C + QPointF(-3.3, 0), C + QPointF(3.3, 0));
+    if (Plus)
+        P.drawLine(C + QPointF(0, -3.3), C + QPointF(0, 3.3));
+}
+
+void PrintGlyph(QPainter &P) {
+    P.setPen(Stroke(Ink, 1.4));
+    P.setBrush(Paper);
+    P.drawRect(QRectF(8.5, 3.5, 11, 8));
+    P.setPen(Qt::NoPen);
+    P.setBrush(Vertical(10, 20, Ink.lighter(135), Ink));
+    P.drawRoundedRect(QRectF(2.5, 10, 23, 10.5), 2.5, 2.5);
+    P.setBrush(Green.lighter(130));
+    P.drawEllipse(QPointF(21.5, 13.2), 1.1, 1.1);
+    P.setPen(Stroke(Ink, 1.4));
+    P.setBrush(Paper);
+    P.drawRect(QRectF(7.5, 16.5, 13, 8.5));
+    P.setPen(Stroke(InkSoft, 1.1));
+    P.drawLine(QPointF(10, 19.5), QPointF(18, 19.5));
+    P.drawLine(QPointF(10, 22.3), QPointF(15.5, 22.3));
+}
+
+void InstallGlyph(QPainter &P) {
+    FontPage(P);
+    Badge(P, Green, true);
+}
+
+void UninstallGlyph(QPainter &P) {
+    FontPage(P);
+    Badge(P, Red, false);
+}
+
+void CharMapGlyph(QPainter &P) {
+    // A table of characters with one of them picked out and enlarged.
+    P.setPen(Stroke(Ink, 1.3));
+    P.setBrush(Paper);
+    P.drawRoundedRect(QRectF(2.5, 2.5, 19, 19), 2.5, 2.5);
+    P.setPen(QPen(Line, 1));
+    for (qreal V : {8.83, 15.17}) {
+        P.drawLine(QPointF(V, 3.2), QPointF(V, 20.8));
+        P.drawLine(QPointF(3.2, V), QPointF(20.8, V));
+    }
+    P.setPen(Qt::NoPen);
+    P.setBrush(InkSoft);
+    for (int Row = 0; Row < 2; ++Row)
+        for (int Col = 0; Col < 3; ++Col)
+            if (!(Row == 1 && Col == 2))
+                P.drawEllipse(QPointF(5.7 + Col * 6.33, 5.7 + Row * 6.33), 1.1, 1.1);
+    P.setPen(QPen(Paper, 1.6));
+    P.setBrush(Vertical(11, 26, Accent.lighter(120), Accent));
+    P.drawRoundedRect(QRectF(11, 11, 15, 15), 3, 3);
+    P.setPen(Qt::NoPen);
+    P.setBrush(Paper);
+    P.drawPath(Letters(QString(QChar(0x03A9)), QStringLiteral("DejaVu Sans"), 12, true, false,
+                       QRectF(11, 11, 15, 15)));
+}
+
+void PropertiesGlyph(QPainter &P) {
+    const QPointF C(14, 14);
+    P.setPen(Qt::NoPen);
+    P.setBrush(Vertical(2, 26, Accent.lighter(122), Accent.darker(108)));
+    P.drawEllipse(C, 11.5, 11.5);
+    P.setBrush(Paper);
+    P.drawEllipse(QPointF(14, 8.4), 1.9, 1.9);
+    P.drawRoundedRect(QRectF(12.3, 11.6, 3.4, 9.8), 1.2, 1.2);
+}
+
+void TrashGlyph(QPainter &P) {
+    P.setPen(Stroke(Ink, 1.6));
+    P.setBrush(Qt::NoBrush);
+    P.drawRoundedRect(QRectF(10.5, 2.5, 7, 4), 1.2, 1.2);
+    P.setPen(Qt::NoPen);
+    P.setBrush(Ink);
+    P.drawRoundedRect(QRectF(4, 5.5, 20, 3), 1.4, 1.4);
+    QPainterPath Body;
+    Body.moveTo(6.5, 9.8);
+    Body.lineTo(21.5, 9.8);
+    Body.lineTo(20.2, 23.5);
+    Body.quadTo(20, 25.5, 18, 25.5);
+    Body.lineTo(10, 25.5);
+    Body.quadTo(8, 25.5, 7.8, 23.5);
+    Body.closeSubpath();
+    P.setPen(Stroke(Ink, 1.6));
+    P.setBrush(Paper);
+    P.drawPath(Body);
+    P.setPen(Stroke(InkSoft, 1.5));
+    for (qreal Xs : {11.0, 14.0, 17.0})
+        P.drawLine(QPointF(Xs, 13), QPointF(Xs, 22));
+}
+
+TDrawFrame ToolButtonArt(void (*Glyph)(QPainter &)) {
+    return [Glyph](QPainter &P, int Frame) {
+        ButtonFace(P, QRectF(0, 0, 40, 40), Frame, 6);
+        GlyphLayer(P, QRectF(0, 0, 40, 40), Frame, [Glyph](QPainter &G) {
+            G.translate(6, 6);
+            Glyph(G);
+        });
+    };
+}
+
+// --- Style buttons (26 by 26) -----------------------------------------------------------
+
+void LetterGlyph(QPainter &P, const QString &Text, const QString &Family, qreal Size, bool Bold,
+                 bool Italic, const QRectF &Box) {
+    P.setPen(Qt::NoPen);
+    P.setBrush(Ink);
+    P.drawPath(Letters(Text, Family, Size, Bold, Italic, Box));
+}
+
+void AntialiasGlyph(QPainter &P) {
+    // A disc, its left half in coarse pixels and its right half smooth.
+    const QPointF C(13, 13);
+    const qreal R = 7.5, Cell = 2.5;
+    P.setPen(Qt::NoPen);
+    P.setBrush(Ink);
+    P.drawPie(QRectF(C.x() - R, C.y() - R, 2 * R, 2 * R), -90 * 16, 180 * 16);
+    for (qreal Y = C.y() - R; Y < C.y() + R - 0.01; Y += Cell)
+        for (qreal Xc = C.x() - R; Xc < C.x() - 0.01; Xc += Cell) {
+            const QPointF Mid(Xc + Cell / 2, Y + Cell / 2);
+            if (QLineF(Mid, C).length() <= R + 0.3)
+                P.drawRect(QRectF(Xc + 0.3, Y + 0.3, Cell - 0.6, Cell - 0.6));
+        }
+}
+
+TDrawFrame StyleButtonArt(std::function<void(QPainter &)> Glyph) {
+    return [Glyph](QPainter &P, int Frame) {
+        ButtonFace(P, QRectF(0, 0, 26, 26), Frame, 4);
+        GlyphLayer(P, QRectF(0, 0, 26, 26), Frame, Glyph);
+    };
+}
+
+// --- Small buttons of the bars ----------------------------------------------------------
+
+void Chevron(QPainter &P, const QPointF &Tip, qreal Half, qreal Depth, const QColor &Color,
+             qreal Width, bool Down) {
+    P.setPen(Stroke(Color, Width));
+    P.setBrush(Qt::NoBrush);
+    const qreal D = Down ? -Depth : Depth;
+    QPainterPath Path;
+    Path.moveTo(Tip + QPointF(-Half, D));
+    Path.lineTo(Tip);
+    Path.lineTo(Tip + QPointF(Half, D));
+    P.drawPath(Path);
+}
+
+TDrawFrame LibraryAddArt() {
+    return [](QPainter &P, int Frame) {
+        ButtonFace(P, QRectF(0, 0, 19, 20), Frame, 4);
+        const QPointF C(9.5 + (Frame == fDown ? 0.5 : 0), 10 + (Frame == fDown ? 0.5 : 0));
+        P.setPen(Stroke(Frame == fNormal ? InkSoft.darker(115) : Ink, 1.8));
+        P.drawLine(C + QPointF(-4.5, 0), C + QPointF(4.5, 0));
+        P.drawLine(C + QPointF(0, -4.5), C + QPointF(0, 4.5));
+    };
+}
+
+TDrawFrame MoreTagsArt() {
+    return [](QPainter &P, int Frame) {
+        ButtonFace(P, QRectF(0, 0, 20, 20), Frame, 10);
+        const qreal Shift = Frame == fDown ? 0.5 : 0;
+        const QColor Color = Frame == fNormal ? InkSoft.darker(110) : Ink;
+        Chevron(P, QPointF(10 + Shift, 9 + Shift), 3.5, 3.2, Color, 1.6, true);
+        Chevron(P, QPointF(10 + Shift, 13 + Shift), 3.5, 3.2, Alpha(Color, 150), 1.6, true);
+    };
+}
+
+TDrawFrame SampleButtonArt() {
+    return [](QPainter &P, int Frame) {
+        const QRectF R(0.5, 0.5, 11, 41);
+        const QColor Top = Frame == fHot    ? QColor(0xf4, 0xf8, 0xfe)
+                           : Frame == fDown ? QColor(0xd2, 0xdd, 0xee)
+                                            : QColor(0xfb, 0xfb, 0xfc);
+        const QColor Bottom = Frame == fHot    ? QColor(0xe3, 0xed, 0xfb)
+                              : Frame == fDown ? QColor(0xe2, 0xea, 0xf6)
+                                               : QColor(0xe9, 0xeb, 0xef);
+        QPainterPath Shape;
+        Shape.moveTo(R.topLeft());
+        Shape.lineTo(R.right() - 3, R.top());
+        Shape.quadTo(R.topRight(), QPointF(R.right(), R.top() + 3));
+        Shape.lineTo(R.right(), R.bottom() - 3);
+        Shape.quadTo(R.bottomRight(), QPointF(R.right() - 3, R.bottom()));
+        Shape.lineTo(R.bottomLeft());
+        Shape.closeSubpath();
+        P.setPen(QPen(Frame == fNormal ? QColor(0xb3, 0xb9, 0xc3) : QColor(0x93, 0xa8, 0xc8), 1));
+        P.setBrush(Vertical(0, 42, Top, Bottom));
+        P.drawPath(Shape);
+        const qreal Shift = Frame == fDown ? 0.5 : 0;
+        Chevron(P, QPointF(6 + Shift, 23 + Shift), 3, 2.8, Ink, 1.5, true);
+    };
+}
+
+TDrawFrame SearchArt(bool Focused) {
+    return [Focused](QPainter &P, int) {
+        const QRectF R(0.5, 0.5, 179, 19);
+        if (Focused) {
+            P.setPen(QPen(Alpha(Accent, 60), 1));
+            P.setBrush(Qt::NoBrush);
+            P.drawRoundedRect(R, 9.5, 9.5);
+        }
+        const QRectF Field = Focused ? R.adjusted(1, 1, -1, -1) : R;
+        const qreal Round = Field.height() / 2;
+        P.setPen(QPen(Focused ? Accent : QColor(0xb3, 0xb9, 0xc3), 1));
+        P.setBrush(Vertical(0, 20, QColor(0xf6, 0xf7, 0xf9), Paper));
+        P.drawRoundedRect(Field, Round, Round);
+        const QColor Glass = Focused ? Accent : InkSoft;
+        P.setPen(Stroke(Glass, 1.5));
+        P.setBrush(Qt::NoBrush);
+        P.drawEllipse(QPointF(10.5, 9), 3.8, 3.8);
+        P.setPen(Stroke(Glass, 2.0));
+        P.drawLine(QPointF(13.3, 11.8), QPointF(16, 14.5));
+    };
+}
+
+void DividerArt(QPainter &P, int) {
+    QLinearGradient Dark(0, 0, 0, 16), Light(0, 0, 0, 16);
+    for (auto [G, C] : {std::pair{&Dark, QColor(0xb8, 0xbd, 0xc6)},
+                        std::pair{&Light, QColor(0xff, 0xff, 0xff)}}) {
+        G->setColorAt(0, Alpha(C, 0));
+        G->setColorAt(0.25, C);
+        G->setColorAt(0.75, C);
+        G->setColorAt(1, Alpha(C, 0));
+    }
+    P.fillRect(QRectF(0, 0, 1, 16), Dark);
+    P.fillRect(QRectF(1, 0, 1, 16), Light);
+}
+
+void SwitchColorsArt(QPainter &P, int) {
+    // A bent arrow with a head at both ends: the two colours change places.
+    P.setPen(Stroke(Ink, 1.1));
+    P.setBrush(Qt::NoBrush);
+    QPainterPath Arc;
+    Arc.moveTo(3.2, 2.5);
+    Arc.cubicTo(6.5, 2.5, 8.5, 4.5, 8.5, 7.8);
+    P.drawPath(Arc);
+    P.setPen(Qt::NoPen);
+    P.setBrush(Ink);
+    QPolygonF Left{QPointF(0.8, 2.5), QPointF(3.8, 0.4), QPointF(3.8, 4.6)};
+    QPolygonF Down{QPointF(8.5, 10.2), QPointF(6.4, 7.2), QPointF(10.6, 7.2)};
+    P.drawPolygon(Left);
+    P.drawPolygon(Down);
+}
+
+void DefaultColorsArt(QPainter &P, int) {
+    P.setPen(QPen(Ink, 1));
+    P.setBrush(Paper);
+    P.drawRect(QRectF(4.5, 4.5, 6, 6));
+    P.setBrush(Ink);
+    P.drawRect(QRectF(0.5, 0.5, 6, 6));
+}
+
+// --- Scroll bar (14 wide; buttons 12 by 16; thumb 12 by 24 in three 8-row pieces) -----------
+
+void ScrollBackgroundArt(QPainter &P, int) {
+    P.fillRect(QRectF(0, 0, 14, 32), QColor(0xf1, 0xf2, 0xf4));
+    P.fillRect(QRectF(0, 0, 1, 32), QColor(0xe0, 0xe2, 0xe6));
+}
+
+void ScrollButtonArt(QPainter &P, int Frame) {
+    if (Frame == 1) {
+        P.setPen(Qt::NoPen);
+        P.setBrush(QColor(0xd3, 0xd7, 0xde));
+        P.drawRoundedRect(QRectF(1, 1.5, 10, 13), 3, 3);
+    }
+    // Up: the lower button shows the picture upside down.
+    Chevron(P, QPointF(6, 6.5), 3, 3, Frame == 1 ? Ink : InkSoft, 1.5, false);
+}
+
+void ScrollThumbArt(QPainter &P, int) {
+    P.setPen(Qt::NoPen);
+    P.setBrush(QColor(0xb5, 0xba, 0xc3));
+    P.drawRoundedRect(QRectF(2.5, 1, 7, 22), 3.5, 3.5);
+}
+
+// --- Row icons of the font list ---------------------------------------------------------
+
+void BadgeBox(QPainter &P, const QRectF &R, const QColor &Color) {
+    P.setPen(QPen(Color.darker(118), 1));
+    P.setBrush(Vertical(R.top(), R.bottom(), Color.lighter(115), Color));
+    P.drawRoundedRect(R, 3, 3);
+}
+
+// The two letters T of TrueType, the second one smaller and fainter.
+void TwoTs(QPainter &P, const QPointF &At) {
+    P.setPen(Qt::NoPen);
+    P.setBrush(Paper);
+    P.drawRect(QRectF(At + QPointF(0, 0), QSizeF(7.5, 2)));
+    P.drawRect(QRectF(At + QPointF(2.75, 0), QSizeF(2, 9.5)));
+    P.setBrush(Alpha(Paper, 190));
+    P.drawRect(QRectF(At + QPointF(5.5, 3.8), QSizeF(5.5, 1.7)));
+    P.drawRect(QRectF(At + QPointF(7.4, 3.8), QSizeF(1.7, 5.7)));
+}
+
+void TrueTypeArt(QPainter &P, int) {
+    BadgeBox(P, QRectF(0.5, 0.5, 15, 15), Accent);
+    TwoTs(P, QPointF(2.5, 3.2));
+}
+
+void CollectionArt(QPainter &P, int) {
+    // A second card behind: several faces in one file.
+    P.setPen(QPen(Teal.darker(125), 1));
+    P.setBrush(Teal.lighter(145));
+    P.drawRoundedRect(QRectF(3.5, 0.5, 12, 12), 2.5, 2.5);
+    BadgeBox(P, QRectF(0.5, 3.5, 12, 12), Teal);
+    P.save();
+    P.translate(0.8, 5.2);
+    P.scale(0.8, 0.8);
+    TwoTs(P, QPointF(1.5, 1));
+    P.restore();
+}
+
+void OpenTypeArt(QPainter &P, int) {
+    BadgeBox(P, QRectF(0.5, 0.5, 15, 15), Violet);
+    P.setPen(QPen(Paper, 2.1));
+    P.setBrush(Qt::NoBrush);
+    P.drawEllipse(QPointF(8, 8), 3.9, 4.4);
+}
+
+void Type1Art(QPainter &P, int) {
+    BadgeBox(P, QRectF(0.5, 0.5, 15, 15), QColor(0xd4, 0x56, 0x2b));
+    P.setPen(Qt::NoPen);
+    P.setBrush(Paper);
+    P.drawRect(QRectF(2.3, 3.4, 6.4, 1.9));
+    P.drawRect(QRectF(4.55, 3.4, 1.9, 9.2));
+    P.drawPath(Outline({{10.2, 3.4},
+                        {12.2, 3.4},
+                        {12.2, 12.6},
+                        {10.3, 12.6},
+                        {10.3, 5.9},
+                        {8.9, 6.6},
+                        {8.9, 4.8}}));
+}
+
+void CheckArt(QPainter &P, int) {
+    P.setPen(QPen(Accent.darker(112), 1));
+    P.setBrush(Vertical(1, 13, Accent.lighter(115), Accent));
+    P.drawRoundedRect(QRectF(1.5, 1.5, 11, 11), 2.5, 2.5);
+    P.setPen(Stroke(Paper, 1.7));
+    QPainterPath Tick;
+    Tick.moveTo(4.2, 7.2);
+    Tick.lineTo(6.2, 9.2);
+    Tick.lineTo(10, 4.9);
+    P.setBrush(Qt::NoBrush);
+    P.drawPath(Tick);
+}
+
+void UncheckArt(QPainter &P, int) {
+    P.setPen(QPen(QColor(0xa3, 0xa9, 0xb3), 1));
+    P.setBrush(Vertical(1, 13, Paper, QColor(0xf1, 0xf3, 0xf6)));
+    P.drawRoundedRect(QRectF(1.5, 1.5, 11, 11), 2.5, 2.5);
+}
+
+void TagsArt(QPainter &P, int) {
+    const QPainterPath Tag = Outline({{1.5, 1.5}, {6.3, 1.5}, {10.8, 6}, {6, 10.8}, {1.5, 6.3}});
+    P.setPen(QPen(Orange.darker(120), 1, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    P.setBrush(Orange);
+    P.drawPath(Tag);
+    P.setPen(Qt::NoPen);
+    P.setBrush(Paper);
+    P.drawEllipse(QPointF(4.1, 4.1), 1.15, 1.15);
+}
+
+void InstalledArt(QPainter &P, int) {
+    P.setPen(Qt::NoPen);
+    P.setBrush(Vertical(0, 12, Green.lighter(118), Green));
+    P.drawEllipse(QPointF(6, 6), 5.6, 5.6);
+    P.setPen(Stroke(Paper, 1.5));
+    P.setBrush(Qt::NoBrush);
+    QPainterPath Tick;
+    Tick.moveTo(3.3, 6.2);
+    Tick.lineTo(5.2, 8);
+    Tick.lineTo(8.7, 4.3);
+    P.drawPath(Tick);
+}
+
+// --- Library pane pictures (16 by 16) --------------------------------------------------
+
+void FolderShape(QPainter &P, const QColor &Back, const QColor &Front) {
+    QPainterPath Tab;
+    Tab.moveTo(1, 3.5);
+    Tab.lineTo(5.8, 3.5);
+    Tab.lineTo(7.3, 5);
+    Tab.lineTo(14.5, 5);
+    Tab.quadTo(15, 5, 15, 5.5);
+    Tab.lineTo(15, 13.5);
+    Tab.lineTo(1, 13.5);
+    Tab.closeSubpath();
+    P.setPen(Qt::NoPen);
+    P.setBrush(Back);
+    P.drawPath(Tab);
+    P.setBrush(Vertical(6.5, 14, Front.lighter(108), Front));
+    P.drawRoundedRect(QRectF(1, 6.5, 14, 7.5), 1, 1);
+    P.setPen(QPen(Alpha(Paper, 110), 1));
+    P.drawLine(QPointF(1.8, 7.5), QPointF(14.2, 7.5));
+}
+
+void LibraryInstalledArt(QPainter &P, int) {
+    // The system: a screen on a stand.
+    P.setPen(Qt::NoPen);
+    P.setBrush(Ink);
+    P.drawRoundedRect(QRectF(0.5, 1.5, 15, 10.5), 1.6, 1.6);
+    P.setBrush(Vertical(2.8, 10.6, Accent.lighter(135), Accent));
+    P.drawRect(QRectF(1.8, 2.8, 12.4, 7.9));
+    P.setBrush(Ink);
+    P.drawRect(QRectF(6.6, 12, 2.8, 2));
+    P.drawRoundedRect(QRectF(4, 13.6, 8, 1.7), 0.8, 0.8);
+    P.setBrush(Paper);
+    P.drawPath(Letters(QStringLiteral("A"), QStringLiteral("DejaVu Sans"), 8, true, false,
+                       QRectF(1.8, 2.8, 12.4, 7.9)));
+}
+
+void LibraryGroupArt(QPainter &P, int) {
+    P.save();
+    P.translate(2.2, -1.6);
+    P.scale(0.86, 0.86);
+    FolderShape(P, AmberDark.darker(110), AmberDark.lighter(112));
+    P.restore();
+    P.save();
+    P.translate(-0.4, 1.6);
+    P.scale(0.94, 0.94);
+    FolderShape(P, AmberDark, Amber);
+    P.restore();
+}
+
+void LibraryFolderArt(QPainter &P, int) {
+    FolderShape(P, AmberDark, Amber);
+}
+
+void LibrarySetArt(QPainter &P, int) {
+    QPainterPath Star;
+    const QPointF C(8, 8.4);
+    for (int I = 0; I < 10; ++I) {
+        const qreal Angle = -M_PI / 2 + I * M_PI / 5;
+        const qreal R = I % 2 ? 3.2 : 7.3;
+        const QPointF Point(C.x() + R * std::cos(Angle), C.y() + R * std::sin(Angle));
+        if (I == 0)
+            Star.moveTo(Point);
+        else
+            Star.lineTo(Point);
+    }
+    Star.closeSubpath();
+    P.setPen(QPen(Coral.darker(120), 0.9, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    P.setBrush(Vertical(1, 15, Coral.lighter(112), Coral));
+    P.drawPath(Star);
+}
+
+TSkinPiece Picture(QLatin1StringView Element, QSize Frame, TDrawFrame Draw) {
+    TSkinPiece Piece;
+    Piece.Element = Element;
+    Piece.Frame = Frame;
+    Piece.Draw = std::move(Draw);
+    return Piece;
+}
+
+TSkinPiece Strip(QLatin1StringView Element, QSize Frame, int Frames, bool Horizontal,
+                 TDrawFrame Draw) {
+    TSkinPiece Piece = Picture(Element, Frame, std::move(Draw));
+    Piece.Frames = Frames;
+    Piece.Horizontal = Horizontal;
+    return Piece;
+}
+
+// A tiled bar: 64 wide, so that a wide window draws few copies.
+TSkinPiece Bar(QLatin1StringView Element, int Height, QColor Top, QColor Bottom, QColor TopLine,
+               QColor BottomLine, QColor SecondTopLine = QColor()) {
+    const QSize Size(64, Height);
+    TSkinPiece Piece =
+        Picture(Element, Size, BarArt(Size, Top, Bottom, TopLine, BottomLine, SecondTopLine));
+    Piece.Load = true;
+    return Piece;
+}
+
+TSkinPiece StyleOnly(QLatin1StringView Element) {
+    TSkinPiece Piece;
+    Piece.Element = Element;
+    return Piece;
+}
+
+TSkinPiece With(TSkinPiece Piece, QList<std::pair<QLatin1StringView, QString>> Style) {
+    Piece.Style = std::move(Style);
+    return Piece;
+}
+
+QString Px(int Value) {
+    return QString::number(Value);
+}
+
+} // namespace
+
+QList<TSkinPiece> SkinPieces() {
+    const QString Sans = QStringLiteral("DejaVu Sans");
+    const QString Serif = QStringLiteral("DejaVu Serif");
+    const auto StyleButton = [](QLatin1StringView Element, std::function<void(QPainter &)> G) {
+        return Strip(Element, QSize(26, 26), 4, false, StyleButtonArt(std::move(G)));
+    };
+    const auto ToolButton = [](QLatin1StringView Element, void (*G)(QPainter &)) {
+        return Strip(Element, QSize(40, 40), 4, false, ToolButtonArt(G));
+    };
+    const QRectF StyleBox(0, 0, 26, 26);
+    return {
+        Picture(X::LibraryInstalled, QSize(16, 16), LibraryInstalledArt),
+        Picture(X::LibraryGroup, QSize(16, 16), LibraryGroupArt),
+        Picture(X::LibraryFolder, QSize(16, 16), LibraryFolderArt),
+        Picture(X::LibrarySet, QSize(16, 16), LibrarySetArt),
+        With(Bar(X::MainMenu, 22, QColor(0xfb, 0xfb, 0xfc), QColor(0xf0, 0xf1, 0xf4), QColor(),
+                 QColor(0xdc, 0xdf, 0xe4)),
+             {{X::Height, Px(22)},
+              {X::Color, QStringLiteral("#23272e")},
+              {X::BackgroundColor, QStringLiteral("#f5f6f8")}}),
+        With(Bar(X::Toolbar, 74, QColor(0xf8, 0xf9, 0xfb), QColor(0xe6, 0xe8, 0xec),
+                 QColor(0xff, 0xff, 0xff), QColor(0xc3, 0xc7, 0xce)),
+             {{X::Height, Px(74)}, {X::Color, QStringLiteral("#4d5562")}}),
+        With(Bar(X::ListBar, 26, QColor(0xf0, 0xf2, 0xf5), QColor(0xe2, 0xe5, 0xea),
+                 QColor(0xfb, 0xfc, 0xfd), QColor(0xc8, 0xcc, 0xd3)),
+             {{X::Height, Px(26)}, {X::Color, QStringLiteral("#3a3f47")}}),
+        With(Bar(X::StatusBar, 26, QColor(0xec, 0xee, 0xf1), QColor(0xdd, 0xe0, 0xe5),
+                 QColor(0xc3, 0xc7, 0xce), QColor(), QColor(0xf7, 0xf8, 0xfa)),
+             {{X::Height, Px(26)}, {X::Color, QStringLiteral("#4a505a")}}),
+        With(Picture(X::ListBarDivider, QSize(2, 16), DividerArt), {{X::Width, Px(2)}}),
+        With(Strip(X::LibraryAdd, QSize(19, 20), 3, true, LibraryAddArt()),
+             {{X::Left, Px(4)}, {X::Top, Px(3)}, {X::Width, Px(19)}, {X::Height, Px(20)}}),
+        With(Picture(X::Search, QSize(180, 20), SearchArt(false)),
+             {{X::Width, Px(180)}, {X::Right, Px(6)}, {X::Top, Px(3)}, {X::Height, Px(20)}}),
+        Picture(X::SearchFocused, QSize(180, 20), SearchArt(true)),
+        With(StyleOnly(X::SearchInput), {{X::Left, Px(22)},
+                                         {X::Top, Px(4)},
+                                         {X::Width, Px(146)},
+                                         {X::Height, Px(18)},
+                                         {X::Color, QStringLiteral("#1f2329")},
+                                         {X::BackgroundColor, QStringLiteral("#ffffff")}}),
+        With(Strip(X::MoreTags, QSize(20, 20), 3, true, MoreTagsArt()),
+             {{X::Top, Px(3)}, {X::Height, Px(20)}}),
+        With(StyleOnly(X::SampleTextInput), {{X::Left, Px(244)},
+                                             {X::Top, Px(8)},
+                                             {X::Width, Px(363)},
+                                             {X::Height, Px(42)},
+                                             {X::BorderColor, QStringLiteral("#b3b9c3")},
+                                             {X::Color, QStringLiteral("#1f2329")},
+                                             {X::BackgroundColor, QStringLiteral("#ffffff")}}),
+        Strip(X::SampleTextButton, QSize(12, 42), 3, true, SampleButtonArt()),
+        With(StyleOnly(X::TagBtn),
+             {{X::FontName, QStringLiteral("Tahoma")}, {X::Color, QStringLiteral("#3a3f47")}}),
+        With(StyleOnly(X::TagBtnOn), {{X::Color, QStringLiteral("#ffffff")},
+                                      {X::BackgroundColor, QStringLiteral("#4a78c2")}}),
+        ToolButton(X::ToolBtnPrint, PrintGlyph),
+        ToolButton(X::ToolBtnInstall, InstallGlyph),
+        ToolButton(X::ToolBtnUninstall, UninstallGlyph),
+        ToolButton(X::ToolBtnCharMap, CharMapGlyph),
+        ToolButton(X::ToolBtnProperties, PropertiesGlyph),
+        ToolButton(X::ToolBtnTrash, TrashGlyph),
+        StyleButton(X::StyleBold,
+                    [=](QPainter &P) {
+                        LetterGlyph(P, QStringLiteral("B"), Sans, 15, true, false, StyleBox);
+                    }),
+        StyleButton(X::StyleItalic,
+                    [=](QPainter &P) {
+                        LetterGlyph(P, QStringLiteral("I"), Serif, 16, false, true, StyleBox);
+                    }),
+        StyleButton(X::StyleUnderline,
+                    [=](QPainter &P) {
+                        LetterGlyph(P, QStringLiteral("U"), Sans, 13, false, false,
+                                    QRectF(0, -1.5, 26, 26));
+                        P.fillRect(QRectF(8, 19.2, 10, 1.6), Ink);
+                    }),
+        StyleButton(X::StyleAntialias, AntialiasGlyph),
+        Picture(X::SwitchColors, QSize(11, 11), SwitchColorsArt),
+        Picture(X::DefaultColors, QSize(11, 11), DefaultColorsArt),
+        Picture(X::ScrollBarBg, QSize(14, 32), ScrollBackgroundArt),
+        Strip(X::ScrollBarButton, QSize(12, 16), 2, true, ScrollButtonArt),
+        Picture(X::ScrollBarThumb, QSize(12, 24), ScrollThumbArt),
+        Picture(X::IconTrueType, QSize(16, 16), TrueTypeArt),
+        Picture(X::IconTrueTypeCollection, QSize(16, 16), CollectionArt),
+        Picture(X::IconOpenType, QSize(16, 16), OpenTypeArt),
+        Picture(X::IconType1, QSize(16, 16), Type1Art),
+        Picture(X::IconCheck, QSize(14, 14), CheckArt),
+        Picture(X::IconUncheck, QSize(14, 14), UncheckArt),
+        Picture(X::IconTags, QSize(12, 12), TagsArt),
+        Picture(X::IconInstalled, QSize(12, 12), InstalledArt),
+    };
+}
+
+QImage RenderStrip(const TSkinPiece &Piece, int Scale) {
+    const QSize Size = Piece.StripSize();
+    QImage Image(Size * Scale, QImage::Format_ARGB32_Premultiplied);
+    Image.fill(Qt::transparent);
+    QPainter P(&Image);
+    P.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+    P.scale(Scale, Scale);
+    for (int K = 0; K < Piece.Frames; ++K) {
+        const QPoint Origin = Piece.Horizontal ? QPoint(K * Piece.Frame.width(), 0)
+                                               : QPoint(0, K * Piece.Frame.height());
+        P.save();
+        P.translate(Origin);
+        P.setClipRect(QRect(QPoint(0, 0), Piece.Frame));
+        Piece.Draw(P, K);
+        P.restore();
+    }
+    P.end();
+    return Image.convertToFormat(QImage::Format_ARGB32);
+}
+
+QImage RenderAbout(int Scale) {
+    QImage Image(AboutSize * Scale, QImage::Format_ARGB32_Premultiplied);
+    Image.fill(Qt::transparent);
+    QPainter P(&Image);
+    P.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+    P.scale(Scale, Scale);
+
+    const QRectF Card(14, 12, AboutSize.width() - 28, AboutSize.height() - 30);
+    const qreal Round = 16;
+    // A soft shadow under the card, fading outwards.
+    P.setPen(Qt::NoPen);
+    for (int I = 12; I >= 1; --I) {
+        P.setBrush(QColor(10, 14, 22, 5 + (12 - I) * 2 / 3));
+        P.drawRoundedRect(Card.adjusted(-I * 0.9, -I * 0.6, I * 0.9, I * 1.3 + 3), Round + I,
+                          Round + I);
+    }
+    QLinearGradient Face(Card.topLeft(), Card.bottomRight());
+    Face.setColorAt(0, QColor(0x27, 0x30, 0x3f));
+    Face.setColorAt(1, QColor(0x16, 0x1b, 0x25));
+    P.setBrush(Face);
+    P.drawRoundedRect(Card, Round, Round);
+
+    P.save();
+    QPainterPath Clip;
+    Clip.addRoundedRect(Card, Round, Round);
+    P.setClipPath(Clip);
+    // Large letters fading into the card's right side.
+    QLinearGradient Glyphs(250, 40, 440, 250);
+    Glyphs.setColorAt(0, QColor(0x4f, 0x8d, 0xf0, 70));
+    Glyphs.setColorAt(1, QColor(0x9b, 0x6b, 0xe8, 25));
+    P.setBrush(Glyphs);
+    P.drawPath(Letters(QStringLiteral("Aa"), QStringLiteral("DejaVu Serif"), 190, true, true,
+                       QRectF(230, 20, 240, 240)));
+    // A band of accent colour along the bottom.
+    QLinearGradient Band(Card.left(), 0, Card.right(), 0);
+    Band.setColorAt(0, Accent);
+    Band.setColorAt(0.6, QColor(0x6a, 0x5c, 0xe0));
+    Band.setColorAt(1, QColor(0xb0, 0x5c, 0xd0));
+    P.fillRect(QRectF(Card.left(), Card.bottom() - 5, Card.width(), 5), Band);
+    P.restore();
+
+    // The mark beside the name: a rounded square holding an "O" and a small "f".
+    const QRectF Mark(28, 51, 29, 29);
+    P.setBrush(Vertical(Mark.top(), Mark.bottom(), Accent.lighter(125), Accent));
+    P.drawRoundedRect(Mark, 7.5, 7.5);
+    P.setPen(QPen(Paper, 3.2));
+    P.setBrush(Qt::NoBrush);
+    P.drawEllipse(QPointF(Mark.center().x() - 2.5, Mark.center().y()), 6.6, 7.4);
+    P.setPen(Qt::NoPen);
+    P.setBrush(Paper);
+    P.drawPath(Letters(QStringLiteral("f"), QStringLiteral("DejaVu Serif"), 13, true, true,
+                       QRectF(Mark.center().x() + 3, Mark.top() + 6, 9, 17)));
+
+    // The name; the version line goes under it, at (65, 88).
+    QFont Name(QStringLiteral("DejaVu Sans"));
+    Name.setPixelSize(30);
+    Name.setBold(true);
+    QPainterPath Word;
+    Word.addText(63, 78, Name, QStringLiteral("Orvel"));
+    const qreal After = 63 + QFontMetricsF(Name).horizontalAdvance(QStringLiteral("Orvel"));
+    P.setBrush(Paper);
+    P.drawPath(Word);
+    Name.setBold(false);
+    QPainterPath Rest;
+    Rest.addText(After, 78, Name, QStringLiteral("Font"));
+    P.setBrush(QColor(0xb9, 0xcc, 0xf0));
+    P.drawPath(Rest);
+
+    // Specimens of three kinds of letters over a baseline.
+    const QColor Specimen(0x9d, 0xb0, 0xd0);
+    qreal Left = 65;
+    for (const QString &Family : {QStringLiteral("DejaVu Serif"), QStringLiteral("DejaVu Sans"),
+                                  QStringLiteral("DejaVu Sans Mono")}) {
+        QFont Font(Family);
+        Font.setPixelSize(26);
+        QPainterPath Sample;
+        Sample.addText(Left, 190, Font, QStringLiteral("Ag"));
+        P.setBrush(Specimen);
+        P.drawPath(Sample);
+        Left += QFontMetricsF(Font).horizontalAdvance(QStringLiteral("Ag")) + 22;
+    }
+    P.fillRect(QRectF(65, 193, Left - 22 - 65, 1), QColor(0x9d, 0xb0, 0xd0, 90));
+
+    // The address, quietly at the bottom.
+    QFont Small(QStringLiteral("DejaVu Sans"));
+    Small.setPixelSize(11);
+    QPainterPath Site;
+    Site.addText(65, Card.bottom() - 20, Small, QStringLiteral("orvelfont.org"));
+    P.setBrush(QColor(0x8e, 0x9a, 0xae));
+    P.drawPath(Site);
+    P.end();
+    return Image.convertToFormat(QImage::Format_ARGB32);
+}
