@@ -94,6 +94,14 @@ void LeaveBox(QWidget *Box) {
     QApplication::sendEvent(Box, &Out);
 }
 
+// A turn of the mouse wheel over the middle of Widget (a notch is 120).
+void TurnWheel(QWidget *Widget, int Delta, Qt::KeyboardModifiers Held) {
+    const QPoint At = Widget->rect().center();
+    QWheelEvent Wheel(At, Widget->mapToGlobal(At), QPoint(), QPoint(0, Delta), Qt::NoButton, Held,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(Widget, &Wheel);
+}
+
 QRgb Rgb(const QColor &C) {
     return C.rgb() & 0xffffff;
 }
@@ -445,11 +453,7 @@ private slots:
             QTest::keyClick(Main.get(), Input.endsWith(u"Up") ? Qt::Key_Up : Qt::Key_Down,
                             Qt::ControlModifier);
         } else if (Input.startsWith(u"wheel")) {
-            const QPoint At = Main->FontListView->rect().center();
-            QWheelEvent Wheel(At, Main->FontListView->mapToGlobal(At), QPoint(),
-                              QPoint(0, Input.mid(5).toInt()), Qt::NoButton, Qt::ControlModifier,
-                              Qt::NoScrollPhase, false);
-            QApplication::sendEvent(Main->FontListView, &Wheel);
+            TurnWheel(Main->FontListView, Input.mid(5).toInt(), Qt::ControlModifier);
         } else {
             QLineEdit *Box = Main->cbFontSize->lineEdit();
             Main->cbFontSize->setFocus();
@@ -469,10 +473,7 @@ private slots:
         QVERIFY(Main);
         Main->resize(Main->width(), 420); // fewer rows than fonts: the list scrolls
         QTRY_VERIFY(Main->FontListView->ScrollBar()->isVisible());
-        const QPoint At = Main->FontListView->rect().center();
-        QWheelEvent Wheel(At, Main->FontListView->mapToGlobal(At), QPoint(), QPoint(0, -120),
-                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(Main->FontListView, &Wheel);
+        TurnWheel(Main->FontListView, -120, Qt::NoModifier);
         QCOMPARE(Main->FontListView->TopIndex(), 1);
         QCOMPARE(Main->FontListView->FontSize(), 16);
     }
