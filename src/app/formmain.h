@@ -31,11 +31,13 @@ class QMenu;
 class QPlainTextEdit;
 class QSplitter;
 class QSystemTrayIcon;
+class QTimer;
 class QToolButton;
 class TfScanning;
 class TOVLabel;
 class TOVLangManager;
 class TOVOrvelFontLibrary;
+class TOVTagButton;
 class TOVTags;
 class TOVTreePanel;
 class TOVTreePanelItem;
@@ -206,6 +208,74 @@ public:
     // The preview list's record of an entry of SelectedFiles.
     TOVFontInfo *SelectedRecord(const TOVMarkedFont &Entry) const;
 
+    // --- Library commands and the tag bar (formmain_library.cpp, formmain_tags.cpp) -----
+    // Adds the folder Path to the group of Item (a group, or a folder of it): saved at
+    // once, shown under the group, and read into the list when that group is shown.
+    // Nothing without a group or for a path that is no folder; a notice when the group
+    // holds the folder already or its path cannot be stored.
+    void AddFolderToGroup(TOVTreePanelItem *Item, const QString &Path);
+    // The tags of MasterFonts afresh, then LayoutTagBar.
+    void RebuildTagBar();
+    // Buttons for the tags that fit before the more-tags button, the rest in its menu.
+    void LayoutTagBar();
+    // A tag button or more-tags item was clicked: its tag joins or leaves TagFilter.
+    void TagClick(TOVTagButton *Sender);
+    void TagClick(QAction *Sender);
+    // One tag of the shown fonts, with its button while it has one.
+    struct TTagEntry {
+        QString Tag;
+        TOVTagButton *Button = nullptr;
+    };
+    // Every tag of the shown fonts once (in the form met first), sorted without regard
+    // to case.
+    std::vector<TTagEntry> TagButtons;
+
+private:
+    // Saves the library; a failure is told (the file keeps what it held).
+    bool SaveLibrary();
+    // A name typed for a group or set, without blanks around it; empty (and told why,
+    // when there was one) for a name that cannot be one.
+    QString CheckedName(const QString &Typed);
+    void CreateLibraryCommands();
+    void pmLibraryPopup();
+    void PrepareLibraryAddMenu();
+    void btnLibraryAddClick();
+    void pmFontListPopup();
+    void pmiAddToSetPopup();
+    void acLibraryAddGroupExecute();
+    void acLibraryAddSetExecute();
+    void acLibraryAddFolderExecute();
+    void acLibraryRenameExecute();
+    void acLibraryDeleteExecute();
+    void pmiAddSetClick();
+    void pmiRemoveFromSetClick();
+    // Adds the working selection to the set Name; the number of fonts it did not hold.
+    int AddSelectionToSet(const QString &Name);
+    // Asks for the name of a new group or set and adds it, saved and at the end of its
+    // pane section; null when cancelled or refused.
+    TOVTreePanelItem *AskNewLibraryItem(bool IsSet);
+    // The fonts lying in Folder leave MasterFonts and the list.
+    void RemoveFolderFonts(const QString &Folder);
+    void LibraryDragMove(QDropEvent *Event);
+    void LibraryDrop(QDropEvent *Event);
+    void DropFolders(const QString &GroupName, const QStringList &Folders);
+    void LibraryMouseMove(QMouseEvent *Event);
+    void HideFolderHint();
+    // formmain_tags.cpp
+    void CreateTagBar();
+    void acEditTagsExecute();
+    void tbAllClick();
+    void tbSelectedClick();
+    void SetTagPressed(const QString &Tag, bool Pressed);
+    void FillMoreTagsMenu();
+    // The pane menu was opened on an item (it acts on that one, the "+" menu on the
+    // focused item).
+    bool FFromPaneMenu = false;
+    QTimer *FHintTimer = nullptr;
+    TOVLibraryItem FHintItem;
+    QString FHintText;
+
+public:
     // --- Owned state --------------------------------------------------------------------
     QString ProgramFolder;
     QString DataFolder;
@@ -241,7 +311,8 @@ public:
     TOVTreePanel *pLibrary = nullptr;
     QWidget *pListFrame = nullptr;
     QWidget *pListBar = nullptr;
-    QToolButton *tbSelected = nullptr, *tbAll = nullptr, *btnMoreTags = nullptr;
+    TOVTagButton *tbSelected = nullptr, *tbAll = nullptr;
+    QToolButton *btnMoreTags = nullptr;
     QFrame *iDivider = nullptr;
     QFrame *iSearch = nullptr;
     QLineEdit *eSearch = nullptr;

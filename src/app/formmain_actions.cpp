@@ -78,7 +78,11 @@ void TfMain::CreateActions() {
          "&Uninstall...",
          {Alt(Qt::Key_U)},
          &TfMain::acUninstallExecute},
-        {&TfMain::acEditTags, "acEditTags", "Edit &Tags", {Alt(Qt::Key_G)}},
+        {&TfMain::acEditTags,
+         "acEditTags",
+         "Edit &Tags",
+         {Alt(Qt::Key_G)},
+         &TfMain::acEditTagsExecute},
         {&TfMain::acCharMap, "acCharMap", "&Charmap", {Alt(Qt::Key_C)}},
         {&TfMain::acExploreFolder,
          "acExploreFolder",
@@ -240,13 +244,41 @@ void TfMain::CreateActions() {
          &TfMain::acCheckUpdateExecute},
         {&TfMain::acShowLog, "acShowLog", "Install/Uninstall &Log", {}, &TfMain::acShowLogExecute},
         // Library
-        {&TfMain::acLibraryAddGroup, "acLibraryAddGroup", "Add Group", {}},
-        {&TfMain::acLibraryAddSet, "acLibraryAddSet", "Add Set", {}},
-        {&TfMain::acLibraryAddFolder, "acLibraryAddFolder", "Add Folder", {}},
-        {&TfMain::acLibraryRename, "acLibraryRename", "Rename", {}},
-        {&TfMain::acLibraryDeleteGroup, "acLibraryDeleteGroup", "Delete Group", {}},
-        {&TfMain::acLibraryRemoveFolder, "acLibraryRemoveFolder", "Remove Folder", {}},
-        {&TfMain::acLibraryDeleteSet, "acLibraryDeleteSet", "Delete Set", {}},
+        {&TfMain::acLibraryAddGroup,
+         "acLibraryAddGroup",
+         "Add Group",
+         {},
+         &TfMain::acLibraryAddGroupExecute},
+        {&TfMain::acLibraryAddSet,
+         "acLibraryAddSet",
+         "Add Set",
+         {},
+         &TfMain::acLibraryAddSetExecute},
+        {&TfMain::acLibraryAddFolder,
+         "acLibraryAddFolder",
+         "Add Folder",
+         {},
+         &TfMain::acLibraryAddFolderExecute},
+        {&TfMain::acLibraryRename,
+         "acLibraryRename",
+         "Rename",
+         {},
+         &TfMain::acLibraryRenameExecute},
+        {&TfMain::acLibraryDeleteGroup,
+         "acLibraryDeleteGroup",
+         "Delete Group",
+         {},
+         &TfMain::acLibraryDeleteExecute},
+        {&TfMain::acLibraryRemoveFolder,
+         "acLibraryRemoveFolder",
+         "Remove Folder",
+         {},
+         &TfMain::acLibraryDeleteExecute},
+        {&TfMain::acLibraryDeleteSet,
+         "acLibraryDeleteSet",
+         "Delete Set",
+         {},
+         &TfMain::acLibraryDeleteExecute},
         {&TfMain::acLibraryAddFonts, "acLibraryAddFonts", "Add Fonts", {}},
     };
     for (const TActionRow &Row : Rows) {
@@ -434,15 +466,13 @@ void TfMain::CreateMenus() {
     pmFontList->addMenu(pmiMoveTo);
     pmFontList->addAction(acDelete);
     pmFontList->addSeparator();
+    // The set items come before the separator when the submenu opens.
     pmiAddToSet = NewMenu(pmFontList, "pmiAddToSet", QStringLiteral("&Add to Set"));
     pmiAddToSet->addSeparator();
     pmiAddSet = NewItem(pmiAddToSet, "pmiAddSet", QStringLiteral("&Add Set..."));
-    pmiAddSet->setEnabled(false);
     pmiAddToSet->addAction(pmiAddSet);
-    pmiAddToSet->setEnabled(false); // the set commands are not built yet
     pmFontList->addMenu(pmiAddToSet);
     pmiRemoveFromSet = NewItem(pmFontList, "pmiRemoveFromSet", QStringLiteral("Remove From &Set"));
-    pmiRemoveFromSet->setEnabled(false);
     pmFontList->addAction(pmiRemoveFromSet);
     pmFontList->addSeparator();
     pmFontList->addActions({acCharMap, acProperties});
@@ -470,19 +500,21 @@ void TfMain::CreateMenus() {
 
     // The pane's menu and the "+" button's.
     pmLibrary = NewMenu(this, "pmLibrary");
-    pmLibrary->addActions({acLibraryAddGroup, acLibraryAddSet, acLibraryAddFolder});
+    pmLibrary->addActions(
+        {acLibraryAddGroup, acLibraryAddSet, acLibraryAddFolder, acLibraryAddFonts});
     pmLibrary->addSeparator();
     pmLibrary->addActions(
         {acLibraryRename, acLibraryDeleteGroup, acLibraryRemoveFolder, acLibraryDeleteSet});
     pLibrary->SetPopupMenu(pmLibrary);
+    // The "+" button opens its menu upward itself (btnLibraryAddClick).
     pmLibraryAdd = NewMenu(this, "pmLibraryAdd");
-    pmLibraryAdd->addActions({acLibraryAddGroup, acLibraryAddSet, acLibraryAddFolder});
-    btnLibraryAdd->setMenu(pmLibraryAdd);
-    btnLibraryAdd->setEnabled(false);
+    pmLibraryAdd->addActions(
+        {acLibraryAddGroup, acLibraryAddSet, acLibraryAddFolder, acLibraryAddFonts});
 
     pmMoreTags = NewMenu(this, "pmMoreTags");
     btnMoreTags->setMenu(pmMoreTags);
     btnMoreTags->setPopupMode(QToolButton::InstantPopup);
+    CreateLibraryCommands();
 
     // Tray.
     pmTray = NewMenu(this, "pmTray");

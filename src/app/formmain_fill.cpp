@@ -8,6 +8,7 @@
 #include "app/formerrorfiles.h"
 #include "app/formscanning.h"
 #include "app/library/ovtreepanel.h"
+#include "app/tags/ovtagbutton.h"
 #include "fontview/ovfontlistview.h"
 #include "ui/langkeys.h"
 #include "ui/langmanager.h"
@@ -52,8 +53,10 @@ void TfMain::ShowFocusedItem() {
     }
     FontListView->ClearSearchText();
     RebuildPreview(true);
-    tbAll->setChecked(true);
-    tbSelected->setChecked(false);
+    // The pressed tags stay: the new item's fonts come up filtered by them.
+    tbAll->SetChecked(TagFilter.isEmpty());
+    tbSelected->SetChecked(false);
+    RebuildTagBar();
     NotifyFontChange();
     emit LibraryItemShown();
 }

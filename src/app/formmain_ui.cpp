@@ -5,6 +5,7 @@
 
 #include "app/library/ovtreepanel.h"
 #include "app/settings/setting.h"
+#include "app/tags/ovtagbutton.h"
 #include "fontview/ovfontlistview.h"
 #include "ui/ovlabel.h"
 #include "ui/ovmenustyle.h"
@@ -323,20 +324,7 @@ void TfMain::CreateListFrame() {
     Column->setSpacing(0);
 
     pListBar = NewBar(pListFrame, "pListBar", 26, "#dedede");
-    auto Tag = [&](QToolButton *&Button, const char *Name, const char *Caption) {
-        Button = NewToolButton(pListBar, Name, QRect(0, 2, 60, 22));
-        Button->setText(QString::fromUtf8(Caption));
-        Button->setCheckable(true);
-        Button->setStyleSheet(QStringLiteral(
-            "QToolButton { border: none; border-radius: 10px; padding: 0 8px; color: #333; }"
-            "QToolButton:checked { background: #808080; color: white; }"));
-    };
-    Tag(tbSelected, "tbSelected", "Selected");
-    Tag(tbAll, "tbAll", "All");
-    tbAll->setChecked(true);
-    // The two fixed tag buttons come with the tag bar; until then "All" stays pressed.
-    tbSelected->setEnabled(false);
-    tbAll->setEnabled(false);
+    CreateTagBar(); // "Selected" and "All"
     iDivider = new QFrame(pListBar);
     iDivider->setObjectName(QStringLiteral("iDivider"));
     iDivider->setFrameShape(QFrame::VLine);
@@ -425,15 +413,15 @@ void TfMain::LayoutToolbar() {
 
 void TfMain::LayoutListBar() {
     const int H = pListBar->height();
-    tbSelected->adjustSize();
-    tbAll->adjustSize();
-    tbSelected->setGeometry(4, 2, tbSelected->width(), H - 4);
+    // The tag buttons size themselves to their captions.
+    tbSelected->move(4, (H - tbSelected->height()) / 2);
     iDivider->setGeometry(tbSelected->geometry().right() + 3, 5, 2, H - 10);
-    tbAll->setGeometry(iDivider->geometry().right() + 3, 2, tbAll->width(), H - 4);
+    tbAll->move(iDivider->geometry().right() + 3, (H - tbAll->height()) / 2);
     const int SearchWidth = 180;
     iSearch->setGeometry(pListBar->width() - SearchWidth - 6, 3, SearchWidth, H - 6);
     eSearch->setGeometry(8, 1, SearchWidth - 12, iSearch->height() - 2);
     btnMoreTags->move(iSearch->x() - btnMoreTags->width() - 10, 3);
+    LayoutTagBar();
 }
 
 void TfMain::LayoutStatusBar() {
@@ -459,8 +447,8 @@ bool TfMain::eventFilter(QObject *Watched, QEvent *Event) {
     if (Event->type() == QEvent::Resize) {
         if (Watched == pToolbar)
             LayoutToolbar();
-        else if (Watched == pListBar)
-            LayoutListBar();
+        else if (Watched == pListBar || Watched == tbSelected || Watched == tbAll)
+            LayoutListBar(); // also when a caption (another language) resized a fixed button
         else if (Watched == pBottom)
             LayoutStatusBar();
     } else if (Watched == lLoadFailed && Event->type() == QEvent::MouseButtonRelease) {

@@ -147,6 +147,10 @@ inline constexpr char LK_OVSTR_MSG_FD_PROTECTED_UNREADABLE[] =
     "OVSTR_MSG_FD_PROTECTED_UNREADABLE"; // %s file
 // Installing fonts from the main window.
 inline constexpr char LK_OVSTR_MSG_TAGS_NOT_SAVED[] = "OVSTR_MSG_TAGS_NOT_SAVED"; // %s reason
+// Library commands and tags.
+inline constexpr char LK_OVSTR_NAME_NOT_USABLE[] = "OVSTR_NAME_NOT_USABLE"; // %d characters
+inline constexpr char LK_OVSTR_FOLDER_NOT_STORABLE[] = "OVSTR_FOLDER_NOT_STORABLE";
+inline constexpr char LK_OVSTR_LIBRARY_NOT_SAVED[] = "OVSTR_LIBRARY_NOT_SAVED"; // %s reason
 
 inline constexpr std::array OVLangStringKeys = {
     TOVLangKey{LK_SAMPLE_GROUP, ""},
@@ -264,6 +268,10 @@ inline constexpr std::array OVLangStringKeys = {
     TOVLangKey{LK_OVSTR_MSG_FD_PROTECTED_UNREADABLE, "%s"},
     // Installing fonts from the main window.
     TOVLangKey{LK_OVSTR_MSG_TAGS_NOT_SAVED, "%s"},
+    // Library commands and tags.
+    TOVLangKey{LK_OVSTR_NAME_NOT_USABLE, "%d"},
+    TOVLangKey{LK_OVSTR_FOLDER_NOT_STORABLE, ""},
+    TOVLangKey{LK_OVSTR_LIBRARY_NOT_SAVED, "%s"},
 };
 
 // Section names of the windows that can be translated (TOVLangManager::TranslateForm).

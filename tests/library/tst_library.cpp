@@ -117,6 +117,8 @@ private slots:
     void unreadableFileRefused_data();
     void unreadableFileRefused();
     void failedSaveNamesFile();
+    void unstorableTextNeverWritten_data();
+    void unstorableTextNeverWritten();
     void missingListsBehaveAsEmpty();
     void groupsAndFolders();
     void setPathRules();
@@ -303,6 +305,44 @@ void TestLibrary::failedSaveNamesFile() {
              qPrintable(Library.LastError()));
     QVERIFY(Library.Save(LibraryPath(Dir)));
     QVERIFY(Library.LastError().isEmpty());
+}
+
+void TestLibrary::unstorableTextNeverWritten_data() {
+    QTest::addColumn<QString>("Name");
+    QTest::addColumn<bool>("Storable");
+    QTest::addColumn<bool>("Written");
+    QTest::newRow("XML-special characters") << QStringLiteral("<a & \"b\"> ']]>") << true << true;
+    QTest::newRow("tab and line feed") << QStringLiteral("a\tb\nc") << true << true;
+    QTest::newRow("surrogate pair") << QStringLiteral("\U0001F600") << true << true;
+    // An attribute keeps it, but a path in element text would come back a line feed.
+    QTest::newRow("carriage return") << QStringLiteral("a\rb") << false << true;
+    QTest::newRow("control character") << QStringLiteral("a\u0001b") << false << false;
+    QTest::newRow("unpaired surrogate") << QString(QChar(0xD800)) << false << false;
+    QTest::newRow("not a character") << QString(QChar(0xFFFE)) << false << false;
+}
+
+// Text XML cannot carry would leave a file that no later start can read: the old file
+// stays instead.
+void TestLibrary::unstorableTextNeverWritten() {
+    QFETCH(QString, Name);
+    QFETCH(bool, Storable);
+    QFETCH(bool, Written);
+    QCOMPARE(TOVOrvelFontLibrary::IsStorable(Name), Storable);
+    QVERIFY(TOVOrvelFontLibrary::IsStorable(TOVOrvelFontLibrary::StorableText(Name)));
+    TTestDir Dir;
+    const QString Path = Dir.Write(OVLibraryXml::FileName, ExampleXml);
+    TOVOrvelFontLibrary Library;
+    QVERIFY(Library.Load(Path));
+    Library.AddSet(Name);
+    QCOMPARE(Library.Save(), Written);
+    if (!Written) {
+        QCOMPARE(ReadAll(Path), ExampleXml);
+        QVERIFY2(Library.LastError().contains(Path), qPrintable(Library.LastError()));
+        return;
+    }
+    TOVOrvelFontLibrary Again;
+    QVERIFY(Again.Load(Path));
+    QVERIFY(!Again.FindSet(Name).isNull());
 }
 
 void TestLibrary::missingListsBehaveAsEmpty() {

@@ -201,6 +201,10 @@ QByteArray TOVOrvelFontLibrary::ToXml() const {
     for (QDomNode N = FDocument.firstChild(); !N.isNull(); N = N.nextSibling())
         WriteNode(W, N);
     W.writeEndDocument();
+    // The writer stops at a character XML cannot carry and leaves a document that no
+    // reader takes: better nothing than that.
+    if (W.hasError())
+        return {};
     // The writer ends an empty root element with an extra blank line; one line end it is.
     while (Bytes.endsWith("\n\n"))
         Bytes.chop(1);
@@ -214,8 +218,15 @@ bool TOVOrvelFontLibrary::Save(const QString &Path) {
         FLastError = QStringLiteral("No library file to save to");
         return false;
     }
+    const QByteArray Bytes = ToXml();
+    if (Bytes.isEmpty()) {
+        FLastError = QStringLiteral("Cannot write file: the library holds text that XML "
+                                    "cannot store: %1")
+                         .arg(Target);
+        return false;
+    }
     try {
-        OVSaveFileBytes(Target, ToXml());
+        OVSaveFileBytes(Target, Bytes);
     } catch (const EOVFileError &E) {
         FLastError = QString::fromStdString(E.what());
         return false;
@@ -411,6 +422,47 @@ QString TOVOrvelFontLibrary::PathLastComponent(const QString &Path) {
     while (P.size() > 1 && P.endsWith(u'/'))
         P.chop(1);
     return QFileInfo(P).fileName();
+}
+
+namespace {
+
+bool IsStorableChar(char16_t C) {
+    // XML 1.0's Char within one code unit, less the carriage return (read back as a line
+    // feed); pairs of surrogates are the rest of it.
+    return C == 0x9 || C == 0xA || (C >= 0x20 && C <= 0xD7FF) || (C >= 0xE000 && C <= 0xFFFD);
+}
+
+// The length of the storable character at Text[i]: 1, 2 for a pair of surrogates, 0 for
+// none.
+int StorableLength(const QString &Text, qsizetype i) {
+    const QChar C = Text[i];
+    if (C.isHighSurrogate())
+        return i + 1 < Text.size() && Text[i + 1].isLowSurrogate() ? 2 : 0;
+    return IsStorableChar(C.unicode()) ? 1 : 0;
+}
+
+} // namespace
+
+bool TOVOrvelFontLibrary::IsStorable(const QString &Text) {
+    for (qsizetype i = 0; i < Text.size();) {
+        const int Length = StorableLength(Text, i);
+        if (Length == 0)
+            return false;
+        i += Length;
+    }
+    return true;
+}
+
+QString TOVOrvelFontLibrary::StorableText(const QString &Text) {
+    QString Result;
+    Result.reserve(Text.size());
+    for (qsizetype i = 0; i < Text.size();) {
+        const int Length = StorableLength(Text, i);
+        if (Length > 0)
+            Result += QStringView(Text).mid(i, Length);
+        i += std::max(Length, 1);
+    }
+    return Result;
 }
 
 // --- Groups and folders ----------------------------------------------------------------------

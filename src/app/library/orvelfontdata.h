@@ -82,7 +82,8 @@ public:
     // LastError says why, naming the file ("Cannot write file: No space left on device:
     // /home/ann/.local/share/OrvelFont/library.xml"). LastError is empty after a success.
     bool Save(const QString &Path = {});
-    // The document exactly as Save writes it.
+    // The document exactly as Save writes it; empty when it holds text that XML cannot
+    // carry (see IsStorable), which Save then refuses to write.
     QByteArray ToXml() const;
     QString GetFileName() const { return FFileName; }
     QString LastError() const { return FLastError; }
@@ -153,6 +154,13 @@ public:
 
     // Last path component, as folder entries are named and shown.
     static QString PathLastComponent(const QString &Path);
+    // Whether Text, as a name or a path, is written into the file and read back the same:
+    // it holds no character XML 1.0 cannot carry (control characters other than tab and
+    // line feed, unpaired surrogates, U+FFFE, U+FFFF) and no carriage return, which a
+    // reader turns into a line feed.
+    static bool IsStorable(const QString &Text);
+    // Text without the characters IsStorable refuses (for the informational names).
+    static QString StorableText(const QString &Text);
 
 private:
     enum class TPathState { psPresent, psRerooted, psAbsent, psGone };

@@ -15,6 +15,8 @@
 
 class TOVTagButton : public QWidget {
     Q_OBJECT
+    // The language files set the caption of the list bar's fixed buttons through it.
+    Q_PROPERTY(QString caption READ Caption WRITE SetCaption)
 
 public:
     using TNotifyEvent = std::function<void(TOVTagButton *Sender)>;
