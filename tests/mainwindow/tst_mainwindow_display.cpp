@@ -664,6 +664,9 @@ private slots:
     void menusDrawnInTheProgramsLook() {
         auto Main = OpenWindow();
         QVERIFY(Main);
+        // Every pop-up menu of the window, the ones built as it runs included.
+        for (const QMenu *Menu : Main->findChildren<QMenu *>())
+            QVERIFY2(qobject_cast<TOVMenuStyle *>(Menu->style()), qPrintable(Menu->objectName()));
         QMenu &Edit = *Main->pmEdit;
         Main->FontListView->ClearSelection(); // Previous and Next Selected disabled
         QImage Image = Shot(Edit, Main->acSelect);
