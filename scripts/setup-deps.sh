@@ -13,6 +13,7 @@ PACKAGES=(
   openssl
   librsvg2-bin desktop-file-utils appstream dpkg-dev file lintian
   pkexec
+  poppler-utils
 )
 
 missing=()

@@ -7,6 +7,7 @@
 // sample text painted (counting the rows drawn, against the rows visible) and a change
 // of the sort order, with no row marked and with all of them.
 
+#include "common/benchrecorder.h"
 #include "fontview/ovfontlistview.h"
 #include "support/sfntwriter.h"
 
@@ -21,7 +22,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <map>
 #include <string>
 
 namespace {
@@ -408,17 +408,6 @@ BENCHMARK(BM_ScrollThrough5000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Change20000)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 BENCHMARK(BM_Sort20000)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 
-// Keeps each run's time per iteration so the ratios can be printed at the end.
-class TRecorder : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> Ms;
-    void ReportRuns(const std::vector<Run> &Runs) override {
-        for (const Run &r : Runs)
-            Ms[r.benchmark_name()] = r.GetAdjustedRealTime(); // in the run's unit: ms
-        ConsoleReporter::ReportRuns(Runs);
-    }
-};
-
 } // namespace
 
 int main(int argc, char **argv) {
@@ -426,13 +415,10 @@ int main(int argc, char **argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    TRecorder recorder;
+    TOVBenchRecorder recorder;
     benchmark::RunSpecifiedBenchmarks(&recorder);
     const auto ms = [&](const char *Name) {
-        for (const auto &[name, v] : recorder.Ms)
-            if (name.rfind(Name, 0) == 0)
-                return v;
-        return 0.0;
+        return recorder.Time(Name);
     };
     const double full = ms("BM_FullRepaint/"), aa = ms("BM_FullRepaintAntiAlias"),
                  scroll = ms("BM_ScrollOneRow"), qt = ms("BM_QtFontReference"),

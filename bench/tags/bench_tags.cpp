@@ -7,6 +7,7 @@
 // (which moves every line after it).
 
 #include "app/tags/ovtags.h"
+#include "common/benchrecorder.h"
 #include "fontlib/textfile.h"
 
 #include <benchmark/benchmark.h>
@@ -15,7 +16,6 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
-#include <map>
 
 namespace {
 
@@ -123,17 +123,6 @@ void BM_SetTags(benchmark::State &State) {
 }
 BENCHMARK(BM_SetTags)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
-// Keeps each run's time per iteration, in the run's unit, for the figures at the end.
-class TRecorder : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> Time;
-    void ReportRuns(const std::vector<Run> &Runs) override {
-        for (const Run &R : Runs)
-            Time[R.benchmark_name()] = R.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(Runs);
-    }
-};
-
 } // namespace
 
 int main(int argc, char **argv) {
@@ -141,11 +130,10 @@ int main(int argc, char **argv) {
     QTemporaryDir Dir;
     gDir = &Dir;
     benchmark::Initialize(&argc, argv);
-    TRecorder Recorder;
+    TOVBenchRecorder Recorder;
     benchmark::RunSpecifiedBenchmarks(&Recorder);
     const auto T = [&](const char *Name) {
-        const auto It = Recorder.Time.find(Name);
-        return It == Recorder.Time.end() ? 0.0 : It->second;
+        return Recorder.Time(Name);
     };
     const double Read = T("BM_ReadLines/100000"), Load = T("BM_Load/100000");
     const double Small = T("BM_GetTags/50"), Large = T("BM_GetTags/100000");

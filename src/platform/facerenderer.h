@@ -16,6 +16,7 @@
 
 #include <QFlags>
 #include <QImage>
+#include <QList>
 #include <QPainterPath>
 #include <QPoint>
 #include <QRect>
@@ -52,6 +53,20 @@ struct TOVFaceMetrics {
     bool FaceItalic = false;                        // the face is italic itself
 };
 
+// Consecutive code points First .. First + Count - 1.
+struct TOVCharRange {
+    char32_t First = 0;
+    quint32 Count = 0;
+    bool operator==(const TOVCharRange &) const = default;
+};
+
+// The characters a face maps to glyphs: ranges in ascending order, not touching each
+// other, and the number of characters in them.
+struct TOVGlyphSet {
+    QList<TOVCharRange> Ranges;
+    quint32 GlyphsSupported = 0;
+};
+
 class TOVFaceRenderer {
 public:
     static constexpr int DefaultOpenFaceLimit = 64;
@@ -81,6 +96,13 @@ public:
     // targets such as a printer. Underline and strike-out come as filled rectangles.
     std::optional<QPainterPath> TextPath(const QString &Text, const TOVFaceFont &Font,
                                          const QPointF &Origin);
+
+    // The characters of the face's own Unicode character map; a symbol font's map (codes
+    // U+F020..U+F0FF) is given at U+0020..U+00FF, where the keys of a keyboard type it
+    // and where it draws them, as Windows does. A face with neither map (a map the engine
+    // makes up from glyph names does not count) gives an empty set. Nothing when the
+    // face cannot be opened (FailureReason tells why).
+    std::optional<TOVGlyphSet> GlyphSet(const TOVFaceId &Face);
 
     // Empty while the face has not failed to open.
     QString FailureReason(const TOVFaceId &Face) const;

@@ -108,6 +108,19 @@ inline constexpr char LK_OVSTR_TAGS_UNREADABLE[] = "OVSTR_TAGS_UNREADABLE"; // %
 inline constexpr char LK_OVSTR_MSG_LOG_NOT_SAVED[] = "OVSTR_MSG_LOG_NOT_SAVED"; // %s file
 inline constexpr char LK_OVSTR_MSG_PROTECTED_UNREADABLE[] =
     "OVSTR_MSG_PROTECTED_UNREADABLE"; // %s file
+// Font tools: character map, print, export as image, opening a listed font.
+inline constexpr char LK_CHARMAP_ALL[] = "CHARMAP_ALL";
+inline constexpr char LK_CHARMAP_KEYBOARDKEY[] = "CHARMAP_KEYBOARDKEY"; // %s the character
+inline constexpr char LK_CHARMAP_CHARCODE[] = "CHARMAP_CHARCODE";       // %d code, %d code
+inline constexpr char LK_PRINT_PAGEOF[] = "PRINT_PAGEOF";               // %d page, %d pages
+inline constexpr char LK_PRINT_CREDIT[] = "PRINT_CREDIT";
+inline constexpr char LK_PRINT_NOPAGE[] = "PRINT_NOPAGE";
+inline constexpr char LK_PRINT_FAILED[] = "PRINT_FAILED"; // %s reason
+inline constexpr char LK_PRINT_TOPDF[] = "PRINT_TOPDF";
+inline constexpr char LK_PICTURE_NOT_SAVED[] = "PICTURE_NOT_SAVED"; // %s file, %s reason
+inline constexpr char LK_PICTURE_TOO_LARGE[] = "PICTURE_TOO_LARGE"; // %d width, %d height
+inline constexpr char LK_FONT_CANNOT_OPEN[] = "FONT_CANNOT_OPEN";   // %s file, %s reason
+inline constexpr char LK_NO_SYSTEM_CHARMAP[] = "NO_SYSTEM_CHARMAP";
 
 // Skin faults: the whole file, and what one of its elements got wrong.
 inline constexpr char LK_SKIN_LOAD_FAILED[] = "SKIN_LOAD_FAILED";         // %s faults
@@ -272,6 +285,18 @@ inline constexpr std::array OVLangStringKeys = {
     TOVLangKey{LK_OVSTR_NAME_NOT_USABLE, "%d"},
     TOVLangKey{LK_OVSTR_FOLDER_NOT_STORABLE, ""},
     TOVLangKey{LK_OVSTR_LIBRARY_NOT_SAVED, "%s"},
+    TOVLangKey{LK_CHARMAP_ALL, ""},
+    TOVLangKey{LK_CHARMAP_KEYBOARDKEY, "%s"},
+    TOVLangKey{LK_CHARMAP_CHARCODE, "%d%d"},
+    TOVLangKey{LK_PRINT_PAGEOF, "%d%d"},
+    TOVLangKey{LK_PRINT_CREDIT, ""},
+    TOVLangKey{LK_PRINT_NOPAGE, ""},
+    TOVLangKey{LK_PRINT_FAILED, "%s"},
+    TOVLangKey{LK_PRINT_TOPDF, ""},
+    TOVLangKey{LK_PICTURE_NOT_SAVED, "%s%s"},
+    TOVLangKey{LK_PICTURE_TOO_LARGE, "%d%d"},
+    TOVLangKey{LK_FONT_CANNOT_OPEN, "%s%s"},
+    TOVLangKey{LK_NO_SYSTEM_CHARMAP, ""},
 };
 
 // Section names of the windows that can be translated (TOVLangManager::TranslateForm).

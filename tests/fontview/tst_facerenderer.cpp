@@ -3,13 +3,13 @@
 // that cannot be opened says so in its row. The open set stays within its bound.
 
 #include "fontview/ovfontlistview.h"
+#include "support/sfntedit.h"
 #include "support/sfntwriter.h"
 #include "support/testdir.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QTest>
-#include <QtEndian>
 
 namespace {
 
@@ -17,69 +17,6 @@ const QString Cjk = QStringLiteral("/usr/share/fonts/opentype/noto/NotoSansCJK-R
 const QString Sans = QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
 const QString Serif = QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf");
 const QString Type1 = QStringLiteral("/usr/share/fonts/X11/Type1/NimbusRoman-Regular.pfb");
-
-void Put16(QByteArray &B, quint16 V) {
-    B.append(char(V >> 8));
-    B.append(char(V & 0xFF));
-}
-void Put32(QByteArray &B, quint32 V) {
-    Put16(B, quint16(V >> 16));
-    Put16(B, quint16(V));
-}
-
-// A copy of an sfnt font whose naming table is replaced by Windows names of our choice.
-QByteArray Rename(const QByteArray &Font, const QString &Family, const QString &Style,
-                  const QString &Full) {
-    const auto *p = reinterpret_cast<const uchar *>(Font.constData());
-    const int n = qFromBigEndian<quint16>(p + 4);
-    struct TTable {
-        quint32 Tag;
-        QByteArray Data;
-    };
-    QList<TTable> tables;
-    for (int i = 0; i < n; ++i) {
-        const uchar *e = p + 12 + 16 * i;
-        const quint32 tag = qFromBigEndian<quint32>(e);
-        const quint32 off = qFromBigEndian<quint32>(e + 8);
-        const quint32 len = qFromBigEndian<quint32>(e + 12);
-        tables.append({tag, Font.mid(off, len)});
-    }
-    QByteArray records, strings;
-    const QList<std::pair<quint16, QString>> names{
-        {1, Family}, {2, Style}, {4, Full}, {6, QString(Full).remove(u' ')}};
-    for (const auto &[id, text] : names) {
-        const QByteArray bytes = Utf16BE(text);
-        Put16(records, 3);
-        Put16(records, 1);
-        Put16(records, 1033);
-        Put16(records, id);
-        Put16(records, quint16(bytes.size()));
-        Put16(records, quint16(strings.size()));
-        strings += bytes;
-    }
-    QByteArray name;
-    Put16(name, 0);
-    Put16(name, quint16(names.size()));
-    Put16(name, quint16(6 + 12 * names.size()));
-    name += records + strings;
-    for (TTable &t : tables)
-        if (t.Tag == 0x6E616D65) // 'name'
-            t.Data = name;
-
-    QByteArray out = Font.left(12);
-    quint32 offset = 12 + 16 * n;
-    QByteArray body;
-    for (const TTable &t : tables) {
-        Put32(out, t.Tag);
-        Put32(out, 0);
-        Put32(out, offset + body.size());
-        Put32(out, quint32(t.Data.size()));
-        body += t.Data;
-        while (body.size() % 4)
-            body.append('\0');
-    }
-    return out + body;
-}
 
 // The sample band of a row: right of the check column, below the title band.
 QImage SampleOf(TOVFontListView &View, int Row) {
@@ -151,8 +88,8 @@ void TestFaceRenderer::renamedCopyDrawsItsOwnGlyphs() {
     // A serif face that claims to be the installed DejaVu Sans.
     const QString impostor =
         dir.Write(QStringLiteral("impostor.ttf"),
-                  Rename(serif.readAll(), QStringLiteral("DejaVu Sans"), QStringLiteral("Book"),
-                         QStringLiteral("DejaVu Sans")));
+                  RenameSfnt(serif.readAll(), QStringLiteral("DejaVu Sans"), QStringLiteral("Book"),
+                             QStringLiteral("DejaVu Sans")));
     auto view = MakeView();
     view->SetText(QStringLiteral("Rag Wg"));
     view->Fonts().Add(impostor);

@@ -2,6 +2,7 @@
 
 #include "app/cli/duplicatescommand.h"
 #include "app/cli/jsonwriter.h"
+#include "app/cli/printcommand.h"
 #include "app/cli/rendercommand.h"
 
 #include "fontlib/common.h"
@@ -224,7 +225,7 @@ QString OVCommandLineHelp() {
         "\n"
         "Exit status 2 means the command line was not understood.\n");
     help.insert(help.indexOf(QLatin1String("  --help")),
-                OVRenderCommandHelp() + OVDuplicatesCommandHelp());
+                OVRenderCommandHelp() + OVDuplicatesCommandHelp() + OVPrintCommandHelp());
     return help;
 }
 
@@ -257,6 +258,8 @@ int OVRunCommandLine(const QStringList &Args, QTextStream &Out, QTextStream &Err
     }
     if (verb == u"render")
         return OVRunRenderCommand(rest, Out, Err);
+    if (verb == u"print")
+        return OVRunPrintCommand(rest, Out, Err);
     if (verb == u"list")
         return RunList(rest, Out, Err);
     if (verb == u"duplicates")

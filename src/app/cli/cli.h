@@ -1,5 +1,6 @@
 #pragma once
-// orvelfont's command-line verbs, which need no display: info, list, render, duplicates.
+// orvelfont's command-line verbs, which need no display: info, list, render, duplicates,
+// print.
 
 #include "fontlib/ovfontlist.h"
 

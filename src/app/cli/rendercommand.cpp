@@ -1,18 +1,15 @@
 #include "app/cli/rendercommand.h"
 
 #include "app/cli/cli.h"
+#include "app/cli/folderfonts.h"
 
-#include "fontlib/common.h"
 #include "fontlib/ovfontlist.h"
 #include "fontview/ovfontlistview.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QDirIterator>
-#include <QFileInfo>
 #include <QImageWriter>
 #include <QSaveFile>
-#include <QSet>
 
 #include <algorithm>
 #include <memory>
@@ -29,28 +26,6 @@ struct TRenderOptions {
     QString Out;
     QStringList Folders;
 };
-
-// "\n" typed on a command line stands for a line break, "\\" for a backslash.
-QString Unescape(const QString &Text) {
-    QString s;
-    s.reserve(Text.size());
-    for (qsizetype i = 0; i < Text.size(); ++i) {
-        if (Text[i] == u'\\' && i + 1 < Text.size()) {
-            if (Text[i + 1] == u'n') {
-                s += u'\n';
-                ++i;
-                continue;
-            }
-            if (Text[i + 1] == u'\\') {
-                s += u'\\';
-                ++i;
-                continue;
-            }
-        }
-        s += Text[i];
-    }
-    return s;
-}
 
 // Returns 0 when the command line was understood, else writes the problem and returns 2.
 int ParseOptions(const QStringList &Args, TRenderOptions &O, QTextStream &Err) {
@@ -99,7 +74,7 @@ int ParseOptions(const QStringList &Args, TRenderOptions &O, QTextStream &Err) {
                 if (!number(v, 50, 20000, O.Height, "--height"))
                     return 2;
             } else if (name == u"--text") {
-                O.Text = Unescape(v);
+                O.Text = OVUnescapeCommandText(v);
             } else if (name == u"--sort") {
                 if (!OVParseSortName(v, O.Sort)) {
                     Err << "orvelfont render: unknown sort order \"" << v
@@ -156,7 +131,7 @@ void LoadIcons(TOVFontListView &View) {
 } // namespace
 
 bool OVCommandDraws(const QString &Verb) {
-    return Verb == u"render";
+    return Verb == u"render" || Verb == u"print";
 }
 
 QString OVRenderCommandHelp() {
@@ -177,57 +152,10 @@ int OVRunRenderCommand(const QStringList &Args, QTextStream &Out, QTextStream &E
     if (const int status = ParseOptions(Args, opt, Err))
         return status;
 
-    bool failed = false;
-    QStringList installedList;
-    EnumInstalledFonts(installedList);
-    const QSet<QString> installed(installedList.begin(), installedList.end());
-
     // The master list owns the records and so the fonts they make drawable.
     TOVFontList master;
     master.SetSortType(TOVFontSortType::fstNone);
-    master.BeginUpdate();
-    for (const QString &folder : std::as_const(opt.Folders)) {
-        const QDir dir(folder);
-        if (!dir.exists()) {
-            Err << "orvelfont render: no such folder: " << folder << '\n';
-            failed = true;
-            continue;
-        }
-        // A contact sheet of a fonts tree: the folder and every folder below it.
-        QFileInfoList entries;
-        QDirIterator walk(dir.absolutePath(), QDir::Files | QDir::Hidden | QDir::Readable,
-                          QDirIterator::Subdirectories | QDirIterator::FollowSymlinks);
-        while (walk.hasNext()) {
-            walk.next();
-            entries << walk.fileInfo();
-        }
-        std::sort(entries.begin(), entries.end(), [](const QFileInfo &A, const QFileInfo &B) {
-            return A.absoluteFilePath() < B.absoluteFilePath();
-        });
-        for (const QFileInfo &fi : std::as_const(entries)) {
-            if (!IsFontFileExt(fi.fileName()) || fi.size() == 0)
-                continue;
-            const QString path = QDir::cleanPath(fi.absoluteFilePath());
-            const int before = master.Count();
-            try {
-                master.Add(path);
-            } catch (const EOVFontError &e) {
-                Err << e.FileName << "\terror " << e.ErrorCode << ": " << e.Message << '\n';
-                failed = true;
-            }
-            for (int i = before; i < master.Count(); ++i) {
-                TOVFontInfo *r = master[i];
-                if (installed.contains(r->FileName())) {
-                    r->SetInstalled(true);
-                    r->SetLoaded(true);
-                } else {
-                    r->SetAutoUnload(true);
-                    r->LoadFont();
-                }
-            }
-        }
-    }
-    master.EndUpdate();
+    bool failed = !OVAddFolderFonts(opt.Folders, master, QStringLiteral("render"), Err);
 
     TOVFontListView view;
     view.setAttribute(Qt::WA_DontShowOnScreen);

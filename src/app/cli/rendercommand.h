@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <QTextStream>
 
-// True when the verb draws and so needs a graphical application object.
+// True when the verb draws (render, print) and so needs a graphical application object.
 bool OVCommandDraws(const QString &Verb);
 // Runs "render" with the arguments after the verb; exit status as the other verbs:
 // 0 done, 1 a file failed (unreadable, or its face could not be drawn) or the picture

@@ -976,6 +976,59 @@ std::optional<QPainterPath> TOVFaceRenderer::TextPath(const QString &Text, const
     return path;
 }
 
+std::optional<TOVGlyphSet> TOVFaceRenderer::GlyphSet(const TOVFaceId &Face) {
+    QMutexLocker lock(&d->Lock);
+    TFace *f = d->Acquire(Face);
+    if (!f)
+        return std::nullopt;
+    FT_Face face = f->Face;
+    // The walk needs a map of its own choosing; the one drawing uses is put back after.
+    const FT_CharMap drawing = face->charmap;
+    const auto restore = [face, drawing] {
+        if (drawing)
+            FT_Set_Charmap(face, drawing);
+        else
+            face->charmap = nullptr;
+    };
+    // FreeType makes up a Unicode map from glyph names for a font that has none: that
+    // is no character map of the font's, and Windows reports nothing for it.
+    const auto own = [face](FT_Encoding Encoding) {
+        return FT_Select_Charmap(face, Encoding) == 0 &&
+               (!FT_IS_SFNT(face) || FT_Get_CMap_Format(face->charmap) >= 0);
+    };
+    bool symbol = false;
+    TOVGlyphSet set;
+    if (!own(FT_ENCODING_UNICODE)) {
+        symbol = own(FT_ENCODING_MS_SYMBOL);
+        if (!symbol) {
+            restore();
+            return set;
+        }
+    }
+    std::vector<char32_t> codes;
+    FT_UInt glyph = 0;
+    for (FT_ULong c = FT_Get_First_Char(face, &glyph); glyph != 0;
+         c = FT_Get_Next_Char(face, c, &glyph)) {
+        if (c > 0x10FFFF)
+            break;
+        // HarfBuzz draws "a" of a symbol font with the glyph of U+F061.
+        codes.push_back(symbol && c >= 0xF000 && c <= 0xF0FF ? char32_t(c - 0xF000) : char32_t(c));
+    }
+    restore();
+    // The walk is in code order for every table format; a moved symbol range may fall
+    // among codes already there.
+    std::sort(codes.begin(), codes.end());
+    codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
+    for (const char32_t code : codes) {
+        if (!set.Ranges.isEmpty() && set.Ranges.last().First + set.Ranges.last().Count == code)
+            ++set.Ranges.last().Count;
+        else
+            set.Ranges.append({code, 1});
+    }
+    set.GlyphsSupported = quint32(codes.size());
+    return set;
+}
+
 QString TOVFaceRenderer::FailureReason(const TOVFaceId &Face) const {
     QMutexLocker lock(&d->Lock);
     return d->Failed.value(Face.Key());

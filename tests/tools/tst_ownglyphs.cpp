@@ -1,0 +1,192 @@
+// Every tool draws a font from its own file. A copy of DejaVu Serif that claims the
+// names of the installed DejaVu Sans must come out as the serif face wherever a tool
+// draws it: the character map's grid, large character and edit box, the print preview
+// and the printed outlines, the exported picture. Each picture of the renamed copy is
+// compared with the same picture of the serif file itself and of the sans file it is
+// named after. A Type 1 font draws and registers through its outline file.
+
+#include "fontlib/ovfontlist.h"
+#include "support/sfntwriter.h"
+#include "tools/appfont.h"
+#include "tools/chargrid.h"
+#include "tools/formcharmap.h"
+#include "tools/formexportasimage.h"
+#include "tools/formprint.h"
+#include "toolstest.h"
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QLineEdit>
+#include <QPainter>
+
+using namespace tools_test;
+
+namespace {
+
+const QString NimbusPfb = QStringLiteral("/usr/share/fonts/X11/Type1/NimbusRoman-Regular.pfb");
+
+// The pictures one tool makes of a font, by name.
+using TPictures = QMap<QString, QImage>;
+
+TPictures CharMapPictures(const QString &Path) {
+    TfCharMap form;
+    QString reason;
+    form.ShowCharMap(ToolFontOf(Path), reason);
+    form.show();
+    TOVCharGrid &grid = *form.sgCharMap;
+    QPoint a(-1, -1);
+    for (int i = 0; i < grid.CellCount() && a.x() < 0; ++i)
+        if (grid.CharAt(i % 15, i / 15) == U'g')
+            a = {i % 15, i / 15};
+    grid.SetCurrent(a.x(), a.y());
+    TPictures p;
+    p[QStringLiteral("grid cell")] = grid.viewport()->grab().toImage().copy(
+        (a.x()) * grid.ColWidth(), (a.y() - grid.TopRow()) * grid.RowHeight(), grid.ColWidth(),
+        grid.RowHeight());
+    p[QStringLiteral("large character")] = form.lLargeChar->grab().toImage();
+    form.eSelect->setText(QStringLiteral("Rag"));
+    form.eSelect->setCursorPosition(0);
+    QImage box(300, 60, QImage::Format_RGB32);
+    box.fill(Qt::white);
+    QPainter painter(&box);
+    painter.setFont(form.eSelect->font());
+    painter.setPen(Qt::black);
+    painter.drawText(QPoint(4, 44), form.eSelect->text());
+    painter.end();
+    p[QStringLiteral("edit box font")] = box;
+    return p;
+}
+
+TPictures PrintPictures(const QString &Path) {
+    TPictures p;
+    TfPrint dialog;
+    dialog.Setup({ToolFontOf(Path)}, TOVPrintSettings{}, QStringLiteral("Rag"), 1,
+                 QStringLiteral("28"));
+    const TPrintLayout l = dialog.PreviewLayout();
+    // The sample band of the first entry, below its name line.
+    const QRect band(l.MarginLeft, l.MarginTop + l.NameHeight + OVDpiPart(l.Dpi, 0.061),
+                     l.PageWidth / 3, l.EntryHeight - l.NameHeight - OVDpiPart(l.Dpi, 0.061));
+    p[QStringLiteral("preview")] = dialog.PreviewPicture().copy(band);
+    QImage page(l.PageWidth, l.PageHeight, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    QPainter painter(&page);
+    TPrintLayout one = l;
+    one.FromPage = one.ToPage = 1;
+    OVPaintPages(painter, {ToolFontOf(Path)}, one, l.Dpi, TOVSampleDrawing::sdVector);
+    painter.end();
+    p[QStringLiteral("printed outlines")] = page.copy(band);
+    return p;
+}
+
+TPictures ExportPictures(const QString &Path) {
+    TfExportAsImage dialog;
+    dialog.FontSize = 28;
+    dialog.Prepare({ToolFontOf(Path)}, QStringLiteral("Rag"));
+    const TOVExportExtent e = dialog.Extent();
+    return {
+        {QStringLiteral("exported picture"),
+         dialog.RenderPicture().copy(0, e.NameLineHeight, e.Width, e.Height - e.NameLineHeight)}};
+}
+
+} // namespace
+
+class TestOwnGlyphs : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { FEnglish = std::make_unique<TEnglish>(); }
+    void cleanupTestCase() { FEnglish.reset(); }
+
+    void renamedCopyKeepsItsGlyphs_data();
+    void renamedCopyKeepsItsGlyphs();
+    void editBoxFamilyIsItsOwn();
+    void type1DrawsThroughItsOutlineFile();
+
+private:
+    std::unique_ptr<TEnglish> FEnglish;
+};
+
+void TestOwnGlyphs::renamedCopyKeepsItsGlyphs_data() {
+    QTest::addColumn<int>("tool");
+    QTest::newRow("character map") << 0;
+    QTest::newRow("print") << 1;
+    QTest::newRow("export as image") << 2;
+}
+
+void TestOwnGlyphs::renamedCopyKeepsItsGlyphs() {
+    OV_NEED_FONT(Sans);
+    OV_NEED_FONT(Serif);
+    QFETCH(int, tool);
+    TTestDir dir;
+    const QString renamed = WriteRenamedSerif(dir, QStringLiteral("renamed.ttf"));
+    QCOMPARE(ToolFontOf(renamed).Name, QStringLiteral("DejaVu Sans"));
+    const auto pictures = [tool](const QString &Path) {
+        return tool == 0   ? CharMapPictures(Path)
+               : tool == 1 ? PrintPictures(Path)
+                           : ExportPictures(Path);
+    };
+    const TPictures copy = pictures(renamed);
+    const TPictures serif = pictures(Serif);
+    const TPictures sans = pictures(Sans);
+    for (auto it = copy.begin(); it != copy.end(); ++it) {
+        const QString &what = it.key();
+        QVERIFY2(InkPixels(*it) > 20, qPrintable(what));
+        QVERIFY2(DifferentPixels(*it, serif[what]) == 0,
+                 qPrintable(what + QStringLiteral(": not the serif face")));
+        QVERIFY2(DifferentPixels(*it, sans[what]) > 20,
+                 qPrintable(what + QStringLiteral(": drawn like the font of the same name")));
+    }
+}
+
+void TestOwnGlyphs::editBoxFamilyIsItsOwn() {
+    OV_NEED_FONT(Serif);
+    TTestDir dir;
+    const QString renamed = WriteRenamedSerif(dir, QStringLiteral("renamed.ttf"));
+    const TOVAppFont first(ToolFontOf(renamed));
+    const TOVAppFont second(ToolFontOf(renamed));
+    QVERIFY2(first.IsValid(), qPrintable(first.Error()));
+    QVERIFY(second.IsValid());
+    QVERIFY(first.Family() != second.Family());
+    QVERIFY(!QFontDatabase::families().contains(QStringLiteral("DejaVu Sans")) ||
+            first.Family() != QStringLiteral("DejaVu Sans"));
+    QString family = first.Family();
+    {
+        const TOVAppFont gone(ToolFontOf(renamed));
+        family = gone.Family();
+        QVERIFY(QFontDatabase::families().contains(family));
+    }
+    // Unregistered with its window.
+    QVERIFY(!QFontDatabase::families().contains(family));
+
+    // A collection member becomes a font file of its own.
+    if (QFile::exists(Cjk)) {
+        TOVFontList members;
+        members.Add(Cjk);
+        QVERIFY(members.Count() > 1);
+        const TOVAppFont member(OVToolFont(*members[1]));
+        QVERIFY2(member.IsValid(), qPrintable(member.Error()));
+    }
+}
+
+void TestOwnGlyphs::type1DrawsThroughItsOutlineFile() {
+    OV_NEED_FONT(NimbusPfb);
+    TTestDir dir;
+    TPfmFields fields;
+    fields.FaceName = "Nimbus Roman";
+    const QString pfm = dir.Write(QStringLiteral("nimbus.pfm"), BuildPfm(fields));
+    dir.Copy(NimbusPfb, QStringLiteral("nimbus.pfb"));
+    const TOVToolFont font = ToolFontOf(pfm);
+    QCOMPARE(font.Face.FileName, dir.Path(QStringLiteral("nimbus.pfb")));
+
+    TfCharMap form;
+    QString reason;
+    QVERIFY2(form.ShowCharMap(font, reason), qPrintable(reason));
+    form.show();
+    QVERIFY(form.GlyphSet()->GlyphsSupported > 200);
+    QVERIFY(InkPixels(form.sgCharMap->viewport()->grab().toImage()) > 100);
+    QVERIFY2(form.EditFont()->IsValid(), qPrintable(form.EditFont()->Error()));
+    QVERIFY(QFontDatabase::families().contains(form.EditFont()->Family()));
+}
+
+QTEST_MAIN(TestOwnGlyphs)
+#include "tst_ownglyphs.moc"
