@@ -2,8 +2,10 @@
 // run: a full repaint of a 1000 x 800 list of 12 installed faces, against Qt drawing the
 // same faces through QFont; the same with anti-aliasing; a one-row scroll; a focus change
 // and a mark, each painting the rows it changed; a row in a hostile face against one in
-// an installed face; and a scroll from top to bottom through 5000 fonts, counting the
-// faces it opens.
+// an installed face; a scroll from top to bottom through 5000 fonts, counting the
+// faces it opens; and, with 20,000 fonts listed, a change of size, style, colour or
+// sample text painted (counting the rows drawn, against the rows visible) and a change
+// of the sort order, with no row marked and with all of them.
 
 #include "common/benchrecorder.h"
 #include "fontview/ovfontlistview.h"
@@ -20,6 +22,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <string>
 
 namespace {
 
@@ -276,6 +279,122 @@ void BM_ScrollThrough5000(benchmark::State &State) {
     }
 }
 
+// 20,000 fonts: links to the installed files, each row a face of its own path, read
+// once for every benchmark that lists them.
+struct TTwentyThousand {
+    QTemporaryDir Dir;
+    TOVFontList Master;
+    TTwentyThousand() {
+        const QStringList real = InstalledFaces();
+        Master.SetSortType(TOVFontSortType::fstNone);
+        Master.BeginUpdate();
+        for (int i = 0; i < 20000 && !real.isEmpty(); ++i) {
+            const QString link = Dir.filePath(QStringLiteral("f%1.ttf").arg(i, 5, 10, QChar(u'0')));
+            QFile::link(real[i % real.size()], link);
+            Master.Add(link);
+        }
+        Master.EndUpdate();
+    }
+    static TTwentyThousand &Get() {
+        static TTwentyThousand fonts;
+        return fonts;
+    }
+};
+
+// Counts the rows each paint draws.
+class TCountingView : public TOVFontListView {
+public:
+    int Drawn = 0;
+
+protected:
+    void DrawItem(QImage &Canvas, int Index, bool EraseBackground, int Y) override {
+        ++Drawn;
+        TOVFontListView::DrawItem(Canvas, Index, EraseBackground, Y);
+    }
+};
+
+// The view of the 20,000 fonts, 1000 x 800, its first page drawn once (faces open).
+struct TBigList {
+    TCountingView View;
+    TBigList() {
+        View.resize(1000, 800);
+        View.setAttribute(Qt::WA_DontShowOnScreen);
+        View.show();
+        View.Fonts().SetSortType(TOVFontSortType::fstNone);
+        View.Fonts().AddFonts(TTwentyThousand::Get().Master);
+        View.SetTopIndex(5000); // mid-list: the rows above and below are many
+        View.repaint();
+    }
+};
+
+struct TChangeFigures {
+    double RowsDrawn[5] = {};
+    int VisibleRows = 0;
+    int Count = 0;
+};
+TChangeFigures ChangeFigures;
+
+const char *const ChangeNames[] = {"size", "style", "colour", "text", "new size"};
+
+// One change of what every row draws, then the paint it asks for. The first four
+// alternate between two values (their glyphs cached after the first round); "new size"
+// steps through 40 sizes from 20 to 59 points, none drawn in the 39 changes before, so
+// its glyphs are rasterised afresh unless the cache still holds them.
+void BM_Change20000(benchmark::State &State) {
+    const int kind = int(State.range(0));
+    TBigList big;
+    TOVFontListView &v = big.View;
+    int round = 0;
+    big.View.Drawn = 0;
+    for (auto _ : State) {
+        ++round;
+        switch (kind) {
+        case 0:
+            v.SetFontSize(round % 2 ? 17 : 16);
+            break;
+        case 1:
+            v.SetFontStyle(round % 2 ? TFontStyles(TFontStyle::fsBold) : TFontStyles());
+            break;
+        case 2:
+            v.SetFontColor(round % 2 ? QColor(0x12, 0x34, 0x56) : QColor(Qt::black));
+            break;
+        case 3:
+            v.SetText(round % 2 ? QStringLiteral("Sphinx of black quartz, judge my vow")
+                                : TOVFontListView::DefaultText);
+            break;
+        default:
+            v.SetFontSize(20 + round % 40);
+            break;
+        }
+        v.repaint();
+    }
+    ChangeFigures.RowsDrawn[kind] = double(big.View.Drawn) / double(State.iterations());
+    if (kind == 0)
+        ChangeFigures.VisibleRows = v.VisibleRows();
+    ChangeFigures.Count = v.Fonts().Count();
+    State.SetLabel(ChangeNames[kind]);
+    State.counters["rows_drawn"] = ChangeFigures.RowsDrawn[kind];
+    State.counters["visible_rows"] = v.VisibleRows();
+}
+
+// The sort order changes between name and size, and the list is painted; with every row
+// marked, the marks follow their files to their new rows.
+void BM_Sort20000(benchmark::State &State) {
+    const bool marked = State.range(0) != 0;
+    TBigList big;
+    TOVFontListView &v = big.View;
+    if (marked)
+        v.SelectAll();
+    bool bySize = false;
+    for (auto _ : State) {
+        bySize = !bySize;
+        v.Fonts().SetSortType(bySize ? TOVFontSortType::fstSize : TOVFontSortType::fstName);
+        v.repaint();
+    }
+    State.SetLabel(marked ? "all marked" : "none marked");
+    State.counters["marked"] = double(v.Selection().size());
+}
+
 BENCHMARK(BM_FullRepaint)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_FullRepaintAntiAlias)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_ScrollOneRow)->Unit(benchmark::kMillisecond)->MinTime(1.0);
@@ -286,6 +405,8 @@ BENCHMARK(BM_QtFontReference)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_RowAt72)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 BENCHMARK(BM_HostileRowAt72)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 BENCHMARK(BM_ScrollThrough5000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Change20000)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+BENCHMARK(BM_Sort20000)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 
 } // namespace
 
@@ -331,6 +452,20 @@ int main(int argc, char **argv) {
                     ScrollFigures.Rows, (unsigned long long)ScrollFigures.Opened,
                     ScrollFigures.MaxOpen, TOVFaceRenderer::DefaultOpenFaceLimit,
                     ScrollFigures.PerNewRowUs, ScrollFigures.MaxRepaintMs);
+    if (ChangeFigures.Count > 0) {
+        std::printf("With %d fonts listed, %d rows visible (goal: each change painted within "
+                    "16 ms, only the visible rows drawn):\n",
+                    ChangeFigures.Count, ChangeFigures.VisibleRows);
+        for (int kind = 0; kind < 5; ++kind) {
+            const double t = ms(("BM_Change20000/" + std::to_string(kind)).c_str());
+            std::printf("  %-8s %.2f ms (%.2fx of the frame), %.1f rows drawn per change\n",
+                        ChangeNames[kind], t, t / 16.0, ChangeFigures.RowsDrawn[kind]);
+        }
+        const double none = ms("BM_Sort20000/0"), all = ms("BM_Sort20000/1");
+        std::printf("  sort order changed and painted: %.2f ms with no mark, %.2f ms with all "
+                    "%d marked (goal 50 ms: %.2fx, %.2fx)\n",
+                    none, all, ChangeFigures.Count, none / 50.0, all / 50.0);
+    }
     benchmark::Shutdown();
     return 0;
 }

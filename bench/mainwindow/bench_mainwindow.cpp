@@ -4,7 +4,10 @@
 // on Cancel waits before the fill stops.
 //
 // Figures printed per run: ratio (show / names alone, goal <= 2), bytes per listed font,
-// worst Cancel latency in ms (goal < 100). The heap per font counts the master record,
+// worst Cancel latency in ms (goal < 100). And the display commands with 20,000 fonts
+// listed, each from its action (or control) to the painted list: size, bold, colours
+// exchanged, sample text (goal 16 ms each) and sort order (goal 50 ms), with no row and
+// with every row marked. The heap per font counts the master record,
 // its copy in the preview list and the face-table entry.
 
 #include "app/formmain.h"
@@ -24,9 +27,11 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
 
 #include <cstdio>
 #include <malloc.h>
@@ -171,6 +176,80 @@ void BM_CancelLatency(benchmark::State &State) {
     State.counters["clicks"] = Clicks;
 }
 
+// 20,000 fonts: links to the installed TrueType and OpenType files, read once.
+const TOVFontList &TwentyThousand() {
+    static TOVFontList Master;
+    static QTemporaryDir Links;
+    QStringList Faces;
+    for (const QString &File : std::as_const(gInstalledFiles))
+        if (File.endsWith(u".ttf", Qt::CaseInsensitive) ||
+            File.endsWith(u".otf", Qt::CaseInsensitive))
+            Faces << File;
+    if (Master.Count() > 0 || Faces.isEmpty())
+        return Master;
+    Master.SetSortType(TOVFontSortType::fstNone);
+    Master.BeginUpdate();
+    for (int i = 0; Master.Count() < 20000 && i < 40000; ++i) {
+        const QString &Face = Faces[i % Faces.size()];
+        const QString Link = Links.filePath(QStringLiteral("f%1.%2").arg(i).arg(Face.right(3)));
+        QFile::link(Face, Link);
+        try {
+            Master.Add(Link);
+        } catch (...) {
+        }
+    }
+    Master.EndUpdate();
+    return Master;
+}
+
+const char *const CommandNames[] = {"size",        "bold", "colours",
+                                    "sample text", "sort", "sort, all marked"};
+
+// One command, then the list's paint: its 20,000 rows are copies of the fonts above (the
+// fill is not measured here), the page in view drawn once before.
+void BM_DisplayCommand20000(benchmark::State &State) {
+    const int Kind = int(State.range(0));
+    auto Main = NewWindow(gGenerated);
+    TOVFontListView &View = *Main->FontListView;
+    View.Fonts().AddFonts(TwentyThousand());
+    View.SetTopIndex(5000);
+    if (Kind == 5)
+        Main->acSelectAll->trigger();
+    View.repaint();
+    int Round = 0;
+    QElapsedTimer Clock;
+    Clock.start();
+    for (auto _ : State) {
+        const bool Odd = ++Round % 2;
+        switch (Kind) {
+        case 0:
+            (Odd ? Main->acIncFontSize : Main->acDecFontSize)->trigger();
+            break;
+        case 1:
+            Main->acBold->trigger();
+            break;
+        case 2:
+            Main->iExcColor->click();
+            break;
+        case 3:
+            Main->mSampleText->setPlainText(Odd ? QStringLiteral("Sphinx of black quartz")
+                                                : QStringLiteral("The quick brown fox"));
+            break;
+        default:
+            (Odd ? Main->acSortBySize : Main->acSortByName)->trigger();
+            break;
+        }
+        View.repaint();
+    }
+    const double Ms = Clock.nsecsElapsed() / 1e6 / double(State.iterations());
+    // Of the goal: one frame (16 ms) for a look, 50 ms for a sort.
+    State.counters["x_goal"] = Ms / (Kind >= 4 ? 50.0 : 16.0);
+    State.SetLabel(CommandNames[Kind]);
+    State.counters["fonts"] = View.Fonts().Count();
+    State.counters["marked"] = double(View.Selection().size());
+    Main->close();
+}
+
 } // namespace
 
 void BM_NotifyFontChange(benchmark::State &State) {
@@ -184,6 +263,7 @@ BENCHMARK(BM_ShowItem_Installed)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_NamesAlone_Generated5000)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ShowItem_Generated5000)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_CancelLatency)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_DisplayCommand20000)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 
 int main(int argc, char **argv) {
     // Never the user's own settings, library or font caches.

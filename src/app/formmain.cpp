@@ -16,6 +16,7 @@
 #include "ui/langmanager.h"
 #include "ui/languagemenu.h"
 #include "ui/message.h"
+#include "ui/ovmenustyle.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -69,6 +70,7 @@ TfMain::TfMain(const QString &ProgramFolderOverride, QWidget *Parent)
 
     CreateControls();
     ConstructObjects();
+    DropDonationAccessKey();
 }
 
 void TfMain::ConstructObjects() {
@@ -112,6 +114,7 @@ void TfMain::ConstructObjects() {
         OVBuildLanguageMenu(miLanguage, *OFLang, OFSetting->Language, [this](const QString &Name) {
             OFSetting->Language = Name;
             OVApplyLanguage(this, Name);
+            DropDonationAccessKey();
         });
     // 10. The library; on its first start the old version's lists come over.
     const QString LibraryPath = QDir(DataFolder).filePath(QStringLiteral("library.xml"));
@@ -199,10 +202,7 @@ void TfMain::FirstShow() {
     FontListView->SetFontSize(S.FontSize);
     FontListView->SetFontStyle(S.FontStyle);
     FontListView->SetAntiAlias(S.AntiAlias != 0);
-    sFontColor->setStyleSheet(QStringLiteral("background:%1;border:1px solid #666;")
-                                  .arg(FontListView->FontColor().name()));
-    sBackColor->setStyleSheet(QStringLiteral("background:%1;border:1px solid #666;")
-                                  .arg(FontListView->BackColor().name()));
+    ShowColors();
     FollowFontSize();
     acBold->setChecked(S.FontStyle.testFlag(TFontStyle::fsBold));
     acItalic->setChecked(S.FontStyle.testFlag(TFontStyle::fsItalic));
@@ -213,16 +213,12 @@ void TfMain::FirstShow() {
         mSampleText->setPlainText(S.Samples[S.LastTextIndex]);
     FontListView->SetText(mSampleText->toPlainText());
     // 6. History and recent destinations; the tray choice.
-    for (int i = 0; i < SampleItems.size(); ++i) {
-        SampleItems[i]->setVisible(i < S.Samples.size());
-        if (i < S.Samples.size())
-            SampleItems[i]->setText(S.Samples[i].section(u'\n', 0, 0));
-    }
+    ShowSampleItems();
     for (int i = 0; i < FavDestItems.size(); ++i) {
         const int Entry = i % 6;
         FavDestItems[i]->setVisible(Entry < S.FavDests.size());
         if (Entry < S.FavDests.size())
-            FavDestItems[i]->setText(S.FavDests[Entry]);
+            OVSetMenuDestination(FavDestItems[i], S.FavDests[Entry]);
     }
     miHideWhenMinimized->setChecked(S.HideWhenMinimized == 1);
     // 7. The library item shown last.
@@ -348,6 +344,8 @@ QStringList TfMain::SaveState() {
     // A size typed but not yet taken counts, so that what is kept is what the box shows.
     if (cbFontSize->lineEdit()->isModified())
         ApplyFontSizeText();
+    // So is the sample text shown, whether or not its box was left.
+    CommitSampleText();
     const QRect Bounds(pos(), size());
     S.Left = Bounds.left();
     S.Top = Bounds.top();

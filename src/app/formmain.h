@@ -82,6 +82,73 @@ public:
     // True once a save at close failed; the program then ends with status 1.
     bool SaveFailed() const { return FSaveFailed; }
 
+    // --- Sample text and display options (formmain_display.cpp), find and copy names
+    // (formmain_find.cpp) ----------------------------------------------------------------
+    // The most entries the sample history keeps, and how many Clear History leaves.
+    static constexpr int MaxSamples = 8;
+    static constexpr int KeptSamples = 3;
+    // The sample box's text as the history keeps it (lines joined by line feeds, no line
+    // end at its end) goes into Samples: an entry equal to it in any letter case becomes
+    // the one shown last; else it goes first, the fifth entry making room in a full
+    // history, so the three oldest stay. An empty text is not kept.
+    void CommitSampleText();
+    // The history menu under the sample box.
+    void ShowSampleHistory();
+    // The sample box takes history entry Index, which becomes the one shown last.
+    void ChooseSample(int Index);
+    // Drops entries from the front until KeptSamples are left.
+    void ClearSampleHistory();
+    // The history menu's items follow Samples.
+    void ShowSampleItems();
+    // The colour swatches show the preview list's colours.
+    void ShowColors();
+    // The size box's step (Ctrl+Up, Ctrl+Down, Ctrl+wheel): the list takes size + Delta
+    // when it accepts it.
+    void StepFontSize(int Delta);
+    // The current row moves to the nearest marked row before (Forward false) or after it;
+    // nothing when there is none.
+    void GoToSelected(bool Forward);
+    // Menus and controls read the list when they open or are used.
+    void UpdateViewMenu();
+    void UpdateEditMenu();
+
+    void acBoldExecute();
+    void acItalicExecute();
+    void acUnderlineExecute();
+    void acAntiAliasingExecute();
+    void acFontColorExecute();
+    void acBackColorExecute();
+    void acFontSizeExecute();
+    void acIncFontSizeExecute();
+    void acDecFontSizeExecute();
+    void acFocusSampleTextExecute();
+    // The five sort commands: the list sorts by the checked one's tag (its data, 1 to 5).
+    void acSortExecute();
+    void acSelectExecute();
+    void acSelectAllExecute();
+    void acDeselectAllExecute();
+    // Find asks for a text (kept in FindText) and runs Find Next, which makes current the
+    // next row after the current one whose name holds FindText in any letter case,
+    // wrapping to the first row; without one it tells so.
+    void acFindExecute();
+    void acFindNextExecute();
+    void acPrevSelectedExecute();
+    void acNextSelectedExecute();
+    // The names, or file names without folder, of the working selection, one a line (CR
+    // LF between), to the clipboard; a message says so.
+    void acCopyFontNameExecute();
+    void acCopyFileNameExecute();
+
+    // Wires the display controls and menus once they exist (CreateControls).
+    void CreateDisplayCommands();
+    // What the sample box and the preview list do with an event for these commands; true
+    // when it was used up.
+    bool SampleTextEvent(QEvent *Event);
+    bool FontListViewEvent(QEvent *Event);
+    // Alt+D is the sample box's: the Donation title keeps its caption without an access
+    // key, after every translation.
+    void DropDonationAccessKey();
+
     // --- Showing a library item (formmain_fill.cpp) -------------------------------------
     // Fills MasterFonts and the preview list for the focused pane item (also F5). Asked
     // while a fill runs, it runs once that fill has ended; LibraryItemShown follows.

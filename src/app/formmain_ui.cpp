@@ -4,9 +4,11 @@
 #include "app/formmain.h"
 
 #include "app/library/ovtreepanel.h"
+#include "app/settings/setting.h"
 #include "app/tags/ovtagbutton.h"
 #include "fontview/ovfontlistview.h"
 #include "ui/ovlabel.h"
+#include "ui/ovmenustyle.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -110,6 +112,8 @@ void TfMain::CreateControls() {
     Main->addWidget(pBottom);
 
     CreateMenus();
+    OVApplyMenuStyle(this);
+    CreateDisplayCommands();
 }
 
 void TfMain::CreateMenuBar() {
@@ -192,9 +196,13 @@ void TfMain::CreateToolbar() {
     // At most 255 characters, as the settings and the history keep them.
     connect(mSampleText, &QPlainTextEdit::textChanged, this, [this] {
         const QString Text = mSampleText->toPlainText();
-        if (Text.size() > 255) {
+        if (Text.size() > OVMaxSampleLength) {
             QTextCursor Cursor = mSampleText->textCursor();
-            mSampleText->setPlainText(Text.left(255));
+            // Never half of a surrogate pair (an emoji) at the cut.
+            QString Kept = Text.left(OVMaxSampleLength);
+            if (Kept.back().isHighSurrogate())
+                Kept.chop(1);
+            mSampleText->setPlainText(Kept);
             Cursor.movePosition(QTextCursor::End);
             mSampleText->setTextCursor(Cursor);
             return;
@@ -203,7 +211,6 @@ void TfMain::CreateToolbar() {
     });
     btnSamples = NewToolButton(pToolbar, "btnSamples", QRect(608, 8, 12, 43));
     btnSamples->setArrowType(Qt::DownArrow);
-    btnSamples->setEnabled(false); // the history menu comes with the sample-text commands
 
     QFont Small = font();
     lColor = NewLabel(pToolbar, "lColor", QStringLiteral("Color"));
@@ -229,10 +236,20 @@ void TfMain::CreateToolbar() {
            QStringLiteral("Font Color (F6)"));
     iDefColor = NewToolButton(pToolbar, "iDefColor", QRect(633, 54, 11, 11));
     iDefColor->setToolTip(QStringLiteral("Default Colors"));
-    iDefColor->setEnabled(false);
+    {
+        // Until a skin gives it its picture: the default pair, black over white.
+        QPixmap Pair(11, 11);
+        Pair.fill(Qt::transparent);
+        QPainter Painter(&Pair);
+        Painter.fillRect(4, 4, 7, 7, Qt::white);
+        Painter.setPen(QColor(0x66, 0x66, 0x66));
+        Painter.drawRect(4, 4, 6, 6);
+        Painter.fillRect(0, 0, 7, 7, Qt::black);
+        iDefColor->setIcon(QIcon(Pair));
+        iDefColor->setIconSize(Pair.size());
+    }
     iExcColor = NewToolButton(pToolbar, "iExcColor", QRect(652, 54, 11, 11));
     iExcColor->setToolTip(QStringLiteral("Switch Foreground and Background Colors"));
-    iExcColor->setEnabled(false);
     iExcColor->setArrowType(Qt::RightArrow);
 
     cbFontSize = new QComboBox(pToolbar);
@@ -452,14 +469,23 @@ bool TfMain::eventFilter(QObject *Watched, QEvent *Event) {
             FontListView->setFocus();
             return true;
         }
+    } else if (Watched == mSampleText && SampleTextEvent(Event)) {
+        return true;
+    } else if (Watched == FontListView && FontListViewEvent(Event)) {
+        return true;
     } else if (Watched == FontListView &&
                (Event->type() == QEvent::KeyPress || Event->type() == QEvent::Wheel)) {
         // The list changes its size itself (the keypad's + and -): the box follows once
         // the list has handled the event.
         QMetaObject::invokeMethod(this, &TfMain::FollowFontSize, Qt::QueuedConnection);
     } else if (Watched == FontListView && Event->type() == QEvent::ContextMenu) {
+        // A right click in the check column offers marking; elsewhere, or from the menu
+        // key, the font menu.
         const auto *Menu = static_cast<QContextMenuEvent *>(Event);
-        QMenu *Popup = Menu->pos().x() < TOVFontListView::CheckAreaWidth ? pmSelect : pmFontList;
+        QMenu *Popup = Menu->reason() == QContextMenuEvent::Mouse &&
+                               Menu->pos().x() < TOVFontListView::CheckAreaWidth
+                           ? pmSelect
+                           : pmFontList;
         Popup->popup(Menu->globalPos());
         return true;
     }

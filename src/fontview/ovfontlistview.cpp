@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QHash>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -472,8 +473,16 @@ void TOVFontListView::ItemsChanged() {
         // Marks follow the files, not the rows: a re-sort or a new filter keeps them.
         for (int i = 0; i < count; ++i)
             FFonts[i]->SetSelected(false);
+        // Each marked file's first row, from one pass over the rows: looking every mark up
+        // in the whole list took seconds when thousands of rows were marked and re-sorted.
+        QHash<QString, int> firstRow;
+        if (!FSelection.isEmpty()) {
+            firstRow.reserve(count);
+            for (int i = count - 1; i >= 0; --i)
+                firstRow.insert(OVFileNameKey(FFonts[i]->FileName()), i);
+        }
         for (qsizetype i = 0; i < FSelection.size();) {
-            const int row = FFonts.IndexOfFileName(FSelection[i].FileName);
+            const int row = firstRow.value(OVFileNameKey(FSelection[i].FileName), -1);
             if (row < 0) {
                 FSelection.removeAt(i);
                 continue;

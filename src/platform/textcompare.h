@@ -11,5 +11,8 @@ QCollatorSortKey OVSortKey(const QString &Text);
 // Whether two paths name the same file name text. Linux file systems tell letter case
 // apart, so paths compare exactly here.
 bool OVSameFileName(const QString &A, const QString &B);
+// The text two paths share exactly when OVSameFileName holds them the same: a key for
+// looking file names up in a hash.
+QString OVFileNameKey(const QString &Path);
 // Rebuilds the collator after the locale variables changed (tests).
 void OVRefreshCollator();

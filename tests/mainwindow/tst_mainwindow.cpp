@@ -821,7 +821,7 @@ private slots:
         QVERIFY(Watcher.IsWatching());
         connect(&Watcher, &TOVSignalWatcher::Received, Main.get(), &TfMain::SessionEnding);
         QSignalSpy Closed(Main.get(), &TfMain::MainClosed);
-        OFSetting->LastTextIndex = 1; // only a save at close writes it
+        Main->ChooseSample(1); // the sample shown last: only a save at close writes it
         std::raise(SIGTERM);
         QTRY_COMPARE(Closed.count(), 1);
         QVERIFY(!Main->isVisible());

@@ -46,6 +46,10 @@ bool OVSameFileName(const QString &A, const QString &B) {
     return A == B;
 }
 
+QString OVFileNameKey(const QString &Path) {
+    return Path;
+}
+
 void OVRefreshCollator() {
     QMutexLocker lock(&Lock());
     Slot().reset();
