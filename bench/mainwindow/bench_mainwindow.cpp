@@ -281,6 +281,8 @@ int main(int argc, char **argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication App(argc, argv);
     gProgram = Root + QStringLiteral("/program");
+    // The window in its skin, as it runs.
+    QFile::link(QStringLiteral(OV_PROGRAM_DIR "/skin"), gProgram + QStringLiteral("/skin"));
     gGenerated = Root + QStringLiteral("/gen");
 
     for (int i = 0; i < 5000; ++i) {
