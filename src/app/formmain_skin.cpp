@@ -297,8 +297,6 @@ void TfMain::ApplySkin() {
         if (Thumb && Thumb->HasPicture())
             Bar->SetImageThumb(Thumb->Picture(1.0));
     }
-
-    LayoutListBar();
 }
 
 TOVListBarGeometry TfMain::ListBarGeometry() const {

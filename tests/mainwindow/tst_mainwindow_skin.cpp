@@ -284,7 +284,8 @@ private slots:
     }
 
     // Each bar shows the left end of its picture at its left edge and the right end at its
-    // right edge, at any width the window takes.
+    // right edge, at any width the window takes. The picture is one of 30 columns, each of
+    // its own colour (the default skin's bars look alike along their length).
     void barsTiled_data() {
         QTest::addColumn<int>("Width");
         QTest::newRow("narrowest") << 0;
@@ -294,7 +295,24 @@ private slots:
 
     void barsTiled() {
         QFETCH(int, Width);
-        auto Main = OpenWindow(FProgram);
+        QByteArray Skin = "<skin><elements>";
+        for (const auto &[Name, Height] :
+             {std::pair{X::Toolbar, 74}, {X::ListBar, 26}, {X::StatusBar, 26}, {X::MainMenu, 22}})
+            Skin += QStringLiteral("<element name=\"%1\"><img src=\"columns.png\" load=\"true\"/>"
+                                   "<style height=\"%2\"/></element>")
+                        .arg(Name)
+                        .arg(Height)
+                        .toUtf8();
+        Skin += "</elements></skin>";
+        const QString Program = ProgramWith(QStringLiteral("tiles-%1").arg(Width), Skin);
+        QImage Columns(30, 74, QImage::Format_RGB32);
+        for (int C = 0; C < Columns.width(); ++C)
+            for (int Y = 0; Y < Columns.height(); ++Y)
+                Columns.setPixel(C, Y, qRgb(40 + 7 * C, 230 - 5 * C, 3 * Y));
+        QVERIFY(Columns.save(QFileInfo(OVSkinFile(Program)).dir().filePath(u"columns.png"_qs)));
+        TOVSkin Tiles;
+        QVERIFY(Tiles.LoadSkin(OVSkinFile(Program)).isEmpty());
+        auto Main = OpenWindow(Program);
         QVERIFY(Main);
         Main->resize(std::max(Width, Main->minimumWidth()), 737);
         QTRY_COMPARE(Main->pToolbar->width(), Main->width());
@@ -310,9 +328,9 @@ private slots:
             {Main->pBottom, X::StatusBar, 3, 0},
             {Main->tbMainMenu, X::MainMenu, 22, Main->tbDonation->geometry().right() + 1}};
         for (const TBar &Bar : Bars) {
-            const QImage Picture = FSkin.FindElement(Bar.Element)->Image;
+            const QImage Picture = Tiles.FindElement(Bar.Element)->Image;
             QVERIFY(!Picture.isNull());
-            QCOMPARE(Bar.Bar->height(), FSkin.FindElement(Bar.Element)->Height);
+            QCOMPARE(Bar.Bar->height(), Tiles.FindElement(Bar.Element)->Height);
             const QImage Shot = Bar.Bar->grab().toImage();
             const int W = Shot.width(), P = Picture.width();
             const QRect Top(0, 0, P, Bar.FreeRows);
@@ -403,7 +421,7 @@ private slots:
         });
         auto Main = OpenWindow(Program);
         QVERIFY(Main);
-        QVERIFY(Answer.Answered());
+        QTRY_VERIFY(Answer.Answered());
         QVERIFY2(Message.contains(OVSkinFile(Program)), qPrintable(Message));
         QVERIFY2(Message.contains(Told), qPrintable(Message));
         // The tool bar keeps its plain colour; the preview list its own marks.
@@ -484,8 +502,12 @@ private slots:
             auto *Control = Main->findChild<QWidget *>(Target);
             QVERIFY(Control && Control->isEnabled());
             QTest::mouseClick(Control, Qt::LeftButton);
-            if (Clicks == 2)
+            if (Clicks == 2) {
+                // The second click of a double click, as the desktop sends it.
+                QTest::mousePress(Control, Qt::LeftButton);
                 QTest::mouseDClick(Control, Qt::LeftButton);
+                QTest::mouseRelease(Control, Qt::LeftButton);
+            }
         }
         QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
         QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));
