@@ -54,7 +54,8 @@ void CopyTree(const QString &From, const QString &To) {
     }
 }
 
-// Answers the next modal window of type T once it is up (see tst_mainwindow.cpp).
+// Answers the next modal window or pop-up menu of type T once it is up (see
+// tst_mainwindow.cpp).
 template <class T> class TWindowAnswer {
 public:
     explicit TWindowAnswer(std::function<void(T &)> Answer, int TimeoutMs = 20000)
@@ -62,7 +63,10 @@ public:
         FClock.start();
         FTimer.setInterval(10);
         QObject::connect(&FTimer, &QTimer::timeout, [this, TimeoutMs] {
-            if (auto *Window = qobject_cast<T *>(QApplication::activeModalWidget())) {
+            auto *Window = qobject_cast<T *>(QApplication::activeModalWidget());
+            if (!Window)
+                Window = qobject_cast<T *>(QApplication::activePopupWidget());
+            if (Window) {
                 FTimer.stop();
                 FAnswered = true;
                 FAnswer(*Window);
@@ -512,6 +516,22 @@ private slots:
         QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
         QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));
         QCOMPARE(Catcher.Urls, QList<QUrl>{Opened});
+    }
+
+    // The e-mail command names the address in the language chosen, after a change too.
+    void emailCaptionFollowsTheLanguage() {
+        auto Main = OpenWindow(FProgram);
+        QVERIFY(Main);
+        QAction *Korean = nullptr;
+        for (QAction *Item : Main->miLanguage->actions())
+            if (Item->data().toString() == QStringLiteral("한글"))
+                Korean = Item;
+        QVERIFY(Korean);
+        const TWindowAnswer<QMessageBox> Told([](QMessageBox &Box) { Box.accept(); });
+        Korean->trigger();
+        QVERIFY(Told.Answered());
+        QCOMPARE(Main->acEmail->text(),
+                 QStringLiteral("contact@orvelfont.org(으)로 메일 보내기(&E)"));
     }
 };
 
