@@ -222,9 +222,6 @@ public:
     // A control whose element is missing or unsound keeps its built-in look.
     void LoadSkin();
     void ApplySkin();
-    const TOVSkin &Skin() const { return *FSkin; }
-    // The faults LoadSkin found (none for a sound skin).
-    const TOVSkinProblems &SkinProblems() const { return FSkinProblems; }
     // A tag button of the list bar takes the skin's font and colours ("tagbtn",
     // "tagbtn_on"), before it is measured.
     void SkinTagButton(TOVTagButton *Button) const;

@@ -44,7 +44,7 @@ bool IsSet(int Value) {
     return Value != TOVSkinElement::NotSet;
 }
 
-void SetColor(QWidget *Widget, QPalette::ColorRole Role, const QColor &Color) {
+void SetPaletteColor(QWidget *Widget, QPalette::ColorRole Role, const QColor &Color) {
     if (!Color.isValid())
         return;
     QPalette Pal = Widget->palette();
@@ -154,7 +154,7 @@ void TfMain::ApplySkin() {
         if (IsSet(E->Height))
             Bar->setFixedHeight(E->Height);
         // The labels on the bar take it from the bar.
-        SetColor(Bar, QPalette::WindowText, E->Color);
+        SetPaletteColor(Bar, QPalette::WindowText, E->Color);
     }
     if (const TOVSkinElement *E = S.FindElement(X::MainMenu)) {
         delete FMenuBarSkin;
@@ -213,8 +213,8 @@ void TfMain::ApplySkin() {
     if (const TOVSkinElement *E = S.FindElement(X::SearchInput)) {
         if (E->Color.isValid() || E->BackgroundColor.isValid())
             eSearch->setStyleSheet(QString()); // the palette's colours count
-        SetColor(eSearch, QPalette::Text, E->Color);
-        SetColor(eSearch, QPalette::Base, E->BackgroundColor);
+        SetPaletteColor(eSearch, QPalette::Text, E->Color);
+        SetPaletteColor(eSearch, QPalette::Base, E->BackgroundColor);
         if (const int Height = ListBarGeometry().InputFontHeight; Height > 0)
             eSearch->setFont(OVFontForHeight(eSearch->font(), Height));
     }
@@ -240,8 +240,8 @@ void TfMain::ApplySkin() {
         if (E->BorderColor.isValid())
             pSampleText->setStyleSheet(
                 QStringLiteral("#pSampleText { background: %1; }").arg(E->BorderColor.name()));
-        SetColor(mSampleText, QPalette::Text, E->Color);
-        SetColor(mSampleText, QPalette::Base, E->BackgroundColor);
+        SetPaletteColor(mSampleText, QPalette::Text, E->Color);
+        SetPaletteColor(mSampleText, QPalette::Base, E->BackgroundColor);
     }
     SkinButton(*btnSamples, S.FindElement(X::SampleTextButton), Ratio);
 
