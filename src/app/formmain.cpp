@@ -218,12 +218,7 @@ void TfMain::FirstShow() {
         if (i < S.Samples.size())
             SampleItems[i]->setText(S.Samples[i].section(u'\n', 0, 0));
     }
-    for (int i = 0; i < FavDestItems.size(); ++i) {
-        const int Entry = i % 6;
-        FavDestItems[i]->setVisible(Entry < S.FavDests.size());
-        if (Entry < S.FavDests.size())
-            FavDestItems[i]->setText(S.FavDests[Entry]);
-    }
+    ShowRecentDestinations();
     miHideWhenMinimized->setChecked(S.HideWhenMinimized == 1);
     // 7. The library item shown last.
     RestoreLastShowing();

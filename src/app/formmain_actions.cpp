@@ -18,6 +18,7 @@
 #include <QFileDialog>
 #include <QHoverEvent>
 #include <QMenu>
+#include <QShortcut>
 #include <QStyle>
 #include <QSystemTrayIcon>
 #include <QTimer>
@@ -75,7 +76,8 @@ void TfMain::CreateActions() {
         {&TfMain::acExploreFolder,
          "acExploreFolder",
          "Open &Folder",
-         {Ctrl(Qt::Key_Return), CtrlAlt(Qt::Key_E)}},
+         {Ctrl(Qt::Key_Return), CtrlAlt(Qt::Key_E)},
+         &TfMain::acExploreFontFolderExecute},
         {&TfMain::acProperties, "acProperties", "P&roperties", {Alt(Qt::Key_Return)}},
         {&TfMain::acPrint, "acPrint", "&Print...", {Ctrl(Qt::Key_P)}},
         {&TfMain::acExportAsImage, "acExportAsImage", "Export a&s Image...", {Ctrl(Qt::Key_S)}},
@@ -88,10 +90,22 @@ void TfMain::CreateActions() {
         {&TfMain::acDeselectAll, "acDeselectAll", "Deselect All(&U)", {Ctrl(Qt::Key_U)}},
         {&TfMain::acCopyFontName, "acCopyFontName", "Copy Font &Name", {}},
         {&TfMain::acCopyFileName, "acCopyFileName", "Copy Fil&e Name", {}},
-        {&TfMain::acCopyToFolder, "acCopyToFolder", "&Browse...", {CtrlAlt(Qt::Key_C)}},
-        {&TfMain::acMoveToFolder, "acMoveToFolder", "&Browse...", {CtrlAlt(Qt::Key_M)}},
+        {&TfMain::acCopyToFolder,
+         "acCopyToFolder",
+         "&Browse...",
+         {CtrlAlt(Qt::Key_C)},
+         &TfMain::acCopyToSelectExecute},
+        {&TfMain::acMoveToFolder,
+         "acMoveToFolder",
+         "&Browse...",
+         {CtrlAlt(Qt::Key_M)},
+         &TfMain::acMoveToSelectExecute},
         // Delete as well, but that key belongs to the list (the edit boxes keep their own).
-        {&TfMain::acDelete, "acDelete", "&Delete Font File", {CtrlAlt(Qt::Key_D)}},
+        {&TfMain::acDelete,
+         "acDelete",
+         "&Delete Font File",
+         {CtrlAlt(Qt::Key_D)},
+         &TfMain::acDeleteExecute},
         {&TfMain::acFind, "acFind", "&Find", {Ctrl(Qt::Key_F)}},
         {&TfMain::acFindNext, "acFindNext", "Find &Next", {K(Qt::Key_F3)}},
         {&TfMain::acPrevSelected, "acPrevSelected", "&Previous Selected\tAlt+Up", {}},
@@ -124,9 +138,14 @@ void TfMain::CreateActions() {
         {&TfMain::acExploreSysFolder,
          "acExploreSysFolder",
          "Open &System Font Folder",
-         {CtrlAlt(Qt::Key_S)}},
+         {CtrlAlt(Qt::Key_S)},
+         &TfMain::acExploreSysFolderExecute},
         {&TfMain::acWindowsCharMap, "acWindowsCharMap", "Windows &Charmap", {CtrlAlt(Qt::Key_A)}},
-        {&TfMain::acFindDuplicate, "acFindDuplicate", "Find &Duplicates", {Ctrl(Qt::Key_D)}},
+        {&TfMain::acFindDuplicate,
+         "acFindDuplicate",
+         "Find &Duplicates",
+         {Ctrl(Qt::Key_D)},
+         &TfMain::acFindDuplicateExecute},
         {&TfMain::acRenameFile,
          "acRenameFile",
          "&Rename Font Files",
@@ -209,15 +228,17 @@ void ReleaseTitleWhenMenuCloses(QToolButton *Title) {
 } // namespace
 
 void TfMain::CreateMenus() {
-    // Recent destinations: six hidden items before "Browse...", in each of four menus.
-    auto FavDests = [this](QMenu *Menu, const char *Prefix, QAction *Browse) {
+    // Recent destinations: six hidden items before "Browse...", in each of four menus;
+    // item k copies or moves to entry k.
+    auto FavDests = [this](QMenu *Menu, const char *Prefix, QAction *Browse,
+                           void (TfMain::*Click)(int)) {
         for (int i = 0; i < 6; ++i) {
             QAction *Item = NewItem(
                 Menu,
                 QStringLiteral("%1%2").arg(QLatin1String(Prefix)).arg(i + 1).toLatin1().constData(),
                 QString());
             Item->setVisible(false);
-            Item->setEnabled(false); // copying and moving are not built yet
+            connect(Item, &QAction::triggered, this, [this, Click, i] { (this->*Click)(i); });
             Menu->addAction(Item);
             FavDestItems << Item;
         }
@@ -250,9 +271,9 @@ void TfMain::CreateMenus() {
     pmEdit->addActions({acCopyFontName, acCopyFileName});
     pmEdit->addSeparator();
     miCopyTo = NewMenu(pmEdit, "miCopyTo", QStringLiteral("Cop&y To"));
-    FavDests(miCopyTo, "miCopyToDest", acCopyToFolder);
+    FavDests(miCopyTo, "miCopyToDest", acCopyToFolder, &TfMain::miCopyToDestClick);
     miMoveTo = NewMenu(pmEdit, "miMoveTo", QStringLiteral("&Move to"));
-    FavDests(miMoveTo, "miMoveToDest", acMoveToFolder);
+    FavDests(miMoveTo, "miMoveToDest", acMoveToFolder, &TfMain::miMoveToDestClick);
     pmEdit->addMenu(miCopyTo);
     pmEdit->addMenu(miMoveTo);
     pmEdit->addAction(acDelete);
@@ -332,15 +353,23 @@ void TfMain::CreateMenus() {
     pmFontList->addAction(acEditTags);
     pmiCopyTo = NewMenu(pmFontList, "pmiCopyTo", QStringLiteral("Copy &To"));
     auto *PopupCopyBrowse = NewItem(pmiCopyTo, "pmiCopyToFolder", QStringLiteral("&Browse..."));
-    PopupCopyBrowse->setEnabled(false);
-    FavDests(pmiCopyTo, "pmiCopyToDest", PopupCopyBrowse);
+    connect(PopupCopyBrowse, &QAction::triggered, this, &TfMain::acCopyToSelectExecute);
+    FavDests(pmiCopyTo, "pmiCopyToDest", PopupCopyBrowse, &TfMain::miCopyToDestClick);
     pmiMoveTo = NewMenu(pmFontList, "pmiMoveTo", QStringLiteral("&Move To"));
     auto *PopupMoveBrowse = NewItem(pmiMoveTo, "pmiMoveToFolder", QStringLiteral("&Browse..."));
-    PopupMoveBrowse->setEnabled(false);
-    FavDests(pmiMoveTo, "pmiMoveToDest", PopupMoveBrowse);
+    connect(PopupMoveBrowse, &QAction::triggered, this, &TfMain::acMoveToSelectExecute);
+    FavDests(pmiMoveTo, "pmiMoveToDest", PopupMoveBrowse, &TfMain::miMoveToDestClick);
     pmFontList->addMenu(pmiCopyTo);
     pmFontList->addMenu(pmiMoveTo);
     pmFontList->addAction(acDelete);
+    connect(pmFontList, &QMenu::aboutToShow, this, &TfMain::FontListMenuShowing);
+    connect(pmFontList, &QMenu::aboutToHide, this, &TfMain::FontListMenuHidden);
+    // The list's own Delete key deletes too (Shift+Delete for good); the edit boxes keep
+    // theirs.
+    for (const QKeySequence &Key :
+         {QKeySequence(Qt::Key_Delete), QKeySequence(Qt::SHIFT | Qt::Key_Delete)})
+        connect(new QShortcut(Key, FontListView, nullptr, nullptr, Qt::WidgetShortcut),
+                &QShortcut::activated, acDelete, &QAction::trigger);
     pmFontList->addSeparator();
     pmiAddToSet = NewMenu(pmFontList, "pmiAddToSet", QStringLiteral("&Add to Set"));
     pmiAddToSet->addSeparator();
