@@ -101,7 +101,8 @@ public:
     // Files deleted outside the list's own commands (the duplicate finder) leave the
     // master list, the preview list, the tags and the sets.
     void DropDeletedFiles(const QStringList &Files);
-    // Fonts or their tags changed: the tag bar's list is built again.
+    // Fonts or their tags changed: the rows show their tags again, and the tag bar's
+    // list is to be built again from MasterFonts here.
     void FontTagsChanged();
     void miCopyToDestClick(int Entry);
     void miMoveToDestClick(int Entry);
