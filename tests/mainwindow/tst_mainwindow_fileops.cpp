@@ -14,8 +14,9 @@
 #include "fontview/ovfontlistview.h"
 #include "ops/formdelwarning.h"
 #include "ops/formfindduplicate.h"
-#include "ops/modalanswer.h"
+#include "support/modalanswer.h"
 #include "support/sandbox.h"
+#include "support/testdir.h"
 #include "ui/langkeys.h"
 #include "ui/langmanager.h"
 #include "ui/message.h"
@@ -38,18 +39,6 @@
 #include <memory>
 
 namespace {
-
-void CopyTree(const QString &From, const QString &To) {
-    QDir().mkpath(To);
-    for (const QFileInfo &Entry :
-         QDir(From).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
-        const QString Target = QDir(To).filePath(Entry.fileName());
-        if (Entry.isDir())
-            CopyTree(Entry.filePath(), Target);
-        else
-            QFile::copy(Entry.filePath(), Target);
-    }
-}
 
 // The file manager's side of Open Folder, on the private session bus.
 class TFileManager : public QObject {
