@@ -322,7 +322,10 @@ private slots:
         Main->Library->AddSet(QStringLiteral("Picked"));
         Main->Library->AddFontToSet(QStringLiteral("Picked"), Free, QStringLiteral("DejaVu Sans"));
         QVERIFY(ShowGroup(*Main, {Source, FBox->Fonts}));
-        QCOMPARE(MasterFiles(*Main), (QStringList{FInstalled, Free}));
+        // The two lie in folders of random names: compared as sorted lists.
+        QStringList Both{FInstalled, Free};
+        Both.sort();
+        QCOMPARE(MasterFiles(*Main), Both);
         Mark(*Main, FInstalled);
         Mark(*Main, Free);
 
