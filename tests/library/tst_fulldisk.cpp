@@ -8,6 +8,7 @@
 #include "fontlib/common.h"
 #include "fontlib/textfile.h"
 #include "library/testchild.h"
+#include "support/expectthrow.h"
 #include "support/testdir.h"
 #include "support/tmpfs.h"
 
@@ -74,14 +75,9 @@ void TestFullDisk::failedSavesKeepOldFiles() {
     Settings.Samples.prepend(QStringLiteral("a new sample"));
     Library.AddGroup(QStringLiteral("New group"));
 
-    try {
-        Settings.Save();
-        QFAIL("the settings save reported success on a full disk");
-    } catch (const EOVFileError &E) {
-        QCOMPARE(E.FileName, Settings.FileName);
-        QVERIFY2(E.Message.contains(QLatin1String("No space left on device")),
-                 qPrintable(E.Message));
-    }
+    OV_CATCH(E, EOVFileError, Settings.Save());
+    QCOMPARE(E->FileName, Settings.FileName);
+    QVERIFY2(E->Message.contains(QLatin1String("No space left on device")), qPrintable(E->Message));
     QVERIFY(!Library.Save());
     QVERIFY2(Library.LastError().contains(Library.GetFileName()), qPrintable(Library.LastError()));
     QVERIFY2(Library.LastError().contains(QLatin1String("No space left on device")),
