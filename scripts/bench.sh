@@ -7,6 +7,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup-deps.sh
 BUILD_DIR="${BUILD_DIR:-build}"
+# A window a bench shows may start the update check; it asks nobody but this machine.
+export OV_UPDATE_URL="${OV_UPDATE_URL:-http://127.0.0.1:9/update/orvelfont.update}"
 
 # CMake's file API tells which executables the bench targets make and where they land,
 # so a new bench folder needs no change here.

@@ -218,12 +218,7 @@ void TfMain::FirstShow() {
     FontListView->SetText(mSampleText->toPlainText());
     // 6. History and recent destinations; the tray choice.
     ShowSampleItems();
-    for (int i = 0; i < FavDestItems.size(); ++i) {
-        const int Entry = i % 6;
-        FavDestItems[i]->setVisible(Entry < S.FavDests.size());
-        if (Entry < S.FavDests.size())
-            OVSetMenuDestination(FavDestItems[i], S.FavDests[Entry]);
-    }
+    ShowRecentDestinations();
     miHideWhenMinimized->setChecked(S.HideWhenMinimized == 1);
     // 7. The library item shown last.
     RestoreLastShowing();

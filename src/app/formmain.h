@@ -53,6 +53,7 @@ struct TOVGlyphdropResult;
 struct TOVJobItem;
 struct TOVSelectedFont;
 enum class TOVJobVerb : quint8;
+enum class TOVFileOpCode : quint8;
 
 class TfMain : public QWidget {
     Q_OBJECT
@@ -250,6 +251,33 @@ private:
     int FSampleWidth = DesignedSampleWidth;
 
 public:
+    // --- Copy, move and delete; folders; duplicates (formmain_fileops.cpp) -------------
+    // Copies or moves the working selection (SelectedFiles) into Destination, or deletes
+    // it; an empty Destination for a copy or move (a cancelled folder choice) does nothing.
+    // The library's sets, the tags, the shown list and the recent destinations follow
+    // what was really done.
+    void ProcessFontFiles(TOVFileOpCode Operation, const QString &Destination);
+    // The recent-destination items of the four copy-to and move-to menus, from FavDests.
+    void ShowRecentDestinations();
+    // Files deleted outside the list's own commands (the duplicate finder) leave the
+    // master list, the preview list, the tags and the sets.
+    void DropDeletedFiles(const QStringList &Files);
+    // Fonts or their tags changed: the rows show their tags again, and the tag bar's
+    // list is built again from MasterFonts.
+    void FontTagsChanged();
+    void miCopyToDestClick(int Entry);
+    void miMoveToDestClick(int Entry);
+    void acCopyToSelectExecute();
+    void acMoveToSelectExecute();
+    void acDeleteExecute();
+    void acExploreFontFolderExecute();
+    void acExploreSysFolderExecute();
+    void acFindDuplicateExecute();
+    // The font list's menu: Move To and Delete are not offered while the installed fonts
+    // are shown (they are never moved or deleted); Delete comes back once it closes.
+    void FontListMenuShowing();
+    void FontListMenuHidden();
+
     // --- The working selection ------------------------------------------------------------
     // Fills SelectedFiles and returns their number: nothing without a current row; else
     // the marked fonts in marking order; else the current font. Every command on fonts

@@ -18,6 +18,7 @@
 #include <QFileDialog>
 #include <QHoverEvent>
 #include <QMenu>
+#include <QShortcut>
 #include <QStyle>
 #include <QSystemTrayIcon>
 #include <QTimer>
@@ -87,7 +88,8 @@ void TfMain::CreateActions() {
         {&TfMain::acExploreFolder,
          "acExploreFolder",
          "Open &Folder",
-         {Ctrl(Qt::Key_Return), CtrlAlt(Qt::Key_E)}},
+         {Ctrl(Qt::Key_Return), CtrlAlt(Qt::Key_E)},
+         &TfMain::acExploreFontFolderExecute},
         {&TfMain::acProperties,
          "acProperties",
          "P&roperties",
@@ -124,10 +126,22 @@ void TfMain::CreateActions() {
          "Copy Fil&e Name",
          {},
          &TfMain::acCopyFileNameExecute},
-        {&TfMain::acCopyToFolder, "acCopyToFolder", "&Browse...", {CtrlAlt(Qt::Key_C)}},
-        {&TfMain::acMoveToFolder, "acMoveToFolder", "&Browse...", {CtrlAlt(Qt::Key_M)}},
+        {&TfMain::acCopyToFolder,
+         "acCopyToFolder",
+         "&Browse...",
+         {CtrlAlt(Qt::Key_C)},
+         &TfMain::acCopyToSelectExecute},
+        {&TfMain::acMoveToFolder,
+         "acMoveToFolder",
+         "&Browse...",
+         {CtrlAlt(Qt::Key_M)},
+         &TfMain::acMoveToSelectExecute},
         // Delete as well, but that key belongs to the list (the edit boxes keep their own).
-        {&TfMain::acDelete, "acDelete", "&Delete Font File", {CtrlAlt(Qt::Key_D)}},
+        {&TfMain::acDelete,
+         "acDelete",
+         "&Delete Font File",
+         {CtrlAlt(Qt::Key_D)},
+         &TfMain::acDeleteExecute},
         {&TfMain::acFind, "acFind", "&Find", {Ctrl(Qt::Key_F)}, &TfMain::acFindExecute},
         {&TfMain::acFindNext,
          "acFindNext",
@@ -227,13 +241,18 @@ void TfMain::CreateActions() {
         {&TfMain::acExploreSysFolder,
          "acExploreSysFolder",
          "Open &System Font Folder",
-         {CtrlAlt(Qt::Key_S)}},
+         {CtrlAlt(Qt::Key_S)},
+         &TfMain::acExploreSysFolderExecute},
         {&TfMain::acWindowsCharMap,
          "acWindowsCharMap",
          "Windows &Charmap",
          {CtrlAlt(Qt::Key_A)},
          &TfMain::acWindowsCharMapExecute},
-        {&TfMain::acFindDuplicate, "acFindDuplicate", "Find &Duplicates", {Ctrl(Qt::Key_D)}},
+        {&TfMain::acFindDuplicate,
+         "acFindDuplicate",
+         "Find &Duplicates",
+         {Ctrl(Qt::Key_D)},
+         &TfMain::acFindDuplicateExecute},
         {&TfMain::acRenameFile,
          "acRenameFile",
          "&Rename Font Files",
@@ -346,15 +365,17 @@ void ReleaseTitleWhenMenuCloses(QToolButton *Title) {
 } // namespace
 
 void TfMain::CreateMenus() {
-    // Recent destinations: six hidden items before "Browse...", in each of four menus.
-    auto FavDests = [this](QMenu *Menu, const char *Prefix, QAction *Browse) {
+    // Recent destinations: six hidden items before "Browse...", in each of four menus;
+    // item k copies or moves to entry k.
+    auto FavDests = [this](QMenu *Menu, const char *Prefix, QAction *Browse,
+                           void (TfMain::*Click)(int)) {
         for (int i = 0; i < 6; ++i) {
             QAction *Item = NewItem(
                 Menu,
                 QStringLiteral("%1%2").arg(QLatin1String(Prefix)).arg(i + 1).toLatin1().constData(),
                 QString());
             Item->setVisible(false);
-            Item->setEnabled(false); // copying and moving are not built yet
+            connect(Item, &QAction::triggered, this, [this, Click, i] { (this->*Click)(i); });
             Menu->addAction(Item);
             FavDestItems << Item;
         }
@@ -387,9 +408,9 @@ void TfMain::CreateMenus() {
     pmEdit->addActions({acCopyFontName, acCopyFileName});
     pmEdit->addSeparator();
     miCopyTo = NewMenu(pmEdit, "miCopyTo", QStringLiteral("Cop&y To"));
-    FavDests(miCopyTo, "miCopyToDest", acCopyToFolder);
+    FavDests(miCopyTo, "miCopyToDest", acCopyToFolder, &TfMain::miCopyToDestClick);
     miMoveTo = NewMenu(pmEdit, "miMoveTo", QStringLiteral("&Move to"));
-    FavDests(miMoveTo, "miMoveToDest", acMoveToFolder);
+    FavDests(miMoveTo, "miMoveToDest", acMoveToFolder, &TfMain::miMoveToDestClick);
     pmEdit->addMenu(miCopyTo);
     pmEdit->addMenu(miMoveTo);
     pmEdit->addAction(acDelete);
@@ -468,15 +489,23 @@ void TfMain::CreateMenus() {
     pmFontList->addAction(acEditTags);
     pmiCopyTo = NewMenu(pmFontList, "pmiCopyTo", QStringLiteral("Copy &To"));
     auto *PopupCopyBrowse = NewItem(pmiCopyTo, "pmiCopyToFolder", QStringLiteral("&Browse..."));
-    PopupCopyBrowse->setEnabled(false);
-    FavDests(pmiCopyTo, "pmiCopyToDest", PopupCopyBrowse);
+    connect(PopupCopyBrowse, &QAction::triggered, this, &TfMain::acCopyToSelectExecute);
+    FavDests(pmiCopyTo, "pmiCopyToDest", PopupCopyBrowse, &TfMain::miCopyToDestClick);
     pmiMoveTo = NewMenu(pmFontList, "pmiMoveTo", QStringLiteral("&Move To"));
     auto *PopupMoveBrowse = NewItem(pmiMoveTo, "pmiMoveToFolder", QStringLiteral("&Browse..."));
-    PopupMoveBrowse->setEnabled(false);
-    FavDests(pmiMoveTo, "pmiMoveToDest", PopupMoveBrowse);
+    connect(PopupMoveBrowse, &QAction::triggered, this, &TfMain::acMoveToSelectExecute);
+    FavDests(pmiMoveTo, "pmiMoveToDest", PopupMoveBrowse, &TfMain::miMoveToDestClick);
     pmFontList->addMenu(pmiCopyTo);
     pmFontList->addMenu(pmiMoveTo);
     pmFontList->addAction(acDelete);
+    connect(pmFontList, &QMenu::aboutToShow, this, &TfMain::FontListMenuShowing);
+    connect(pmFontList, &QMenu::aboutToHide, this, &TfMain::FontListMenuHidden);
+    // The list's own Delete key deletes too (Shift+Delete for good); the edit boxes keep
+    // theirs.
+    for (const QKeySequence &Key :
+         {QKeySequence(Qt::Key_Delete), QKeySequence(Qt::SHIFT | Qt::Key_Delete)})
+        connect(new QShortcut(Key, FontListView, nullptr, nullptr, Qt::WidgetShortcut),
+                &QShortcut::activated, acDelete, &QAction::trigger);
     pmFontList->addSeparator();
     // The set items come before the separator when the submenu opens.
     pmiAddToSet = NewMenu(pmFontList, "pmiAddToSet", QStringLiteral("&Add to Set"));

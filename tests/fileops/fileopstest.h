@@ -6,15 +6,12 @@
 #include "ops/fileoperation.h"
 #include "ops/fontfixtures.h"
 #include "platform/fonttable.h"
+#include "support/tmpfs.h"
 #include "ui/langmanager.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-
-#include <cerrno>
-#include <cstring>
-#include <sys/mount.h>
 
 // A fixed time every fixture file is given, so a kept time is told from a new one.
 inline const QDateTime FixtureTime = QDateTime::fromSecsSinceEpoch(1300000000);
@@ -83,29 +80,4 @@ public:
 
 private:
     TOVFileReply Next() { return Replies.isEmpty() ? TOVFileReply{} : Replies.takeFirst(); }
-};
-
-// A tmpfs over Folder while it lives: only inside a private mount namespace (the test
-// runs in a child started through "unshare -m"), so nothing outside sees it.
-class TTmpfs {
-public:
-    TTmpfs(const QString &Folder, const QByteArray &Options)
-        : FFolder(QFile::encodeName(Folder)) {
-        FMounted = ::mount("tmpfs", FFolder.constData(), "tmpfs", MS_NOSUID | MS_NODEV,
-                           Options.constData()) == 0;
-        FError = FMounted ? 0 : errno;
-    }
-    ~TTmpfs() {
-        if (FMounted)
-            ::umount2(FFolder.constData(), MNT_DETACH);
-    }
-    TTmpfs(const TTmpfs &) = delete;
-    TTmpfs &operator=(const TTmpfs &) = delete;
-    bool Mounted() const { return FMounted; }
-    QString Error() const { return QString::fromLocal8Bit(std::strerror(FError)); }
-
-private:
-    QByteArray FFolder;
-    bool FMounted = false;
-    int FError = 0;
 };

@@ -8,7 +8,7 @@
 #include "ops/duplicatesearch.h"
 #include "ops/formdelwarning.h"
 #include "ops/formfindduplicate.h"
-#include "ops/modalanswer.h"
+#include "support/modalanswer.h"
 #include "support/sandbox.h"
 #include "ui/langkeys.h"
 #include "ui/ovlabel.h"

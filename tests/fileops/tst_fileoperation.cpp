@@ -9,7 +9,7 @@
 #include "library/testchild.h"
 #include "ops/formfileprogress.h"
 #include "ops/formfilequestion.h"
-#include "ops/modalanswer.h"
+#include "support/modalanswer.h"
 #include "ui/langkeys.h"
 
 #include <QCheckBox>

@@ -8,8 +8,8 @@
 #include "fileopstest.h"
 #include "fontlib/ovfontlist.h"
 #include "library/testchild.h"
-#include "ops/modalanswer.h"
 #include "ops/processfontfiles.h"
+#include "support/modalanswer.h"
 #include "ui/langkeys.h"
 
 #include <QAction>

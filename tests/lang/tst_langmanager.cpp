@@ -3,6 +3,7 @@
 
 #include "fontlib/textfile.h"
 #include "platform/oslocale.h"
+#include "support/expectthrow.h"
 #include "support/hostilefile.h"
 #include "support/testdir.h"
 #include "ui/langkeys.h"
@@ -268,13 +269,9 @@ void TestLangManager::unreadableFileRaises() {
         QVERIFY(OVPlaceHostileFile(*replacement, path));
     else
         QVERIFY(QFile::remove(path));
-    try {
-        lang.LoadLanguage("gone");
-        QFAIL("LoadLanguage read a file that cannot be a language");
-    } catch (const EOVFileError &E) {
-        QCOMPARE(E.FileName, path);
-        QVERIFY2(E.Message.contains(message), qPrintable(E.Message));
-    }
+    OV_CATCH(E, EOVFileError, lang.LoadLanguage("gone"));
+    QCOMPARE(E->FileName, path);
+    QVERIFY2(E->Message.contains(message), qPrintable(E->Message));
     QVERIFY(lang.StringTable.isEmpty());
     QVERIFY(lang.FormTable.isEmpty());
 }

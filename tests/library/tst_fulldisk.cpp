@@ -8,15 +8,13 @@
 #include "fontlib/common.h"
 #include "fontlib/textfile.h"
 #include "library/testchild.h"
+#include "support/expectthrow.h"
 #include "support/testdir.h"
+#include "support/tmpfs.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTest>
-
-#include <cerrno>
-#include <cstring>
-#include <sys/mount.h>
 
 namespace {
 
@@ -24,31 +22,6 @@ QByteArray ReadAll(const QString &Path) {
     QFile F(Path);
     return F.open(QIODevice::ReadOnly) ? F.readAll() : QByteArray();
 }
-
-// A tmpfs mounted over a folder for as long as it lives (inside the test's own mount
-// namespace, so nothing outside sees it).
-class TSmallDisk {
-public:
-    explicit TSmallDisk(const QString &Folder)
-        : FFolder(QFile::encodeName(Folder)) {
-        FMounted = ::mount("tmpfs", FFolder.constData(), "tmpfs", MS_NOSUID | MS_NODEV,
-                           "size=64k,mode=0755") == 0;
-        FError = FMounted ? 0 : errno;
-    }
-    ~TSmallDisk() {
-        if (FMounted)
-            ::umount2(FFolder.constData(), MNT_DETACH);
-    }
-    TSmallDisk(const TSmallDisk &) = delete;
-    TSmallDisk &operator=(const TSmallDisk &) = delete;
-    bool Mounted() const { return FMounted; }
-    QString Error() const { return QString::fromLocal8Bit(std::strerror(FError)); }
-
-private:
-    QByteArray FFolder;
-    bool FMounted = false;
-    int FError = 0;
-};
 
 // Writes a file that takes every byte still free.
 bool FillUp(const QString &Path) {
@@ -77,7 +50,7 @@ void TestFullDisk::failedSavesKeepOldFiles() {
     }
     TTestDir Dir;
     const QString Data = Dir.MakeDir(QStringLiteral("data"));
-    TSmallDisk Disk(Data);
+    TTmpfs Disk(Data, "size=64k,mode=0755");
     if (!Disk.Mounted())
         QSKIP(qPrintable(QStringLiteral("cannot mount a tmpfs: %1").arg(Disk.Error())));
 
@@ -102,14 +75,9 @@ void TestFullDisk::failedSavesKeepOldFiles() {
     Settings.Samples.prepend(QStringLiteral("a new sample"));
     Library.AddGroup(QStringLiteral("New group"));
 
-    try {
-        Settings.Save();
-        QFAIL("the settings save reported success on a full disk");
-    } catch (const EOVFileError &E) {
-        QCOMPARE(E.FileName, Settings.FileName);
-        QVERIFY2(E.Message.contains(QLatin1String("No space left on device")),
-                 qPrintable(E.Message));
-    }
+    OV_CATCH(E, EOVFileError, Settings.Save());
+    QCOMPARE(E->FileName, Settings.FileName);
+    QVERIFY2(E->Message.contains(QLatin1String("No space left on device")), qPrintable(E->Message));
     QVERIFY(!Library.Save());
     QVERIFY2(Library.LastError().contains(Library.GetFileName()), qPrintable(Library.LastError()));
     QVERIFY2(Library.LastError().contains(QLatin1String("No space left on device")),

@@ -7,6 +7,7 @@
 #include "fontlib/textfile.h"
 #include "library/testchild.h"
 #include "platform/drives.h"
+#include "support/expectthrow.h"
 #include "support/hostilefile.h"
 #include "support/testdir.h"
 #include "ui/langkeys.h"
@@ -217,15 +218,11 @@ void TestLibrary::malformedFileRaisesAndStaysUntouched() {
                            "    <group name=\"x\">\n  </groups>\n</library>\n";
     const QString Path = Dir.Write(OVLibraryXml::FileName, Bad);
     TOVOrvelFontLibrary Library;
-    try {
-        Library.Load(Path);
-        QFAIL("Load accepted a file that is not well-formed");
-    } catch (const EOVLibraryError &E) {
-        QCOMPARE(E.FileName, Path);
-        QCOMPARE(E.Line, 5);
-        QVERIFY(QString::fromStdString(E.what()).contains(Path));
-        QVERIFY(QString::fromStdString(E.what()).contains(QStringLiteral("line 5")));
-    }
+    OV_CATCH(E, EOVLibraryError, Library.Load(Path));
+    QCOMPARE(E->FileName, Path);
+    QCOMPARE(E->Line, 5);
+    QVERIFY(QString::fromStdString(E->what()).contains(Path));
+    QVERIFY(QString::fromStdString(E->what()).contains(QStringLiteral("line 5")));
     // Whatever the caller does next, the user's file is not replaced.
     QVERIFY(!Library.Save());
     QCOMPARE(Library.AddGroup(QStringLiteral("y")), -1);

@@ -15,6 +15,7 @@
 #include "platform/instancechannel.h"
 #include "platform/signalwatcher.h"
 #include "platform/textcompare.h"
+#include "support/modalanswer.h"
 #include "support/sfntwriter.h"
 #include "support/testdir.h"
 #include "tools/formcharmap.h"
@@ -54,51 +55,6 @@
 namespace {
 
 // Copies a folder tree (the program's language files) into the test's program folder.
-void CopyTree(const QString &From, const QString &To) {
-    QDir().mkpath(To);
-    const QDir Source(From);
-    for (const QFileInfo &Entry :
-         Source.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
-        const QString Target = QDir(To).filePath(Entry.fileName());
-        if (Entry.isDir())
-            CopyTree(Entry.filePath(), Target);
-        else
-            QFile::copy(Entry.filePath(), Target);
-    }
-}
-
-// Answers the next modal window or pop-up menu of type T from the event loop, looking
-// again until it is up: one that comes up late is still answered, so the test never waits
-// in it; after TimeoutMs it stops looking and Answered() stays false, which the test then
-// reports.
-template <class T> class TWindowAnswer {
-public:
-    explicit TWindowAnswer(std::function<void(T &)> Answer, int TimeoutMs = 20000)
-        : FAnswer(std::move(Answer)) {
-        FClock.start();
-        FTimer.setInterval(10);
-        QObject::connect(&FTimer, &QTimer::timeout, [this, TimeoutMs] {
-            auto *Window = qobject_cast<T *>(QApplication::activeModalWidget());
-            if (!Window)
-                Window = qobject_cast<T *>(QApplication::activePopupWidget());
-            if (Window) {
-                FTimer.stop();
-                FAnswered = true;
-                FAnswer(*Window);
-            } else if (FClock.elapsed() > TimeoutMs) {
-                FTimer.stop();
-            }
-        });
-        FTimer.start();
-    }
-    bool Answered() const { return FAnswered; }
-
-private:
-    std::function<void(T &)> FAnswer;
-    QTimer FTimer;
-    QElapsedTimer FClock;
-    bool FAnswered = false;
-};
 
 // The object names of a menu's visible items, a submenu by its menu's name.
 QStringList VisibleItems(const QMenu &Menu) {

@@ -12,8 +12,10 @@
 #include "app/settings/setting.h"
 #include "fontview/ovfontlistview.h"
 #include "ops/formgettext.h"
+#include "support/modalanswer.h"
 #include "support/sandbox.h"
 #include "support/sfntwriter.h"
+#include "support/testdir.h"
 #include "ui/langkeys.h"
 #include "ui/langmanager.h"
 #include "ui/message.h"
@@ -43,49 +45,6 @@
 #include <memory>
 
 namespace {
-
-void CopyTree(const QString &From, const QString &To) {
-    QDir().mkpath(To);
-    for (const QFileInfo &Entry :
-         QDir(From).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
-        const QString Target = QDir(To).filePath(Entry.fileName());
-        if (Entry.isDir())
-            CopyTree(Entry.filePath(), Target);
-        else
-            QFile::copy(Entry.filePath(), Target);
-    }
-}
-
-// Answers the next modal window or pop-up menu of type T once it is up (see
-// tst_mainwindow.cpp); Answered() stays false when none came.
-template <class T> class TWindowAnswer {
-public:
-    explicit TWindowAnswer(std::function<void(T &)> Answer, int TimeoutMs = 20000)
-        : FAnswer(std::move(Answer)) {
-        FClock.start();
-        FTimer.setInterval(10);
-        QObject::connect(&FTimer, &QTimer::timeout, [this, TimeoutMs] {
-            auto *Window = qobject_cast<T *>(QApplication::activeModalWidget());
-            if (!Window)
-                Window = qobject_cast<T *>(QApplication::activePopupWidget());
-            if (Window) {
-                FTimer.stop();
-                FAnswered = true;
-                FAnswer(*Window);
-            } else if (FClock.elapsed() > TimeoutMs) {
-                FTimer.stop();
-            }
-        });
-        FTimer.start();
-    }
-    bool Answered() const { return FAnswered; }
-
-private:
-    std::function<void(T &)> FAnswer;
-    QTimer FTimer;
-    QElapsedTimer FClock;
-    bool FAnswered = false;
-};
 
 // Leaving the sample box for another control (the offscreen platform moves no focus
 // between windows, so the move is told directly).

@@ -16,7 +16,9 @@
 #include "ops/forminstall.h"
 #include "ops/formrename.h"
 #include "ops/formuninstall.h"
+#include "support/modalanswer.h"
 #include "support/sandbox.h"
+#include "support/testdir.h"
 #include "ui/langmanager.h"
 #include "ui/message.h"
 
@@ -42,18 +44,6 @@
 
 namespace {
 
-void CopyTree(const QString &From, const QString &To) {
-    QDir().mkpath(To);
-    for (const QFileInfo &Entry :
-         QDir(From).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
-        const QString Target = QDir(To).filePath(Entry.fileName());
-        if (Entry.isDir())
-            CopyTree(Entry.filePath(), Target);
-        else
-            QFile::copy(Entry.filePath(), Target);
-    }
-}
-
 void EmptyFolder(const QString &Folder) {
     for (const QFileInfo &Entry : QDir(Folder).entryInfoList(
              QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden)) {
@@ -70,35 +60,6 @@ QStringList Entries(const QString &Folder) {
     Names.sort();
     return Names;
 }
-
-// Answers the next modal window of type T from the event loop, looking again until it is
-// up, so one that comes late is still answered; it stops looking when it goes out of
-// scope or after TimeoutMs, and Answered() then tells whether it was.
-template <class T> class TWindowAnswer {
-public:
-    explicit TWindowAnswer(std::function<void(T &)> Answer, int TimeoutMs = 20000)
-        : FAnswer(std::move(Answer)) {
-        FClock.start();
-        FTimer.setInterval(10);
-        QObject::connect(&FTimer, &QTimer::timeout, [this, TimeoutMs] {
-            if (auto *Window = qobject_cast<T *>(QApplication::activeModalWidget())) {
-                FTimer.stop();
-                FAnswered = true;
-                FAnswer(*Window);
-            } else if (FClock.elapsed() > TimeoutMs) {
-                FTimer.stop();
-            }
-        });
-        FTimer.start();
-    }
-    bool Answered() const { return FAnswered; }
-
-private:
-    std::function<void(T &)> FAnswer;
-    QTimer FTimer;
-    QElapsedTimer FClock;
-    bool FAnswered = false;
-};
 
 // The Installed item of the pane.
 TOVTreePanelItem *InstalledItem(TfMain &Main) {

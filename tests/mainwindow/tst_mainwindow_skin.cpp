@@ -11,8 +11,10 @@
 #include "app/library/ovtreepanel.h"
 #include "app/tags/ovtags.h"
 #include "fontview/ovfontlistview.h"
+#include "support/modalanswer.h"
 #include "support/sandbox.h"
 #include "support/sfntwriter.h"
+#include "support/testdir.h"
 #include "ui/formabout.h"
 #include "ui/ovpaintpanel.h"
 #include "ui/ovpngbutton.h"
@@ -22,7 +24,6 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
@@ -30,7 +31,6 @@
 #include <QPainter>
 #include <QSet>
 #include <QSignalSpy>
-#include <QTimer>
 #include <QToolButton>
 #include <QUrl>
 #include <QtTest>
@@ -41,49 +41,6 @@
 namespace X = OVSkinXml;
 
 namespace {
-
-void CopyTree(const QString &From, const QString &To) {
-    QDir().mkpath(To);
-    for (const QFileInfo &Entry :
-         QDir(From).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
-        const QString Target = QDir(To).filePath(Entry.fileName());
-        if (Entry.isDir())
-            CopyTree(Entry.filePath(), Target);
-        else
-            QFile::copy(Entry.filePath(), Target);
-    }
-}
-
-// Answers the next modal window or pop-up menu of type T once it is up (see
-// tst_mainwindow.cpp).
-template <class T> class TWindowAnswer {
-public:
-    explicit TWindowAnswer(std::function<void(T &)> Answer, int TimeoutMs = 20000)
-        : FAnswer(std::move(Answer)) {
-        FClock.start();
-        FTimer.setInterval(10);
-        QObject::connect(&FTimer, &QTimer::timeout, [this, TimeoutMs] {
-            auto *Window = qobject_cast<T *>(QApplication::activeModalWidget());
-            if (!Window)
-                Window = qobject_cast<T *>(QApplication::activePopupWidget());
-            if (Window) {
-                FTimer.stop();
-                FAnswered = true;
-                FAnswer(*Window);
-            } else if (FClock.elapsed() > TimeoutMs) {
-                FTimer.stop();
-            }
-        });
-        FTimer.start();
-    }
-    bool Answered() const { return FAnswered; }
-
-private:
-    std::function<void(T &)> FAnswer;
-    QTimer FTimer;
-    QElapsedTimer FClock;
-    bool FAnswered = false;
-};
 
 // Whether Shot shows Picture with its top-left corner at At: every fully opaque pixel of
 // the picture is there in its own colour (edges blended into the background are not

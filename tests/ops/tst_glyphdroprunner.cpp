@@ -10,6 +10,7 @@
 #include "ops/installjobs.h"
 #include "ops/installlog.h"
 #include "platform/sharedmemory.h"
+#include "support/sandbox.h"
 
 #include <QApplication>
 #include <QDir>
@@ -26,56 +27,28 @@ namespace {
 
 const QString DejaVu = QStringLiteral("/usr/share/fonts/truetype/dejavu");
 
-// The user of this test process: its folders, two fonts folders, and a program folder
-// with glyphdrop and a pkexec stand-in that serves the second folder.
-class TSandbox {
+// The user of this test process (the shared sandbox) with a second fonts folder, a
+// backup folder, and a program folder with glyphdrop and a pkexec stand-in that serves
+// the second fonts folder.
+class TRunnerBox : public TSandbox {
 public:
-    TSandbox() {
-        Fonts = FDir.MakeDir("data/fonts");
-        SystemFonts = FDir.MakeDir("sysdata/fonts");
-        Sources = FDir.MakeDir("src");
-        Backup = FDir.MakeDir("backup");
-        Program = FDir.MakeDir("program");
-        FDir.MakeDir("home");
-        FDir.MakeDir("config");
-        QFile::setPermissions(FDir.MakeDir("runtime"), QFileDevice::ReadOwner |
-                                                           QFileDevice::WriteOwner |
-                                                           QFileDevice::ExeOwner);
-        const QString conf =
-            QStringLiteral("<?xml version=\"1.0\"?>\n"
-                           "<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n"
-                           "<fontconfig><dir>%1</dir><dir>%2</dir>"
-                           "<cachedir>%3</cachedir></fontconfig>\n")
-                .arg(Fonts, SystemFonts, FDir.MakeDir("cache/fontconfig"));
-        FontsConf = FDir.Write("fonts.conf", conf.toUtf8());
+    TRunnerBox() {
+        SystemFonts = MakeDir("sysdata/fonts");
+        Backup = MakeDir("backup");
+        Program = MakeDir("program");
+        WriteFontsConf({Fonts, SystemFonts}, {});
         QFile::link(QStringLiteral(OV_PROGRAM_DIR "/glyphdrop"), Program + "/glyphdrop");
         Elevator = Script("program/elevate",
-                          "export XDG_DATA_HOME='" + FDir.Path("sysdata") + "'\nexec \"$@\"");
-    }
-
-    void Apply() const {
-        qputenv("HOME", QFile::encodeName(FDir.Path("home")));
-        qputenv("XDG_DATA_HOME", QFile::encodeName(FDir.Path("data")));
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(FDir.Path("config")));
-        qputenv("XDG_CACHE_HOME", QFile::encodeName(FDir.Path("cache")));
-        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(FDir.Path("runtime")));
-        qputenv("FONTCONFIG_FILE", QFile::encodeName(FontsConf));
-        qunsetenv("FONTCONFIG_PATH");
-        qunsetenv("FONTCONFIG_SYSROOT");
+                          "export XDG_DATA_HOME='" + Path("sysdata") + "'\nexec \"$@\"");
     }
 
     // An executable shell script.
     QString Script(const QString &Relative, const QString &Body) const {
-        const QString path = FDir.Write(Relative, ("#!/bin/sh\n" + Body + "\n").toUtf8());
+        const QString path = Write(Relative, ("#!/bin/sh\n" + Body + "\n").toUtf8());
         QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                         QFileDevice::ExeOwner);
         return path;
     }
-    QString MakeDir(const QString &Relative) const { return FDir.MakeDir(Relative); }
-    QString Copy(const QString &Source, const QString &Relative) const {
-        return FDir.Copy(Source, Relative);
-    }
-    QString Path(const QString &Relative) const { return FDir.Path(Relative); }
 
     // Empties the folders a test changes.
     void Reset() const {
@@ -87,20 +60,10 @@ public:
         }
     }
 
-    QStringList FcList() const {
-        QProcess fc;
-        fc.start("fc-list", {"--format", "%{file}\\n"});
-        fc.waitForFinished(60000);
-        return QString::fromLocal8Bit(fc.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
-    }
-
-    QString Fonts, SystemFonts, Sources, Backup, Program, Elevator, FontsConf;
-
-private:
-    TTestDir FDir;
+    QString SystemFonts, Backup, Program, Elevator;
 };
 
-TSandbox *gBox = nullptr;
+TRunnerBox *gBox = nullptr;
 
 QStringList Entries(const QString &Folder) {
     return QDir(Folder).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot,
@@ -346,7 +309,7 @@ void TestGlyphdropRunner::quitWaitsForGlyphdrop() {
 
 int main(int argc, char *argv[]) {
     // glyphdrop inherits this process's sandbox; it is in place before anything reads it.
-    TSandbox box;
+    TRunnerBox box;
     box.Apply();
     gBox = &box;
     QApplication app(argc, argv);
@@ -354,4 +317,5 @@ int main(int argc, char *argv[]) {
     return QTest::qExec(&test, argc, argv);
 }
 
+#include "support/sandbox.h"
 #include "tst_glyphdroprunner.moc"

@@ -3,11 +3,11 @@
 // placement, and the translated captions.
 
 #include "fontfixtures.h"
-#include "modalanswer.h"
 #include "ops/formgettext.h"
 #include "ops/forminstall.h"
 #include "ops/formrename.h"
 #include "ops/formuninstall.h"
+#include "support/modalanswer.h"
 #include "ui/langkeys.h"
 #include "ui/langmanager.h"
 

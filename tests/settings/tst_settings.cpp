@@ -5,6 +5,7 @@
 #include "app/settings/setting.h"
 #include "fontlib/textfile.h"
 #include "platform/oslocale.h"
+#include "support/expectthrow.h"
 #include "support/hostilefile.h"
 #include "support/testdir.h"
 
@@ -578,14 +579,10 @@ void TestSettings::writeFailureIsRaised() {
     QVERIFY(qMin(newSettings.size(), newSamples.size()) < 1500);
     {
         TFileSizeLimit full(limit);
-        try {
-            s.Save();
-            QFAIL("Save reported success although a write failed");
-        } catch (const EOVFileError &E) {
-            QCOMPARE(E.FileName, dir.Path(failed));
-            QVERIFY2(E.Message.contains("File too large"), qPrintable(E.Message));
-            QVERIFY(QString::fromStdString(E.what()).contains(dir.Path(failed)));
-        }
+        OV_CATCH(E, EOVFileError, s.Save());
+        QCOMPARE(E->FileName, dir.Path(failed));
+        QVERIFY2(E->Message.contains("File too large"), qPrintable(E->Message));
+        QVERIFY(QString::fromStdString(E->what()).contains(dir.Path(failed)));
     }
     // A file that failed keeps its old bytes, the other one is saved all the same, and no
     // half-written file is left beside them.
@@ -614,13 +611,9 @@ void TestSettings::unreadableFileRefused() {
     dir.Write("orvelfont.ini", Crlf(FirstRunLines()));
     QVERIFY(OVPlaceHostileFile(kind, dir.Path(file)));
     TOrvelFontSetting s;
-    try {
-        s.Load(dir.Path("orvelfont.ini"));
-        QFAIL("Load read a file that is no data file");
-    } catch (const EOVFileError &E) {
-        QCOMPARE(E.FileName, dir.Path(file));
-        QVERIFY2(E.Message.contains(OVHostileFileMessage(kind)), qPrintable(E.Message));
-    }
+    OV_CATCH(E, EOVFileError, s.Load(dir.Path("orvelfont.ini")));
+    QCOMPARE(E->FileName, dir.Path(file));
+    QVERIFY2(E->Message.contains(OVHostileFileMessage(kind)), qPrintable(E->Message));
 }
 
 QTEST_GUILESS_MAIN(TestSettings)

@@ -27,3 +27,15 @@ QString TTestDir::MakeDir(const QString &Relative) const {
     QDir().mkpath(path);
     return path;
 }
+
+void CopyTree(const QString &From, const QString &To) {
+    QDir().mkpath(To);
+    for (const QFileInfo &Entry :
+         QDir(From).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QString Target = QDir(To).filePath(Entry.fileName());
+        if (Entry.isDir())
+            CopyTree(Entry.filePath(), Target);
+        else
+            QFile::copy(Entry.filePath(), Target);
+    }
+}

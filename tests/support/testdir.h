@@ -20,3 +20,6 @@ public:
 private:
     QTemporaryDir FDir;
 };
+
+// Copies the folder From with everything below it to To (made as needed).
+void CopyTree(const QString &From, const QString &To);

@@ -4,7 +4,7 @@
 // select and copy, the grid drawing only the rows in view, and the grid saved in every
 // picture format offered.
 
-#include "ops/modalanswer.h"
+#include "support/modalanswer.h"
 #include "tools/chargrid.h"
 #include "tools/charmapdata.h"
 #include "tools/elidedlabel.h"

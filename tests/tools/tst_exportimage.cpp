@@ -3,7 +3,7 @@
 // inside their folder, every offered format written and read back, and a folder that
 // cannot be written.
 
-#include "ops/modalanswer.h"
+#include "support/modalanswer.h"
 #include "tools/formexportasimage.h"
 #include "tools/imagefile.h"
 #include "toolstest.h"

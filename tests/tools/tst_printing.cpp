@@ -3,7 +3,7 @@
 // printer (job "OrvelFont"), and the print verb's PDF of 25 fonts, read back with
 // poppler's pdfinfo and pdftotext.
 
-#include "ops/modalanswer.h"
+#include "support/modalanswer.h"
 #include "tools/formprint.h"
 #include "toolstest.h"
 

@@ -3,9 +3,9 @@
 // font of one group without the list, Type 1 styles, a collection member's own names,
 // and a font that can no longer be read.
 
-#include "ops/modalanswer.h"
 #include "platform/languagename.h"
 #include "platform/oslocale.h"
+#include "support/modalanswer.h"
 #include "support/sfntwriter.h"
 #include "tools/elidedlabel.h"
 #include "tools/formproperties.h"

@@ -1,5 +1,7 @@
 #include "platform/atomicfile.h"
 
+#include "platform/linux/posixio.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -25,24 +27,6 @@ QString FinalTarget(const QString &FileName) {
             return Target;
     }
     return FileName;
-}
-
-bool WriteAll(int Fd, const char *Data, qsizetype Size) {
-    while (Size > 0) {
-        const ssize_t n = ::write(Fd, Data, size_t(Size));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        if (n == 0) {
-            errno = EIO;
-            return false;
-        }
-        Data += n;
-        Size -= n;
-    }
-    return true;
 }
 
 // A new, empty file beside Target with a name nobody else uses; -1 with errno set.
@@ -92,7 +76,7 @@ TOVWriteResult OVWriteFileAtomically(const QString &FileName, QByteArrayView Byt
     if (HaveOld && S_ISREG(Old.st_mode) && ::fchmod(Fd, Old.st_mode & 07777) != 0)
         Error = errno;
     // Only what fsync confirms is on the disk: a full disk may show itself no earlier.
-    if (!Error && (!WriteAll(Fd, Bytes.data(), Bytes.size()) || ::fsync(Fd) != 0))
+    if (!Error && (!OVWriteAll(Fd, Bytes.data(), Bytes.size()) || ::fsync(Fd) != 0))
         Error = errno;
     if (::close(Fd) != 0 && !Error)
         Error = errno;

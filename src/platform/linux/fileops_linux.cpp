@@ -2,6 +2,7 @@
 
 #include "platform/caller.h"
 #include "platform/filerename.h"
+#include "platform/linux/posixio.h"
 #include "platform/safefolder.h"
 
 #include <QByteArray>
@@ -23,15 +24,6 @@ QByteArray Encoded(const QString &Path) {
     return QFile::encodeName(Path);
 }
 
-// Closes a descriptor on every way out.
-struct TFd {
-    int Fd = -1;
-    ~TFd() {
-        if (Fd >= 0)
-            close(Fd);
-    }
-};
-
 // The umask, read once: the system tells it only by setting it, so it is set back at
 // once, before this program makes any other file.
 mode_t ProcessUmask() {
@@ -44,20 +36,6 @@ mode_t ProcessUmask() {
 }
 
 constexpr qint64 Piece = 1 << 20; // bytes between two progress calls
-
-bool WriteAll(int Fd, const char *Data, qint64 Size) {
-    while (Size > 0) {
-        const ssize_t n = write(Fd, Data, size_t(Size));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        Data += n;
-        Size -= n;
-    }
-    return true;
-}
 
 // Copies In to Out from their current positions to the end of In. 0 or an errno code.
 int CopyData(int In, int Out, const TOVCopyProgress &Progress) {
@@ -93,7 +71,7 @@ int CopyData(int In, int Out, const TOVCopyProgress &Progress) {
                 continue;
             if (n < 0)
                 return errno;
-            if (n > 0 && !WriteAll(Out, buffer.get(), n))
+            if (n > 0 && !OVWriteAll(Out, buffer.get(), n))
                 return errno;
         }
         if (n == 0)
@@ -107,7 +85,7 @@ int CopyData(int In, int Out, const TOVCopyProgress &Progress) {
 int OVCopyToTemporary(const QString &Source, const QString &Folder, QString &Temporary,
                       const TOVCopyProgress &Progress) {
     Temporary.clear();
-    TFd in{open(Encoded(Source).constData(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC)};
+    TOVFdGuard in{open(Encoded(Source).constData(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC)};
     if (in.Fd < 0)
         return errno;
     struct stat st {};
@@ -121,7 +99,7 @@ int OVCopyToTemporary(const QString &Source, const QString &Folder, QString &Tem
     // A hidden name of the program's own, so a file manager or a font scan passing by
     // takes it for nothing of the user's.
     QByteArray name = Encoded(Folder) + "/.orvelfont-copy-XXXXXX";
-    TFd out{mkostemp(name.data(), O_CLOEXEC)};
+    TOVFdGuard out{mkostemp(name.data(), O_CLOEXEC)};
     if (out.Fd < 0)
         return errno;
     const struct timespec times[2] = {st.st_atim, st.st_mtim};

@@ -1,5 +1,7 @@
 #include "platform/safefolder.h"
 
+#include "platform/linux/posixio.h"
+
 #include "platform/caller.h"
 
 #include <QDateTime>
@@ -30,20 +32,6 @@ constexpr int ReadFlags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOE
 constexpr int NewFileFlags =
     O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
 
-// Closes a descriptor on every way out.
-struct TFdGuard {
-    int Fd = -1;
-    ~TFdGuard() {
-        if (Fd >= 0)
-            close(Fd);
-    }
-    int Release() {
-        const int fd = Fd;
-        Fd = -1;
-        return fd;
-    }
-};
-
 bool IsElevated(const TOVCaller *Caller) {
     return Caller && Caller->IsElevated();
 }
@@ -52,21 +40,6 @@ bool IsElevated(const TOVCaller *Caller) {
 bool SameRights(const TOVCaller *A, const TOVCaller *B) {
     if (IsElevated(A) || IsElevated(B))
         return IsElevated(A) && IsElevated(B) && A->Uid() == B->Uid();
-    return true;
-}
-
-bool WriteAll(int Fd, const char *Data, qint64 Size, qint64 Offset) {
-    while (Size > 0) {
-        const ssize_t n = pwrite(Fd, Data, size_t(qMin<qint64>(Size, 1 << 30)), off_t(Offset));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        Data += n;
-        Size -= n;
-        Offset += n;
-    }
     return true;
 }
 
@@ -83,7 +56,7 @@ bool CopyRange(int In, int Out, qint64 From, qint64 To) {
         }
         if (n == 0)
             break;
-        if (!WriteAll(Out, buffer, n, From))
+        if (!OVWriteAll(Out, buffer, n, From))
             return false;
         From += n;
     }
@@ -142,7 +115,7 @@ int CopyIntoFolder(int In, qint64 Size, int DirFd, const char *Name) {
 // Links allows, and making the missing folders Make asks for. 0 or an errno code.
 int WalkToFolder(const QString &Path, TOVLinks Links, TOVMake Make, int &Out) {
     const QStringList parts = Path.split(u'/', Qt::SkipEmptyParts);
-    TFdGuard at{open("/", FolderFlags)};
+    TOVFdGuard at{open("/", FolderFlags)};
     if (at.Fd < 0)
         return errno;
     for (qsizetype i = 0; i < parts.size(); ++i) {
@@ -390,7 +363,7 @@ TOVSafeFile TOVSafeFolder::OpenFile(const QString &Name) const {
         Fail(EPERM);
         return file;
     }
-    TFdGuard fd{openat(FFd, Encoded(Name).constData(), ReadFlags)};
+    TOVFdGuard fd{openat(FFd, Encoded(Name).constData(), ReadFlags)};
     if (fd.Fd < 0) {
         Fail(errno);
         return file;
@@ -441,13 +414,13 @@ bool TOVSafeFolder::ReplaceFile(const QString &Name, const QByteArray &Bytes) {
     for (int n = 0; n < 100; ++n) {
         const QByteArray temporary = '.' + target + '.' + QByteArray::number(getpid()) + '.' +
                                      QByteArray::number(n) + ".new";
-        TFdGuard out{openat(FFd, temporary.constData(), NewFileFlags, 0600)};
+        TOVFdGuard out{openat(FFd, temporary.constData(), NewFileFlags, 0600)};
         if (out.Fd < 0) {
             if (errno == EEXIST)
                 continue;
             return Fail(errno);
         }
-        const bool written = WriteAll(out.Fd, Bytes.constData(), Bytes.size(), 0) &&
+        const bool written = OVWriteAll(out.Fd, Bytes.constData(), Bytes.size(), 0) &&
                              fsync(out.Fd) == 0 && fchmod(out.Fd, 0644) == 0;
         int error = written ? 0 : errno;
         if (close(out.Release()) != 0 && !error)
@@ -552,7 +525,7 @@ bool TOVSafeFolder::OpenTrash(quint64 Device, const TOVCaller &Owner, TTrash &Tr
         TOVSafeFolder home;
         if (!home.Open(dataHome, links, TOVMake::mkAll, &Owner))
             return false;
-        TFdGuard trash{OpenFolderAt(home.FFd, "Trash", 0700)};
+        TOVFdGuard trash{OpenFolderAt(home.FFd, "Trash", 0700)};
         return trash.Fd >= 0 &&
                Trash.Adopt(trash.Fd, home.EntryPath(QStringLiteral("Trash")), Owner,
                            crossRights ? std::nullopt : std::optional(Device));
@@ -569,9 +542,9 @@ bool TOVSafeFolder::OpenTrash(quint64 Device, const TOVCaller &Owner, TTrash &Tr
     struct stat st {};
     if (fstatat(topDir.FFd, ".Trash", &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode) &&
         (st.st_mode & S_ISVTX)) {
-        TFdGuard shared{openat(topDir.FFd, ".Trash", FolderFlags | O_NOFOLLOW)};
+        TOVFdGuard shared{openat(topDir.FFd, ".Trash", FolderFlags | O_NOFOLLOW)};
         if (shared.Fd >= 0) {
-            TFdGuard own{OpenFolderAt(shared.Fd, uid.constData(), 0700)};
+            TOVFdGuard own{OpenFolderAt(shared.Fd, uid.constData(), 0700)};
             if (own.Fd >= 0 &&
                 Trash.Adopt(own.Fd, topDir.EntryPath(QStringLiteral(".Trash/") + uid), Owner,
                             Device)) {
@@ -581,7 +554,7 @@ bool TOVSafeFolder::OpenTrash(quint64 Device, const TOVCaller &Owner, TTrash &Tr
         }
     }
     const QByteArray name = ".Trash-" + uid;
-    TFdGuard own{OpenFolderAt(topDir.FFd, name.constData(), 0700)};
+    TOVFdGuard own{OpenFolderAt(topDir.FFd, name.constData(), 0700)};
     if (own.Fd < 0 || fstat(own.Fd, &st) != 0 || st.st_uid != Owner.Uid())
         return false;
     if (!Trash.Adopt(own.Fd, topDir.EntryPath(QString::fromLatin1(name)), Owner, Device))
@@ -621,13 +594,13 @@ bool TOVSafeFolder::MoveToTrash(const QString &Name, const TOVCaller &Owner) {
         {
             const TOVCallerRights rights(&Owner);
             const QByteArray infoFile = Encoded(infoName);
-            TFdGuard out{openat(trash.Info.FFd, infoFile.constData(), NewFileFlags, 0600)};
+            TOVFdGuard out{openat(trash.Info.FFd, infoFile.constData(), NewFileFlags, 0600)};
             if (out.Fd < 0) {
                 if (errno == EEXIST)
                     continue;
                 return Fail(errno);
             }
-            const bool written = WriteAll(out.Fd, info.constData(), info.size(), 0);
+            const bool written = OVWriteAll(out.Fd, info.constData(), info.size(), 0);
             if (close(out.Release()) != 0 || !written) {
                 unlinkat(trash.Info.FFd, infoFile.constData(), 0);
                 return Fail(EIO);
