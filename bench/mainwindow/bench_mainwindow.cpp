@@ -18,6 +18,7 @@
 #include "app/library/orvelfontdata.h"
 #include "app/library/ovtreepanel.h"
 #include "app/settings/setting.h"
+#include "common/folderbytes.h"
 #include "fontlib/common.h"
 #include "fontlib/ovfontlist.h"
 #include "fontview/ovfontlistview.h"
@@ -260,15 +261,8 @@ void BM_SkinFilesFloor(benchmark::State &State) {
     const QStringList Names = Folder.entryList(QDir::Files);
     QElapsedTimer Clock;
     Clock.start();
-    for (auto _ : State) {
-        qint64 Bytes = 0;
-        for (const QString &Name : Names) {
-            QFile File(Folder.filePath(Name));
-            if (File.open(QIODevice::ReadOnly))
-                Bytes += File.readAll().size();
-        }
-        benchmark::DoNotOptimize(Bytes);
-    }
+    for (auto _ : State)
+        benchmark::DoNotOptimize(OVReadFolderBytes(Folder, Names));
     gSkinFloorMs = Clock.nsecsElapsed() / 1e6 / double(State.iterations());
     State.counters["files"] = double(Names.size());
 }
