@@ -70,7 +70,7 @@ void ShowPicture(QLabel &Label, const QImage &Picture) {
     Label.setPixmap(QPixmap::fromImage(Picture));
 }
 
-// A click (or a double click) on a control runs a command, once per click.
+// A click on a control runs a command; a double click runs it once, not twice.
 class TClickCommand : public QObject {
 public:
     TClickCommand(QWidget *Control, std::function<void()> Command)
@@ -83,8 +83,7 @@ protected:
     bool eventFilter(QObject *Watched, QEvent *Event) override {
         if (Event->type() == QEvent::MouseButtonRelease &&
             static_cast<QMouseEvent *>(Event)->button() == Qt::LeftButton) {
-            // The press of a double click's second click opened nothing: its release
-            // would open the page a second time.
+            // The second click of a double click is no click of its own.
             if (!std::exchange(FDoubleClicked, false))
                 FCommand();
             return true;
@@ -124,16 +123,20 @@ void TfMain::ShowSkinProblems() {
 void TfMain::ApplySkin() {
     const TOVSkin &S = *FSkin;
     const qreal Ratio = devicePixelRatioF();
+    // The plain picture of an element, for the controls that lay themselves out by the
+    // pictures' pixels (the library pane, the preview list's rows, the scroll bars); null
+    // without one.
+    const auto PlainPicture = [&S](QLatin1StringView Name) {
+        const TOVSkinElement *E = S.FindElement(Name);
+        return E ? E->Picture(1.0) : QImage();
+    };
 
     // 1. The library pane's pictures: indices 0 to 3 whichever of them the skin has.
     if (std::any_of(X::LibraryIcons.begin(), X::LibraryIcons.end(),
                     [&](QLatin1StringView Name) { return S.FindElement(Name); })) {
         pLibrary->Images().Clear();
-        for (QLatin1StringView Name : X::LibraryIcons) {
-            const TOVSkinElement *E = S.FindElement(Name);
-            // The pane lays its rows out by the pictures' pixels: the plain ones.
-            pLibrary->Images().Add(E && E->HasPicture() ? E->Picture(1.0) : QImage());
-        }
+        for (QLatin1StringView Name : X::LibraryIcons)
+            pLibrary->Images().Add(PlainPicture(Name));
         pLibrary->update();
     }
 
@@ -220,10 +223,10 @@ void TfMain::ApplySkin() {
     }
     SkinButton(*btnMoreTags, S.FindElement(X::MoreTags), Ratio);
 
-    // 8. The preview list's row icons (drawn into the list's rows at their pixel size).
+    // 8. The preview list's row icons.
     for (size_t I = 0; I < X::ListIcons.size(); ++I)
-        if (const TOVSkinElement *E = S.FindElement(X::ListIcons[I]); E && E->HasPicture())
-            FontListView->SetIcon(TOVListIcon(I), E->Picture(1.0));
+        if (const QImage Icon = PlainPicture(X::ListIcons[I]); !Icon.isNull())
+            FontListView->SetIcon(TOVListIcon(I), Icon);
     FontListView->update();
 
     // 9-10. The sample box in its frame, and the history button right of it.
@@ -279,23 +282,21 @@ void TfMain::ApplySkin() {
                 Button->setIconSize(Picture.deviceIndependentSize().toSize());
             }
 
-    // 14. Both scroll bars, as wide as the track's picture (drawn at its pixel size).
-    const TOVSkinElement *Track = S.FindElement(X::ScrollBarBg);
-    const TOVSkinElement *Arrows = S.FindElement(X::ScrollBarButton);
-    const TOVSkinElement *Thumb = S.FindElement(X::ScrollBarThumb);
+    // 14. Both scroll bars, as wide as the track's picture.
+    const QImage Track = PlainPicture(X::ScrollBarBg);
+    const QImage Arrows = PlainPicture(X::ScrollBarButton);
+    const QImage Thumb = PlainPicture(X::ScrollBarThumb);
     for (TOVScrollBar *Bar : {pLibrary->ScrollBar(), FontListView->ScrollBar()}) {
         if (!Bar)
             continue;
-        if (Track && Track->HasPicture()) {
-            const QImage Picture = Track->Picture(1.0);
-            Bar->SetImageBackground(Picture);
-            if (!Picture.isNull())
-                Bar->resize(Picture.width(), Bar->height());
+        if (!Track.isNull()) {
+            Bar->SetImageBackground(Track);
+            Bar->resize(Track.width(), Bar->height());
         }
-        if (Arrows && Arrows->HasPicture())
-            Bar->SetImageButton(Arrows->Picture(1.0));
-        if (Thumb && Thumb->HasPicture())
-            Bar->SetImageThumb(Thumb->Picture(1.0));
+        if (!Arrows.isNull())
+            Bar->SetImageButton(Arrows);
+        if (!Thumb.isNull())
+            Bar->SetImageThumb(Thumb);
     }
 }
 
