@@ -8,7 +8,9 @@
 // listed, each from its action (or control) to the painted list: size, bold, colours
 // exchanged, sample text (goal 16 ms each) and sort order (goal 50 ms), with no row and
 // with every row marked. The heap per font counts the master record,
-// its copy in the preview list and the face-table entry.
+// its copy in the preview list and the face-table entry. And the skin: read and applied to
+// the window (goal 20 ms) against reading the skin folder's bytes alone, and a resize of
+// the window until its four bars are painted again (goal: one frame, 16 ms).
 
 #include "app/formmain.h"
 #include "app/formscanning.h"
@@ -16,6 +18,7 @@
 #include "app/library/orvelfontdata.h"
 #include "app/library/ovtreepanel.h"
 #include "app/settings/setting.h"
+#include "common/folderbytes.h"
 #include "fontlib/common.h"
 #include "fontlib/ovfontlist.h"
 #include "fontview/ovfontlistview.h"
@@ -250,6 +253,71 @@ void BM_DisplayCommand20000(benchmark::State &State) {
     Main->close();
 }
 
+// The I/O floor of the skin: the bytes of every file of its folder, read once.
+double gSkinFloorMs = 0;
+
+void BM_SkinFilesFloor(benchmark::State &State) {
+    const QDir Folder(gProgram + QStringLiteral("/skin/default"));
+    const QStringList Names = Folder.entryList(QDir::Files);
+    QElapsedTimer Clock;
+    Clock.start();
+    for (auto _ : State)
+        benchmark::DoNotOptimize(OVReadFolderBytes(Folder, Names));
+    gSkinFloorMs = Clock.nsecsElapsed() / 1e6 / double(State.iterations());
+    State.counters["files"] = double(Names.size());
+}
+
+// What the window's construction spends on the skin: skin.xml, every picture's header and
+// the bars' pictures read (at the screen's density), then every element applied to its
+// controls, which reads the pictures not held.
+void BM_SkinLoadAndApply(benchmark::State &State) {
+    auto Main = NewWindow(QString());
+    QElapsedTimer Clock;
+    Clock.start();
+    for (auto _ : State) {
+        Main->LoadSkin();
+        Main->ApplySkin();
+    }
+    const double Ms = Clock.nsecsElapsed() / 1e6 / double(State.iterations());
+    State.counters["ms"] = Ms;
+    State.counters["x_goal"] = Ms / 20.0;
+    State.counters["x_floor"] = gSkinFloorMs > 0 ? Ms / gSkinFloorMs : 0;
+    State.counters["ratio"] = Main->devicePixelRatioF();
+    Main->close();
+}
+
+// A resize of the window (one pixel wider, then back) until the menu bar, tool bar, list
+// bar and status bar are painted again, their controls laid out for the new width; with
+// range 1 the whole window, the preview list's rows of the installed fonts included.
+void BM_ResizeRepaint(benchmark::State &State) {
+    const bool Whole = State.range(0) == 1;
+    auto Main = NewWindow(QString());
+    Main->ShowLibraryItem();
+    Main->resize(1600, 900);
+    QCoreApplication::processEvents();
+    int Round = 0;
+    QElapsedTimer Clock;
+    Clock.start();
+    for (auto _ : State) {
+        Main->resize(1600 + (++Round % 2), 900);
+        QCoreApplication::processEvents(); // the resize reaches the bars and lays them out
+        if (Whole) {
+            Main->repaint();
+        } else {
+            for (QWidget *Bar :
+                 {Main->tbMainMenu, static_cast<QWidget *>(Main->pToolbar),
+                  static_cast<QWidget *>(Main->pListBar), static_cast<QWidget *>(Main->pBottom)})
+                Bar->repaint();
+        }
+    }
+    const double Ms = Clock.nsecsElapsed() / 1e6 / double(State.iterations());
+    State.SetLabel(Whole ? "whole window" : "the four bars");
+    State.counters["ms"] = Ms;
+    State.counters["x_frame"] = Ms / 16.0;
+    State.counters["width"] = Main->pToolbar->width();
+    Main->close();
+}
+
 } // namespace
 
 void BM_NotifyFontChange(benchmark::State &State) {
@@ -263,6 +331,9 @@ BENCHMARK(BM_ShowItem_Installed)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_NamesAlone_Generated5000)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ShowItem_Generated5000)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_CancelLatency)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_SkinFilesFloor)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+BENCHMARK(BM_SkinLoadAndApply)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+BENCHMARK(BM_ResizeRepaint)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 BENCHMARK(BM_DisplayCommand20000)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 
 int main(int argc, char **argv) {
@@ -281,6 +352,8 @@ int main(int argc, char **argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication App(argc, argv);
     gProgram = Root + QStringLiteral("/program");
+    // The window in its skin, as it runs.
+    QFile::link(QStringLiteral(OV_PROGRAM_DIR "/skin"), gProgram + QStringLiteral("/skin"));
     gGenerated = Root + QStringLiteral("/gen");
 
     for (int i = 0; i < 5000; ++i) {

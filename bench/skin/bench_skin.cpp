@@ -8,6 +8,7 @@
 // Printed after the table: load / floor, load + apply in ms against the 20 ms goal, and
 // the bars' tiling in ms against one frame.
 
+#include "common/folderbytes.h"
 #include "ui/ovskin.h"
 #include "ui/skinpaint.h"
 #include "ui/skinxml.h"
@@ -15,7 +16,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QDir>
-#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPainter>
 
@@ -33,15 +34,8 @@ QString SkinFile() {
 void BM_ReadFilesFloor(benchmark::State &State) {
     const QDir Folder = QFileInfo(SkinFile()).dir();
     const QStringList Names = Folder.entryList(QDir::Files);
-    for (auto _ : State) {
-        qint64 Bytes = 0;
-        for (const QString &Name : Names) {
-            QFile File(Folder.filePath(Name));
-            if (File.open(QIODevice::ReadOnly))
-                Bytes += File.readAll().size();
-        }
-        benchmark::DoNotOptimize(Bytes);
-    }
+    for (auto _ : State)
+        benchmark::DoNotOptimize(OVReadFolderBytes(Folder, Names));
 }
 BENCHMARK(BM_ReadFilesFloor)->Unit(benchmark::kMillisecond);
 

@@ -156,6 +156,8 @@ int main(int argc, char **argv) {
     gSandbox->Apply();
     QApplication App(argc, argv);
     gProgram = gSandbox->MakeDir(QStringLiteral("program"));
+    // The window in its skin, as it runs.
+    QFile::link(QStringLiteral(OV_PROGRAM_DIR "/skin"), gProgram + QStringLiteral("/skin"));
     gSandbox->MakeDir(QStringLiteral("program/userdata"));
     gFonts = gSandbox->MakeDir(QStringLiteral("fonts"));
 

@@ -71,6 +71,7 @@ TfMain::TfMain(const QString &ProgramFolderOverride, QWidget *Parent)
     CreateControls();
     ConstructObjects();
     DropDonationAccessKey();
+    ShowWebCaptions();
 }
 
 void TfMain::ConstructObjects() {
@@ -98,9 +99,9 @@ void TfMain::ConstructObjects() {
     } catch (const EOVFileError &E) {
         FTagsLoadError = E.Message + u": "_qs + E.FileName;
     }
-    // 6. The skin folder; the window keeps its plain designed colours until skins load.
-    SkinFolder = QDir(FLangFolder.isEmpty() ? OVDataFolder() : FLangFolder)
-                     .filePath(QStringLiteral("skin/default"));
+    // 6. The skin, beside the language files.
+    SkinFolder = QFileInfo(OVSkinFile(FLangFolder.isEmpty() ? OVDataFolder() : FLangFolder)).path();
+    LoadSkin();
     // 7. Language, then the window in it.
     FLang = std::make_unique<TOVLangManager>(OFSetting->Language, FLangFolder);
     OFLang = FLang.get();
@@ -115,12 +116,15 @@ void TfMain::ConstructObjects() {
             OFSetting->Language = Name;
             OVApplyLanguage(this, Name);
             DropDonationAccessKey();
+            ShowWebCaptions();
         });
     // 10. The library; on its first start the old version's lists come over.
     const QString LibraryPath = QDir(DataFolder).filePath(QStringLiteral("library.xml"));
     if (!Library->Load(LibraryPath))
         Library->ImportFromFolder(ProgramFolder);
-    // 11. (Skin.) 12. The pane from the library, groups folded or unfolded as left.
+    // 11. The skin on the controls, before the pane is filled with its pictures.
+    ApplySkin();
+    // 12. The pane from the library, groups folded or unfolded as left.
     OVBuildLibraryPane(*pLibrary, *Library, [](const QString &Folder) {
         return TOVLibraryFill::ListFolderFonts(Folder);
     });
@@ -223,6 +227,7 @@ void TfMain::FirstShow() {
         StartVersionCheck(true, S.Language);
     // 9.
     FontListView->setFocus();
+    ShowSkinProblems();
     if (!FTagsLoadError.isEmpty()) {
         const QString Error = std::exchange(FTagsLoadError, QString());
         QTimer::singleShot(0, this, [this, Error] {

@@ -10,6 +10,11 @@
 #include "app/fill/ovlibraryfill.h"
 #include "fontlib/ovfontlist.h"
 #include "fontview/ovfontlistview.h"
+#include "ui/ovpaintpanel.h"
+#include "ui/ovpngbutton.h"
+#include "ui/ovskin.h"
+#include "ui/skinlayout.h"
+#include "ui/skinpaint.h"
 
 #include <QPointer>
 #include <QString>
@@ -35,7 +40,9 @@ class QTimer;
 class QToolButton;
 class TfScanning;
 class TOVLabel;
+class TOVFocusPicture;
 class TOVLangManager;
+class TOVMenuBarSkin;
 class TOVOrvelFontLibrary;
 class TOVTagButton;
 class TOVTags;
@@ -210,6 +217,40 @@ public:
     void acPrintExecute();
     void acExportAsImageExecute();
 
+    // --- The skin and the web commands (formmain_skin.cpp) ------------------------------
+    // The skin is read once, before the language (its faults are told in the language once
+    // the window shows), for the screen's density, and applied once the library is read.
+    // A control whose element is missing or unsound keeps its built-in look.
+    void LoadSkin();
+    void ApplySkin();
+    // A tag button of the list bar takes the skin's font and colours ("tagbtn",
+    // "tagbtn_on"), before it is measured.
+    void SkinTagButton(TOVTagButton *Button) const;
+    // The web commands open the maker's pages and mail address in the desktop's handlers.
+    void acHelpExecute();
+    void acHomepageExecute();
+    void acEmailExecute();
+    void miDonateClick();
+    void acAboutExecute();
+    // The captions that carry an address, in the language shown (after every translation).
+    void ShowWebCaptions();
+
+private:
+    void CreateWebCommands();
+    // The skin's faults in one message, once the window is up.
+    void ShowSkinProblems();
+    // Where the list bar's search picture, search box and more-tags button go, in list-bar
+    // coordinates, for its width: the designed places changed by the skin.
+    TOVListBarGeometry ListBarGeometry() const;
+    std::unique_ptr<TOVSkin> FSkin;
+    TOVSkinProblems FSkinProblems;
+    TOVTagButtonLook FTagLook;
+    QPointer<TOVMenuBarSkin> FMenuBarSkin;
+    QPointer<TOVFocusPicture> FSearchPicture;
+    // The sample box's width before a narrow window takes from it.
+    int FSampleWidth = DesignedSampleWidth;
+
+public:
     // --- Copy, move and delete; folders; duplicates (formmain_fileops.cpp) -------------
     // Copies or moves the working selection (SelectedFiles) into Destination, or deletes
     // it; an empty Destination for a copy or move (a cancelled folder choice) does nothing.
@@ -276,7 +317,8 @@ private:
     void CreateLibraryCommands();
     void pmLibraryPopup();
     void PrepareLibraryAddMenu();
-    void btnLibraryAddClick();
+    // The "+" menu opens upward, its bottom edge on the top edge of the status bar.
+    void btnLibraryAddDropDown(QPoint &Position, Qt::Alignment &Alignment);
     void pmFontListPopup();
     void pmiAddToSetPopup();
     void acLibraryAddGroupExecute();
@@ -331,31 +373,31 @@ public:
     QWidget *tbMainMenu = nullptr;
     QToolButton *tbFont = nullptr, *tbEdit = nullptr, *tbView = nullptr, *tbTools = nullptr,
                 *tbHelp = nullptr, *tbDonation = nullptr;
-    QWidget *pToolbar = nullptr;
-    QToolButton *btnPrint = nullptr, *btnInstall = nullptr, *btnUninstall = nullptr,
-                *btnCharMap = nullptr, *btnProperties = nullptr, *btnTrash = nullptr;
+    TOVPaintPanel *pToolbar = nullptr;
+    TOVPngButton *btnPrint = nullptr, *btnInstall = nullptr, *btnUninstall = nullptr,
+                 *btnCharMap = nullptr, *btnProperties = nullptr, *btnTrash = nullptr;
     QFrame *pSampleText = nullptr;
     QPlainTextEdit *mSampleText = nullptr;
-    QToolButton *btnSamples = nullptr;
+    TOVPngButton *btnSamples = nullptr;
     QLabel *lColor = nullptr, *lSize = nullptr, *lStyles = nullptr;
     QToolButton *sFontColor = nullptr, *sBackColor = nullptr, *iDefColor = nullptr,
                 *iExcColor = nullptr;
     QComboBox *cbFontSize = nullptr;
-    QToolButton *btnBold = nullptr, *btnItalic = nullptr, *btnUnderline = nullptr,
-                *btnAntiAlias = nullptr;
+    TOVPngButton *btnBold = nullptr, *btnItalic = nullptr, *btnUnderline = nullptr,
+                 *btnAntiAlias = nullptr;
     QSplitter *Splitter1 = nullptr;
     QWidget *pLeftPane = nullptr;
     TOVTreePanel *pLibrary = nullptr;
     QWidget *pListFrame = nullptr;
-    QWidget *pListBar = nullptr;
+    TOVPaintPanel *pListBar = nullptr;
     TOVTagButton *tbSelected = nullptr, *tbAll = nullptr;
-    QToolButton *btnMoreTags = nullptr;
-    QFrame *iDivider = nullptr;
-    QFrame *iSearch = nullptr;
+    TOVPngButton *btnMoreTags = nullptr;
+    QLabel *iDivider = nullptr;
+    QLabel *iSearch = nullptr;
     QLineEdit *eSearch = nullptr;
     TOVFontListView *FontListView = nullptr;
-    QWidget *pBottom = nullptr;
-    QToolButton *btnLibraryAdd = nullptr;
+    TOVPaintPanel *pBottom = nullptr;
+    TOVPngButton *btnLibraryAdd = nullptr;
     QLabel *lLoadFailed = nullptr, *lSelInfo2 = nullptr, *lQuickSearch = nullptr,
            *lWebLink = nullptr;
     TOVLabel *lFontCount = nullptr;

@@ -264,10 +264,10 @@ void TfMain::CreateActions() {
          {CtrlAlt(Qt::Key_B)},
          &TfMain::acViewBackupFolderExecute},
         // Help
-        {&TfMain::acHelp, "acHelp", "&Help", {K(Qt::Key_F1)}},
-        {&TfMain::acHomepage, "acHomepage", "&Homepage", {}},
-        {&TfMain::acEmail, "acEmail", "&E-mail", {}},
-        {&TfMain::acAbout, "acAbout", "&About...", {}},
+        {&TfMain::acHelp, "acHelp", "&Help", {K(Qt::Key_F1)}, &TfMain::acHelpExecute},
+        {&TfMain::acHomepage, "acHomepage", "&Homepage", {}, &TfMain::acHomepageExecute},
+        {&TfMain::acEmail, "acEmail", "&E-mail", {}, &TfMain::acEmailExecute},
+        {&TfMain::acAbout, "acAbout", "&About...", {}, &TfMain::acAboutExecute},
         {&TfMain::acCheckUpdate,
          "acCheckUpdate",
          "Check &Update",
@@ -470,6 +470,7 @@ void TfMain::CreateMenus() {
     pmHelp->addActions({acHelp, acHomepage, acEmail});
     miDonate = NewItem(pmHelp, "miDonate", QStringLiteral("&Donation"));
     miDonate->setVisible(false);
+    connect(miDonate, &QAction::triggered, this, &TfMain::miDonateClick);
     pmHelp->addAction(miDonate);
     pmHelp->addAction(acAbout);
     pmHelp->addSeparator();
@@ -479,8 +480,7 @@ void TfMain::CreateMenus() {
     tbHelp->setMenu(pmHelp);
     for (QToolButton *Title : {tbFont, tbEdit, tbView, tbTools, tbHelp})
         ReleaseTitleWhenMenuCloses(Title);
-    // The donation page opens with the web commands, not built yet.
-    tbDonation->setEnabled(false);
+    connect(tbDonation, &QToolButton::clicked, this, &TfMain::miDonateClick);
 
     // The font list's menu.
     pmFontList = NewMenu(this, "pmFontList");
@@ -553,8 +553,7 @@ void TfMain::CreateMenus() {
         {acLibraryAddGroup, acLibraryAddSet, acLibraryAddFolder, acLibraryAddFonts});
 
     pmMoreTags = NewMenu(this, "pmMoreTags");
-    btnMoreTags->setMenu(pmMoreTags);
-    btnMoreTags->setPopupMode(QToolButton::InstantPopup);
+    btnMoreTags->SetDropDownMenu(pmMoreTags);
     CreateLibraryCommands();
 
     // Tray.

@@ -83,7 +83,12 @@ void TfMain::CreateDisplayCommands() {
     connect(mClearHistory, &QAction::triggered, this, &TfMain::ClearSampleHistory);
     connect(pmSamples, &QMenu::aboutToShow, this,
             [this] { mClearHistory->setEnabled(OFSetting->Samples.size() > KeptSamples); });
-    connect(btnSamples, &QToolButton::clicked, this, &TfMain::ShowSampleHistory);
+    // The button drops the history down as the keys do: at the frame's bottom-left corner.
+    btnSamples->SetDropDownMenu(pmSamples);
+    btnSamples->OnDropDown = [this](TOVPngButton *, QPoint &Position, Qt::Alignment &) {
+        pmSamples->setMinimumWidth(pSampleText->width());
+        Position = pSampleText->mapToGlobal(QPoint(0, pSampleText->height()));
+    };
     mSampleText->installEventFilter(this);
 
     connect(iDefColor, &QToolButton::clicked, this, [this] {

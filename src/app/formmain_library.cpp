@@ -91,7 +91,10 @@ void TfMain::CreateLibraryCommands() {
     connect(pmLibrary, &QMenu::aboutToHide, this,
             [this] { QTimer::singleShot(0, this, [this] { FFromPaneMenu = false; }); });
     connect(pmLibraryAdd, &QMenu::aboutToShow, this, &TfMain::PrepareLibraryAddMenu);
-    connect(btnLibraryAdd, &QToolButton::clicked, this, &TfMain::btnLibraryAddClick);
+    btnLibraryAdd->SetDropDownMenu(pmLibraryAdd);
+    btnLibraryAdd->OnDropDown = [this](TOVPngButton *, QPoint &Position, Qt::Alignment &Alignment) {
+        btnLibraryAddDropDown(Position, Alignment);
+    };
     connect(pmFontList, &QMenu::aboutToShow, this, &TfMain::pmFontListPopup);
     connect(pmiAddToSet, &QMenu::aboutToShow, this, &TfMain::pmiAddToSetPopup);
     connect(pmiAddSet, &QAction::triggered, this, &TfMain::pmiAddSetClick);
@@ -165,11 +168,12 @@ void TfMain::PrepareLibraryAddMenu() {
     SetCommandEnabled(acLibraryAddFonts, Kind == TOVItemKind::ikSet);
 }
 
-void TfMain::btnLibraryAddClick() {
-    // Upward: the menu's bottom edge on the top edge of the bar that holds the button.
+void TfMain::btnLibraryAddDropDown(QPoint &Position, Qt::Alignment &Alignment) {
+    // Upward: the menu's bottom edge on the top edge of the bar that holds the button. Its
+    // items are chosen first, so that the menu is measured as it opens.
     PrepareLibraryAddMenu();
-    const QPoint BarTop = pBottom->mapToGlobal(QPoint(btnLibraryAdd->x(), 0));
-    pmLibraryAdd->popup(BarTop - QPoint(0, pmLibraryAdd->sizeHint().height()));
+    Position = pBottom->mapToGlobal(QPoint(btnLibraryAdd->x(), 0));
+    Alignment = Qt::AlignBottom;
 }
 
 void TfMain::pmFontListPopup() {

@@ -140,6 +140,7 @@ void TfMain::LayoutTagBar() {
                 continue;
             }
             TOVTagButton *Button = NewBarButton(pListBar, Entry.Tag);
+            SkinTagButton(Button);
             const QMargins Room = Button->Margins();
             if (X + Room.left() + Button->width() + Room.right() > Limit) {
                 delete Button;

@@ -1,5 +1,6 @@
-// The controls of the main window and where they sit. Positions are the designed ones;
-// until skins load, the bars are painted in plain colours close to the designed look.
+// The controls of the main window and where they sit. Positions are the designed ones and
+// the looks built in: plain bars in colours close to the designed look, and pictures drawn
+// here for the buttons. The skin (formmain_skin.cpp) replaces what it gives.
 
 #include "app/formmain.h"
 
@@ -9,6 +10,10 @@
 #include "fontview/ovfontlistview.h"
 #include "ui/ovlabel.h"
 #include "ui/ovmenustyle.h"
+#include "ui/ovpaintpanel.h"
+#include "ui/ovpngbutton.h"
+#include "ui/skinlayout.h"
+#include "ui/skinpaint.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -23,6 +28,7 @@
 #include <QRegularExpressionValidator>
 #include <QSplitter>
 #include <QStyle>
+#include <QStyleOption>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -30,16 +36,27 @@
 
 namespace {
 
-// A panel with a flat background and its own children placed by hand.
-QWidget *NewBar(QWidget *Parent, const char *Name, int Height, const char *Background) {
-    auto *Bar = new QWidget(Parent);
+// A bar with its own children placed by hand, painted by the window: a flat background
+// until the skin tiles a picture over it.
+TOVPaintPanel *NewBar(QWidget *Parent, const char *Name, int Height, const char *Background) {
+    auto *Bar = new TOVPaintPanel(Parent);
     Bar->setObjectName(QString::fromLatin1(Name));
     Bar->setFixedHeight(Height);
-    Bar->setAutoFillBackground(true);
-    QPalette Pal = Bar->palette();
-    Pal.setColor(QPalette::Window, QColor(QString::fromLatin1(Background)));
-    Bar->setPalette(Pal);
+    Bar->SetCustomDraw(true);
+    Bar->SetColor(QColor(QString::fromLatin1(Background)));
     return Bar;
+}
+
+// A picture button at its designed place; the skin's pictures are centred in it.
+TOVPngButton *NewPngButton(QWidget *Parent, const char *Name, const QRect &Bounds) {
+    auto *Button = new TOVPngButton(Parent);
+    Button->setObjectName(QString::fromLatin1(Name));
+    Button->SetAutoSize(false);
+    Button->setGeometry(Bounds);
+    // Without a picture of its own for the mouse over it, a button is tinted blue.
+    Button->SetHighlightColor(QColor(0x4a, 0x78, 0xc2));
+    Button->SetHighlightIntense(90);
+    return Button;
 }
 
 QToolButton *NewToolButton(QWidget *Parent, const char *Name, const QRect &Bounds) {
@@ -57,18 +74,37 @@ QLabel *NewLabel(QWidget *Parent, const char *Name, const QString &Text = {}) {
     return Label;
 }
 
-// A picture for a tool button when the desktop's icon theme has none.
-QIcon GlyphIcon(const QString &Glyph, QFont Font) {
-    QPixmap Picture(28, 28);
+// The built-in picture of a drop-down button: the style's arrow in a box of Size.
+QImage ArrowPicture(const QWidget *Owner, QSize Size, qreal Ratio) {
+    QImage Picture(Size * Ratio, QImage::Format_ARGB32_Premultiplied);
+    Picture.setDevicePixelRatio(Ratio);
     Picture.fill(Qt::transparent);
     QPainter Painter(&Picture);
-    Painter.setRenderHint(QPainter::Antialiasing);
-    Font.setPixelSize(22);
-    Font.setBold(true);
-    Painter.setFont(Font);
-    Painter.setPen(QColor(0x55, 0x55, 0x55));
-    Painter.drawText(Picture.rect(), Qt::AlignCenter, Glyph);
-    return QIcon(Picture);
+    QStyleOption Option;
+    Option.initFrom(Owner);
+    Option.rect = QRect(QPoint(0, 0), Size);
+    Option.state = QStyle::State_Enabled;
+    Owner->style()->drawPrimitive(QStyle::PE_IndicatorArrowDown, &Option, &Painter, Owner);
+    return Picture;
+}
+
+// Picture centred on a transparent one of Size (in the window's units), over Field, a
+// light blue rounded field, when asked: the built-in looks of a style button, off and on.
+QImage Centred(const QImage &Picture, QSize Size, bool Field = false) {
+    const qreal Ratio = Picture.devicePixelRatio();
+    QImage Result(Size * Ratio, QImage::Format_ARGB32_Premultiplied);
+    Result.setDevicePixelRatio(Ratio);
+    Result.fill(Qt::transparent);
+    QPainter Painter(&Result);
+    if (Field) {
+        Painter.setRenderHint(QPainter::Antialiasing);
+        Painter.setPen(QColor(0x8d, 0xa2, 0xc4));
+        Painter.setBrush(QColor(0xdc, 0xe6, 0xf5));
+        Painter.drawRoundedRect(QRectF(QPointF(0.5, 0.5), QSizeF(Size) - QSizeF(1, 1)), 4, 4);
+    }
+    const QSize Inset = (QSizeF(Size) - Picture.deviceIndependentSize()).toSize() / 2;
+    Painter.drawImage(QPoint(Inset.width(), Inset.height()), Picture);
+    return Result;
 }
 
 } // namespace
@@ -114,10 +150,18 @@ void TfMain::CreateControls() {
     CreateMenus();
     OVApplyMenuStyle(this);
     CreateDisplayCommands();
+    CreateWebCommands();
 }
 
 void TfMain::CreateMenuBar() {
-    tbMainMenu = NewBar(this, "tbMainMenu", 21, "#f3f3f3");
+    // A plain widget: the skin tiles its picture under the buttons as the bar paints.
+    tbMainMenu = new QWidget(this);
+    tbMainMenu->setObjectName(QStringLiteral("tbMainMenu"));
+    tbMainMenu->setFixedHeight(21);
+    tbMainMenu->setAutoFillBackground(true);
+    QPalette Plain = tbMainMenu->palette();
+    Plain.setColor(QPalette::Window, QColor(0xf3, 0xf3, 0xf3));
+    tbMainMenu->setPalette(Plain);
     auto *Row = new QHBoxLayout(tbMainMenu);
     Row->setContentsMargins(0, 0, 0, 0);
     Row->setSpacing(0);
@@ -151,20 +195,21 @@ void TfMain::CreateMenuBar() {
 
 void TfMain::CreateToolbar() {
     pToolbar = NewBar(this, "pToolbar", 74, "#e9e9e9");
-    auto Big = [&](QToolButton *&Button, const char *Name, int X, QAction *Action,
+    const qreal Ratio = devicePixelRatioF();
+    // The buttons carry pictures; the actions' captions stay in the menus.
+    auto Big = [&](TOVPngButton *&Button, const char *Name, int X, QAction *Action,
                    QStyle::StandardPixmap Fallback, const char *Theme, const char *Glyph) {
-        Button = NewToolButton(pToolbar, Name, QRect(X, 9, 40, 40));
+        Button = NewPngButton(pToolbar, Name, QRect(X, 9, 40, 40));
         QIcon Icon = QIcon::fromTheme(QString::fromLatin1(Theme));
         if (Icon.isNull())
             Icon = style()->standardIcon(Fallback);
-        if (Icon.availableSizes().isEmpty() && Icon.pixmap(28).isNull())
-            Icon = GlyphIcon(QString::fromUtf8(Glyph), font());
-        // The buttons carry pictures; the actions' captions stay in the menus.
-        Action->setIcon(Icon);
-        Action->setIconVisibleInMenu(false);
-        Button->setDefaultAction(Action);
-        Button->setIconSize(QSize(28, 28));
-        Button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        QImage Picture;
+        if (!Icon.availableSizes().isEmpty() || !Icon.pixmap(28).isNull())
+            Picture = Icon.pixmap(QSize(28, 28), Ratio).toImage();
+        if (Picture.isNull())
+            Picture = OVGlyphPicture(QString::fromUtf8(Glyph), 28, font(), Ratio);
+        Button->SetImageNormal(Picture);
+        Button->SetAction(Action);
     };
     Big(btnPrint, "btnPrint", 8, acPrint, QStyle::SP_FileDialogDetailedView, "document-print", "P");
     btnPrint->setToolTip(QStringLiteral("Print"));
@@ -209,10 +254,9 @@ void TfMain::CreateToolbar() {
         }
         FontListView->SetText(Text);
     });
-    btnSamples = NewToolButton(pToolbar, "btnSamples", QRect(608, 8, 12, 43));
-    btnSamples->setArrowType(Qt::DownArrow);
+    btnSamples = NewPngButton(pToolbar, "btnSamples", QRect(608, 8, 12, 43));
+    btnSamples->SetImageNormal(ArrowPicture(this, QSize(12, 12), Ratio));
 
-    QFont Small = font();
     lColor = NewLabel(pToolbar, "lColor", QStringLiteral("Color"));
     lColor->move(633, 6);
     lSize = NewLabel(pToolbar, "lSize", QStringLiteral("Size"));
@@ -273,42 +317,29 @@ void TfMain::CreateToolbar() {
     connect(cbFontSize, &QComboBox::activated, this, &TfMain::ApplyFontSizeText);
     cbFontSize->lineEdit()->installEventFilter(this);
 
-    auto Style = [&](QToolButton *&Button, const char *Name, int X, QAction *Action,
-                     const char *Face) {
-        Button = NewToolButton(pToolbar, Name, QRect(X, 25, 26, 26));
-        // The button shows its own face letter: as the action's default widget it would
-        // take the action's (translated) menu caption, which does not fit 26 pixels.
-        Button->setText(QString::fromUtf8(Face));
-        Button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        QToolButton *Target = Button;
-        const auto Follow = [Target, Action] {
-            Target->setEnabled(Action->isEnabled());
-            Target->setCheckable(Action->isCheckable());
-            Target->setChecked(Action->isChecked());
-        };
-        Follow();
-        connect(Action, &QAction::changed, Target, Follow);
-        connect(Action, &QAction::toggled, Target, Follow);
-        connect(Target, &QToolButton::clicked, Action, &QAction::trigger);
+    // Toggles that show the list's styles: each follows its action (checked, enabled) and a
+    // click runs it. Built in, each shows its own face letter on the pressed field when on.
+    auto Style = [&](TOVPngButton *&Button, const char *Name, int X, QAction *Action,
+                     const char *Face, void (QFont::*Styled)(bool)) {
+        Button = NewPngButton(pToolbar, Name, QRect(X, 25, 26, 26));
+        QFont Letter = font();
+        (Letter.*Styled)(true);
+        const QString Glyph = QString::fromUtf8(Face);
+        // Two letters need a smaller face to fit.
+        const QImage Letters = OVGlyphPicture(Glyph, Glyph.size() > 1 ? 18 : 24, Letter, Ratio);
+        Button->SetImageNormal(Centred(Letters, Button->size()));
+        Button->SetImageDown(Centred(Letters, Button->size(), true));
+        Button->SetCheckButton(true);
+        Button->SetAction(Action);
     };
-    Style(btnBold, "btnBold", 733, acBold, "B");
-    QFont F = btnBold->font();
-    F.setBold(true);
-    btnBold->setFont(F);
-    Style(btnItalic, "btnItalic", 760, acItalic, "I");
-    F = btnItalic->font();
-    F.setItalic(true);
-    btnItalic->setFont(F);
-    Style(btnUnderline, "btnUnderline", 787, acUnderline, "U");
-    F = btnUnderline->font();
-    F.setUnderline(true);
-    btnUnderline->setFont(F);
-    Style(btnAntiAlias, "btnAntiAlias", 814, acAntiAliasing, "AA");
+    Style(btnBold, "btnBold", 733, acBold, "B", &QFont::setBold);
+    Style(btnItalic, "btnItalic", 760, acItalic, "I", &QFont::setItalic);
+    Style(btnUnderline, "btnUnderline", 787, acUnderline, "U", &QFont::setUnderline);
+    Style(btnAntiAlias, "btnAntiAlias", 814, acAntiAliasing, "AA", &QFont::setBold);
     btnBold->setToolTip(QStringLiteral("Bold (Ctrl+B)"));
     btnItalic->setToolTip(QStringLiteral("Italic (Ctrl+I)"));
     btnUnderline->setToolTip(QStringLiteral("Underline (Ctrl+L)"));
     btnAntiAlias->setToolTip(QStringLiteral("AntiAlias (Ctrl+T)"));
-    Q_UNUSED(Small);
 
     for (QWidget *Control : pToolbar->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
         if (Control != btnTrash && Control->x() > pSampleText->geometry().right())
@@ -325,14 +356,15 @@ void TfMain::CreateListFrame() {
 
     pListBar = NewBar(pListFrame, "pListBar", 26, "#dedede");
     CreateTagBar(); // "Selected" and "All"
-    iDivider = new QFrame(pListBar);
+    iDivider = new QLabel(pListBar);
     iDivider->setObjectName(QStringLiteral("iDivider"));
     iDivider->setFrameShape(QFrame::VLine);
     iDivider->setFrameShadow(QFrame::Sunken);
-    btnMoreTags = NewToolButton(pListBar, "btnMoreTags", QRect(0, 3, 20, 20));
-    btnMoreTags->setArrowType(Qt::DownArrow);
+    iDivider->setFixedSize(2, 16);
+    btnMoreTags = NewPngButton(pListBar, "btnMoreTags", QRect(0, 3, 20, 20));
+    btnMoreTags->SetImageNormal(ArrowPicture(this, QSize(12, 12), devicePixelRatioF()));
     btnMoreTags->setVisible(false); // shown only when tags do not fit
-    iSearch = new QFrame(pListBar);
+    iSearch = new QLabel(pListBar);
     iSearch->setObjectName(QStringLiteral("iSearch"));
     iSearch->setStyleSheet(QStringLiteral(
         "#iSearch { background: white; border: 1px solid #aaa; border-radius: 9px; }"));
@@ -370,11 +402,9 @@ void TfMain::CreateListFrame() {
 
 void TfMain::CreateStatusBar() {
     pBottom = NewBar(this, "pBottom", 26, "#e4e4e4");
-    btnLibraryAdd = NewToolButton(pBottom, "btnLibraryAdd", QRect(4, 4, 19, 20));
-    btnLibraryAdd->setText(QStringLiteral("+"));
-    btnLibraryAdd->setPopupMode(QToolButton::InstantPopup);
-    btnLibraryAdd->setStyleSheet(
-        QStringLiteral("QToolButton::menu-indicator { image: none; width: 0; }"));
+    btnLibraryAdd = NewPngButton(pBottom, "btnLibraryAdd", QRect(4, 4, 19, 20));
+    btnLibraryAdd->SetImageNormal(
+        OVGlyphPicture(QStringLiteral("+"), 16, font(), devicePixelRatioF()));
     lLoadFailed = NewLabel(pBottom, "lLoadFailed", QStringLiteral("!"));
     QFont Mark(QStringLiteral("Arial"));
     Mark.setBold(true);
@@ -404,8 +434,8 @@ void TfMain::LayoutToolbar() {
     // Narrower than designed, the sample box gives up width and what lies right of it
     // moves along, so that nothing slides under the delete button.
     const int Shrink = std::clamp(DesignedToolbarWidth - pToolbar->width(), 0,
-                                  DesignedSampleWidth - MinSampleWidth);
-    pSampleText->resize(DesignedSampleWidth - Shrink, pSampleText->height());
+                                  std::max(0, FSampleWidth - MinSampleWidth));
+    pSampleText->resize(FSampleWidth - Shrink, pSampleText->height());
     mSampleText->resize(pSampleText->width() - 2, mSampleText->height());
     for (const auto &[Control, DesignedX] : FRightOfSample)
         Control->move(DesignedX - Shrink, Control->y());
@@ -415,12 +445,12 @@ void TfMain::LayoutListBar() {
     const int H = pListBar->height();
     // The tag buttons size themselves to their captions.
     tbSelected->move(4, (H - tbSelected->height()) / 2);
-    iDivider->setGeometry(tbSelected->geometry().right() + 3, 5, 2, H - 10);
+    iDivider->move(tbSelected->geometry().right() + 3, (H - iDivider->height()) / 2);
     tbAll->move(iDivider->geometry().right() + 3, (H - tbAll->height()) / 2);
-    const int SearchWidth = 180;
-    iSearch->setGeometry(pListBar->width() - SearchWidth - 6, 3, SearchWidth, H - 6);
-    eSearch->setGeometry(8, 1, SearchWidth - 12, iSearch->height() - 2);
-    btnMoreTags->move(iSearch->x() - btnMoreTags->width() - 10, 3);
+    const TOVListBarGeometry Places = ListBarGeometry();
+    iSearch->setGeometry(Places.Search);
+    eSearch->setGeometry(Places.SearchInput.translated(-Places.Search.topLeft()));
+    btnMoreTags->setGeometry(Places.MoreTags);
     LayoutTagBar();
 }
 

@@ -141,6 +141,7 @@ private slots:
 
         FProgram = FSandbox->MakeDir(QStringLiteral("program"));
         CopyTree(QStringLiteral(OV_PROGRAM_DIR "/lang"), FProgram + QStringLiteral("/lang"));
+        CopyTree(QStringLiteral(OV_PROGRAM_DIR "/skin"), FProgram + QStringLiteral("/skin"));
 
         // Real fonts (linked, not copied) so that every row can be drawn: a TrueType file
         // with an upper-case extension, an OpenType file, a collection, and files that are
@@ -817,6 +818,7 @@ private slots:
         // The real program in a program folder of its own, so its data stay in the sandbox.
         const QString Folder = FSandbox->MakeDir(QStringLiteral("e2e"));
         CopyTree(FProgram + QStringLiteral("/lang"), Folder + QStringLiteral("/lang"));
+        CopyTree(FProgram + QStringLiteral("/skin"), Folder + QStringLiteral("/skin"));
         const QString Program = Folder + QStringLiteral("/orvelfont");
         QVERIFY(QFile::copy(QStringLiteral(OV_PROGRAM_DIR "/orvelfont"), Program));
         const QString Data = Folder + QStringLiteral("/userdata");

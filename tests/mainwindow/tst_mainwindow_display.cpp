@@ -195,6 +195,7 @@ private slots:
         FSandbox->Activate(); // the installed list is the sandbox's: empty
         FProgram = FSandbox->MakeDir(QStringLiteral("program"));
         CopyTree(QStringLiteral(OV_PROGRAM_DIR "/lang"), FProgram + QStringLiteral("/lang"));
+        CopyTree(QStringLiteral(OV_PROGRAM_DIR "/skin"), FProgram + QStringLiteral("/skin"));
         FFonts = FSandbox->MakeDir(QStringLiteral("fixtures"));
         // Drawable faces whose sizes grow against their names' order, so the size order
         // is the name order reversed; and a Type 1 pair.
@@ -467,7 +468,7 @@ private slots:
         auto Main = OpenWindow();
         QVERIFY(Main);
         auto *Command = Main->findChild<QAction *>(Action);
-        auto *Pressed = Main->findChild<QToolButton *>(Button);
+        auto *Pressed = Main->findChild<TOVPngButton *>(Button);
         const auto On = [&] {
             return Member ? Main->FontListView->FontStyle().testFlag(TFontStyle(Member))
                           : Main->FontListView->AntiAlias();
@@ -475,12 +476,12 @@ private slots:
         for (const bool Expected : {true, false}) {
             QTest::keyClick(Main.get(), Qt::Key(Key), Qt::ControlModifier);
             QCOMPARE(On(), Expected);
-            QCOMPARE(Pressed->isChecked(), Expected);
+            QCOMPARE(Pressed->Checked(), Expected);
             Main->pmView->popup(QPoint(10, 10)); // the menu reads the list when it opens
             QCOMPARE(Command->isChecked(), Expected);
             Main->pmView->hide();
         }
-        Pressed->click(); // the tool button runs the same command
+        Pressed->Click(); // the tool button runs the same command
         QVERIFY(On());
         const TOrvelFontSetting Saved = CloseAndReload(Main);
         QCOMPARE(Saved.FontStyle, TFontStyles::fromInt(SavedStyle));

@@ -194,6 +194,7 @@ private slots:
         FBox->Activate();
         FProgram = FBox->MakeDir(QStringLiteral("program"));
         CopyTree(QStringLiteral(OV_PROGRAM_DIR "/lang"), FProgram + QStringLiteral("/lang"));
+        CopyTree(QStringLiteral(OV_PROGRAM_DIR "/skin"), FProgram + QStringLiteral("/skin"));
         // Whatever the file commands open goes to the suite, never to the desktop.
         QDesktopServices::setUrlHandler(QStringLiteral("file"), &FHandler, "Open");
         // A session bus of the suite's own, so no file manager of the machine is asked.
@@ -380,7 +381,7 @@ private slots:
         Main->Library->AddFontToSet(QStringLiteral("Picked"), B, QStringLiteral("DejaVu Sans"));
         QVERIFY(ShowGroup(*Main, {Source}));
         MakeCurrent(*Main, A);
-        Main->btnTrash->click();
+        Main->btnTrash->Click();
         QCOMPARE(Notice(), LangFormat(LK_DELETE_DONE, {1}));
         QVERIFY(!QFile::exists(A));
         QVERIFY(QFile::exists(Trashed(QStringLiteral("a.ttf"))));

@@ -228,6 +228,7 @@ private slots:
             QSKIP("fonts-dejavu-core and fonts-urw-base35 are needed");
         FProgram = FBox.MakeDir(QStringLiteral("program"));
         CopyTree(QStringLiteral(OV_PROGRAM_DIR "/lang"), FProgram + QStringLiteral("/lang"));
+        CopyTree(QStringLiteral(OV_PROGRAM_DIR "/skin"), FProgram + QStringLiteral("/skin"));
         QVERIFY(QFile::copy(QStringLiteral(OV_PROGRAM_DIR "/glyphdrop"),
                             FProgram + QStringLiteral("/glyphdrop")));
         FSystemFont = FBox.Path(QStringLiteral("system-fonts/mono.ttf"));
@@ -526,6 +527,7 @@ private slots:
         // glyphdrop held at its start until the test lets it go.
         const QString Program = FBox.MakeDir(QStringLiteral("program-held"));
         CopyTree(FProgram + QStringLiteral("/lang"), Program + QStringLiteral("/lang"));
+        CopyTree(FProgram + QStringLiteral("/skin"), Program + QStringLiteral("/skin"));
         const QString Started = FBox.Path(QStringLiteral("held-block"));
         const QString Go = FBox.Path(QStringLiteral("held-go"));
         QFile::remove(Started);
@@ -584,6 +586,7 @@ private slots:
     void glyphdropMissing() {
         const QString Program = FBox.MakeDir(QStringLiteral("program-without"));
         CopyTree(FProgram + QStringLiteral("/lang"), Program + QStringLiteral("/lang"));
+        CopyTree(FProgram + QStringLiteral("/skin"), Program + QStringLiteral("/skin"));
         const QString Src = Sources({{"a.ttf", FSans}});
         auto Main = NewWindow(Program);
         Main->show();

@@ -299,6 +299,7 @@ private slots:
         FSandbox->Apply(); // home, XDG folders and a font configuration of its own
         FProgram = FSandbox->MakeDir(QStringLiteral("program"));
         CopyTree(QStringLiteral(OV_PROGRAM_DIR "/lang"), FProgram + QStringLiteral("/lang"));
+        CopyTree(QStringLiteral(OV_PROGRAM_DIR "/skin"), FProgram + QStringLiteral("/skin"));
 
         // Real fonts, linked: a/ two, b/ two, c/ one, and one lying alone in d/.
         const QString Dejavu = QStringLiteral("/usr/share/fonts/truetype/dejavu/");
@@ -389,16 +390,23 @@ private slots:
         // A pane menu seen before hides items the "+" menu offers.
         PaneMenu(*Main, Item(*Main, 1, LangStr(LK_SAMPLE_SET)));
         QVERIFY(Main->btnLibraryAdd->isEnabled());
-        QMenu *Menu = Main->pmLibraryAdd;
-        Main->btnLibraryAdd->click();
-        QTRY_VERIFY(Menu->isVisible());
-        QCOMPARE(VisibleItems(*Menu),
+        // The button drops its menu down (and waits for it) as it is pressed.
+        QStringList Offered;
+        QRect Where;
+        const TWindowAnswer<QMenu> Look([&](QMenu &Menu) {
+            Offered = VisibleItems(Menu);
+            Where = Menu.geometry();
+            Menu.close();
+        });
+        QTest::mousePress(Main->btnLibraryAdd, Qt::LeftButton);
+        QTest::mouseRelease(Main->btnLibraryAdd, Qt::LeftButton);
+        QVERIFY(Look.Answered());
+        QCOMPARE(Offered,
                  (QStringList{"acLibraryAddGroup", "acLibraryAddSet", "acLibraryAddFolder"}));
         QCOMPARE(Main->acLibraryAddFolder->isEnabled(), AddFolder);
         // Upward, from the button's left edge to the top edge of the bar that holds it.
         const QPoint BarTop = Main->pBottom->mapToGlobal(QPoint(Main->btnLibraryAdd->x(), 0));
-        QCOMPARE(Menu->geometry().bottomLeft() + QPoint(0, 1), BarTop);
-        Menu->close();
+        QCOMPARE(Where.bottomLeft() + QPoint(0, 1), BarTop);
     }
 
     // --- Groups and sets ------------------------------------------------------------------------
@@ -601,9 +609,10 @@ private slots:
         const QString Marked = Main->FontListView->Fonts()[1]->FileName();
         {
             const auto Chooser = ChooseFolder(Fonts(QStringLiteral("b")));
-            Main->btnLibraryAdd->click(); // the "+" menu acts on the focused item
-            QTRY_VERIFY(Main->pmLibraryAdd->isVisible());
-            Main->pmLibraryAdd->close();
+            // The "+" menu acts on the focused item.
+            const TWindowAnswer<QMenu> Close([](QMenu &Menu) { Menu.close(); });
+            Main->btnLibraryAdd->Click();
+            QVERIFY(Close.Answered());
             Main->acLibraryAddFolder->trigger();
             QVERIFY(Chooser->Answered());
         }
