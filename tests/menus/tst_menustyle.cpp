@@ -273,9 +273,9 @@ void TestMenuStyle::menuWidth() {
     QMenu Menu;
     OVApplyMenuStyle(&Menu);
     int Widest = 0;
-    for (const QString &Spec : items) {
-        const QString Caption = Spec.section(u'|', 0, 0);
-        const QKeySequence Shortcut(Spec.section(u'|', 1));
+    for (const QString &Item : items) {
+        const QString Caption = Item.section(u'|', 0, 0);
+        const QKeySequence Shortcut(Item.section(u'|', 1));
         Menu.addAction(Caption)->setShortcut(Shortcut);
         // The shortcut written out plus the whole caption, its key text after "\t" too.
         const QFontMetrics Fm = Menu.fontMetrics();
