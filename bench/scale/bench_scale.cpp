@@ -99,11 +99,12 @@ void WriteFonts(int Count, bool Broken) {
     for (int i = 0; i < Count; ++i) {
         const QString Path = QStringLiteral("%1/gen%2.ttf").arg(Dir).arg(i, 6, 10, QChar(u'0'));
         if (Count == Small && !Broken) {
-            QFile::link(QStringLiteral("%1/gen%2.ttf").arg(Folder(Large)).arg(i, 6, 10, QChar(u'0')),
-                        Path);
+            QFile::link(
+                QStringLiteral("%1/gen%2.ttf").arg(Folder(Large)).arg(i, 6, 10, QChar(u'0')), Path);
             continue;
         }
-        TSfntBuilder f = TSfntBuilder::Simple(QStringLiteral("Generated Face %1").arg(Count - 1 - i));
+        TSfntBuilder f =
+            TSfntBuilder::Simple(QStringLiteral("Generated Face %1").arg(Count - 1 - i));
         f.Outlines = TTestOutlines{};
         QByteArray Bytes = f.Build();
         if (Broken && i % 10 == 7)
@@ -235,8 +236,8 @@ int RunChild(int Argc, char **Argv) {
                 QTimer::singleShot(0, View, [this] {
                     const double Ms = (MonotonicNs() - StartNs) / 1e6;
                     std::printf("first_rows_ms=%.1f fonts=%d rss_kb=%ld hwm_kb=%ld heap_kb=%ld\n",
-                                Ms, View->Fonts().Count(), StatusKb("VmRSS:"),
-                                StatusKb("VmHWM:"), HeapBytes() / 1024);
+                                Ms, View->Fonts().Count(), StatusKb("VmRSS:"), StatusKb("VmHWM:"),
+                                HeapBytes() / 1024);
                     std::fflush(stdout);
                     std::_Exit(0);
                 });
@@ -427,7 +428,8 @@ void BM_Cancel(benchmark::State &State) {
     State.counters["clicks"] = Clicks;
 }
 
-// --- Filter, tags, sort ---------------------------------------------------------------------------
+// --- Filter, tags, sort
+// ---------------------------------------------------------------------------
 
 struct TCommandFigures {
     double Worst = 0;
@@ -445,8 +447,8 @@ void BM_Command(benchmark::State &State) {
     W.WaitShown();
     TfMain &M = *W.Main;
     // Typed one key at a time and taken back the same way.
-    const QStringList Keys = {QStringLiteral("1"), QStringLiteral("12"), QStringLiteral("123"),
-                              QStringLiteral("12"), QStringLiteral("1"), QString()};
+    const QStringList Keys = {QStringLiteral("1"),  QStringLiteral("12"), QStringLiteral("123"),
+                              QStringLiteral("12"), QStringLiteral("1"),  QString()};
     TOVTagButton *Tag = nullptr;
     for (const auto &Entry : M.TagButtons)
         if (Entry.Button)
@@ -488,7 +490,8 @@ void BM_Command(benchmark::State &State) {
     State.counters["worst_ms"] = Worst;
 }
 
-// --- Scrolling ---------------------------------------------------------------------------------------
+// --- Scrolling
+// ---------------------------------------------------------------------------------------
 
 struct TScrollFigures {
     double WorstRepaint = 0;
@@ -518,8 +521,7 @@ void BM_Scroll(benchmark::State &State) {
             break;
         default:
             // The thumb dragged down and up the whole bar, a mouse move per step.
-            Tops.push_back(int((i < 300 ? i : 600 - i) * (qint64(Count) / 300)) +
-                           int(Rng() % 7));
+            Tops.push_back(int((i < 300 ? i : 600 - i) * (qint64(Count) / 300)) + int(Rng() % 7));
             break;
         }
     }
@@ -564,13 +566,21 @@ BENCHMARK(BM_Start)
     ->Args({Large, 1})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
-BENCHMARK(BM_Fill)->Args({Small, 0})->Args({Large, 0})->Args({Large, 1})->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Fill)
+    ->Args({Small, 0})
+    ->Args({Large, 0})
+    ->Args({Large, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 BENCHMARK(BM_Cancel)->Arg(Large)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_Command)
     ->ArgsProduct({{Small, Large}, {0, 1, 2}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(12);
-BENCHMARK(BM_Scroll)->ArgsProduct({{Small, Large}, {0, 1, 2}})->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Scroll)
+    ->ArgsProduct({{Small, Large}, {0, 1, 2}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 int main(int argc, char **argv) {
     if (argc >= 4 && qstrcmp(argv[1], "--child") == 0)

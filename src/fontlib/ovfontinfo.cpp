@@ -54,6 +54,8 @@ bool IsTag(const char *Tag, const char *Wanted) {
 
 } // namespace
 
+const TOVFontInfo::TTables TOVFontInfo::NoTables;
+
 TOVFontInfo::TOVFontInfo() = default;
 
 TOVFontInfo::TOVFontInfo(const QString &FileName, quint32 Offset)
@@ -65,8 +67,24 @@ TOVFontInfo::~TOVFontInfo() {
     // Remove under the name LoadFont added, so a Type 1 pair from two folders goes too.
     if (!FInstalled && FAutoUnload && FLoaded)
         OVRemoveFontResource(ResourceName());
-    ClearNames(true);
-    ClearEncodings();
+}
+
+TOVFontInfo::TTables &TOVFontInfo::OwnTables() {
+    if (!FTables)
+        FTables = std::make_shared<TTables>();
+    else if (FTables.use_count() > 1)
+        FTables = std::make_shared<TTables>(*FTables);
+    // Whatever changes, the choice of name and the keys are made again.
+    FTables->DefaultName = -2;
+    FTables->Keys = {};
+    return *FTables;
+}
+
+void TOVFontInfo::RenameFile(const QString &NewName) {
+    FFileName = NewName;
+    // The keys of the old path stay with the copies that still have it.
+    if (FTables && FTables.use_count() > 1)
+        FTables = std::make_shared<TTables>(*FTables);
 }
 
 TAdobeType1Info &TOVFontInfo::EnsureType1Info() {
@@ -179,6 +197,7 @@ bool TOVFontInfo::ReadTables(TTTFTables Tables, TOVFontReader &in) {
 
     if (Tables.testFlag(ttCmap)) {
         ClearEncodings();
+        std::vector<TTTFEncodingInfo> &encodings = OwnTables().Encodings;
         in.Seek(cmapOffset);
         quint16 cmapHeader[2] = {0, 0}; // version, numTables
         in.U16Array(cmapHeader, 2);
@@ -188,17 +207,14 @@ bool TOVFontInfo::ReadTables(TTTFTables Tables, TOVFontReader &in) {
             quint16 record[4]; // platformID, encodingID, offset (2 units)
             if (!in.U16Array(record, 4))
                 continue;
-            auto pair = std::make_unique<TTTFEncodingInfo>();
-            pair->PlatformID = record[0];
-            pair->EncodingID = record[1];
-            FEncodings.push_back(std::move(pair));
+            encodings.push_back({record[0], record[1]});
         }
-        FEncodingsCount = int(FEncodings.size());
-        FEncodingsLoaded = FEncodingsCount > 0;
+        FTables->EncodingsLoaded = !encodings.empty();
     }
 
     if (Tables.testFlag(ttName)) {
         ClearNames(true);
+        std::vector<TTTFNameInfo> &names = OwnTables().Names;
         in.Seek(nameOffset);
         quint16 nameHeader[3] = {0, 0, 0}; // format, count, stringOffset
         in.U16Array(nameHeader, 3);
@@ -214,12 +230,11 @@ bool TOVFontInfo::ReadTables(TTTFTables Tables, TOVFontReader &in) {
                 continue;
             if (rec[0] != WindowsPlatform)
                 continue;
-            if (FNames.empty() || rec[0] != prev[0] || rec[1] != prev[1] || rec[2] != prev[2]) {
-                auto group = std::make_unique<TTTFNameInfo>();
-                group->PlatformID = rec[0];
-                group->EncodingID = rec[1];
-                group->LanguageID = rec[2];
-                FNames.push_back(std::move(group));
+            if (names.empty() || rec[0] != prev[0] || rec[1] != prev[1] || rec[2] != prev[2]) {
+                TTTFNameInfo &group = names.emplace_back();
+                group.PlatformID = rec[0];
+                group.EncodingID = rec[1];
+                group.LanguageID = rec[2];
                 prev[0] = rec[0];
                 prev[1] = rec[1];
                 prev[2] = rec[2];
@@ -230,11 +245,10 @@ bool TOVFontInfo::ReadTables(TTTFTables Tables, TOVFontReader &in) {
             bytes.resize(length);
             if (!in.Seek(storage + rec[5]) || !in.Read(bytes.data(), length))
                 continue;
-            if (QString *slot = FNames.back()->Slot(rec[3]))
+            if (QString *slot = names.back().Slot(rec[3]))
                 *slot = OVDecodeNameString(rec[1], bytes);
         }
-        FNamesCount = int(FNames.size());
-        FNamesLoaded = FNamesCount > 0;
+        FTables->NamesLoaded = !names.empty();
     }
     return true;
 }
@@ -279,7 +293,7 @@ bool TOVFontInfo::RetrieveType1Info() {
     if (face.isEmpty())
         return false;
     FName = OVDecodeCodePage(cp, face);
-    FNamesLoaded = true;
+    OwnTables().NamesLoaded = true;
     return true;
 }
 
@@ -291,8 +305,8 @@ QString TOVFontInfo::ResourceName() const {
 
 int TOVFontInfo::LoadFont() {
     // A single-face file whose tables were just read needs no second look to be added.
-    const bool known = FNamesLoaded && (FFormat == TFontFileFormat::ffTrueType ||
-                                        FFormat == TFontFileFormat::ffOpenType);
+    const bool known = NamesLoaded() && (FFormat == TFontFileFormat::ffTrueType ||
+                                         FFormat == TFontFileFormat::ffOpenType);
     const int added = known ? TOVFontTable::Instance().AddKnown(ResourceName(), 1)
                             : OVAddFontResource(ResourceName());
     FLoaded = added > 0;
@@ -319,27 +333,27 @@ bool TOVFontInfo::LoadEncodings() {
 }
 
 const TTTFNameInfo &TOVFontInfo::GetNames(int Index) {
-    if (!FNamesLoaded)
+    if (!NamesLoaded())
         LoadNames();
-    if (Index < 0 || Index >= FNamesCount)
+    if (Index < 0 || Index >= NamesCount())
         throw EOVRangeError(
             QStringLiteral("Index out of bounds(%1); TOVFontInfo::GetNames()").arg(Index));
-    return *FNames[size_t(Index)];
+    return Tables().Names[size_t(Index)];
 }
 
 const TTTFEncodingInfo &TOVFontInfo::GetEncodings(int Index) {
-    if (!FEncodingsLoaded)
+    if (!EncodingsLoaded())
         LoadEncodings();
-    if (Index < 0 || Index >= FEncodingsCount)
+    if (Index < 0 || Index >= int(Tables().Encodings.size()))
         throw EOVRangeError(
             QStringLiteral("Index out of bounds(%1); TOVFontInfo::Encodings()").arg(Index));
-    return *FEncodings[size_t(Index)];
+    return Tables().Encodings[size_t(Index)];
 }
 
 int TOVFontInfo::GetEncodingsCount() {
-    if (!FEncodingsLoaded)
+    if (!EncodingsLoaded())
         LoadEncodings();
-    return FEncodingsCount;
+    return int(Tables().Encodings.size());
 }
 
 int TOVFontInfo::GetDefaultNameIndex() {
@@ -347,7 +361,7 @@ int TOVFontInfo::GetDefaultNameIndex() {
     // drop the face name it has.
     if (FFormat == TFontFileFormat::ffType1)
         return -1;
-    if (!FNamesLoaded || !FEncodingsLoaded) {
+    if (!NamesLoaded() || !EncodingsLoaded()) {
         try {
             RetrieveTTFInfo(ttCmap | ttName);
         } catch (const EOVFontError &) {
@@ -355,10 +369,11 @@ int TOVFontInfo::GetDefaultNameIndex() {
         }
     }
 
+    const TTables &t = Tables();
     int w = -1;
-    for (const auto &pair : FEncodings) {
-        if (pair->PlatformID == WindowsPlatform) {
-            w = pair->EncodingID;
+    for (const TTTFEncodingInfo &pair : t.Encodings) {
+        if (pair.PlatformID == WindowsPlatform) {
+            w = pair.EncodingID;
             break;
         }
     }
@@ -368,8 +383,8 @@ int TOVFontInfo::GetDefaultNameIndex() {
     const quint16 lang = OVUserLangID();
     int best = -1;
     int english = -1;
-    for (int i = 0; i < FNamesCount; ++i) {
-        const TTTFNameInfo &g = *FNames[size_t(i)];
+    for (int i = 0; i < int(t.Names.size()); ++i) {
+        const TTTFNameInfo &g = t.Names[size_t(i)];
         if (g.EncodingID != w)
             continue;
         if (g.LanguageID == lang) {
@@ -382,46 +397,67 @@ int TOVFontInfo::GetDefaultNameIndex() {
     }
     if (best < 0)
         return english;
-    if (FNames[size_t(best)]->FullName.isEmpty() && english >= 0)
+    if (t.Names[size_t(best)].FullName.isEmpty() && english >= 0)
         return english;
     return best;
 }
 
-const TTTFNameInfo *TOVFontInfo::GetDefaultName() {
-    if (FNamesCount == 0)
-        return nullptr;
-    const TTTFNameInfo *r = nullptr;
-    const TTTFNameInfo *e = nullptr;
+int TOVFontInfo::ChooseDefaultName() {
+    if (NamesCount() == 0)
+        return -1;
     const int index = GetDefaultNameIndex();
-    if (FNamesCount == 0) // a failed re-read left nothing
-        return nullptr;
-    if (index >= 0 && index < FNamesCount) {
-        r = FNames[size_t(index)].get();
+    const TTables &t = Tables();
+    const int count = int(t.Names.size());
+    if (count == 0) // a failed re-read left nothing
+        return -1;
+    const auto named = [&](int i) {
+        return i >= 0 && !t.Names[size_t(i)].FullName.isEmpty();
+    };
+    int r = -1;
+    int e = -1;
+    if (index >= 0 && index < count) {
+        r = index;
     } else {
         const quint16 lang = OVUserLangID();
-        for (const auto &g : FNames) {
-            if (g->LanguageID == EnglishUS && !e)
-                e = g.get();
-            if (g->LanguageID == lang) {
-                r = g.get();
-                if (!g->FullName.isEmpty())
+        for (int i = 0; i < count; ++i) {
+            const TTTFNameInfo &g = t.Names[size_t(i)];
+            if (g.LanguageID == EnglishUS && e < 0)
+                e = i;
+            if (g.LanguageID == lang) {
+                r = i;
+                if (!g.FullName.isEmpty())
                     break;
             }
         }
     }
-    if (!r || r->FullName.isEmpty())
-        r = FNames.front().get();
-    if (r->FullName.isEmpty() && e)
+    if (!named(r))
+        r = 0;
+    if (!named(r) && e >= 0)
         r = e;
-    if (r->FullName.isEmpty()) {
-        for (const auto &g : FNames) {
-            if (!g->FullName.isEmpty()) {
-                r = g.get();
+    if (!named(r)) {
+        for (int i = 0; i < count; ++i) {
+            if (named(i)) {
+                r = i;
                 break;
             }
         }
     }
     return r;
+}
+
+const TTTFNameInfo *TOVFontInfo::GetDefaultName() {
+    // Chosen once per user language: every list sorts, filters and paints by this name.
+    const quint16 lang = OVUserLangID();
+    if (!FTables || FTables->DefaultName == -2 || FTables->DefaultLang != lang) {
+        const int chosen = ChooseDefaultName();
+        if (FTables) {
+            FTables->DefaultName = chosen;
+            FTables->DefaultLang = lang;
+        }
+    }
+    if (!FTables || FTables->DefaultName < 0)
+        return nullptr;
+    return &FTables->Names[size_t(FTables->DefaultName)];
 }
 
 QString TOVFontInfo::GetName() {
@@ -433,10 +469,10 @@ QString TOVFontInfo::GetName() {
 }
 
 QString TOVFontInfo::GetEngName() {
-    for (const auto &g : FNames) {
-        if (g->LanguageID == EnglishUS) {
-            if (!g->FullName.isEmpty())
-                return g->FullName;
+    for (const TTTFNameInfo &g : Tables().Names) {
+        if (g.LanguageID == EnglishUS) {
+            if (!g.FullName.isEmpty())
+                return g.FullName;
             break;
         }
     }
@@ -459,35 +495,63 @@ void TOVFontInfo::Assign(TOVFontInfo &Source) {
     FCollectionIndex = Source.FCollectionIndex;
     FOffset = Source.FOffset;
 
-    ClearEncodings();
-    const int pairs = Source.GetEncodingsCount();
-    for (int i = 0; i < pairs; ++i)
-        FEncodings.push_back(std::make_unique<TTTFEncodingInfo>(*Source.FEncodings[size_t(i)]));
-    FEncodingsCount = int(FEncodings.size());
-
-    ClearNames(true);
-    for (int i = 0; i < Source.FNamesCount; ++i)
-        FNames.push_back(std::make_unique<TTTFNameInfo>(*Source.FNames[size_t(i)]));
-    FNamesCount = int(FNames.size());
-    if (Source.FType1Info)
-        FType1Info = std::make_unique<TAdobeType1Info>(*Source.FType1Info);
-
-    FNamesLoaded = FNamesCount > 0;
-    FEncodingsLoaded = FEncodingsCount > 0;
+    // The encodings are read first when the source lacks them, as a copy of each pair
+    // would; then names and pairs are shared, not copied.
+    Source.GetEncodingsCount();
+    FTables = Source.FTables;
+    FType1Info =
+        Source.FType1Info ? std::make_unique<TAdobeType1Info>(*Source.FType1Info) : nullptr;
+    const bool names = NamesCount() > 0;
+    const bool encodings = !Tables().Encodings.empty();
+    if (FTables && (FTables->NamesLoaded != names || FTables->EncodingsLoaded != encodings)) {
+        TTables &own = OwnTables();
+        own.NamesLoaded = names;
+        own.EncodingsLoaded = encodings;
+    }
 }
 
 void TOVFontInfo::ClearNames(bool AlsoType1) {
-    FNames.clear();
-    FNamesCount = 0;
-    FNamesLoaded = false;
+    if (FTables && (FTables->NamesLoaded || !FTables->Names.empty())) {
+        TTables &t = OwnTables();
+        t.Names.clear();
+        t.NamesLoaded = false;
+    }
     if (AlsoType1)
         FType1Info.reset();
 }
 
 void TOVFontInfo::ClearEncodings() {
-    FEncodings.clear();
-    FEncodingsCount = 0;
-    FEncodingsLoaded = false;
+    if (FTables && (FTables->EncodingsLoaded || !FTables->Encodings.empty())) {
+        TTables &t = OwnTables();
+        t.Encodings.clear();
+        t.EncodingsLoaded = false;
+    }
+}
+
+const QCollatorSortKey *TOVFontInfo::CachedSortKey(TOVSortKeyKind Kind, const QString &Text) const {
+    if (!FTables)
+        return nullptr;
+    const TTables::TKey &k = FTables->Keys[size_t(Kind)];
+    return k.Key && k.Text == Text ? &*k.Key : nullptr;
+}
+
+void TOVFontInfo::SetSortKey(TOVSortKeyKind Kind, const QString &Text, QCollatorSortKey Key) {
+    // Keys live with the tables so that copies share them; a record without tables (an
+    // empty one) keeps none.
+    if (!FTables)
+        return;
+    TTables::TKey &k = FTables->Keys[size_t(Kind)];
+    k.Text = Text;
+    k.Key = std::move(Key);
+}
+
+const QCollatorSortKey &TOVFontInfo::SortKey(TOVSortKeyKind Kind, const QString &Text) {
+    if (const QCollatorSortKey *key = CachedSortKey(Kind, Text))
+        return *key;
+    if (!FTables)
+        FTables = std::make_shared<TTables>();
+    SetSortKey(Kind, Text, OVSortKey(Text));
+    return *FTables->Keys[size_t(Kind)].Key;
 }
 
 void TOVFontInfo::Reset() {

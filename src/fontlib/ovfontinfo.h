@@ -9,9 +9,12 @@
 #include "fontlib/fontfile.h"
 #include "fontlib/ovfonterror.h"
 
+#include <QCollatorSortKey>
 #include <QString>
 
+#include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class TOVFontReader;
@@ -19,6 +22,12 @@ class TOVFontReader;
 // Days since 1899-12-30, local time (the platform's date-time number).
 using TDateTime = double;
 
+// The texts a record is sorted by.
+enum class TOVSortKeyKind : quint8 { skName, skFileName, skPath };
+
+// Copies made by Assign share the source's names and encodings (and what is derived from
+// them) until one of the two changes them; a record and its copies are therefore used on
+// one thread at a time. A record may be made on one thread and handed to another.
 class TOVFontInfo {
 public:
     TOVFontInfo();
@@ -33,7 +42,7 @@ public:
     // collection share one).
     void SetFileName(const QString &FileName, TOVFontReader &Reader);
     // Points the record at a renamed file without reading anything.
-    void RenameFile(const QString &NewName) { FFileName = NewName; }
+    void RenameFile(const QString &NewName);
     void Assign(TOVFontInfo &Source);
 
     bool RetrieveTTFInfo(TTTFTables Tables);
@@ -78,40 +87,68 @@ public:
     const QString &Tags() const { return FTags; }
     void SetTags(const QString &Value) { FTags = Value; }
     TAdobeType1Info *Type1Info() const { return FType1Info.get(); }
-    int NamesCount() const { return FNamesCount; }
-    bool NamesLoaded() const { return FNamesLoaded; }
-    bool EncodingsLoaded() const { return FEncodingsLoaded; }
+    int NamesCount() const { return int(Tables().Names.size()); }
+    bool NamesLoaded() const { return Tables().NamesLoaded; }
+    bool EncodingsLoaded() const { return Tables().EncodingsLoaded; }
     // The record's own name (Type 1 face name, or the display name an Assign copied).
     const QString &OwnName() const { return FName; }
 
     // The resource name LoadFont adds (for Type 1 the .pfm and .pfb joined by "|").
     QString ResourceName() const;
 
+    // The sort key of Text (the display name, file name or path the record sorts by),
+    // kept with the names so that copies and later sorts reuse it; computed when missing.
+    const QCollatorSortKey &SortKey(TOVSortKeyKind Kind, const QString &Text);
+    // The key of Kind when it was made from Text, else none.
+    const QCollatorSortKey *CachedSortKey(TOVSortKeyKind Kind, const QString &Text) const;
+    void SetSortKey(TOVSortKeyKind Kind, const QString &Text, QCollatorSortKey Key);
+
 private:
+    // What the naming and character-map tables gave, with what is derived from them.
+    // A record and the copies Assign makes of it share one: copies cost a pointer, not
+    // their names. Never changed while shared: a record that changes it gets its own.
+    struct TTables {
+        std::vector<TTTFNameInfo> Names;
+        std::vector<TTTFEncodingInfo> Encodings;
+        bool NamesLoaded = false;
+        bool EncodingsLoaded = false;
+        // The group GetDefaultName chose for the user language DefaultLang; -2 until chosen,
+        // -1 for none.
+        int DefaultName = -2;
+        quint16 DefaultLang = 0;
+        struct TKey {
+            QString Text;
+            std::optional<QCollatorSortKey> Key;
+        };
+        std::array<TKey, 3> Keys;
+    };
+
     TAdobeType1Info &EnsureType1Info();
     void ReadFileFacts(const QString &Path, const QString &ErrorName);
     // The file facts and tables of a sfnt-family file that is open already.
     void ReadOpenFile(const QString &FileName, TOVFontReader &In);
     // RetrieveTTFInfo on a file the caller has open already.
     bool ReadTables(TTTFTables Tables, TOVFontReader &In);
+    // The tables to change: the record's own (shared ones are copied first), with what was
+    // derived from them dropped.
+    TTables &OwnTables();
+    const TTables &Tables() const { return FTables ? *FTables : NoTables; }
+    int ChooseDefaultName();
+
+    static const TTables NoTables;
 
     QString FName;
     QString FFileName;
     quint32 FFileSize = 0;
     TDateTime FFileDate = 0;
     TFontFileFormat FFormat = TFontFileFormat::ffTrueType;
-    std::vector<std::unique_ptr<TTTFNameInfo>> FNames;
-    std::vector<std::unique_ptr<TTTFEncodingInfo>> FEncodings;
-    std::unique_ptr<TAdobeType1Info> FType1Info;
-    int FNamesCount = 0;
-    int FEncodingsCount = 0;
-    bool FNamesLoaded = false;
-    bool FEncodingsLoaded = false;
-    quint32 FOffset = 0;
     bool FSelected = false;
     bool FInstalled = false;
     bool FLoaded = false;
     bool FAutoUnload = false;
+    quint32 FOffset = 0;
     int FCollectionIndex = -1;
+    std::shared_ptr<TTables> FTables;
+    std::unique_ptr<TAdobeType1Info> FType1Info;
     QString FTags;
 };

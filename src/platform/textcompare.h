@@ -1,5 +1,6 @@
 #pragma once
-// Text comparison as the user's locale orders words, without regard to case.
+// Text comparison as the user's locale orders words, without regard to case. Safe on any
+// thread.
 
 #include <QCollatorSortKey>
 #include <QString>
