@@ -468,6 +468,17 @@ QString TOVFontInfo::GetName() {
     return {};
 }
 
+std::optional<QString> TOVFontInfo::KnownName() const {
+    if (!FName.isEmpty())
+        return FName;
+    if (!FTables || FTables->Names.empty())
+        return QString();
+    if (FTables->DefaultName == -2 || FTables->DefaultLang != OVUserLangID())
+        return std::nullopt;
+    return FTables->DefaultName < 0 ? QString()
+                                    : FTables->Names[size_t(FTables->DefaultName)].FullName;
+}
+
 QString TOVFontInfo::GetEngName() {
     for (const TTTFNameInfo &g : Tables().Names) {
         if (g.LanguageID == EnglishUS) {
@@ -540,9 +551,13 @@ void TOVFontInfo::SetSortKey(TOVSortKeyKind Kind, const QString &Text, QCollator
     // empty one) keeps none.
     if (!FTables)
         return;
+    std::atomic_flag &lock = FTables->KeyLock.Flag;
+    while (lock.test_and_set(std::memory_order_acquire)) {
+    }
     TTables::TKey &k = FTables->Keys[size_t(Kind)];
     k.Text = Text;
     k.Key = std::move(Key);
+    lock.clear(std::memory_order_release);
 }
 
 const QCollatorSortKey &TOVFontInfo::SortKey(TOVSortKeyKind Kind, const QString &Text) {

@@ -13,6 +13,7 @@
 #include <QString>
 
 #include <array>
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -60,6 +61,10 @@ public:
     const TTTFNameInfo *GetDefaultName();
     QString GetName();
     QString GetEngName();
+    // GetName when it needs nothing read or chosen (a copy's name, or one chosen already
+    // for the user's language), else none: it changes nothing, so threads may ask it of
+    // records that share their names.
+    std::optional<QString> KnownName() const;
 
     void ClearNames(bool AlsoType1);
     void ClearEncodings();
@@ -99,7 +104,8 @@ public:
     // The sort key of Text (the display name, file name or path the record sorts by),
     // kept with the names so that copies and later sorts reuse it; computed when missing.
     const QCollatorSortKey &SortKey(TOVSortKeyKind Kind, const QString &Text);
-    // The key of Kind when it was made from Text, else none.
+    // The key of Kind when it was made from Text, else none. SetSortKey may be called for
+    // many records on many threads at once.
     const QCollatorSortKey *CachedSortKey(TOVSortKeyKind Kind, const QString &Text) const;
     void SetSortKey(TOVSortKeyKind Kind, const QString &Text, QCollatorSortKey Key);
 
@@ -121,6 +127,15 @@ private:
             std::optional<QCollatorSortKey> Key;
         };
         std::array<TKey, 3> Keys;
+        // Held while Keys change: threads keying the records of a list may meet copies of
+        // one record, which share these tables.
+        struct TLock {
+            std::atomic_flag Flag;
+            TLock() = default;
+            TLock(const TLock &) {}
+            TLock &operator=(const TLock &) { return *this; }
+        };
+        TLock KeyLock;
     };
 
     TAdobeType1Info &EnsureType1Info();

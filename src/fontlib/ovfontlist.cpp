@@ -7,6 +7,7 @@
 #include <QCollatorSortKey>
 
 #include <algorithm>
+#include <atomic>
 #include <optional>
 
 namespace {
@@ -179,6 +180,11 @@ void TOVFontList::Change() {
 }
 
 void TOVFontList::Clear() {
+    // Freeing touches every record's texts and names: a long list is freed on every core.
+    OVParallelChunks(FList.size(), [this](size_t From, size_t To) {
+        for (size_t i = From; i < To; ++i)
+            FList[i].reset();
+    });
     FList.clear();
     Change();
 }
@@ -227,39 +233,51 @@ void TOVFontList::InternalSort() {
 
     // One collation key per record, then a sort over the keys: a locale-aware
     // comparison per pair would dominate sorting thousands of fonts. The records keep
-    // their keys, so the next sort (and their copies') makes only the missing ones.
+    // their keys, so the next sort (and their copies') makes only the missing ones. What
+    // only reads the records runs on every core: with a hundred thousand of them, the
+    // time goes into fetching each from memory.
     const TOVSortKeyKind kind = FSortType == TOVFontSortType::fstFileName
                                     ? TOVSortKeyKind::skFileName
                                 : FSortType == TOVFontSortType::fstPath ? TOVSortKeyKind::skPath
                                                                         : TOVSortKeyKind::skName;
     const size_t n = FList.size();
-    std::vector<QString> texts(n);
+    std::vector<std::optional<QString>> texts(n);
     std::vector<std::optional<QCollatorSortKey>> keys(n);
+    OVParallelChunks(n, [&](size_t From, size_t To) {
+        for (size_t i = From; i < To; ++i) {
+            const TOVFontInfo &r = *FList[i];
+            switch (kind) {
+            case TOVSortKeyKind::skFileName:
+                texts[i] = FileNamePart(r.FileName()).left(MaxComparedPath);
+                break;
+            case TOVSortKeyKind::skPath:
+                texts[i] = r.FileName().left(MaxComparedPath);
+                break;
+            case TOVSortKeyKind::skName:
+                texts[i] = r.KnownName(); // none when it is still to be chosen
+                break;
+            }
+            if (texts[i])
+                if (const QCollatorSortKey *key = r.CachedSortKey(kind, *texts[i]))
+                    keys[i] = *key;
+        }
+    });
     std::vector<size_t> missing;
     for (size_t i = 0; i < n; ++i) {
-        TOVFontInfo &r = *FList[i];
-        switch (kind) {
-        case TOVSortKeyKind::skFileName:
-            texts[i] = FileNamePart(r.FileName()).left(MaxComparedPath);
-            break;
-        case TOVSortKeyKind::skPath:
-            texts[i] = r.FileName().left(MaxComparedPath);
-            break;
-        case TOVSortKeyKind::skName:
-            texts[i] = r.GetName();
-            break;
-        }
-        if (const QCollatorSortKey *key = r.CachedSortKey(kind, texts[i]))
-            keys[i] = *key;
-        else
-            missing.push_back(i);
+        if (keys[i])
+            continue;
+        if (!texts[i])
+            texts[i] = FList[i]->GetName();
+        missing.push_back(i);
     }
     OVParallelChunks(missing.size(), [&](size_t From, size_t To) {
-        for (size_t j = From; j < To; ++j)
-            keys[missing[j]] = OVSortKey(texts[missing[j]]);
+        const QCollator collator = OVTextCollator();
+        for (size_t j = From; j < To; ++j) {
+            const size_t i = missing[j];
+            keys[i] = collator.sortKey(*texts[i]);
+            FList[i]->SetSortKey(kind, *texts[i], *keys[i]);
+        }
     });
-    for (const size_t i : missing)
-        FList[i]->SetSortKey(kind, texts[i], *keys[i]);
 
     struct TEntry {
         const QCollatorSortKey *Key;
@@ -267,9 +285,6 @@ void TOVFontList::InternalSort() {
         quint8 Format;
         quint32 Index;
     };
-    std::vector<TEntry> entries(n);
-    for (size_t i = 0; i < n; ++i)
-        entries[i] = {&*keys[i], FList[i]->FileSize(), quint8(FList[i]->Format()), quint32(i)};
     const TOVFontSortType type = FSortType;
     const auto before = [type](const TEntry &x, const TEntry &y) {
         if (type == TOVFontSortType::fstSize && x.Size != y.Size)
@@ -278,10 +293,26 @@ void TOVFontList::InternalSort() {
             return x.Format < y.Format;
         return x.Key->compare(*y.Key) < 0;
     };
-    // Lists are mostly rebuilt in an order sorted already (copies of a sorted list).
-    if (std::is_sorted(entries.begin(), entries.end(), before))
+    std::vector<TEntry> entries(n);
+    // Lists are mostly rebuilt in an order that is sorted already (copies of a sorted
+    // list): then nothing moves.
+    std::atomic<bool> disordered = false;
+    OVParallelChunks(n, [&](size_t From, size_t To) {
+        for (size_t i = From; i < To; ++i) {
+            const TOVFontInfo &r = *FList[i];
+            entries[i] = {&*keys[i], r.FileSize(), quint8(r.Format()), quint32(i)};
+        }
+        // Each range looks back across its first border.
+        for (size_t i = std::max<size_t>(From, 1); i < To && !disordered; ++i) {
+            const TOVFontInfo &p = *FList[i - 1];
+            const TEntry previous{&*keys[i - 1], p.FileSize(), quint8(p.Format()), quint32(i - 1)};
+            if (before(entries[i], i == From ? previous : entries[i - 1]))
+                disordered = true;
+        }
+    });
+    if (!disordered)
         return;
-    std::sort(entries.begin(), entries.end(), before);
+    OVParallelSort(entries, before);
 
     std::vector<std::unique_ptr<TOVFontInfo>> sorted;
     sorted.reserve(n);

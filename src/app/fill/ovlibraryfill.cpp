@@ -4,6 +4,7 @@
 #include "app/tags/ovtags.h"
 #include "fontlib/common.h"
 #include "fontlib/ovfonterror.h"
+#include "fontlib/parallel.h"
 
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -207,14 +208,21 @@ int TOVLibraryFill::AddFontFile(const QString &Path, TOVFontList &List) {
 void TOVLibraryFill::CopyPassing(TOVFontList &Rows, const TOVFontFilter &Filter) {
     TUpdate Update(Rows);
     Rows.Clear();
-    for (int i = 0; i < FMaster.Count(); ++i) {
-        TOVFontInfo *Record = FMaster.GetItems(i);
-        if (!Filter.Passes(*Record))
-            continue;
-        auto Copy = std::make_unique<TOVFontInfo>();
-        Copy->Assign(*Record);
-        Rows.Add(std::move(Copy));
-    }
+    // Each record is tested and copied on its own (a copy shares its source's names):
+    // the work is spread over the cores, the copies added in the master's order.
+    std::vector<std::unique_ptr<TOVFontInfo>> copies(size_t(FMaster.Count()));
+    OVParallelChunks(copies.size(), [&](size_t From, size_t To) {
+        for (size_t i = From; i < To; ++i) {
+            TOVFontInfo &record = *FMaster[int(i)];
+            if (!Filter.Passes(record))
+                continue;
+            copies[i] = std::make_unique<TOVFontInfo>();
+            copies[i]->Assign(record);
+        }
+    });
+    for (auto &copy : copies)
+        if (copy)
+            Rows.Add(std::move(copy));
     Rows.PreventUnloadAll();
 }
 

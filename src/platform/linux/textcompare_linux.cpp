@@ -34,17 +34,17 @@ QCollator &Collator() {
 
 // A copy shares the collator's ICU object, which compares on many threads at once; the
 // lock only guards the slot against OVRefreshCollator.
-QCollator SharedCollator() {
+QCollator OVTextCollator() {
     QMutexLocker lock(&Lock());
     return Collator();
 }
 
 int OVCompareText(const QString &A, const QString &B) {
-    return SharedCollator().compare(A, B);
+    return OVTextCollator().compare(A, B);
 }
 
 QCollatorSortKey OVSortKey(const QString &Text) {
-    return SharedCollator().sortKey(Text);
+    return OVTextCollator().sortKey(Text);
 }
 
 bool OVSameFileName(const QString &A, const QString &B) {
