@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QTimeZone>
 
+#include <algorithm>
+
 namespace {
 
 constexpr quint16 EnglishUS = 1033;
@@ -26,21 +28,45 @@ constexpr int MaxNameBytes = OVMaxNameChars - 1;
     throw EOVFontError(Code, FileName, QString::fromLatin1(Message));
 }
 
-// Last-write time as the platform's date number, kept to two seconds as file systems
-// with DOS dates store it. An invalid time cannot be converted.
 // Last-write time as the platform's date number in local time, kept to two seconds as
 // file systems with DOS dates store it. The zone is looked up once: asking the C library
 // for local time checks the zone file on every call, which costs more than reading a
-// font's names.
+// font's names. And its offset from UTC is asked once per span between two of its
+// transitions, on each thread: Qt converts a time in a zone under a lock of its own, on
+// which the threads reading many fonts at once would wait.
 std::optional<TDateTime> FileDateOf(qint64 ModifiedMSecs) {
     static const QTimeZone zone = QTimeZone::systemTimeZone();
-    const QDateTime stamp = QDateTime::fromMSecsSinceEpoch(ModifiedMSecs, zone);
-    if (!stamp.isValid())
-        return std::nullopt;
-    const QDate epoch(1899, 12, 30);
-    const QTime time = stamp.time();
-    const int seconds = time.hour() * 3600 + time.minute() * 60 + (time.second() & ~1);
-    return double(epoch.daysTo(stamp.date())) + seconds / 86400.0;
+    constexpr qint64 DayMSecs = 86400000;
+    constexpr qint64 YearMSecs = 366 * DayMSecs;
+    constexpr int UnixEpochDay = 25569; // 1970-01-01, counted from 1899-12-30
+    struct TSpan {
+        qint64 From = 1; // empty until the first file
+        qint64 To = 0;
+        int OffsetSecs = 0;
+    };
+    thread_local TSpan span;
+    if (ModifiedMSecs < span.From || ModifiedMSecs >= span.To) {
+        const QDateTime stamp = QDateTime::fromMSecsSinceEpoch(ModifiedMSecs, zone);
+        if (!stamp.isValid())
+            return std::nullopt;
+        span.OffsetSecs = stamp.offsetFromUtc();
+        // Where no transition bounds the span, a year either side: a time far away is
+        // converted, and judged valid, afresh.
+        span.From = ModifiedMSecs - YearMSecs;
+        span.To = ModifiedMSecs + YearMSecs;
+        if (zone.hasTransitions()) {
+            const QTimeZone::OffsetData before = zone.previousTransition(stamp.addMSecs(1));
+            const QTimeZone::OffsetData after = zone.nextTransition(stamp);
+            if (before.atUtc.isValid())
+                span.From = std::max(span.From, before.atUtc.toMSecsSinceEpoch());
+            if (after.atUtc.isValid())
+                span.To = std::min(span.To, after.atUtc.toMSecsSinceEpoch());
+        }
+    }
+    const qint64 local = ModifiedMSecs + qint64(span.OffsetSecs) * 1000;
+    const qint64 day = local >= 0 ? local / DayMSecs : -((-local + DayMSecs - 1) / DayMSecs);
+    const int seconds = int((local - day * DayMSecs) / 1000) & ~1;
+    return double(day + UnixEpochDay) + seconds / 86400.0;
 }
 
 bool IsTag(const char *Tag, const char *Wanted) {

@@ -4,6 +4,7 @@
 #include "app/tags/ovtags.h"
 #include "fontlib/common.h"
 #include "fontlib/ovfonterror.h"
+#include "fontlib/ovfontreadahead.h"
 #include "fontlib/parallel.h"
 
 #include <QDirIterator>
@@ -11,6 +12,7 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 
+#include <algorithm>
 #include <exception>
 
 namespace {
@@ -43,8 +45,15 @@ TOVLibraryFill::TOVLibraryFill(TOVOrvelFontLibrary &Library)
 TOVLibraryFill::~TOVLibraryFill() = default;
 
 void TOVLibraryFill::AddFailedFile(const QString &FileName) {
-    if (!FFailedFiles.contains(FileName))
-        FFailedFiles << FileName;
+    if (FFailedSet.contains(FileName))
+        return;
+    FFailedSet.insert(FileName);
+    FFailedFiles << FileName;
+}
+
+void TOVLibraryFill::ClearFailedFiles() {
+    FFailedFiles.clear();
+    FFailedSet.clear();
 }
 
 void TOVLibraryFill::FaceFailed(const QString &FileName) {
@@ -57,17 +66,29 @@ void TOVLibraryFill::FaceFailed(const QString &FileName) {
 int TOVLibraryFill::ListFolderFonts(const QString &Folder, QStringList *List) {
     if (Folder.isEmpty())
         return 0;
-    int Count = 0;
+    // The names come from the folder in one pass; the sizes take a look at each file,
+    // which for a hundred thousand files is worth spreading over the cores. Only the paths
+    // are kept meanwhile: a file information object costs some 600 bytes.
+    QStringList Paths;
     QDirIterator It(Folder, QDir::Files | QDir::Hidden | QDir::System);
     while (It.hasNext()) {
-        It.next();
-        const QFileInfo Info = It.fileInfo();
-        // An empty file (as the low 32 bits of its size tell) is no font.
-        if ((quint64(Info.size()) & 0xFFFFFFFFu) == 0 || !IsFontFileExt(Info.fileName()))
+        const QString Path = It.next();
+        if (IsFontFileExt(It.fileName()))
+            Paths.append(Path);
+    }
+    std::vector<char> Counted(size_t(Paths.size()));
+    OVParallelChunks(Counted.size(), [&](size_t From, size_t To) {
+        for (size_t i = From; i < To; ++i)
+            // An empty file (as the low 32 bits of its size tell) is no font.
+            Counted[i] = (quint64(QFileInfo(Paths.at(qsizetype(i))).size()) & 0xFFFFFFFFu) != 0;
+    });
+    int Count = 0;
+    for (qsizetype i = 0; i < Paths.size(); ++i) {
+        if (!Counted[size_t(i)])
             continue;
         ++Count;
         if (List)
-            List->append(Info.filePath());
+            List->append(Paths.at(i));
     }
     return Count;
 }
@@ -112,7 +133,7 @@ void TOVLibraryFill::Load(const QStringList &Paths, bool Replace, TOVFillProgres
     FLoading = true;
     FMaster.BeginUpdate();
     Progress.Start(int(Paths.size()));
-    FFailedFiles.clear();
+    ClearFailedFiles();
     if (Replace)
         FMaster.Clear();
     FLoadedPaths.clear();
@@ -125,6 +146,9 @@ void TOVLibraryFill::Load(const QStringList &Paths, bool Replace, TOVFillProgres
         FMaster.EndUpdate(); // sorts
         Progress.Finish();
     });
+    // The files are read on threads of their own and added here in the order of Paths:
+    // the list, its order and what failed are what one thread reading them would give.
+    TOVFontReadAhead Reader(Paths);
     QElapsedTimer Slice;
     Slice.start();
     for (int i = 0; i < Paths.size(); ++i) {
@@ -141,24 +165,45 @@ void TOVLibraryFill::Load(const QStringList &Paths, bool Replace, TOVFillProgres
             if (Progress.Cancelled())
                 break;
         }
-        AddFontFile(Paths[i], FMaster);
+        // While a read takes its time (a slow disk, a mount that stopped answering) the
+        // window goes on with its events, so that Cancel answers.
+        std::optional<TOVFontFileRead> Read;
+        while (!(Read = Reader.Take(i, int(std::max<qint64>(1, EventSliceMs - Slice.elapsed()))))) {
+            Progress.Step(FileNamePart(Paths[i]), i + 1);
+            Slice.restart();
+            if (Progress.Cancelled())
+                return;
+        }
+        AddRead(std::move(*Read), FMaster);
     }
 }
 
+bool TOVLibraryFill::Listed(const QString &Path, const TOVFontList &List) const {
+    return &List == &FMaster && FLoading ? FLoadedPaths.contains(Path)
+                                         : List.IndexOfFileName(Path) >= 0;
+}
+
 int TOVLibraryFill::AddFontFile(const QString &Path, TOVFontList &List) {
-    const bool Master = &List == &FMaster && FLoading;
-    if (Master ? FLoadedPaths.contains(Path) : List.IndexOfFileName(Path) >= 0)
+    if (Listed(Path, List))
         return 0;
+    return AddRead(TOVFontList::ReadFontFile(Path), List);
+}
+
+int TOVLibraryFill::AddRead(TOVFontFileRead Read, TOVFontList &List) {
+    const QString Path = Read.FileName;
+    if (Listed(Path, List))
+        return 0;
+    std::vector<TOVFontInfo *> Added;
     TOVFontInfo *Record = nullptr;
     try {
-        Record = List.Add(Path);
+        Record = List.AddRead(std::move(Read), &Added);
     } catch (const EOVFontError &E) {
         AddFailedFile(E.FileName.isEmpty() ? Path : E.FileName);
         return 0;
     }
     if (!Record)
         return 0; // a file without names
-    if (Master)
+    if (&List == &FMaster && FLoading)
         FLoadedPaths.insert(Record->FileName());
 
     const bool Installed = FLibrary.IsInstalled(Record->FileName());
@@ -178,20 +223,16 @@ int TOVLibraryFill::AddFontFile(const QString &Path, TOVFontList &List) {
         if (Collection < 0)
             return 1;
         // One resource stands for the whole file; only the record that added it removes
-        // it, the other faces merely share its flags.
-        int Members = 0;
-        for (int i = 0; i < List.Count(); ++i) {
-            TOVFontInfo *Member = List.GetItems(i);
-            if (Member->CollectionIndex() != Collection)
-                continue;
+        // it, the other faces merely share its flags. The faces of the collection are
+        // the ones just added: collection numbers are handed out once per file.
+        for (TOVFontInfo *Member : Added) {
             Member->SetInstalled(Installed);
             Member->SetAutoUnload(!Installed);
             Member->SetTags(Tags); // the tags belong to the file
             if (Installed)
                 Member->SetLoaded(true);
-            ++Members;
         }
-        return Members;
+        return int(Added.size());
     }
     // The face table refused the file: nothing of it is listed.
     AddFailedFile(Record->FileName());

@@ -5,9 +5,11 @@
 // and offers Cancel, keeps the files that failed, and copies the records that pass the
 // filter into the preview list's own list.
 //
-// Everything runs on the user-interface thread: the progress lets events run between
-// files, so the window may ask for another fill while one runs. Requests therefore go
-// through Request, which runs one at a time and lets the others wait their turn.
+// The files are read on threads of their own (TOVFontReadAhead); everything else runs on
+// the user-interface thread, which adds the records in the order of the paths. The
+// progress lets events run meanwhile, also while a read takes long, so the window may
+// ask for another fill while one runs. Requests therefore go through Request, which runs
+// one at a time and lets the others wait their turn.
 
 #include "app/fill/ovfontfilter.h"
 #include "app/fill/ovlibraryitem.h"
@@ -113,11 +115,17 @@ private:
         std::function<void()> Work;
     };
     void AddFailedFile(const QString &FileName);
+    void ClearFailedFiles();
+    // Path is in List already (compared as IndexOfFileName does).
+    bool Listed(const QString &Path, const TOVFontList &List) const;
+    // AddFontFile for a file read already.
+    int AddRead(TOVFontFileRead Read, TOVFontList &List);
 
     TOVOrvelFontLibrary &FLibrary;
     const TOVTags *FTags = nullptr;
     TOVFontList FMaster;
     QStringList FFailedFiles;
+    QSet<QString> FFailedSet;  // FFailedFiles, to look up: ten thousand may fail in one fill
     QSet<QString> FUndrawable; // files a face of which could not be drawn in this run
     // Paths of MasterFonts while Load runs, so that a repeated path is found at once.
     QSet<QString> FLoadedPaths;
