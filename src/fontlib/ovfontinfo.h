@@ -61,6 +61,11 @@ public:
     const TTTFNameInfo *GetDefaultName();
     QString GetName();
     QString GetEngName();
+    // GetName, GetEncodingsCount and so Assign read nothing from the file: what they need
+    // is loaded (a font without encoding records, for one, asks its file again).
+    bool FullyRead() const {
+        return FFormat == TFontFileFormat::ffType1 || (NamesLoaded() && EncodingsLoaded());
+    }
     // GetName when it needs nothing read or chosen (a copy's name, or one chosen already
     // for the user's language), else none: it changes nothing, so threads may ask it of
     // records that share their names.

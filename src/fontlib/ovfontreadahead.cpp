@@ -82,11 +82,10 @@ void TOVFontReadAhead::ReadFiles(const std::shared_ptr<TState> &State) {
     TState &s = *State;
     const QCollator collator = OVTextCollator();
     const int count = int(s.Paths.size());
-    std::vector<TOVFontFileRead> reads;
     QMutexLocker lock(&s.Lock);
     for (;;) {
-        // Files are taken up and handed over a batch at a time: the threads and the taker
-        // meet once per batch, not once per file.
+        // Files are taken up a batch at a time, and the threads wait for room only when
+        // the taker is far behind: they meet the taker rarely.
         while (!s.Stopped && s.Next < count && s.Next + Batch > s.Taken + MaxAhead) {
             ++s.Sleeping;
             s.Room.wait(&s.Lock);
@@ -97,22 +96,21 @@ void TOVFontReadAhead::ReadFiles(const std::shared_ptr<TState> &State) {
         const int first = s.Next;
         const int last = std::min(count, first + Batch);
         s.Next = last;
-        lock.unlock();
-        reads.clear();
+        // Each file is handed over as soon as it is read: a read that waits holds back
+        // only the files after it.
         for (int i = first; i < last; ++i) {
-            reads.push_back(TOVFontList::ReadFontFile(s.Paths[i]));
-            PrepareFaces(reads.back(), collator);
-        }
-        lock.relock();
-        if (s.Stopped)
-            return;
-        for (int i = first; i < last; ++i) {
+            lock.unlock();
+            TOVFontFileRead read = TOVFontList::ReadFontFile(s.Paths[i]);
+            PrepareFaces(read, collator);
+            lock.relock();
+            if (s.Stopped)
+                return;
             TState::TSlot &slot = s.Slots[size_t(i % MaxAhead)];
             slot.Index = i;
-            slot.Read = std::move(reads[size_t(i - first)]);
+            slot.Read = std::move(read);
+            if (s.Waiting == i)
+                s.Ready.wakeOne();
         }
-        if (s.Waiting >= first && s.Waiting < last)
-            s.Ready.wakeOne();
     }
 }
 

@@ -22,7 +22,7 @@ class TOVFontReadAhead {
 public:
     // Files read and waiting to be taken, at most: the memory a slow taker costs.
     static constexpr int MaxAhead = 1024;
-    // Files a thread reads before it hands them over.
+    // Files a thread takes up at a time.
     static constexpr int Batch = 32;
 
     // Starts reading Paths on Threads threads (DefaultThreads when 0).

@@ -20,6 +20,12 @@ std::size_t OVParallelRanges(std::size_t Count);
 void OVParallelChunks(std::size_t Count,
                       const std::function<void(std::size_t From, std::size_t To)> &Work);
 
+// OVParallelChunks for work that waits on files, on threads made for the call and joined
+// before it returns, never the program's pool: a file system that stops answering would
+// hold pool threads for good, and the program's exit waits for those.
+void OVParallelFileChunks(std::size_t Count,
+                          const std::function<void(std::size_t From, std::size_t To)> &Work);
+
 // std::sort of Items by Before, its ranges sorted on every core and then merged.
 template <typename T, typename Less> void OVParallelSort(std::vector<T> &Items, Less Before) {
     const std::size_t n = Items.size();

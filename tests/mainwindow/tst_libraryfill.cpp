@@ -25,6 +25,7 @@ public:
         Started = Count;
         FCancelled = false;
     }
+    void SetCount(int Count) override { Counted = Count; }
     void Step(const QString &FileName, int Position) override {
         Steps << QStringLiteral("%1 %2").arg(Position).arg(FileName);
     }
@@ -32,7 +33,8 @@ public:
     void Finish() override { ++Finished; }
     void Cancel() { FCancelled = true; }
 
-    int Started = -1;
+    int Started = -2;
+    int Counted = -2; // the count SetCount gave, after Start(-1)
     QStringList Steps;
     int Finished = 0;
 

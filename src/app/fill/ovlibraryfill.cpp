@@ -10,10 +10,14 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QMutex>
 #include <QScopeGuard>
+#include <QWaitCondition>
 
 #include <algorithm>
 #include <exception>
+#include <system_error>
+#include <thread>
 
 namespace {
 
@@ -67,8 +71,8 @@ int TOVLibraryFill::ListFolderFonts(const QString &Folder, QStringList *List) {
     if (Folder.isEmpty())
         return 0;
     // The names come from the folder in one pass; the sizes take a look at each file,
-    // which for a hundred thousand files is worth spreading over the cores. Only the paths
-    // are kept meanwhile: a file information object costs some 600 bytes.
+    // which for a hundred thousand files is worth spreading over several threads. Only
+    // the paths are kept meanwhile: a file information object costs some 600 bytes.
     QStringList Paths;
     QDirIterator It(Folder, QDir::Files | QDir::Hidden | QDir::System);
     while (It.hasNext()) {
@@ -77,7 +81,7 @@ int TOVLibraryFill::ListFolderFonts(const QString &Folder, QStringList *List) {
             Paths.append(Path);
     }
     std::vector<char> Counted(size_t(Paths.size()));
-    OVParallelChunks(Counted.size(), [&](size_t From, size_t To) {
+    OVParallelFileChunks(Counted.size(), [&](size_t From, size_t To) {
         for (size_t i = From; i < To; ++i)
             // An empty file (as the low 32 bits of its size tell) is no font.
             Counted[i] = (quint64(QFileInfo(Paths.at(qsizetype(i))).size()) & 0xFFFFFFFFu) != 0;
@@ -93,46 +97,159 @@ int TOVLibraryFill::ListFolderFonts(const QString &Folder, QStringList *List) {
     return Count;
 }
 
-QStringList TOVLibraryFill::GatherPaths(const TOVLibraryItem &Item, bool *Counted) {
-    QStringList Paths;
-    bool Counts = false;
+TOVLibraryFill::TSources TOVLibraryFill::Sources(const TOVLibraryItem &Item) {
+    TSources From;
     switch (Item.Kind) {
     case TOVItemKind::ikInstalled:
-        Paths = FLibrary.GetInstalled();
+        From.Paths = FLibrary.GetInstalled();
         break;
     case TOVItemKind::ikGroup:
         for (int i = 0;; ++i) {
             const QDomElement Folder = FLibrary.GetFolder(Item.Name, i);
             if (Folder.isNull())
                 break;
-            ListFolderFonts(Folder.text(), &Paths);
+            From.Folders << Folder.text();
         }
         break;
     case TOVItemKind::ikFolder:
         if (const QDomElement Folder = FLibrary.GetFolder(Item.Name, Item.Folder);
             !Folder.isNull()) {
-            ListFolderFonts(Folder.text(), &Paths);
-            Counts = true;
+            From.Folders << Folder.text();
+            From.Counted = true;
         }
         break;
     case TOVItemKind::ikSet:
-        FLibrary.GetSetFonts(Item.Name, &Paths);
-        Counts = true;
+        FLibrary.GetSetFonts(Item.Name, &From.Paths);
+        From.Counted = true;
         break;
     case TOVItemKind::ikNone:
         break;
     }
+    return From;
+}
+
+QStringList TOVLibraryFill::GatherPaths(const TOVLibraryItem &Item, bool *Counted) {
+    TSources From = Sources(Item);
+    for (const QString &Folder : std::as_const(From.Folders))
+        ListFolderFonts(Folder, &From.Paths);
     if (Counted)
-        *Counted = Counts;
-    return Paths;
+        *Counted = From.Counted;
+    return From.Paths;
+}
+
+bool TOVLibraryFill::WaitAside(std::function<void()> Work, const QString &Label,
+                               TOVFillProgress &Progress, bool &Started) {
+    struct TAside {
+        QMutex Lock;
+        QWaitCondition Done;
+        bool Finished = false;
+        std::exception_ptr Error;
+    };
+    // The thread holds what it shares with this one for as long as it runs; nobody waits
+    // for a folder that never answers.
+    const auto Aside = std::make_shared<TAside>();
+    const auto Run = [Aside, Work = std::move(Work)] {
+        std::exception_ptr Error;
+        try {
+            Work();
+        } catch (...) {
+            Error = std::current_exception();
+        }
+        const QMutexLocker Lock(&Aside->Lock);
+        Aside->Error = Error;
+        Aside->Finished = true;
+        Aside->Done.wakeAll();
+    };
+    try {
+        std::thread(Run).detach();
+    } catch (const std::system_error &) {
+        Run();
+    }
+    QMutexLocker Lock(&Aside->Lock);
+    while (!Aside->Finished) {
+        if (Aside->Done.wait(&Aside->Lock, EventSliceMs) || Aside->Finished)
+            break;
+        Lock.unlock();
+        if (!Started) {
+            Progress.Start(-1);
+            Started = true;
+        }
+        Progress.Step(Label, 0);
+        if (Progress.Cancelled())
+            return false;
+        Lock.relock();
+    }
+    if (Aside->Error)
+        std::rethrow_exception(Aside->Error);
+    return true;
+}
+
+bool TOVLibraryFill::Show(
+    const TOVLibraryItem &Item, TOVFillProgress &Progress,
+    const std::function<void(const QStringList &Paths, bool Counted)> &Gathered) {
+    bool Started = false;
+    // Until the load takes the progress over, it is closed here however this ends.
+    auto Close = qScopeGuard([&] {
+        if (Started)
+            Progress.Finish();
+    });
+    const auto Cancelled = [&] {
+        // Cancelled before a file was read: nothing is listed.
+        FMaster.Clear();
+        ClearFailedFiles();
+        return false;
+    };
+    // The library looks at its folders as it hands them out: a folder that does not
+    // answer is first seen to answer aside.
+    QStringList Stored;
+    if (Item.Kind == TOVItemKind::ikGroup || Item.Kind == TOVItemKind::ikFolder) {
+        for (int i = Item.Kind == TOVItemKind::ikFolder ? Item.Folder : 0;; ++i) {
+            const QString Path = FLibrary.FolderPath(Item.Name, i);
+            if (Path.isEmpty() || (Item.Kind == TOVItemKind::ikFolder && i > Item.Folder))
+                break;
+            Stored << Path;
+        }
+    }
+    if (!Stored.isEmpty() && !WaitAside(
+                                 [Stored] {
+                                     for (const QString &Path : Stored)
+                                         QFileInfo::exists(Path);
+                                 },
+                                 Stored.first(), Progress, Started))
+        return Cancelled();
+    TSources From = Sources(Item);
+    if (!From.Folders.isEmpty()) {
+        const auto Listed = std::make_shared<QStringList>();
+        if (!WaitAside(
+                [Listed, Folders = From.Folders] {
+                    for (const QString &Folder : Folders)
+                        ListFolderFonts(Folder, Listed.get());
+                },
+                From.Folders.first(), Progress, Started))
+            return Cancelled();
+        From.Paths = std::move(*Listed);
+    }
+    if (Gathered)
+        Gathered(From.Paths, From.Counted);
+    Close.dismiss();
+    LoadPaths(From.Paths, true, Progress, Started);
+    return true;
 }
 
 // --- Loading ------------------------------------------------------------------------------
 
 void TOVLibraryFill::Load(const QStringList &Paths, bool Replace, TOVFillProgress &Progress) {
+    LoadPaths(Paths, Replace, Progress, false);
+}
+
+void TOVLibraryFill::LoadPaths(const QStringList &Paths, bool Replace, TOVFillProgress &Progress,
+                               bool Started) {
     FLoading = true;
     FMaster.BeginUpdate();
-    Progress.Start(int(Paths.size()));
+    if (Started)
+        Progress.SetCount(int(Paths.size()));
+    else
+        Progress.Start(int(Paths.size()));
     ClearFailedFiles();
     if (Replace)
         FMaster.Clear();
@@ -250,17 +367,29 @@ void TOVLibraryFill::CopyPassing(TOVFontList &Rows, const TOVFontFilter &Filter)
     TUpdate Update(Rows);
     Rows.Clear();
     // Each record is tested and copied on its own (a copy shares its source's names):
-    // the work is spread over the cores, the copies added in the master's order.
+    // the work is spread over the cores, the copies added in the master's order. A record
+    // that would read its file to be tested or copied is done here: the program's threads
+    // never wait on files.
     std::vector<std::unique_ptr<TOVFontInfo>> copies(size_t(FMaster.Count()));
+    std::vector<char> later(copies.size());
+    const auto copy = [&](size_t i) {
+        TOVFontInfo &record = *FMaster[int(i)];
+        if (!Filter.Passes(record))
+            return;
+        copies[i] = std::make_unique<TOVFontInfo>();
+        copies[i]->Assign(record);
+    };
     OVParallelChunks(copies.size(), [&](size_t From, size_t To) {
         for (size_t i = From; i < To; ++i) {
-            TOVFontInfo &record = *FMaster[int(i)];
-            if (!Filter.Passes(record))
-                continue;
-            copies[i] = std::make_unique<TOVFontInfo>();
-            copies[i]->Assign(record);
+            if (FMaster[int(i)]->FullyRead())
+                copy(i);
+            else
+                later[i] = 1;
         }
     });
+    for (size_t i = 0; i < copies.size(); ++i)
+        if (later[i])
+            copy(i);
     for (auto &copy : copies)
         if (copy)
             Rows.Add(std::move(copy));
