@@ -41,6 +41,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <algorithm>
@@ -341,7 +342,11 @@ struct TGapWatch {
         Worst = 0;
         Timer.start();
     }
-    void Stop() { Timer.stop(); }
+    // The stretch since the last round counts too.
+    void Stop() {
+        Timer.stop();
+        Worst = std::max(Worst, (Clock.nsecsElapsed() - Last) / 1e6);
+    }
 };
 
 void BM_Fill(benchmark::State &State) {
@@ -356,6 +361,7 @@ void BM_Fill(benchmark::State &State) {
         W.WaitShown();
         W.View().Fonts().Clear();
         W.Main->Fill().MasterFonts().Clear();
+        QThreadPool::globalInstance()->waitForDone(); // long lists are freed aside
         malloc_trim(0);
         const long Before = HeapBytes();
         TGapWatch Gaps;

@@ -180,11 +180,10 @@ void TOVFontList::Change() {
 }
 
 void TOVFontList::Clear() {
-    // Freeing touches every record's texts and names: a long list is freed on every core.
-    OVParallelChunks(FList.size(), [this](size_t From, size_t To) {
-        for (size_t i = From; i < To; ++i)
-            FList[i].reset();
-    });
+    // A long list's records are taken apart on the thread pool (the font resources they
+    // added going with them): freeing a hundred thousand records waits on memory for a
+    // fifth of a second, which the window need not spend.
+    OVFreeLater(std::move(FList));
     FList.clear();
     Change();
 }

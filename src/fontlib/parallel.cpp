@@ -96,3 +96,7 @@ void OVParallelFileChunks(std::size_t Count,
     if (first)
         std::rethrow_exception(first);
 }
+
+void OVRunLater(std::function<void()> Work) {
+    QThreadPool::globalInstance()->start(std::move(Work));
+}

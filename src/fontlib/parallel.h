@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <vector>
 
 // Runs Work(0) .. Work(Count - 1) on the program's thread pool and the calling thread and
@@ -25,6 +26,20 @@ void OVParallelChunks(std::size_t Count,
 // hold pool threads for good, and the program's exit waits for those.
 void OVParallelFileChunks(std::size_t Count,
                           const std::function<void(std::size_t From, std::size_t To)> &Work);
+
+// Frees Items on the program's thread pool when they are many, else here. Items must not
+// touch anything the caller goes on using when they are destroyed.
+template <typename T> void OVFreeLater(std::vector<T> &&Items) {
+    if (OVParallelRanges(Items.size()) < 2) {
+        Items.clear();
+        return;
+    }
+    OVRunLater([Doomed = std::make_shared<std::vector<T>>(std::move(Items))]() mutable {
+        Doomed.reset();
+    });
+}
+// Runs Work on the program's thread pool, not waited for.
+void OVRunLater(std::function<void()> Work);
 
 // std::sort of Items by Before, its ranges sorted on every core and then merged.
 template <typename T, typename Less> void OVParallelSort(std::vector<T> &Items, Less Before) {

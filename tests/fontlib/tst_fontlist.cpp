@@ -2,6 +2,7 @@
 // real fonts from the system.
 
 #include "fontlib/ovfontlist.h"
+#include "platform/fonttable.h"
 #include "platform/oslocale.h"
 #include "platform/textcompare.h"
 #include "support/expectthrow.h"
@@ -13,6 +14,7 @@
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QTest>
+#include <QThreadPool>
 #include <QtEndian>
 
 Q_DECLARE_METATYPE(TOVFontSortType)
@@ -300,6 +302,33 @@ private slots:
         QCOMPARE(check(copies), 0);
         QCOMPARE(copies.Count(), 2 * master.Count());
         master.SetSortType(TOVFontSortType::fstNone);
+    }
+
+    // A long list is freed aside: once that is done, the resources its records added are
+    // gone from the face table, and nothing else.
+    void longListsFreeTheirResourcesAside() {
+        const QString kept = FDir.Write("free/kept.ttf", TSfntBuilder::Simple("Kept").Build());
+        TOVFontList other;
+        other.Add(kept)->LoadFont();
+        TOVFontList list;
+        list.BeginUpdate();
+        QStringList paths;
+        for (int i = 0; i < 5000; ++i) {
+            paths << FDir.Write(QStringLiteral("free/f%1.ttf").arg(i),
+                                TSfntBuilder::Simple(QStringLiteral("F %1").arg(i)).Build());
+            TOVFontInfo *record = list.Add(paths.back());
+            record->SetAutoUnload(true);
+            record->LoadFont();
+        }
+        list.EndUpdate();
+        TOVFontTable &table = TOVFontTable::Instance();
+        QVERIFY(table.Find(paths.first()) && table.Find(paths.last()));
+        list.Clear();
+        QCOMPARE(list.Count(), 0);
+        QThreadPool::globalInstance()->waitForDone();
+        for (const QString &path : std::as_const(paths))
+            QVERIFY2(!table.Find(path), qPrintable(path));
+        QVERIFY(table.Find(kept));
     }
 
     void sizeOrder999Before1000() {
