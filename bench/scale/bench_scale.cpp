@@ -28,6 +28,7 @@
 #include "common/benchrecorder.h"
 #include "fontview/ovfontlistview.h"
 #include "support/sfntwriter.h"
+#include "support/stuckmount.h"
 #include "ui/message.h"
 
 #include <benchmark/benchmark.h>
@@ -100,8 +101,9 @@ void WriteFonts(int Count, bool Broken) {
     for (int i = 0; i < Count; ++i) {
         const QString Path = QStringLiteral("%1/gen%2.ttf").arg(Dir).arg(i, 6, 10, QChar(u'0'));
         if (Count == Small && !Broken) {
-            QFile::link(
-                QStringLiteral("%1/gen%2.ttf").arg(Folder(Large)).arg(i, 6, 10, QChar(u'0')), Path);
+            const QString Target =
+                QStringLiteral("%1/gen%2.ttf").arg(Folder(Large)).arg(i, 6, 10, QChar(u'0'));
+            ::link(QFile::encodeName(Target).constData(), QFile::encodeName(Path).constData());
             continue;
         }
         TSfntBuilder f =
@@ -563,6 +565,72 @@ void BM_Scroll(benchmark::State &State) {
     State.counters["worst_gap_ms"] = WorstGap;
 }
 
+// --- A folder that stops answering ----------------------------------------------------------
+
+QString gNamespaceProblem = QStringLiteral("not tried");
+
+QString StuckFolder() {
+    return gRoot + QStringLiteral("/stuck");
+}
+
+struct TStuckFigures {
+    double CancelMs = -1;
+    double WorstGap = 0;
+    int Fonts = 0;
+};
+std::map<int, TStuckFigures> gStuck;
+const char *const StuckNames[] = {"listing", "reading"};
+
+// The library's folder stops answering (a network mount whose server went away): its
+// listing, or every read of its 1,000 files, never returns. Cancel is clicked 300 ms into
+// the fill; the figures are how long after the click the fill ended and the longest the
+// window went without events meanwhile.
+void BM_Stuck(benchmark::State &State) {
+    const int Kind = int(State.range(0));
+    if (!gNamespaceProblem.isEmpty()) {
+        State.SkipWithError(qPrintable(u"no mount namespace of our own: "_qs + gNamespaceProblem));
+        return;
+    }
+    TStuckFigures &F = gStuck[Kind];
+    for (auto _ : State) {
+        State.PauseTiming();
+        TWindow W(StuckFolder()); // the folder answers while the window is made
+        W.WaitShown();
+        QStringList Files;
+        for (int i = 0; i < 1000; ++i)
+            Files << QStringLiteral("gen%1.ttf").arg(i, 6, 10, QChar(u'0'));
+        TStuckMount Mount(StuckFolder(),
+                          Kind == 0 ? TStuckMount::TMode::Silent : TStuckMount::TMode::ReadsHang,
+                          Files);
+        if (!Mount.IsMounted()) {
+            State.SkipWithError(qPrintable(Mount.Problem()));
+            break;
+        }
+        TGapWatch Gaps;
+        State.ResumeTiming();
+        QElapsedTimer Clock;
+        Clock.start();
+        qint64 ClickedAt = -1;
+        QTimer::singleShot(300, W.Main.get(), [&] {
+            ClickedAt = Clock.nsecsElapsed();
+            W.Scanning->btnCancel->click();
+        });
+        Gaps.Start();
+        W.Main->ShowLibraryItem();
+        Gaps.Stop();
+        const qint64 Ended = Clock.nsecsElapsed();
+        State.PauseTiming();
+        F.CancelMs = ClickedAt < 0 ? -1 : (Ended - ClickedAt) / 1e6;
+        F.WorstGap = Gaps.Worst;
+        F.Fonts = W.View().Fonts().Count();
+        Mount.Release();
+        State.ResumeTiming();
+    }
+    State.SetLabel(StuckNames[Kind]);
+    State.counters["cancel_ms"] = F.CancelMs;
+    State.counters["worst_gap_ms"] = F.WorstGap;
+}
+
 } // namespace
 
 BENCHMARK(BM_Start)
@@ -583,6 +651,7 @@ BENCHMARK(BM_Command)
     ->ArgsProduct({{Small, Large}, {0, 1, 2}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(12);
+BENCHMARK(BM_Stuck)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Scroll)
     ->ArgsProduct({{Small, Large}, {0, 1, 2}})
     ->Unit(benchmark::kMillisecond)
@@ -591,6 +660,9 @@ BENCHMARK(BM_Scroll)
 int main(int argc, char **argv) {
     if (argc >= 4 && qstrcmp(argv[1], "--child") == 0)
         return RunChild(argc, argv);
+    // Before any thread runs; the stuck folder's mount is seen by this process alone.
+    gNamespaceProblem.clear();
+    EnterPrivateMountNamespace(&gNamespaceProblem);
 
     // Never the user's own settings, library or font caches. OV_BENCH_SCALE_DIR keeps the
     // fonts (some 500 MB) between runs; they are written again only when some are missing.
@@ -618,7 +690,8 @@ int main(int argc, char **argv) {
     WriteFonts(Large, false);
     WriteFonts(Small, false);
     WriteFonts(Large, true);
-    for (const QString &Fonts : {Folder(Small), Folder(Large), Folder(Large, true)})
+    QDir().mkpath(StuckFolder());
+    for (const QString &Fonts : {Folder(Small), Folder(Large), Folder(Large, true), StuckFolder()})
         PrepareProgram(Fonts);
 
     benchmark::Initialize(&argc, argv);
@@ -670,6 +743,10 @@ int main(int argc, char **argv) {
                     Name, S->second.Worst, S->second.Mean, Small, L->second.Worst, L->second.Mean,
                     Large, L->second.Worst / S->second.Worst);
     }
+    for (const auto &[Kind, S] : gStuck)
+        std::printf("A folder whose %s never answers: Cancel answered within %.0f ms (goal 100), "
+                    "the window waited at most %.1f ms for events\n",
+                    StuckNames[Kind], S.CancelMs, S.WorstGap);
     for (const char *Name : ScrollNames) {
         const auto S = gScrolls.find(std::to_string(Small) + ' ' + Name);
         const auto L = gScrolls.find(std::to_string(Large) + ' ' + Name);
