@@ -2,13 +2,12 @@
 
 #include "platform/textcompare.h"
 
-#include <QDeadlineTimer>
-#include <QMutex>
-#include <QMutexLocker>
 #include <QThread>
-#include <QWaitCondition>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -18,9 +17,10 @@ struct TOVFontReadAhead::TState {
         : Paths(List) {}
     // Read on every thread: never to be changed (a non-const access would detach it).
     const QStringList Paths;
-    QMutex Lock;
-    QWaitCondition Ready; // the file the taker waits for was read
-    QWaitCondition Room;  // there is room ahead again, or the read-ahead ends
+    // The standard library's, which thread checkers see through.
+    std::mutex Lock;
+    std::condition_variable Ready; // the file the taker waits for was read
+    std::condition_variable Room;  // there is room ahead again, or the read-ahead ends
     // Path i's read lies in slot i % MaxAhead until it is taken.
     struct TSlot {
         int Index = -1;
@@ -69,9 +69,9 @@ TOVFontReadAhead::TOVFontReadAhead(const QStringList &Paths, int Threads)
 }
 
 TOVFontReadAhead::~TOVFontReadAhead() {
-    QMutexLocker lock(&FState->Lock);
+    const std::lock_guard lock(FState->Lock);
     FState->Stopped = true;
-    FState->Room.wakeAll();
+    FState->Room.notify_all();
 }
 
 int TOVFontReadAhead::DefaultThreads() {
@@ -82,13 +82,13 @@ void TOVFontReadAhead::ReadFiles(const std::shared_ptr<TState> &State) {
     TState &s = *State;
     const QCollator collator = OVTextCollator();
     const int count = int(s.Paths.size());
-    QMutexLocker lock(&s.Lock);
+    std::unique_lock lock(s.Lock);
     for (;;) {
         // Files are taken up a batch at a time, and the threads wait for room only when
         // the taker is far behind: they meet the taker rarely.
         while (!s.Stopped && s.Next < count && s.Next + Batch > s.Taken + MaxAhead) {
             ++s.Sleeping;
-            s.Room.wait(&s.Lock);
+            s.Room.wait(lock);
             --s.Sleeping;
         }
         if (s.Stopped || s.Next >= count)
@@ -102,14 +102,14 @@ void TOVFontReadAhead::ReadFiles(const std::shared_ptr<TState> &State) {
             lock.unlock();
             TOVFontFileRead read = TOVFontList::ReadFontFile(s.Paths[i]);
             PrepareFaces(read, collator);
-            lock.relock();
+            lock.lock();
             if (s.Stopped)
                 return;
             TState::TSlot &slot = s.Slots[size_t(i % MaxAhead)];
             slot.Index = i;
             slot.Read = std::move(read);
             if (s.Waiting == i)
-                s.Ready.wakeOne();
+                s.Ready.notify_one();
         }
     }
 }
@@ -121,13 +121,12 @@ std::optional<TOVFontFileRead> TOVFontReadAhead::Take(int Index, int WaitMs) {
         PrepareFaces(read, OVTextCollator());
         return read;
     }
-    QMutexLocker lock(&s.Lock);
+    std::unique_lock lock(s.Lock);
     TState::TSlot &slot = s.Slots[size_t(Index % MaxAhead)];
     if (slot.Index != Index) {
-        const QDeadlineTimer deadline(std::max(0, WaitMs));
         s.Waiting = Index;
-        while (slot.Index != Index && s.Ready.wait(&s.Lock, deadline)) {
-        }
+        s.Ready.wait_for(lock, std::chrono::milliseconds(std::max(0, WaitMs)),
+                         [&] { return slot.Index == Index; });
         s.Waiting = -1;
         if (slot.Index != Index)
             return std::nullopt;
@@ -138,6 +137,6 @@ std::optional<TOVFontFileRead> TOVFontReadAhead::Take(int Index, int WaitMs) {
     // The threads that ran out of room go back to work together once half of it is free,
     // not one at a time as each batch is taken.
     if (s.Sleeping > 0 && s.Next - s.Taken <= MaxAhead / 2)
-        s.Room.wakeAll();
+        s.Room.notify_all();
     return read;
 }
