@@ -38,13 +38,18 @@ void TfMain::ShowLibraryItem() {
 
 void TfMain::ShowFocusedItem() {
     TOVTreePanelItem *Item = pLibrary->FocusedItem();
-    bool Counted = false;
-    const QStringList Paths = FFill->GatherPaths(LibraryItem(Item), &Counted);
-    if (Counted)
-        Item->SetInfo(QString::number(Paths.size()));
     // The copies point at faces the master records are about to withdraw.
     FontListView->Fonts().Clear();
-    LoadFiles(Paths, true);
+    // The mark shows exactly when files failed, however the fill ends.
+    const auto Mark =
+        qScopeGuard([this] { lLoadFailed->setVisible(!FFill->FailedFiles().isEmpty()); });
+    FFill->Show(LibraryItem(Item), *Scanning(),
+                [this, Item](const QStringList &Paths, bool Counted) {
+                    // Events ran while folders were listed: the item is still there while it has
+                    // the focus (the pane drops the focus of an item it deletes).
+                    if (Counted && pLibrary->FocusedItem() == Item)
+                        Item->SetInfo(QString::number(Paths.size()));
+                });
     // The search box is emptied first, so the rows shown are the rows it says; the
     // quick search of the item before means nothing here.
     {

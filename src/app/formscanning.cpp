@@ -55,12 +55,20 @@ TfScanning::~TfScanning() {
 void TfScanning::Start(int Maximum) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     FCancelled = false;
-    pbProgress->setRange(0, qMax(Maximum, 1));
-    pbProgress->setValue(0);
+    if (Maximum < 0)
+        pbProgress->setRange(0, 0);
+    else
+        SetCount(Maximum);
     lFontName->clear();
     CenterOnOwner();
     show();
     raise();
+}
+
+void TfScanning::SetCount(int Count) {
+    pbProgress->setRange(0, qMax(Count, 1));
+    pbProgress->setValue(0);
+    lFontName->clear();
 }
 
 void TfScanning::Step(const QString &FileName, int Position) {

@@ -19,8 +19,11 @@ public:
     ~TfScanning() override;
 
     // Clears Cancelled, sets the range to Maximum files, position 0, empty label, shows
-    // the window centred on its owner and the busy cursor.
+    // the window centred on its owner and the busy cursor. Maximum -1 (folders still being
+    // listed) makes the bar a busy one until SetCount.
     void Start(int Maximum) override;
+    // The range becomes Count files, position 0, empty label.
+    void SetCount(int Count) override;
     // Label := FileName, position := Position; then pending events run once.
     void Step(const QString &FileName, int Position) override;
     // Hides the window, restores the cursor and brings the owner to the front.

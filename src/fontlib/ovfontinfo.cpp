@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QTimeZone>
 
+#include <algorithm>
+
 namespace {
 
 constexpr quint16 EnglishUS = 1033;
@@ -26,21 +28,45 @@ constexpr int MaxNameBytes = OVMaxNameChars - 1;
     throw EOVFontError(Code, FileName, QString::fromLatin1(Message));
 }
 
-// Last-write time as the platform's date number, kept to two seconds as file systems
-// with DOS dates store it. An invalid time cannot be converted.
 // Last-write time as the platform's date number in local time, kept to two seconds as
 // file systems with DOS dates store it. The zone is looked up once: asking the C library
 // for local time checks the zone file on every call, which costs more than reading a
-// font's names.
+// font's names. And its offset from UTC is asked once per span between two of its
+// transitions, on each thread: Qt converts a time in a zone under a lock of its own, on
+// which the threads reading many fonts at once would wait.
 std::optional<TDateTime> FileDateOf(qint64 ModifiedMSecs) {
     static const QTimeZone zone = QTimeZone::systemTimeZone();
-    const QDateTime stamp = QDateTime::fromMSecsSinceEpoch(ModifiedMSecs, zone);
-    if (!stamp.isValid())
-        return std::nullopt;
-    const QDate epoch(1899, 12, 30);
-    const QTime time = stamp.time();
-    const int seconds = time.hour() * 3600 + time.minute() * 60 + (time.second() & ~1);
-    return double(epoch.daysTo(stamp.date())) + seconds / 86400.0;
+    constexpr qint64 DayMSecs = 86400000;
+    constexpr qint64 YearMSecs = 366 * DayMSecs;
+    constexpr int UnixEpochDay = 25569; // 1970-01-01, counted from 1899-12-30
+    struct TSpan {
+        qint64 From = 1; // empty until the first file
+        qint64 To = 0;
+        int OffsetSecs = 0;
+    };
+    thread_local TSpan span;
+    if (ModifiedMSecs < span.From || ModifiedMSecs >= span.To) {
+        const QDateTime stamp = QDateTime::fromMSecsSinceEpoch(ModifiedMSecs, zone);
+        if (!stamp.isValid())
+            return std::nullopt;
+        span.OffsetSecs = stamp.offsetFromUtc();
+        // Where no transition bounds the span, a year either side: a time far away is
+        // converted, and judged valid, afresh.
+        span.From = ModifiedMSecs - YearMSecs;
+        span.To = ModifiedMSecs + YearMSecs;
+        if (zone.hasTransitions()) {
+            const QTimeZone::OffsetData before = zone.previousTransition(stamp.addMSecs(1));
+            const QTimeZone::OffsetData after = zone.nextTransition(stamp);
+            if (before.atUtc.isValid())
+                span.From = std::max(span.From, before.atUtc.toMSecsSinceEpoch());
+            if (after.atUtc.isValid())
+                span.To = std::min(span.To, after.atUtc.toMSecsSinceEpoch());
+        }
+    }
+    const qint64 local = ModifiedMSecs + qint64(span.OffsetSecs) * 1000;
+    const qint64 day = local >= 0 ? local / DayMSecs : -((-local + DayMSecs - 1) / DayMSecs);
+    const int seconds = int((local - day * DayMSecs) / 1000) & ~1;
+    return double(day + UnixEpochDay) + seconds / 86400.0;
 }
 
 bool IsTag(const char *Tag, const char *Wanted) {
@@ -54,6 +80,8 @@ bool IsTag(const char *Tag, const char *Wanted) {
 
 } // namespace
 
+const TOVFontInfo::TTables TOVFontInfo::NoTables;
+
 TOVFontInfo::TOVFontInfo() = default;
 
 TOVFontInfo::TOVFontInfo(const QString &FileName, quint32 Offset)
@@ -65,8 +93,24 @@ TOVFontInfo::~TOVFontInfo() {
     // Remove under the name LoadFont added, so a Type 1 pair from two folders goes too.
     if (!FInstalled && FAutoUnload && FLoaded)
         OVRemoveFontResource(ResourceName());
-    ClearNames(true);
-    ClearEncodings();
+}
+
+TOVFontInfo::TTables &TOVFontInfo::OwnTables() {
+    if (!FTables)
+        FTables = std::make_shared<TTables>();
+    else if (FTables.use_count() > 1)
+        FTables = std::make_shared<TTables>(*FTables);
+    // Whatever changes, the choice of name and the keys are made again.
+    FTables->DefaultName = -2;
+    FTables->Keys = {};
+    return *FTables;
+}
+
+void TOVFontInfo::RenameFile(const QString &NewName) {
+    FFileName = NewName;
+    // The keys of the old path stay with the copies that still have it.
+    if (FTables && FTables.use_count() > 1)
+        FTables = std::make_shared<TTables>(*FTables);
 }
 
 TAdobeType1Info &TOVFontInfo::EnsureType1Info() {
@@ -179,6 +223,7 @@ bool TOVFontInfo::ReadTables(TTTFTables Tables, TOVFontReader &in) {
 
     if (Tables.testFlag(ttCmap)) {
         ClearEncodings();
+        std::vector<TTTFEncodingInfo> &encodings = OwnTables().Encodings;
         in.Seek(cmapOffset);
         quint16 cmapHeader[2] = {0, 0}; // version, numTables
         in.U16Array(cmapHeader, 2);
@@ -188,17 +233,14 @@ bool TOVFontInfo::ReadTables(TTTFTables Tables, TOVFontReader &in) {
             quint16 record[4]; // platformID, encodingID, offset (2 units)
             if (!in.U16Array(record, 4))
                 continue;
-            auto pair = std::make_unique<TTTFEncodingInfo>();
-            pair->PlatformID = record[0];
-            pair->EncodingID = record[1];
-            FEncodings.push_back(std::move(pair));
+            encodings.push_back({record[0], record[1]});
         }
-        FEncodingsCount = int(FEncodings.size());
-        FEncodingsLoaded = FEncodingsCount > 0;
+        FTables->EncodingsLoaded = !encodings.empty();
     }
 
     if (Tables.testFlag(ttName)) {
         ClearNames(true);
+        std::vector<TTTFNameInfo> &names = OwnTables().Names;
         in.Seek(nameOffset);
         quint16 nameHeader[3] = {0, 0, 0}; // format, count, stringOffset
         in.U16Array(nameHeader, 3);
@@ -214,12 +256,11 @@ bool TOVFontInfo::ReadTables(TTTFTables Tables, TOVFontReader &in) {
                 continue;
             if (rec[0] != WindowsPlatform)
                 continue;
-            if (FNames.empty() || rec[0] != prev[0] || rec[1] != prev[1] || rec[2] != prev[2]) {
-                auto group = std::make_unique<TTTFNameInfo>();
-                group->PlatformID = rec[0];
-                group->EncodingID = rec[1];
-                group->LanguageID = rec[2];
-                FNames.push_back(std::move(group));
+            if (names.empty() || rec[0] != prev[0] || rec[1] != prev[1] || rec[2] != prev[2]) {
+                TTTFNameInfo &group = names.emplace_back();
+                group.PlatformID = rec[0];
+                group.EncodingID = rec[1];
+                group.LanguageID = rec[2];
                 prev[0] = rec[0];
                 prev[1] = rec[1];
                 prev[2] = rec[2];
@@ -230,11 +271,10 @@ bool TOVFontInfo::ReadTables(TTTFTables Tables, TOVFontReader &in) {
             bytes.resize(length);
             if (!in.Seek(storage + rec[5]) || !in.Read(bytes.data(), length))
                 continue;
-            if (QString *slot = FNames.back()->Slot(rec[3]))
+            if (QString *slot = names.back().Slot(rec[3]))
                 *slot = OVDecodeNameString(rec[1], bytes);
         }
-        FNamesCount = int(FNames.size());
-        FNamesLoaded = FNamesCount > 0;
+        FTables->NamesLoaded = !names.empty();
     }
     return true;
 }
@@ -279,7 +319,7 @@ bool TOVFontInfo::RetrieveType1Info() {
     if (face.isEmpty())
         return false;
     FName = OVDecodeCodePage(cp, face);
-    FNamesLoaded = true;
+    OwnTables().NamesLoaded = true;
     return true;
 }
 
@@ -291,8 +331,8 @@ QString TOVFontInfo::ResourceName() const {
 
 int TOVFontInfo::LoadFont() {
     // A single-face file whose tables were just read needs no second look to be added.
-    const bool known = FNamesLoaded && (FFormat == TFontFileFormat::ffTrueType ||
-                                        FFormat == TFontFileFormat::ffOpenType);
+    const bool known = NamesLoaded() && (FFormat == TFontFileFormat::ffTrueType ||
+                                         FFormat == TFontFileFormat::ffOpenType);
     const int added = known ? TOVFontTable::Instance().AddKnown(ResourceName(), 1)
                             : OVAddFontResource(ResourceName());
     FLoaded = added > 0;
@@ -319,27 +359,27 @@ bool TOVFontInfo::LoadEncodings() {
 }
 
 const TTTFNameInfo &TOVFontInfo::GetNames(int Index) {
-    if (!FNamesLoaded)
+    if (!NamesLoaded())
         LoadNames();
-    if (Index < 0 || Index >= FNamesCount)
+    if (Index < 0 || Index >= NamesCount())
         throw EOVRangeError(
             QStringLiteral("Index out of bounds(%1); TOVFontInfo::GetNames()").arg(Index));
-    return *FNames[size_t(Index)];
+    return Tables().Names[size_t(Index)];
 }
 
 const TTTFEncodingInfo &TOVFontInfo::GetEncodings(int Index) {
-    if (!FEncodingsLoaded)
+    if (!EncodingsLoaded())
         LoadEncodings();
-    if (Index < 0 || Index >= FEncodingsCount)
+    if (Index < 0 || Index >= int(Tables().Encodings.size()))
         throw EOVRangeError(
             QStringLiteral("Index out of bounds(%1); TOVFontInfo::Encodings()").arg(Index));
-    return *FEncodings[size_t(Index)];
+    return Tables().Encodings[size_t(Index)];
 }
 
 int TOVFontInfo::GetEncodingsCount() {
-    if (!FEncodingsLoaded)
+    if (!EncodingsLoaded())
         LoadEncodings();
-    return FEncodingsCount;
+    return int(Tables().Encodings.size());
 }
 
 int TOVFontInfo::GetDefaultNameIndex() {
@@ -347,7 +387,7 @@ int TOVFontInfo::GetDefaultNameIndex() {
     // drop the face name it has.
     if (FFormat == TFontFileFormat::ffType1)
         return -1;
-    if (!FNamesLoaded || !FEncodingsLoaded) {
+    if (!NamesLoaded() || !EncodingsLoaded()) {
         try {
             RetrieveTTFInfo(ttCmap | ttName);
         } catch (const EOVFontError &) {
@@ -355,10 +395,11 @@ int TOVFontInfo::GetDefaultNameIndex() {
         }
     }
 
+    const TTables &t = Tables();
     int w = -1;
-    for (const auto &pair : FEncodings) {
-        if (pair->PlatformID == WindowsPlatform) {
-            w = pair->EncodingID;
+    for (const TTTFEncodingInfo &pair : t.Encodings) {
+        if (pair.PlatformID == WindowsPlatform) {
+            w = pair.EncodingID;
             break;
         }
     }
@@ -368,8 +409,8 @@ int TOVFontInfo::GetDefaultNameIndex() {
     const quint16 lang = OVUserLangID();
     int best = -1;
     int english = -1;
-    for (int i = 0; i < FNamesCount; ++i) {
-        const TTTFNameInfo &g = *FNames[size_t(i)];
+    for (int i = 0; i < int(t.Names.size()); ++i) {
+        const TTTFNameInfo &g = t.Names[size_t(i)];
         if (g.EncodingID != w)
             continue;
         if (g.LanguageID == lang) {
@@ -382,46 +423,67 @@ int TOVFontInfo::GetDefaultNameIndex() {
     }
     if (best < 0)
         return english;
-    if (FNames[size_t(best)]->FullName.isEmpty() && english >= 0)
+    if (t.Names[size_t(best)].FullName.isEmpty() && english >= 0)
         return english;
     return best;
 }
 
-const TTTFNameInfo *TOVFontInfo::GetDefaultName() {
-    if (FNamesCount == 0)
-        return nullptr;
-    const TTTFNameInfo *r = nullptr;
-    const TTTFNameInfo *e = nullptr;
+int TOVFontInfo::ChooseDefaultName() {
+    if (NamesCount() == 0)
+        return -1;
     const int index = GetDefaultNameIndex();
-    if (FNamesCount == 0) // a failed re-read left nothing
-        return nullptr;
-    if (index >= 0 && index < FNamesCount) {
-        r = FNames[size_t(index)].get();
+    const TTables &t = Tables();
+    const int count = int(t.Names.size());
+    if (count == 0) // a failed re-read left nothing
+        return -1;
+    const auto named = [&](int i) {
+        return i >= 0 && !t.Names[size_t(i)].FullName.isEmpty();
+    };
+    int r = -1;
+    int e = -1;
+    if (index >= 0 && index < count) {
+        r = index;
     } else {
         const quint16 lang = OVUserLangID();
-        for (const auto &g : FNames) {
-            if (g->LanguageID == EnglishUS && !e)
-                e = g.get();
-            if (g->LanguageID == lang) {
-                r = g.get();
-                if (!g->FullName.isEmpty())
+        for (int i = 0; i < count; ++i) {
+            const TTTFNameInfo &g = t.Names[size_t(i)];
+            if (g.LanguageID == EnglishUS && e < 0)
+                e = i;
+            if (g.LanguageID == lang) {
+                r = i;
+                if (!g.FullName.isEmpty())
                     break;
             }
         }
     }
-    if (!r || r->FullName.isEmpty())
-        r = FNames.front().get();
-    if (r->FullName.isEmpty() && e)
+    if (!named(r))
+        r = 0;
+    if (!named(r) && e >= 0)
         r = e;
-    if (r->FullName.isEmpty()) {
-        for (const auto &g : FNames) {
-            if (!g->FullName.isEmpty()) {
-                r = g.get();
+    if (!named(r)) {
+        for (int i = 0; i < count; ++i) {
+            if (named(i)) {
+                r = i;
                 break;
             }
         }
     }
     return r;
+}
+
+const TTTFNameInfo *TOVFontInfo::GetDefaultName() {
+    // Chosen once per user language: every list sorts, filters and paints by this name.
+    const quint16 lang = OVUserLangID();
+    if (!FTables || FTables->DefaultName == -2 || FTables->DefaultLang != lang) {
+        const int chosen = ChooseDefaultName();
+        if (FTables) {
+            FTables->DefaultName = chosen;
+            FTables->DefaultLang = lang;
+        }
+    }
+    if (!FTables || FTables->DefaultName < 0)
+        return nullptr;
+    return &FTables->Names[size_t(FTables->DefaultName)];
 }
 
 QString TOVFontInfo::GetName() {
@@ -432,11 +494,22 @@ QString TOVFontInfo::GetName() {
     return {};
 }
 
+std::optional<QString> TOVFontInfo::KnownName() const {
+    if (!FName.isEmpty())
+        return FName;
+    if (!FTables || FTables->Names.empty())
+        return QString();
+    if (FTables->DefaultName == -2 || FTables->DefaultLang != OVUserLangID())
+        return std::nullopt;
+    return FTables->DefaultName < 0 ? QString()
+                                    : FTables->Names[size_t(FTables->DefaultName)].FullName;
+}
+
 QString TOVFontInfo::GetEngName() {
-    for (const auto &g : FNames) {
-        if (g->LanguageID == EnglishUS) {
-            if (!g->FullName.isEmpty())
-                return g->FullName;
+    for (const TTTFNameInfo &g : Tables().Names) {
+        if (g.LanguageID == EnglishUS) {
+            if (!g.FullName.isEmpty())
+                return g.FullName;
             break;
         }
     }
@@ -459,35 +532,67 @@ void TOVFontInfo::Assign(TOVFontInfo &Source) {
     FCollectionIndex = Source.FCollectionIndex;
     FOffset = Source.FOffset;
 
-    ClearEncodings();
-    const int pairs = Source.GetEncodingsCount();
-    for (int i = 0; i < pairs; ++i)
-        FEncodings.push_back(std::make_unique<TTTFEncodingInfo>(*Source.FEncodings[size_t(i)]));
-    FEncodingsCount = int(FEncodings.size());
-
-    ClearNames(true);
-    for (int i = 0; i < Source.FNamesCount; ++i)
-        FNames.push_back(std::make_unique<TTTFNameInfo>(*Source.FNames[size_t(i)]));
-    FNamesCount = int(FNames.size());
-    if (Source.FType1Info)
-        FType1Info = std::make_unique<TAdobeType1Info>(*Source.FType1Info);
-
-    FNamesLoaded = FNamesCount > 0;
-    FEncodingsLoaded = FEncodingsCount > 0;
+    // The encodings are read first when the source lacks them, as a copy of each pair
+    // would; then names and pairs are shared, not copied.
+    Source.GetEncodingsCount();
+    FTables = Source.FTables;
+    FType1Info =
+        Source.FType1Info ? std::make_unique<TAdobeType1Info>(*Source.FType1Info) : nullptr;
+    const bool names = NamesCount() > 0;
+    const bool encodings = !Tables().Encodings.empty();
+    if (FTables && (FTables->NamesLoaded != names || FTables->EncodingsLoaded != encodings)) {
+        TTables &own = OwnTables();
+        own.NamesLoaded = names;
+        own.EncodingsLoaded = encodings;
+    }
 }
 
 void TOVFontInfo::ClearNames(bool AlsoType1) {
-    FNames.clear();
-    FNamesCount = 0;
-    FNamesLoaded = false;
+    if (FTables && (FTables->NamesLoaded || !FTables->Names.empty())) {
+        TTables &t = OwnTables();
+        t.Names.clear();
+        t.NamesLoaded = false;
+    }
     if (AlsoType1)
         FType1Info.reset();
 }
 
 void TOVFontInfo::ClearEncodings() {
-    FEncodings.clear();
-    FEncodingsCount = 0;
-    FEncodingsLoaded = false;
+    if (FTables && (FTables->EncodingsLoaded || !FTables->Encodings.empty())) {
+        TTables &t = OwnTables();
+        t.Encodings.clear();
+        t.EncodingsLoaded = false;
+    }
+}
+
+const QCollatorSortKey *TOVFontInfo::CachedSortKey(TOVSortKeyKind Kind, const QString &Text) const {
+    if (!FTables)
+        return nullptr;
+    const TTables::TKey &k = FTables->Keys[size_t(Kind)];
+    return k.Key && k.Text == Text ? &*k.Key : nullptr;
+}
+
+void TOVFontInfo::SetSortKey(TOVSortKeyKind Kind, const QString &Text, QCollatorSortKey Key) {
+    // Keys live with the tables so that copies share them; a record without tables (an
+    // empty one) keeps none.
+    if (!FTables)
+        return;
+    std::atomic_flag &lock = FTables->KeyLock.Flag;
+    while (lock.test_and_set(std::memory_order_acquire)) {
+    }
+    TTables::TKey &k = FTables->Keys[size_t(Kind)];
+    k.Text = Text;
+    k.Key = std::move(Key);
+    lock.clear(std::memory_order_release);
+}
+
+const QCollatorSortKey &TOVFontInfo::SortKey(TOVSortKeyKind Kind, const QString &Text) {
+    if (const QCollatorSortKey *key = CachedSortKey(Kind, Text))
+        return *key;
+    if (!FTables)
+        FTables = std::make_shared<TTables>();
+    SetSortKey(Kind, Text, OVSortKey(Text));
+    return *FTables->Keys[size_t(Kind)].Key;
 }
 
 void TOVFontInfo::Reset() {

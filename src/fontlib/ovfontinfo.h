@@ -9,9 +9,13 @@
 #include "fontlib/fontfile.h"
 #include "fontlib/ovfonterror.h"
 
+#include <QCollatorSortKey>
 #include <QString>
 
+#include <array>
+#include <atomic>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class TOVFontReader;
@@ -19,6 +23,12 @@ class TOVFontReader;
 // Days since 1899-12-30, local time (the platform's date-time number).
 using TDateTime = double;
 
+// The texts a record is sorted by.
+enum class TOVSortKeyKind : quint8 { skName, skFileName, skPath };
+
+// Copies made by Assign share the source's names and encodings (and what is derived from
+// them) until one of the two changes them; a record and its copies are therefore used on
+// one thread at a time. A record may be made on one thread and handed to another.
 class TOVFontInfo {
 public:
     TOVFontInfo();
@@ -33,7 +43,7 @@ public:
     // collection share one).
     void SetFileName(const QString &FileName, TOVFontReader &Reader);
     // Points the record at a renamed file without reading anything.
-    void RenameFile(const QString &NewName) { FFileName = NewName; }
+    void RenameFile(const QString &NewName);
     void Assign(TOVFontInfo &Source);
 
     bool RetrieveTTFInfo(TTTFTables Tables);
@@ -51,6 +61,15 @@ public:
     const TTTFNameInfo *GetDefaultName();
     QString GetName();
     QString GetEngName();
+    // GetName, GetEncodingsCount and so Assign read nothing from the file: what they need
+    // is loaded (a font without encoding records, for one, asks its file again).
+    bool FullyRead() const {
+        return FFormat == TFontFileFormat::ffType1 || (NamesLoaded() && EncodingsLoaded());
+    }
+    // GetName when it needs nothing read or chosen (a copy's name, or one chosen already
+    // for the user's language), else none: it changes nothing, so threads may ask it of
+    // records that share their names.
+    std::optional<QString> KnownName() const;
 
     void ClearNames(bool AlsoType1);
     void ClearEncodings();
@@ -78,40 +97,78 @@ public:
     const QString &Tags() const { return FTags; }
     void SetTags(const QString &Value) { FTags = Value; }
     TAdobeType1Info *Type1Info() const { return FType1Info.get(); }
-    int NamesCount() const { return FNamesCount; }
-    bool NamesLoaded() const { return FNamesLoaded; }
-    bool EncodingsLoaded() const { return FEncodingsLoaded; }
+    int NamesCount() const { return int(Tables().Names.size()); }
+    bool NamesLoaded() const { return Tables().NamesLoaded; }
+    bool EncodingsLoaded() const { return Tables().EncodingsLoaded; }
     // The record's own name (Type 1 face name, or the display name an Assign copied).
     const QString &OwnName() const { return FName; }
 
     // The resource name LoadFont adds (for Type 1 the .pfm and .pfb joined by "|").
     QString ResourceName() const;
 
+    // The sort key of Text (the display name, file name or path the record sorts by),
+    // kept with the names so that copies and later sorts reuse it; computed when missing.
+    const QCollatorSortKey &SortKey(TOVSortKeyKind Kind, const QString &Text);
+    // The key of Kind when it was made from Text, else none. SetSortKey may be called for
+    // many records on many threads at once.
+    const QCollatorSortKey *CachedSortKey(TOVSortKeyKind Kind, const QString &Text) const;
+    void SetSortKey(TOVSortKeyKind Kind, const QString &Text, QCollatorSortKey Key);
+
 private:
+    // What the naming and character-map tables gave, with what is derived from them.
+    // A record and the copies Assign makes of it share one: copies cost a pointer, not
+    // their names. Never changed while shared: a record that changes it gets its own.
+    struct TTables {
+        std::vector<TTTFNameInfo> Names;
+        std::vector<TTTFEncodingInfo> Encodings;
+        bool NamesLoaded = false;
+        bool EncodingsLoaded = false;
+        // The group GetDefaultName chose for the user language DefaultLang; -2 until chosen,
+        // -1 for none.
+        int DefaultName = -2;
+        quint16 DefaultLang = 0;
+        struct TKey {
+            QString Text;
+            std::optional<QCollatorSortKey> Key;
+        };
+        std::array<TKey, 3> Keys;
+        // Held while Keys change: threads keying the records of a list may meet copies of
+        // one record, which share these tables.
+        struct TLock {
+            std::atomic_flag Flag;
+            TLock() = default;
+            TLock(const TLock &) {}
+            TLock &operator=(const TLock &) { return *this; }
+        };
+        TLock KeyLock;
+    };
+
     TAdobeType1Info &EnsureType1Info();
     void ReadFileFacts(const QString &Path, const QString &ErrorName);
     // The file facts and tables of a sfnt-family file that is open already.
     void ReadOpenFile(const QString &FileName, TOVFontReader &In);
     // RetrieveTTFInfo on a file the caller has open already.
     bool ReadTables(TTTFTables Tables, TOVFontReader &In);
+    // The tables to change: the record's own (shared ones are copied first), with what was
+    // derived from them dropped.
+    TTables &OwnTables();
+    const TTables &Tables() const { return FTables ? *FTables : NoTables; }
+    int ChooseDefaultName();
+
+    static const TTables NoTables;
 
     QString FName;
     QString FFileName;
     quint32 FFileSize = 0;
     TDateTime FFileDate = 0;
     TFontFileFormat FFormat = TFontFileFormat::ffTrueType;
-    std::vector<std::unique_ptr<TTTFNameInfo>> FNames;
-    std::vector<std::unique_ptr<TTTFEncodingInfo>> FEncodings;
-    std::unique_ptr<TAdobeType1Info> FType1Info;
-    int FNamesCount = 0;
-    int FEncodingsCount = 0;
-    bool FNamesLoaded = false;
-    bool FEncodingsLoaded = false;
-    quint32 FOffset = 0;
     bool FSelected = false;
     bool FInstalled = false;
     bool FLoaded = false;
     bool FAutoUnload = false;
+    quint32 FOffset = 0;
     int FCollectionIndex = -1;
+    std::shared_ptr<TTables> FTables;
+    std::unique_ptr<TAdobeType1Info> FType1Info;
     QString FTags;
 };

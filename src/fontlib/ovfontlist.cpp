@@ -1,12 +1,14 @@
 #include "fontlib/ovfontlist.h"
 
 #include "fontlib/ovfontreader.h"
+#include "fontlib/parallel.h"
 #include "platform/textcompare.h"
 
 #include <QCollatorSortKey>
 
 #include <algorithm>
-#include <numeric>
+#include <atomic>
+#include <optional>
 
 namespace {
 
@@ -54,20 +56,43 @@ TOVFontInfo *TOVFontList::Add(std::unique_ptr<TOVFontInfo> Record) {
 }
 
 TOVFontInfo *TOVFontList::Add(const QString &FileName) {
-    if (FileName.endsWith(u".ttc", Qt::CaseInsensitive))
-        return AddTTC(FileName);
-    auto record = std::make_unique<TOVFontInfo>(FileName, 0);
-    if (!record->NamesLoaded())
-        return nullptr;
-    return Add(std::move(record));
+    return AddRead(ReadFontFile(FileName));
 }
 
 TOVFontInfo *TOVFontList::AddTTC(const QString &FileName) {
+    TOVFontFileRead read;
+    read.FileName = FileName;
+    try {
+        ReadCollection(FileName, read);
+    } catch (...) {
+        read.Error = std::current_exception();
+    }
+    return AddRead(std::move(read));
+}
+
+TOVFontFileRead TOVFontList::ReadFontFile(const QString &FileName) {
+    TOVFontFileRead read;
+    read.FileName = FileName;
+    try {
+        if (FileName.endsWith(u".ttc", Qt::CaseInsensitive)) {
+            ReadCollection(FileName, read);
+        } else {
+            auto record = std::make_unique<TOVFontInfo>(FileName, 0);
+            if (record->NamesLoaded())
+                read.Faces.push_back(std::move(record));
+        }
+    } catch (...) {
+        read.Error = std::current_exception();
+    }
+    return read;
+}
+
+void TOVFontList::ReadCollection(const QString &FileName, TOVFontFileRead &Read) {
     // One open serves the header and every member.
     TOVCollectionHeader header;
     TOVFontReader in;
     if (!in.Open(FileName))
-        return nullptr;
+        return;
     switch (ReadCollectionHeader(in, header)) {
     case TOVCollectionResult::TooShort:
         throw EOVFontError(5, FileName, QStringLiteral("Read TTC Header Failed"));
@@ -76,33 +101,40 @@ TOVFontInfo *TOVFontList::AddTTC(const QString &FileName) {
     case TOVCollectionResult::Ok:
         break;
     }
-
-    TOVFontInfo *last = nullptr;
-    bool anyAdded = false;
-    TUpdateScope update(*this);
+    Read.Collection = true;
     for (const quint32 offset : std::as_const(header.Offsets)) {
         if (offset == 0)
             continue;
         auto record = std::make_unique<TOVFontInfo>();
         record->SetOffset(offset);
-        record->SetCollectionIndex(FCollectionCount + 1);
-        try {
-            record->SetFileName(FileName, in);
-        } catch (...) {
-            if (anyAdded)
-                ++FCollectionCount;
-            throw;
-        }
-        if (record->NamesLoaded()) {
-            last = Add(std::move(record));
-            anyAdded = true;
-        } else {
-            last = nullptr;
-        }
+        record->SetFileName(FileName, in);
+        Read.LastKept = record->NamesLoaded();
+        if (Read.LastKept)
+            Read.Faces.push_back(std::move(record));
     }
-    if (anyAdded)
-        ++FCollectionCount;
-    return last;
+}
+
+TOVFontInfo *TOVFontList::AddRead(TOVFontFileRead Read, std::vector<TOVFontInfo *> *Added) {
+    TOVFontInfo *last = nullptr;
+    if (Read.Collection) {
+        // The members come in one change; members read before a failure stay.
+        TUpdateScope update(*this);
+        if (!Read.Faces.empty())
+            ++FCollectionCount;
+        for (auto &face : Read.Faces) {
+            face->SetCollectionIndex(FCollectionCount);
+            last = Add(std::move(face));
+            if (Added)
+                Added->push_back(last);
+        }
+    } else if (!Read.Faces.empty()) {
+        last = Add(std::move(Read.Faces.front()));
+        if (Added)
+            Added->push_back(last);
+    }
+    if (Read.Error)
+        std::rethrow_exception(Read.Error);
+    return !Read.Collection || Read.LastKept ? last : nullptr;
 }
 
 void TOVFontList::Assign(const TOVFontList &Other) {
@@ -148,6 +180,10 @@ void TOVFontList::Change() {
 }
 
 void TOVFontList::Clear() {
+    // A long list's records are taken apart on the thread pool (the font resources they
+    // added going with them): freeing a hundred thousand records waits on memory for a
+    // fifth of a second, which the window need not spend.
+    OVFreeLater(std::move(FList));
     FList.clear();
     Change();
 }
@@ -195,47 +231,92 @@ void TOVFontList::InternalSort() {
         return;
 
     // One collation key per record, then a sort over the keys: a locale-aware
-    // comparison per pair would dominate sorting thousands of fonts.
+    // comparison per pair would dominate sorting thousands of fonts. The records keep
+    // their keys, so the next sort (and their copies') makes only the missing ones. What
+    // only reads the records runs on every core: with a hundred thousand of them, the
+    // time goes into fetching each from memory.
+    const TOVSortKeyKind kind = FSortType == TOVFontSortType::fstFileName
+                                    ? TOVSortKeyKind::skFileName
+                                : FSortType == TOVFontSortType::fstPath ? TOVSortKeyKind::skPath
+                                                                        : TOVSortKeyKind::skName;
+    const size_t n = FList.size();
+    std::vector<std::optional<QString>> texts(n);
+    std::vector<std::optional<QCollatorSortKey>> keys(n);
+    OVParallelChunks(n, [&](size_t From, size_t To) {
+        for (size_t i = From; i < To; ++i) {
+            const TOVFontInfo &r = *FList[i];
+            switch (kind) {
+            case TOVSortKeyKind::skFileName:
+                texts[i] = FileNamePart(r.FileName()).left(MaxComparedPath);
+                break;
+            case TOVSortKeyKind::skPath:
+                texts[i] = r.FileName().left(MaxComparedPath);
+                break;
+            case TOVSortKeyKind::skName:
+                texts[i] = r.KnownName(); // none when it is still to be chosen
+                break;
+            }
+            if (texts[i])
+                if (const QCollatorSortKey *key = r.CachedSortKey(kind, *texts[i]))
+                    keys[i] = *key;
+        }
+    });
+    std::vector<size_t> missing;
+    for (size_t i = 0; i < n; ++i) {
+        if (keys[i])
+            continue;
+        if (!texts[i])
+            texts[i] = FList[i]->GetName();
+        missing.push_back(i);
+    }
+    OVParallelChunks(missing.size(), [&](size_t From, size_t To) {
+        const QCollator collator = OVTextCollator();
+        for (size_t j = From; j < To; ++j) {
+            const size_t i = missing[j];
+            keys[i] = collator.sortKey(*texts[i]);
+            FList[i]->SetSortKey(kind, *texts[i], *keys[i]);
+        }
+    });
+
     struct TEntry {
-        QCollatorSortKey Key;
+        const QCollatorSortKey *Key;
         quint32 Size;
         quint8 Format;
+        quint32 Index;
     };
-    std::vector<TEntry> entries;
-    entries.reserve(FList.size());
-    for (const auto &r : FList) {
-        QString text;
-        switch (FSortType) {
-        case TOVFontSortType::fstFileName:
-            text = FileNamePart(r->FileName()).left(MaxComparedPath);
-            break;
-        case TOVFontSortType::fstPath:
-            text = r->FileName().left(MaxComparedPath);
-            break;
-        default:
-            text = r->GetName();
-            break;
-        }
-        entries.push_back({OVSortKey(text), r->FileSize(), quint8(r->Format())});
-    }
-
-    std::vector<size_t> order(FList.size());
-    std::iota(order.begin(), order.end(), size_t(0));
     const TOVFontSortType type = FSortType;
-    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-        const TEntry &x = entries[a];
-        const TEntry &y = entries[b];
+    const auto before = [type](const TEntry &x, const TEntry &y) {
         if (type == TOVFontSortType::fstSize && x.Size != y.Size)
             return x.Size < y.Size;
         if (type == TOVFontSortType::fstType && x.Format != y.Format)
             return x.Format < y.Format;
-        return x.Key.compare(y.Key) < 0;
+        return x.Key->compare(*y.Key) < 0;
+    };
+    std::vector<TEntry> entries(n);
+    // Lists are mostly rebuilt in an order that is sorted already (copies of a sorted
+    // list): then nothing moves.
+    std::atomic<bool> disordered = false;
+    OVParallelChunks(n, [&](size_t From, size_t To) {
+        for (size_t i = From; i < To; ++i) {
+            const TOVFontInfo &r = *FList[i];
+            entries[i] = {&*keys[i], r.FileSize(), quint8(r.Format()), quint32(i)};
+        }
+        // Each range looks back across its first border.
+        for (size_t i = std::max<size_t>(From, 1); i < To && !disordered; ++i) {
+            const TOVFontInfo &p = *FList[i - 1];
+            const TEntry previous{&*keys[i - 1], p.FileSize(), quint8(p.Format()), quint32(i - 1)};
+            if (before(entries[i], i == From ? previous : entries[i - 1]))
+                disordered = true;
+        }
     });
+    if (!disordered)
+        return;
+    OVParallelSort(entries, before);
 
     std::vector<std::unique_ptr<TOVFontInfo>> sorted;
-    sorted.reserve(FList.size());
-    for (size_t i : order)
-        sorted.push_back(std::move(FList[i]));
+    sorted.reserve(n);
+    for (const TEntry &e : entries)
+        sorted.push_back(std::move(FList[e.Index]));
     FList = std::move(sorted);
 }
 

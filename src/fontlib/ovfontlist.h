@@ -6,6 +6,7 @@
 
 #include <QStringList>
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -17,6 +18,22 @@ enum class TOVFontSortType : quint8 {
     fstPath = 3,     // full path
     fstSize = 4,     // file size, then display name
     fstType = 5,     // format, then display name
+};
+
+// What reading one font file gave, before any list holds it: made on any thread by
+// TOVFontList::ReadFontFile, added by TOVFontList::AddRead as Add(FileName) would have.
+struct TOVFontFileRead {
+    QString FileName;
+    // The faces with names, in file order (the members of a collection, or the one face).
+    std::vector<std::unique_ptr<TOVFontInfo>> Faces;
+    // The collection's members were read (its header was one): the faces get a
+    // collection number of their own, and the list hears of the change even without any.
+    bool Collection = false;
+    // The last member handled had names, so it is what Add returns.
+    bool LastKept = false;
+    // What ended the reading (an EOVFontError for a bad file), raised by AddRead once the
+    // faces read before it are added; none when the file was read through.
+    std::exception_ptr Error;
 };
 
 class TOVFontList {
@@ -39,6 +56,11 @@ public:
     TOVFontInfo *Add(std::unique_ptr<TOVFontInfo> Record);
     TOVFontInfo *Add(const QString &FileName);
     TOVFontInfo *AddTTC(const QString &FileName);
+    // Add(FileName) in two halves: the reading, which touches no list (any thread), and
+    // the adding of what it gave, which returns what Add would have and raises what Add
+    // would have raised. Added, when given, receives every record added.
+    static TOVFontFileRead ReadFontFile(const QString &FileName);
+    TOVFontInfo *AddRead(TOVFontFileRead Read, std::vector<TOVFontInfo *> *Added = nullptr);
     void Assign(const TOVFontList &Other);
     void AddFonts(const TOVFontList &Other);
     void AddFonts(const QStringList &FileNames);
@@ -67,6 +89,8 @@ public:
     TNotifyEvent OnChange;
 
 private:
+    static void ReadCollection(const QString &FileName, TOVFontFileRead &Read);
+
     // Begin/EndUpdate that also closes when an exception passes.
     class TUpdateScope {
     public:

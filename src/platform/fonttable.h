@@ -12,8 +12,8 @@
 #include <QString>
 #include <QStringList>
 
-#include <map>
 #include <optional>
+#include <unordered_map>
 
 struct TOVFontResource {
     QString ResourceName;    // as added
@@ -45,5 +45,6 @@ private:
     // KnownFaces > 0: the caller vouches for the file; else it is looked at.
     int Add(const QString &ResourceName, int KnownFaces);
     mutable QMutex FLock;
-    std::map<QString, TOVFontResource> FEntries;
+    // Hashed: a hundred thousand listed fonts add their names one after another.
+    std::unordered_map<QString, TOVFontResource> FEntries;
 };

@@ -1,6 +1,8 @@
 #pragma once
-// Text comparison as the user's locale orders words, without regard to case.
+// Text comparison as the user's locale orders words, without regard to case. Safe on any
+// thread.
 
+#include <QCollator>
 #include <QCollatorSortKey>
 #include <QString>
 
@@ -8,6 +10,9 @@
 int OVCompareText(const QString &A, const QString &B);
 // A key whose compare() orders as OVCompareText does; cheaper when sorting many texts.
 QCollatorSortKey OVSortKey(const QString &Text);
+// The collator both use, for a thread that makes many keys: its sortKey() is OVSortKey's,
+// and each thread holding its own copy keeps the threads from waiting on one another.
+QCollator OVTextCollator();
 // Whether two paths name the same file name text. Linux file systems tell letter case
 // apart, so paths compare exactly here.
 bool OVSameFileName(const QString &A, const QString &B);

@@ -8,7 +8,9 @@
 #include "support/sfntwriter.h"
 #include "support/testdir.h"
 
+#include <QFile>
 #include <QTest>
+#include <QTimeZone>
 
 Q_DECLARE_METATYPE(TTestEncoding)
 
@@ -37,6 +39,9 @@ private:
     }
 
 private slots:
+    // The file dates below are in a zone with summer time; the record takes the zone when
+    // it reads its first date.
+    void initTestCase() { qputenv("TZ", "Europe/Berlin"); }
     void cleanup() { SetUserLocale("en_US.UTF-8"); }
 
     void displayName_data() {
@@ -96,6 +101,78 @@ private slots:
         QCOMPARE(info.GetName(), QString("Named"));
         // The first US English group has no full name: the display name stands in.
         QCOMPARE(info.GetEngName(), QString("Named"));
+    }
+
+    // The name is chosen once per user language: a record asked again in another one
+    // chooses again.
+    void displayNameFollowsTheUserLanguage() {
+        TSfntBuilder f;
+        f.Names = {WinName(4, Latin, 1033), WinName(4, Hangul, 1042)};
+        SetUserLocale("ko_KR.UTF-8");
+        TOVFontInfo info(Write(f), 0);
+        QCOMPARE(info.GetName(), Hangul);
+        SetUserLocale("en_US.UTF-8");
+        QCOMPARE(info.GetName(), Latin);
+    }
+
+    // A copy shares its source's names and encodings until one of the two changes them.
+    void copiesShareNamesUntilOneChanges() {
+        TSfntBuilder f;
+        f.Names = {WinName(4, Latin, 1033), WinName(4, Hangul, 1042)};
+        f.Encodings = {{0, 3}, {3, 1}};
+        TOVFontInfo src(Write(f), 0);
+        TOVFontInfo cleared;
+        cleared.Assign(src);
+        cleared.ClearNames(true);
+        cleared.ClearEncodings();
+        QCOMPARE(src.NamesCount(), 2);
+        QCOMPARE(src.GetNames(1).FullName, Hangul);
+        QCOMPARE(src.GetEncodingsCount(), 2);
+
+        TOVFontInfo kept;
+        kept.Assign(src);
+        src.SetFileName(Write(TSfntBuilder::Simple("Another")));
+        QCOMPARE(src.GetName(), QString("Another"));
+        QCOMPARE(kept.NamesCount(), 2);
+        QCOMPARE(kept.GetNames(0).FullName, Latin);
+        QCOMPARE(kept.GetEncodings(1).EncodingID, quint16(1));
+    }
+
+    // The last-write time in local time as the platform's date number, to two seconds,
+    // across summer time changes; times in the same span between two changes follow one
+    // another, so each is converted with what the one before left behind.
+    void fileDatesInLocalTime_data() {
+        QTest::addColumn<qint64>("utcSeconds");
+        const auto utc = [](int Y, int M, int D, int h, int m, int s) {
+            return QDateTime(QDate(Y, M, D), QTime(h, m, s), Qt::UTC).toSecsSinceEpoch();
+        };
+        QTest::newRow("winter, odd second") << utc(2021, 1, 15, 12, 0, 1);
+        QTest::newRow("last second of winter time") << utc(2021, 3, 28, 0, 59, 59);
+        QTest::newRow("first second of summer time") << utc(2021, 3, 28, 1, 0, 0);
+        QTest::newRow("summer") << utc(2021, 7, 1, 10, 0, 0);
+        QTest::newRow("02:30 before falling back") << utc(2021, 10, 31, 0, 30, 0);
+        QTest::newRow("02:30 after falling back") << utc(2021, 10, 31, 1, 30, 0);
+        QTest::newRow("before 1970") << utc(1965, 6, 1, 23, 59, 59);
+        QTest::newRow("far ahead") << utc(2100, 1, 1, 0, 0, 3);
+    }
+    void fileDatesInLocalTime() {
+        QFETCH(qint64, utcSeconds);
+        if (!QTimeZone(QByteArrayLiteral("Europe/Berlin")).isValid())
+            QSKIP("no time zone data for Europe/Berlin");
+        const QString path = Write(TSfntBuilder::Simple("Dated"));
+        const QDateTime stamp = QDateTime::fromSecsSinceEpoch(utcSeconds, Qt::UTC);
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.setFileTime(stamp, QFileDevice::FileModificationTime));
+        }
+        const QDateTime local = stamp.toTimeZone(QTimeZone(QByteArrayLiteral("Europe/Berlin")));
+        const QTime time = local.time();
+        const double expected =
+            double(QDate(1899, 12, 30).daysTo(local.date())) +
+            (time.hour() * 3600 + time.minute() * 60 + (time.second() & ~1)) / 86400.0;
+        TOVFontInfo info(path, 0);
+        QCOMPARE(info.FileDate(), expected);
     }
 
     void sameFileNameDoesNotReadAgain() {

@@ -2,6 +2,7 @@
 // real fonts from the system.
 
 #include "fontlib/ovfontlist.h"
+#include "platform/fonttable.h"
 #include "platform/oslocale.h"
 #include "platform/textcompare.h"
 #include "support/expectthrow.h"
@@ -11,7 +12,9 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QFileInfo>
 #include <QTest>
+#include <QThreadPool>
 #include <QtEndian>
 
 Q_DECLARE_METATYPE(TOVFontSortType)
@@ -227,6 +230,105 @@ private slots:
         list.EndUpdate();
         list.SetSortType(sort);
         QCOMPARE(Names(list), order);
+    }
+
+    // Lists long enough to be keyed, checked and sorted on several threads, in every order,
+    // from a shuffled start and from one sorted by another order: each neighbouring pair is
+    // in order by the comparison itself. Copies (which share their keys with their
+    // sources, also twice over in one list) sort alike.
+    void longListsSortInEveryOrder_data() {
+        QTest::addColumn<TOVFontSortType>("sort");
+        QTest::newRow("name") << TOVFontSortType::fstName;
+        QTest::newRow("file name") << TOVFontSortType::fstFileName;
+        QTest::newRow("path") << TOVFontSortType::fstPath;
+        QTest::newRow("size") << TOVFontSortType::fstSize;
+        QTest::newRow("type") << TOVFontSortType::fstType;
+    }
+    void longListsSortInEveryOrder() {
+        QFETCH(TOVFontSortType, sort);
+        static TOVFontList master; // written and read once for every row
+        if (master.Count() == 0) {
+            master.SetSortType(TOVFontSortType::fstNone);
+            master.BeginUpdate();
+            const char *const words[] = {"alpha", "Beta", "gamma", "DELTA", "epsilon", "Zeta"};
+            for (int i = 0; i < 4500; ++i) {
+                const QString name = QStringLiteral("%1 %2 %3")
+                                         .arg(QLatin1String(words[(i * 7) % 6]))
+                                         .arg(QLatin1String(words[(i / 6) % 6]))
+                                         .arg((i * 7919) % 997);
+                QByteArray bytes = TSfntBuilder::Simple(name).Build();
+                bytes.append(QByteArray((i * 31) % 7, '\0')); // sizes tie often
+                master.Add(FDir.Write(QStringLiteral("long/%1/f%2.%3")
+                                          .arg(i % 3)
+                                          .arg((i * 4099) % 4500)
+                                          .arg(i % 4 ? u"ttf" : u"otf"),
+                                      bytes));
+            }
+            master.EndUpdate();
+        }
+        const auto inOrder = [sort](TOVFontInfo &A, TOVFontInfo &B) {
+            const auto text = [sort](TOVFontInfo &R) {
+                return sort == TOVFontSortType::fstFileName ? QFileInfo(R.FileName()).fileName()
+                       : sort == TOVFontSortType::fstPath   ? R.FileName()
+                                                            : R.GetName();
+            };
+            if (sort == TOVFontSortType::fstSize && A.FileSize() != B.FileSize())
+                return A.FileSize() < B.FileSize();
+            if (sort == TOVFontSortType::fstType && A.Format() != B.Format())
+                return A.Format() < B.Format();
+            return OVCompareText(text(A), text(B)) <= 0;
+        };
+        const auto check = [&](TOVFontList &List) {
+            for (int i = 1; i < List.Count(); ++i)
+                if (!inOrder(*List[i - 1], *List[i]))
+                    return i;
+            return 0;
+        };
+        for (TOVFontSortType start : {TOVFontSortType::fstNone, TOVFontSortType::fstSize}) {
+            master.SetSortType(start);
+            master.SetSortType(sort);
+            QCOMPARE(check(master), 0);
+        }
+        // Two sorted runs one after the other: the one place out of order lies between
+        // two of the ranges the check is cut into.
+        TOVFontList copies;
+        copies.SetSortType(TOVFontSortType::fstNone);
+        copies.AddFonts(master);
+        copies.AddFonts(master);
+        copies.SetSortType(sort);
+        QCOMPARE(check(copies), 0);
+        copies.SetSortType(TOVFontSortType::fstSize);
+        copies.SetSortType(sort);
+        QCOMPARE(check(copies), 0);
+        QCOMPARE(copies.Count(), 2 * master.Count());
+        master.SetSortType(TOVFontSortType::fstNone);
+    }
+
+    // A long list is freed aside: once that is done, the resources its records added are
+    // gone from the face table, and nothing else.
+    void longListsFreeTheirResourcesAside() {
+        const QString kept = FDir.Write("free/kept.ttf", TSfntBuilder::Simple("Kept").Build());
+        TOVFontList other;
+        other.Add(kept)->LoadFont();
+        TOVFontList list;
+        list.BeginUpdate();
+        QStringList paths;
+        for (int i = 0; i < 5000; ++i) {
+            paths << FDir.Write(QStringLiteral("free/f%1.ttf").arg(i),
+                                TSfntBuilder::Simple(QStringLiteral("F %1").arg(i)).Build());
+            TOVFontInfo *record = list.Add(paths.back());
+            record->SetAutoUnload(true);
+            record->LoadFont();
+        }
+        list.EndUpdate();
+        TOVFontTable &table = TOVFontTable::Instance();
+        QVERIFY(table.Find(paths.first()) && table.Find(paths.last()));
+        list.Clear();
+        QCOMPARE(list.Count(), 0);
+        QThreadPool::globalInstance()->waitForDone();
+        for (const QString &path : std::as_const(paths))
+            QVERIFY2(!table.Find(path), qPrintable(path));
+        QVERIFY(table.Find(kept));
     }
 
     void sizeOrder999Before1000() {

@@ -5,8 +5,11 @@
 #include "app/fill/ovlibraryfill.h"
 #include "app/library/orvelfontdata.h"
 #include "app/tags/ovtags.h"
+#include "fontlib/common.h"
+#include "support/sfntwriter.h"
 #include "support/testdir.h"
 
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QtTest>
@@ -25,6 +28,7 @@ public:
         Started = Count;
         FCancelled = false;
     }
+    void SetCount(int Count) override { Counted = Count; }
     void Step(const QString &FileName, int Position) override {
         Steps << QStringLiteral("%1 %2").arg(Position).arg(FileName);
     }
@@ -32,7 +36,8 @@ public:
     void Finish() override { ++Finished; }
     void Cancel() { FCancelled = true; }
 
-    int Started = -1;
+    int Started = -2;
+    int Counted = -2; // the count SetCount gave, after Start(-1)
     QStringList Steps;
     int Finished = 0;
 
@@ -63,6 +68,31 @@ class TestLibraryFill : public QObject {
     TTestDir FDir;
     TOVOrvelFontLibrary FLibrary;
     QString FOne, FTwo; // folders: one.ttf and two.otf in one, three.ttf in two
+    static constexpr int ManyCount = 9000;
+    QString FMany;
+    QSet<QString> FEmpty;
+
+    // ManyCount font files, every 97th empty and every 50th without encoding records, and
+    // a file that is no font; written once for the tests that need them.
+    QString ManyFonts() {
+        if (!FMany.isEmpty())
+            return FMany;
+        FMany = FDir.MakeDir(QStringLiteral("many"));
+        for (int i = 0; i < ManyCount; ++i) {
+            TSfntBuilder Font =
+                TSfntBuilder::Simple(QStringLiteral("Many %1").arg((i * 37) % ManyCount));
+            if (i % 50 == 3)
+                Font.Encodings.clear();
+            const QString Path = FDir.Write(QStringLiteral("many/m%1.ttf").arg(i),
+                                            i % 97 == 5 ? QByteArray() : Font.Build());
+            if (i % 97 == 5)
+                FEmpty.insert(Path);
+        }
+        FDir.Write(QStringLiteral("many/readme.txt"), "no font");
+        FDir.Write(QStringLiteral("many/empty.otf"), QByteArray());
+        FEmpty.insert(FDir.Path(QStringLiteral("many/empty.otf")));
+        return FMany;
+    }
 
 private slots:
     void initTestCase() {
@@ -143,6 +173,97 @@ private slots:
         Fill.Load({FTwo + QStringLiteral("/three.ttf"), One}, false, Progress);
         QCOMPARE(MasterFiles(Fill), (QStringList{"one.ttf", "three.ttf", "two.otf"}));
         QVERIFY(Fill.FailedFiles().isEmpty());
+    }
+
+    // Showing an item gathers its paths as GatherPaths does, tells them before reading,
+    // and reads them under one progress: started with their number, or, when listing took
+    // a while, started with none and told the number once known.
+    void showGathersThenReads_data() {
+        QTest::addColumn<int>("Kind");
+        QTest::addColumn<int>("Folder");
+        QTest::addColumn<bool>("Counted");
+        QTest::newRow("group") << int(TOVItemKind::ikGroup) << -1 << false;
+        QTest::newRow("folder") << int(TOVItemKind::ikFolder) << 0 << true;
+    }
+    void showGathersThenReads() {
+        QFETCH(int, Kind);
+        QFETCH(int, Folder);
+        QFETCH(bool, Counted);
+        const TOVLibraryItem Item{TOVItemKind(Kind), QStringLiteral("Both"), Folder};
+        TOVLibraryFill Fill(FLibrary);
+        const QStringList Expected = Fill.GatherPaths(Item);
+        TRecordedProgress Progress;
+        QStringList Told;
+        bool WasCounted = !Counted;
+        QVERIFY(Fill.Show(Item, Progress, [&](const QStringList &Paths, bool IsCounted) {
+            Told = Paths;
+            WasCounted = IsCounted;
+            QVERIFY(Progress.Steps.isEmpty() || Progress.Steps.last().startsWith(u"0 "));
+        }));
+        QCOMPARE(Told, Expected);
+        QCOMPARE(WasCounted, Counted);
+        const int Count = int(Expected.size());
+        QVERIFY((Progress.Started == Count && Progress.Counted == -2) ||
+                (Progress.Started == -1 && Progress.Counted == Count));
+        QCOMPARE(Progress.Finished, 1);
+        QCOMPARE(MasterFiles(Fill), FileNames(Expected));
+    }
+
+    // A folder of thousands of files is listed on several threads: the same files, in the
+    // folder's order, with the empty ones and the files of other kinds left out.
+    void listsLargeFolders() {
+        const QString Many = ManyFonts();
+        QStringList Expected;
+        QDirIterator It(Many, QDir::Files);
+        while (It.hasNext()) {
+            const QString Path = It.next();
+            if (IsFontFileExt(Path) && !FEmpty.contains(Path))
+                Expected << Path;
+        }
+        QCOMPARE(Expected.size(), ManyCount - ManyCount / 97 - 1);
+        QStringList Listed;
+        QCOMPARE(TOVLibraryFill::ListFolderFonts(Many, &Listed), int(Expected.size()));
+        QCOMPARE(Listed, Expected);
+    }
+
+    // A long master list is tested and copied on several threads: the rows are the copies
+    // of the passing records in the master's order, also those (without encoding records)
+    // that are copied on this thread because copying them reads their file.
+    void copiesLongListsInOrder_data() {
+        QTest::addColumn<QString>("Search");
+        QTest::addColumn<QStringList>("Tags");
+        QTest::newRow("search") << QStringLiteral("7") << QStringList{};
+        QTest::newRow("tag") << QString() << QStringList{QStringLiteral("odd")};
+        QTest::newRow("nothing filtered") << QString() << QStringList{};
+    }
+    void copiesLongListsInOrder() {
+        QFETCH(QString, Search);
+        QFETCH(QStringList, Tags);
+        const QString Many = ManyFonts();
+        TOVTags Database;
+        QStringList Paths;
+        TOVLibraryFill::ListFolderFonts(Many, &Paths);
+        for (int i = 0; i < Paths.size(); i += 3)
+            Database.AddEntry(Paths[i], QStringLiteral("odd"));
+        TOVLibraryFill Fill(FLibrary);
+        Fill.SetTagsDatabase(&Database);
+        TRecordedProgress Progress;
+        Fill.Load(Paths, true, Progress);
+        const TOVFontFilter Filter{Search, Tags};
+        QStringList Expected;
+        for (int i = 0; i < Fill.MasterFonts().Count(); ++i)
+            if (Filter.Passes(*Fill.MasterFonts()[i]))
+                Expected << Fill.MasterFonts()[i]->FileName();
+        QVERIFY(Fill.MasterFonts().Count() > 4096); // long enough to be shared out
+        TOVFontList Rows;
+        Rows.SetSortType(TOVFontSortType::fstNone);
+        Fill.CopyPassing(Rows, Filter);
+        QStringList Copied;
+        for (int i = 0; i < Rows.Count(); ++i) {
+            Copied << Rows[i]->FileName();
+            QVERIFY(!Rows[i]->AutoUnload());
+        }
+        QCOMPARE(Copied, Expected);
     }
 
     void cancelStopsBeforeTheNextFile() {

@@ -5,9 +5,11 @@
 // and offers Cancel, keeps the files that failed, and copies the records that pass the
 // filter into the preview list's own list.
 //
-// Everything runs on the user-interface thread: the progress lets events run between
-// files, so the window may ask for another fill while one runs. Requests therefore go
-// through Request, which runs one at a time and lets the others wait their turn.
+// The files are read on threads of their own (TOVFontReadAhead); everything else runs on
+// the user-interface thread, which adds the records in the order of the paths. The
+// progress lets events run meanwhile, also while a read takes long, so the window may
+// ask for another fill while one runs. Requests therefore go through Request, which runs
+// one at a time and lets the others wait their turn.
 
 #include "app/fill/ovfontfilter.h"
 #include "app/fill/ovlibraryitem.h"
@@ -19,6 +21,7 @@
 
 #include <deque>
 #include <functional>
+#include <optional>
 
 class TOVOrvelFontLibrary;
 class TOVTags;
@@ -27,8 +30,11 @@ class TOVTags;
 class TOVFillProgress {
 public:
     virtual ~TOVFillProgress() = default;
-    // Before the first of Count files; clears Cancelled.
+    // Before the first of Count files; clears Cancelled. Count is -1 while folders are
+    // still being listed; SetCount follows once they are.
     virtual void Start(int Count) = 0;
+    // After Start(-1): the files are known, Count of them; nothing was read yet.
+    virtual void SetCount(int Count) = 0;
     // Before file number Position (from 1) is read: for the first file and then at least
     // every TOVLibraryFill::EventSliceMs. The window shows the name and lets events run.
     virtual void Step(const QString &FileName, int Position) = 0;
@@ -73,6 +79,13 @@ public:
     // The font file paths of Item. Counted (when given) tells whether the item's own count
     // text is to show their number: a set, or a folder the library still holds.
     QStringList GatherPaths(const TOVLibraryItem &Item, bool *Counted = nullptr);
+    // Item shown afresh: its paths gathered and read into MasterFonts in place of what it
+    // held, with Progress throughout. Folders are listed on a thread of their own while
+    // events run: one that takes long to answer (a slow or hung network mount) shows
+    // Progress with no count yet, and Cancel ends the fill with nothing listed (false).
+    // Gathered runs once the paths are known, before any is read.
+    bool Show(const TOVLibraryItem &Item, TOVFillProgress &Progress,
+              const std::function<void(const QStringList &Paths, bool Counted)> &Gathered = {});
 
     // --- Loading ------------------------------------------------------------------------
     // Reads Paths into MasterFonts with Progress, emptying it first when Replace. Starts
@@ -112,12 +125,32 @@ private:
         TOVFillRequest Kind;
         std::function<void()> Work;
     };
+    // Where Item's fonts come from: its folders to list, or its paths as they stand.
+    struct TSources {
+        QStringList Folders;
+        QStringList Paths;
+        bool Counted = false;
+    };
+    TSources Sources(const TOVLibraryItem &Item);
+    // Runs Work on a thread of its own and waits for it while events run: Progress starts
+    // (Started), with Label, once Work takes longer than a slice. False when Cancel was
+    // pressed meanwhile; Work then ends on its own, so it must own what it touches.
+    bool WaitAside(std::function<void()> Work, const QString &Label, TOVFillProgress &Progress,
+                   bool &Started);
+    // Load with Progress started already (Started) or not.
+    void LoadPaths(const QStringList &Paths, bool Replace, TOVFillProgress &Progress, bool Started);
     void AddFailedFile(const QString &FileName);
+    void ClearFailedFiles();
+    // Path is in List already (compared as IndexOfFileName does).
+    bool Listed(const QString &Path, const TOVFontList &List) const;
+    // AddFontFile for a file read already.
+    int AddRead(TOVFontFileRead Read, TOVFontList &List);
 
     TOVOrvelFontLibrary &FLibrary;
     const TOVTags *FTags = nullptr;
     TOVFontList FMaster;
     QStringList FFailedFiles;
+    QSet<QString> FFailedSet;  // FFailedFiles, to look up: ten thousand may fail in one fill
     QSet<QString> FUndrawable; // files a face of which could not be drawn in this run
     // Paths of MasterFonts while Load runs, so that a repeated path is found at once.
     QSet<QString> FLoadedPaths;

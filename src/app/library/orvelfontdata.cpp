@@ -508,6 +508,10 @@ QDomElement TOVOrvelFontLibrary::GetFolder(const QString &GroupName, int FolderP
     return F;
 }
 
+QString TOVOrvelFontLibrary::FolderPath(const QString &GroupName, int FolderPosition) const {
+    return TextOf(EntryAt(FindGroup(GroupName), GroupKind, FolderPosition));
+}
+
 int TOVOrvelFontLibrary::AddFolder(const QString &GroupName, const QString &Path) {
     QDomElement G = FindGroup(GroupName);
     if (G.isNull())

@@ -103,6 +103,9 @@ public:
     // is kept and listed. Returns the list's count.
     int GetGroupFolders(int Position, QStringList &List);
     QDomElement GetFolder(const QString &GroupName, int FolderPosition);
+    // The stored path of that folder as it stands, nothing looked at on the disk (empty when
+    // there is no such folder): for whoever must not wait on a folder that does not answer.
+    QString FolderPath(const QString &GroupName, int FolderPosition) const;
     // Position of the new folder; -1 no such group; -2 the group holds that path already.
     int AddFolder(const QString &GroupName, const QString &Path);
     bool RemoveFolder(const QString &GroupName, int FolderPosition);

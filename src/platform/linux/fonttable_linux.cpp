@@ -136,5 +136,6 @@ QStringList TOVFontTable::ResourceNames() const {
     names.reserve(qsizetype(FEntries.size()));
     for (const auto &[name, res] : FEntries)
         names << name;
+    names.sort();
     return names;
 }

@@ -6,11 +6,15 @@
 #include <QMutexLocker>
 #include <QRegularExpression>
 
+#include <atomic>
 #include <cerrno>
 #include <iconv.h>
 #include <unicode/uloc.h>
 
 namespace {
+
+// LocaleState::LangID once known, else -1.
+std::atomic<int> gLangID{-1};
 
 struct LocaleState {
     bool Known = false;
@@ -129,7 +133,14 @@ QString OVLocaleForLangID(quint16 LangID) {
 }
 
 quint16 OVUserLangID() {
-    return Current().LangID;
+    // Asked for every name a list sorts, filters or paints, on several threads at once: the
+    // known identifier is read without the lock.
+    int id = gLangID.load(std::memory_order_acquire);
+    if (id < 0) {
+        id = Current().LangID;
+        gLangID.store(id, std::memory_order_release);
+    }
+    return quint16(id);
 }
 
 QString OVUserLocaleName() {
@@ -139,6 +150,7 @@ QString OVUserLocaleName() {
 void OVRefreshUserLocale() {
     QMutexLocker lock(&StateLock());
     State().Known = false;
+    gLangID.store(-1, std::memory_order_release);
 }
 
 int OVCodePageForLangID(quint16 LangID) {

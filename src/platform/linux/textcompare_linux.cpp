@@ -32,14 +32,19 @@ QCollator &Collator() {
 
 } // namespace
 
-int OVCompareText(const QString &A, const QString &B) {
+// A copy shares the collator's ICU object, which compares on many threads at once; the
+// lock only guards the slot against OVRefreshCollator.
+QCollator OVTextCollator() {
     QMutexLocker lock(&Lock());
-    return Collator().compare(A, B);
+    return Collator();
+}
+
+int OVCompareText(const QString &A, const QString &B) {
+    return OVTextCollator().compare(A, B);
 }
 
 QCollatorSortKey OVSortKey(const QString &Text) {
-    QMutexLocker lock(&Lock());
-    return Collator().sortKey(Text);
+    return OVTextCollator().sortKey(Text);
 }
 
 bool OVSameFileName(const QString &A, const QString &B) {

@@ -1,0 +1,142 @@
+#include "fontlib/ovfontreadahead.h"
+
+#include "platform/textcompare.h"
+
+#include <QThread>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+struct TOVFontReadAhead::TState {
+    explicit TState(const QStringList &List)
+        : Paths(List) {}
+    // Read on every thread: never to be changed (a non-const access would detach it).
+    const QStringList Paths;
+    // The standard library's, which thread checkers see through.
+    std::mutex Lock;
+    std::condition_variable Ready; // the file the taker waits for was read
+    std::condition_variable Room;  // there is room ahead again, or the read-ahead ends
+    // Path i's read lies in slot i % MaxAhead until it is taken.
+    struct TSlot {
+        int Index = -1;
+        std::optional<TOVFontFileRead> Read;
+    };
+    std::vector<TSlot> Slots = std::vector<TSlot>(size_t(MaxAhead));
+    int Next = 0;     // the next path a thread takes up
+    int Taken = 0;    // the paths before this one were taken
+    int Waiting = -1; // the path the taker waits for, or -1
+    int Sleeping = 0; // threads waiting for room
+    bool Stopped = false;
+    bool Inline = false; // no thread could be started: Take reads itself
+};
+
+namespace {
+
+// The display name and its key are what every list sorts by first: made here, on the
+// reading threads, they cost the taker nothing.
+void PrepareFaces(TOVFontFileRead &Read, const QCollator &Collator) {
+    try {
+        for (const auto &face : Read.Faces) {
+            const QString name = face->GetName();
+            face->SetSortKey(TOVSortKeyKind::skName, name, Collator.sortKey(name));
+        }
+    } catch (...) {
+        // Whoever sorts the records chooses again and says what went wrong.
+    }
+}
+
+} // namespace
+
+TOVFontReadAhead::TOVFontReadAhead(const QStringList &Paths, int Threads)
+    : FState(std::make_shared<TState>(Paths)) {
+    const int wanted = std::min(Threads > 0 ? Threads : DefaultThreads(), int(Paths.size()));
+    int started = 0;
+    for (int i = 0; i < wanted; ++i) {
+        try {
+            // Each thread keeps the state alive for as long as it runs; it is never joined.
+            std::thread(ReadFiles, FState).detach();
+            ++started;
+        } catch (const std::system_error &) {
+            break;
+        }
+    }
+    FState->Inline = started == 0;
+}
+
+TOVFontReadAhead::~TOVFontReadAhead() {
+    const std::lock_guard lock(FState->Lock);
+    FState->Stopped = true;
+    FState->Room.notify_all();
+}
+
+int TOVFontReadAhead::DefaultThreads() {
+    return std::clamp(QThread::idealThreadCount() / 2, 2, 8);
+}
+
+void TOVFontReadAhead::ReadFiles(const std::shared_ptr<TState> &State) {
+    TState &s = *State;
+    const QCollator collator = OVTextCollator();
+    const int count = int(s.Paths.size());
+    std::unique_lock lock(s.Lock);
+    for (;;) {
+        // Files are taken up a batch at a time, and the threads wait for room only when
+        // the taker is far behind: they meet the taker rarely.
+        while (!s.Stopped && s.Next < count && s.Next + Batch > s.Taken + MaxAhead) {
+            ++s.Sleeping;
+            s.Room.wait(lock);
+            --s.Sleeping;
+        }
+        if (s.Stopped || s.Next >= count)
+            return;
+        const int first = s.Next;
+        const int last = std::min(count, first + Batch);
+        s.Next = last;
+        // Each file is handed over as soon as it is read: a read that waits holds back
+        // only the files after it.
+        for (int i = first; i < last; ++i) {
+            lock.unlock();
+            TOVFontFileRead read = TOVFontList::ReadFontFile(s.Paths[i]);
+            PrepareFaces(read, collator);
+            lock.lock();
+            if (s.Stopped)
+                return;
+            TState::TSlot &slot = s.Slots[size_t(i % MaxAhead)];
+            slot.Index = i;
+            slot.Read = std::move(read);
+            if (s.Waiting == i)
+                s.Ready.notify_one();
+        }
+    }
+}
+
+std::optional<TOVFontFileRead> TOVFontReadAhead::Take(int Index, int WaitMs) {
+    TState &s = *FState;
+    if (s.Inline) {
+        TOVFontFileRead read = TOVFontList::ReadFontFile(s.Paths[Index]);
+        PrepareFaces(read, OVTextCollator());
+        return read;
+    }
+    std::unique_lock lock(s.Lock);
+    TState::TSlot &slot = s.Slots[size_t(Index % MaxAhead)];
+    if (slot.Index != Index) {
+        s.Waiting = Index;
+        s.Ready.wait_for(lock, std::chrono::milliseconds(std::max(0, WaitMs)),
+                         [&] { return slot.Index == Index; });
+        s.Waiting = -1;
+        if (slot.Index != Index)
+            return std::nullopt;
+    }
+    std::optional<TOVFontFileRead> read = std::move(slot.Read);
+    slot.Read.reset();
+    s.Taken = Index + 1;
+    // The threads that ran out of room go back to work together once half of it is free,
+    // not one at a time as each batch is taken.
+    if (s.Sleeping > 0 && s.Next - s.Taken <= MaxAhead / 2)
+        s.Room.notify_all();
+    return read;
+}
