@@ -7,11 +7,11 @@
 #include <QStringList>
 
 inline qint64 OVReadFolderBytes(const QDir &Folder, const QStringList &Names) {
-    qint64 Bytes = 0;
-    for (const QString &Name : Names) {
-        QFile File(Folder.filePath(Name));
-        if (File.open(QIODevice::ReadOnly))
-            Bytes += File.readAll().size();
+    qint64 bytes = 0;
+    for (const QString &name : Names) {
+        QFile file(Folder.filePath(name));
+        if (file.open(QIODevice::ReadOnly))
+            bytes += file.readAll().size();
     }
-    return Bytes;
+    return bytes;
 }

@@ -29,69 +29,69 @@ constexpr int SmallestLibrary = 1000;
 
 // "library.xml" with Groups groups, each holding the same existing folder.
 QString WriteLibrary(int Groups) {
-    const QString Path = gSandbox->filePath(QStringLiteral("library-%1.xml").arg(Groups));
-    if (QFile::exists(Path))
-        return Path;
-    const QByteArray Folder = gSandbox->path().toUtf8();
-    QByteArray Xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<library>\n  <groups>\n";
+    const QString path = gSandbox->filePath(QStringLiteral("library-%1.xml").arg(Groups));
+    if (QFile::exists(path))
+        return path;
+    const QByteArray folder = gSandbox->path().toUtf8();
+    QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<library>\n  <groups>\n";
     for (int g = 0; g < Groups; ++g)
-        Xml += "    <group name=\"Group " + QByteArray::number(g) +
-               "\" expanded=\"true\">\n      <folder name=\"f\">" + Folder +
+        xml += "    <group name=\"Group " + QByteArray::number(g) +
+               "\" expanded=\"true\">\n      <folder name=\"f\">" + folder +
                "</folder>\n    </group>\n";
-    Xml += "  </groups>\n  <sets>\n    <set name=\"Set\"/>\n  </sets>\n</library>\n";
-    QFile File(Path);
-    if (!File.open(QIODevice::WriteOnly) || File.write(Xml) != Xml.size())
-        qFatal("cannot write %s", qPrintable(Path));
-    return Path;
+    xml += "  </groups>\n  <sets>\n    <set name=\"Set\"/>\n  </sets>\n</library>\n";
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(xml) != xml.size())
+        qFatal("cannot write %s", qPrintable(path));
+    return path;
 }
 
 // Times Body (given the library file) once per iteration and reports the cost per group.
 template <typename TBody> void Measure(benchmark::State &State, int Case, TBody Body) {
-    const int Groups = int(State.range(0));
-    const QString Path = WriteLibrary(Groups);
-    double TotalUs = 0;
+    const int groups = int(State.range(0));
+    const QString path = WriteLibrary(groups);
+    double totalUs = 0;
     for (auto _ : State) {
-        QElapsedTimer Clock;
-        Clock.start();
-        Body(Path);
-        TotalUs += Clock.nsecsElapsed() / 1e3;
+        QElapsedTimer clock;
+        clock.start();
+        Body(path);
+        totalUs += clock.nsecsElapsed() / 1e3;
     }
-    const double PerGroup = TotalUs / double(State.iterations()) / Groups;
-    if (Groups == SmallestLibrary)
-        gReferenceUs[Case] = PerGroup;
-    State.counters["groups"] = Groups;
-    State.counters["us_per_group"] = PerGroup;
-    const double Reference = gReferenceUs.count(Case) ? gReferenceUs[Case] : 0;
-    State.counters["x_per_group_1000"] = Reference > 0 ? PerGroup / Reference : 0;
+    const double perGroup = totalUs / double(State.iterations()) / groups;
+    if (groups == SmallestLibrary)
+        gReferenceUs[Case] = perGroup;
+    State.counters["groups"] = groups;
+    State.counters["us_per_group"] = perGroup;
+    const double reference = gReferenceUs.count(Case) ? gReferenceUs[Case] : 0;
+    State.counters["x_per_group_1000"] = reference > 0 ? perGroup / reference : 0;
 }
 
 void BM_Document(benchmark::State &State) {
     Measure(State, 0, [](const QString &Path) {
-        TOVOrvelFontLibrary Library;
-        Library.Load(Path);
-        QStringList Names;
-        Library.GetGroupNames(Names);
-        for (int g = 0; g < Names.size(); ++g) {
-            QStringList Folders;
-            Library.GetGroupFolders(g, Folders);
-            benchmark::DoNotOptimize(Library.GetGroupExpanded(Names[g]));
+        TOVOrvelFontLibrary library;
+        library.Load(Path);
+        QStringList names;
+        library.GetGroupNames(names);
+        for (int g = 0; g < names.size(); ++g) {
+            QStringList folders;
+            library.GetGroupFolders(g, folders);
+            benchmark::DoNotOptimize(library.GetGroupExpanded(names[g]));
         }
-        for (const QString &Name : Names)
-            Library.SetGroupExpanded(Name, false);
-        benchmark::DoNotOptimize(Library.ToXml().size());
+        for (const QString &name : names)
+            library.SetGroupExpanded(name, false);
+        benchmark::DoNotOptimize(library.ToXml().size());
     });
 }
 
 void BM_Pane(benchmark::State &State) {
     Measure(State, 1, [](const QString &Path) {
-        TOVOrvelFontLibrary Library;
-        Library.SetInstalledSource([](QStringList &) {});
-        Library.Load(Path);
-        TOVTreePanel Pane;
-        OVBuildLibraryPane(Pane, Library, [](const QString &) { return 0; });
-        OVLoadExpandStates(Pane, Library);
-        OVStoreExpandStates(Pane, Library);
-        benchmark::DoNotOptimize(Library.ToXml().size());
+        TOVOrvelFontLibrary library;
+        library.SetInstalledSource([](QStringList &) {});
+        library.Load(Path);
+        TOVTreePanel pane;
+        OVBuildLibraryPane(pane, library, [](const QString &) { return 0; });
+        OVLoadExpandStates(pane, library);
+        OVStoreExpandStates(pane, library);
+        benchmark::DoNotOptimize(library.ToXml().size());
     });
 }
 
@@ -115,7 +115,7 @@ BENCHMARK(BM_Pane)
 int main(int argc, char **argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication App(argc, argv);
+    QApplication app(argc, argv);
     gSandbox = new QTemporaryDir;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -61,77 +61,77 @@ long HeapBytes() {
 // not yet shown (the pane's delay is skipped: the measurement starts at its event).
 std::unique_ptr<TfMain> NewWindow(const QString &Folder) {
     QDir(gProgram + QStringLiteral("/userdata")).removeRecursively();
-    auto Main = std::make_unique<TfMain>(gProgram);
-    Main->pLibrary->OnChange = nullptr;
+    auto main = std::make_unique<TfMain>(gProgram);
+    main->pLibrary->OnChange = nullptr;
     OFSetting->LastShowing.clear(); // nothing is restored at show
-    Main->resize(997, 737);
-    Main->show();
+    main->resize(997, 737);
+    main->show();
     if (Folder.isEmpty()) {
-        Main->pLibrary->SetFocusedItem(Main->pLibrary->GetSections(0)->Items().Items(0));
+        main->pLibrary->SetFocusedItem(main->pLibrary->GetSections(0)->Items().Items(0));
     } else {
-        Main->Library->AddGroup(QStringLiteral("Bench"));
-        Main->Library->AddFolder(QStringLiteral("Bench"), Folder);
-        OVRebuildLibraryPane(*Main->pLibrary, *Main->Library,
+        main->Library->AddGroup(QStringLiteral("Bench"));
+        main->Library->AddFolder(QStringLiteral("Bench"), Folder);
+        OVRebuildLibraryPane(*main->pLibrary, *main->Library,
                              [](const QString &F) { return TOVLibraryFill::ListFolderFonts(F); });
-        TOVTreePanelItems &Items = Main->pLibrary->GetSections(0)->Items();
-        Main->pLibrary->SetFocusedItem(Items.Items(Items.IndexOfCaption(QStringLiteral("Bench"))));
+        TOVTreePanelItems &items = main->pLibrary->GetSections(0)->Items();
+        main->pLibrary->SetFocusedItem(items.Items(items.IndexOfCaption(QStringLiteral("Bench"))));
     }
     QCoreApplication::processEvents();
-    return Main;
+    return main;
 }
 
 void ReadNamesAlone(benchmark::State &State, const QStringList &Files, double &Reference) {
-    double TotalMs = 0;
+    double totalMs = 0;
     for (auto _ : State) {
-        QElapsedTimer Clock;
-        Clock.start();
-        TOVFontList List;
-        List.BeginUpdate();
-        for (const QString &File : Files) {
+        QElapsedTimer clock;
+        clock.start();
+        TOVFontList list;
+        list.BeginUpdate();
+        for (const QString &file : Files) {
             try {
-                List.Add(File);
+                list.Add(file);
             } catch (...) {
             }
         }
-        List.EndUpdate();
-        benchmark::DoNotOptimize(List.Count());
-        TotalMs += Clock.nsecsElapsed() / 1e6;
+        list.EndUpdate();
+        benchmark::DoNotOptimize(list.Count());
+        totalMs += clock.nsecsElapsed() / 1e6;
     }
-    Reference = TotalMs / double(State.iterations());
+    Reference = totalMs / double(State.iterations());
     State.counters["files"] = double(Files.size());
     State.counters["ms"] = Reference;
 }
 
 void ShowItem(benchmark::State &State, const QString &Folder, double Reference) {
-    double TotalMs = 0;
-    double FillMs = 0;
-    double BytesPerFont = 0;
-    int Fonts = 0;
+    double totalMs = 0;
+    double fillMs = 0;
+    double bytesPerFont = 0;
+    int fonts = 0;
     for (auto _ : State) {
         State.PauseTiming();
-        auto Main = NewWindow(Folder);
-        const long Before = HeapBytes();
+        auto main = NewWindow(Folder);
+        const long before = HeapBytes();
         State.ResumeTiming();
-        QElapsedTimer Clock;
-        Clock.start();
-        Main->ShowLibraryItem(); // what the change event runs
-        FillMs += Clock.nsecsElapsed() / 1e6;
-        QImage Rows = Main->FontListView->RenderClient(); // the first painted rows
-        TotalMs += Clock.nsecsElapsed() / 1e6;
-        benchmark::DoNotOptimize(Rows.constBits());
+        QElapsedTimer clock;
+        clock.start();
+        main->ShowLibraryItem(); // what the change event runs
+        fillMs += clock.nsecsElapsed() / 1e6;
+        QImage rows = main->FontListView->RenderClient(); // the first painted rows
+        totalMs += clock.nsecsElapsed() / 1e6;
+        benchmark::DoNotOptimize(rows.constBits());
         State.PauseTiming();
-        Fonts = Main->Fill().MasterFonts().Count();
-        BytesPerFont = Fonts ? double(HeapBytes() - Before) / Fonts : 0;
-        Main->close();
-        Main.reset();
+        fonts = main->Fill().MasterFonts().Count();
+        bytesPerFont = fonts ? double(HeapBytes() - before) / fonts : 0;
+        main->close();
+        main.reset();
         State.ResumeTiming();
     }
-    const double Ms = TotalMs / double(State.iterations());
-    State.counters["fonts"] = Fonts;
-    State.counters["ms"] = Ms;
-    State.counters["fill_ms"] = FillMs / double(State.iterations());
-    State.counters["x_names_alone"] = Reference > 0 ? Ms / Reference : 0;
-    State.counters["bytes_per_font"] = BytesPerFont;
+    const double ms = totalMs / double(State.iterations());
+    State.counters["fonts"] = fonts;
+    State.counters["ms"] = ms;
+    State.counters["fill_ms"] = fillMs / double(State.iterations());
+    State.counters["x_names_alone"] = Reference > 0 ? ms / Reference : 0;
+    State.counters["bytes_per_font"] = bytesPerFont;
 }
 
 void BM_NamesAlone_Installed(benchmark::State &State) {
@@ -151,58 +151,58 @@ void BM_ShowItem_Generated5000(benchmark::State &State) {
 // latency is how long after the click the fill stopped. "clicks" counts the runs in which
 // the click came before the fill had ended, the runs the figure stands for.
 void BM_CancelLatency(benchmark::State &State) {
-    double Worst = 0;
-    int Clicks = 0;
+    double worst = 0;
+    int clicks = 0;
     for (auto _ : State) {
         State.PauseTiming();
-        auto Main = NewWindow(gGenerated);
+        auto main = NewWindow(gGenerated);
         State.ResumeTiming();
         QElapsedTimer Clock;
-        qint64 ClickedAt = -1;
+        qint64 clickedAt = -1;
         Clock.start();
-        QTimer::singleShot(10, Main.get(), [&] {
-            ClickedAt = Clock.nsecsElapsed();
+        QTimer::singleShot(10, main.get(), [&] {
+            clickedAt = Clock.nsecsElapsed();
             fScanning->btnCancel->click();
         });
-        Main->ShowLibraryItem();
-        const qint64 Stopped = Clock.nsecsElapsed();
-        if (ClickedAt >= 0 && Main->Fill().MasterFonts().Count() < 5000) {
-            Worst = std::max(Worst, (Stopped - ClickedAt) / 1e6);
-            ++Clicks;
+        main->ShowLibraryItem();
+        const qint64 stopped = Clock.nsecsElapsed();
+        if (clickedAt >= 0 && main->Fill().MasterFonts().Count() < 5000) {
+            worst = std::max(worst, (stopped - clickedAt) / 1e6);
+            ++clicks;
         }
         State.PauseTiming();
-        Main->close();
-        Main.reset();
+        main->close();
+        main.reset();
         State.ResumeTiming();
     }
-    State.counters["worst_cancel_ms"] = Worst;
-    State.counters["clicks"] = Clicks;
+    State.counters["worst_cancel_ms"] = worst;
+    State.counters["clicks"] = clicks;
 }
 
 // 20,000 fonts: links to the installed TrueType and OpenType files, read once.
 const TOVFontList &TwentyThousand() {
-    static TOVFontList Master;
-    static QTemporaryDir Links;
-    QStringList Faces;
-    for (const QString &File : std::as_const(gInstalledFiles))
-        if (File.endsWith(u".ttf", Qt::CaseInsensitive) ||
-            File.endsWith(u".otf", Qt::CaseInsensitive))
-            Faces << File;
-    if (Master.Count() > 0 || Faces.isEmpty())
-        return Master;
-    Master.SetSortType(TOVFontSortType::fstNone);
-    Master.BeginUpdate();
-    for (int i = 0; Master.Count() < 20000 && i < 40000; ++i) {
-        const QString &Face = Faces[i % Faces.size()];
-        const QString Link = Links.filePath(QStringLiteral("f%1.%2").arg(i).arg(Face.right(3)));
-        QFile::link(Face, Link);
+    static TOVFontList master;
+    static QTemporaryDir links;
+    QStringList faces;
+    for (const QString &file : std::as_const(gInstalledFiles))
+        if (file.endsWith(u".ttf", Qt::CaseInsensitive) ||
+            file.endsWith(u".otf", Qt::CaseInsensitive))
+            faces << file;
+    if (master.Count() > 0 || faces.isEmpty())
+        return master;
+    master.SetSortType(TOVFontSortType::fstNone);
+    master.BeginUpdate();
+    for (int i = 0; master.Count() < 20000 && i < 40000; ++i) {
+        const QString &face = faces[i % faces.size()];
+        const QString link = links.filePath(QStringLiteral("f%1.%2").arg(i).arg(face.right(3)));
+        QFile::link(face, link);
         try {
-            Master.Add(Link);
+            master.Add(link);
         } catch (...) {
         }
     }
-    Master.EndUpdate();
-    return Master;
+    master.EndUpdate();
+    return master;
 }
 
 const char *const CommandNames[] = {"size",        "bold", "colours",
@@ -211,119 +211,119 @@ const char *const CommandNames[] = {"size",        "bold", "colours",
 // One command, then the list's paint: its 20,000 rows are copies of the fonts above (the
 // fill is not measured here), the page in view drawn once before.
 void BM_DisplayCommand20000(benchmark::State &State) {
-    const int Kind = int(State.range(0));
-    auto Main = NewWindow(gGenerated);
-    TOVFontListView &View = *Main->FontListView;
-    View.Fonts().AddFonts(TwentyThousand());
-    View.SetTopIndex(5000);
-    if (Kind == 5)
-        Main->acSelectAll->trigger();
-    View.repaint();
-    int Round = 0;
-    QElapsedTimer Clock;
-    Clock.start();
+    const int kind = int(State.range(0));
+    auto main = NewWindow(gGenerated);
+    TOVFontListView &view = *main->FontListView;
+    view.Fonts().AddFonts(TwentyThousand());
+    view.SetTopIndex(5000);
+    if (kind == 5)
+        main->acSelectAll->trigger();
+    view.repaint();
+    int round = 0;
+    QElapsedTimer clock;
+    clock.start();
     for (auto _ : State) {
-        const bool Odd = ++Round % 2;
-        switch (Kind) {
+        const bool odd = ++round % 2;
+        switch (kind) {
         case 0:
-            (Odd ? Main->acIncFontSize : Main->acDecFontSize)->trigger();
+            (odd ? main->acIncFontSize : main->acDecFontSize)->trigger();
             break;
         case 1:
-            Main->acBold->trigger();
+            main->acBold->trigger();
             break;
         case 2:
-            Main->iExcColor->click();
+            main->iExcColor->click();
             break;
         case 3:
-            Main->mSampleText->setPlainText(Odd ? QStringLiteral("Sphinx of black quartz")
+            main->mSampleText->setPlainText(odd ? QStringLiteral("Sphinx of black quartz")
                                                 : QStringLiteral("The quick brown fox"));
             break;
         default:
-            (Odd ? Main->acSortBySize : Main->acSortByName)->trigger();
+            (odd ? main->acSortBySize : main->acSortByName)->trigger();
             break;
         }
-        View.repaint();
+        view.repaint();
     }
-    const double Ms = Clock.nsecsElapsed() / 1e6 / double(State.iterations());
+    const double ms = clock.nsecsElapsed() / 1e6 / double(State.iterations());
     // Of the goal: one frame (16 ms) for a look, 50 ms for a sort.
-    State.counters["x_goal"] = Ms / (Kind >= 4 ? 50.0 : 16.0);
-    State.SetLabel(CommandNames[Kind]);
-    State.counters["fonts"] = View.Fonts().Count();
-    State.counters["marked"] = double(View.Selection().size());
-    Main->close();
+    State.counters["x_goal"] = ms / (kind >= 4 ? 50.0 : 16.0);
+    State.SetLabel(CommandNames[kind]);
+    State.counters["fonts"] = view.Fonts().Count();
+    State.counters["marked"] = double(view.Selection().size());
+    main->close();
 }
 
 // The I/O floor of the skin: the bytes of every file of its folder, read once.
 double gSkinFloorMs = 0;
 
 void BM_SkinFilesFloor(benchmark::State &State) {
-    const QDir Folder(gProgram + QStringLiteral("/skin/default"));
-    const QStringList Names = Folder.entryList(QDir::Files);
-    QElapsedTimer Clock;
-    Clock.start();
+    const QDir folder(gProgram + QStringLiteral("/skin/default"));
+    const QStringList names = folder.entryList(QDir::Files);
+    QElapsedTimer clock;
+    clock.start();
     for (auto _ : State)
-        benchmark::DoNotOptimize(OVReadFolderBytes(Folder, Names));
-    gSkinFloorMs = Clock.nsecsElapsed() / 1e6 / double(State.iterations());
-    State.counters["files"] = double(Names.size());
+        benchmark::DoNotOptimize(OVReadFolderBytes(folder, names));
+    gSkinFloorMs = clock.nsecsElapsed() / 1e6 / double(State.iterations());
+    State.counters["files"] = double(names.size());
 }
 
 // What the window's construction spends on the skin: skin.xml, every picture's header and
 // the bars' pictures read (at the screen's density), then every element applied to its
 // controls, which reads the pictures not held.
 void BM_SkinLoadAndApply(benchmark::State &State) {
-    auto Main = NewWindow(QString());
-    QElapsedTimer Clock;
-    Clock.start();
+    auto main = NewWindow(QString());
+    QElapsedTimer clock;
+    clock.start();
     for (auto _ : State) {
-        Main->LoadSkin();
-        Main->ApplySkin();
+        main->LoadSkin();
+        main->ApplySkin();
     }
-    const double Ms = Clock.nsecsElapsed() / 1e6 / double(State.iterations());
-    State.counters["ms"] = Ms;
-    State.counters["x_goal"] = Ms / 20.0;
-    State.counters["x_floor"] = gSkinFloorMs > 0 ? Ms / gSkinFloorMs : 0;
-    State.counters["ratio"] = Main->devicePixelRatioF();
-    Main->close();
+    const double ms = clock.nsecsElapsed() / 1e6 / double(State.iterations());
+    State.counters["ms"] = ms;
+    State.counters["x_goal"] = ms / 20.0;
+    State.counters["x_floor"] = gSkinFloorMs > 0 ? ms / gSkinFloorMs : 0;
+    State.counters["ratio"] = main->devicePixelRatioF();
+    main->close();
 }
 
 // A resize of the window (one pixel wider, then back) until the menu bar, tool bar, list
 // bar and status bar are painted again, their controls laid out for the new width; with
 // range 1 the whole window, the preview list's rows of the installed fonts included.
 void BM_ResizeRepaint(benchmark::State &State) {
-    const bool Whole = State.range(0) == 1;
-    auto Main = NewWindow(QString());
-    Main->ShowLibraryItem();
-    Main->resize(1600, 900);
+    const bool whole = State.range(0) == 1;
+    auto main = NewWindow(QString());
+    main->ShowLibraryItem();
+    main->resize(1600, 900);
     QCoreApplication::processEvents();
-    int Round = 0;
-    QElapsedTimer Clock;
-    Clock.start();
+    int round = 0;
+    QElapsedTimer clock;
+    clock.start();
     for (auto _ : State) {
-        Main->resize(1600 + (++Round % 2), 900);
+        main->resize(1600 + (++round % 2), 900);
         QCoreApplication::processEvents(); // the resize reaches the bars and lays them out
-        if (Whole) {
-            Main->repaint();
+        if (whole) {
+            main->repaint();
         } else {
-            for (QWidget *Bar :
-                 {Main->tbMainMenu, static_cast<QWidget *>(Main->pToolbar),
-                  static_cast<QWidget *>(Main->pListBar), static_cast<QWidget *>(Main->pBottom)})
-                Bar->repaint();
+            for (QWidget *bar :
+                 {main->tbMainMenu, static_cast<QWidget *>(main->pToolbar),
+                  static_cast<QWidget *>(main->pListBar), static_cast<QWidget *>(main->pBottom)})
+                bar->repaint();
         }
     }
-    const double Ms = Clock.nsecsElapsed() / 1e6 / double(State.iterations());
-    State.SetLabel(Whole ? "whole window" : "the four bars");
-    State.counters["ms"] = Ms;
-    State.counters["x_frame"] = Ms / 16.0;
-    State.counters["width"] = Main->pToolbar->width();
-    Main->close();
+    const double ms = clock.nsecsElapsed() / 1e6 / double(State.iterations());
+    State.SetLabel(whole ? "whole window" : "the four bars");
+    State.counters["ms"] = ms;
+    State.counters["x_frame"] = ms / 16.0;
+    State.counters["width"] = main->pToolbar->width();
+    main->close();
 }
 
 } // namespace
 
 void BM_NotifyFontChange(benchmark::State &State) {
-    auto Main = NewWindow(QString());
+    auto main = NewWindow(QString());
     for (auto _ : State)
-        Main->NotifyFontChange();
+        main->NotifyFontChange();
 }
 BENCHMARK(BM_NotifyFontChange)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_NamesAlone_Installed)->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -339,38 +339,38 @@ BENCHMARK(BM_DisplayCommand20000)->DenseRange(0, 5)->Unit(benchmark::kMillisecon
 int main(int argc, char **argv) {
     // Never the user's own settings, library or font caches.
     gSandbox = new QTemporaryDir;
-    const QString Root = gSandbox->path();
-    for (const char *Sub : {"home", "data", "config", "cache", "runtime", "program", "gen"})
-        QDir().mkpath(Root + u'/' + QLatin1String(Sub));
-    QFile::setPermissions(Root + QStringLiteral("/runtime"),
+    const QString root = gSandbox->path();
+    for (const char *sub : {"home", "data", "config", "cache", "runtime", "program", "gen"})
+        QDir().mkpath(root + u'/' + QLatin1String(sub));
+    QFile::setPermissions(root + QStringLiteral("/runtime"),
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    qputenv("HOME", (Root + QStringLiteral("/home")).toLocal8Bit());
-    qputenv("XDG_DATA_HOME", (Root + QStringLiteral("/data")).toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", (Root + QStringLiteral("/config")).toLocal8Bit());
-    qputenv("XDG_RUNTIME_DIR", (Root + QStringLiteral("/runtime")).toLocal8Bit());
+    qputenv("HOME", (root + QStringLiteral("/home")).toLocal8Bit());
+    qputenv("XDG_DATA_HOME", (root + QStringLiteral("/data")).toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", (root + QStringLiteral("/config")).toLocal8Bit());
+    qputenv("XDG_RUNTIME_DIR", (root + QStringLiteral("/runtime")).toLocal8Bit());
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication App(argc, argv);
-    gProgram = Root + QStringLiteral("/program");
+    QApplication app(argc, argv);
+    gProgram = root + QStringLiteral("/program");
     // The window in its skin, as it runs.
     QFile::link(QStringLiteral(OV_PROGRAM_DIR "/skin"), gProgram + QStringLiteral("/skin"));
-    gGenerated = Root + QStringLiteral("/gen");
+    gGenerated = root + QStringLiteral("/gen");
 
     for (int i = 0; i < 5000; ++i) {
-        const QString Path =
+        const QString path =
             QStringLiteral("%1/gen%2.ttf").arg(gGenerated).arg(i, 4, 10, QLatin1Char('0'));
-        QFile File(Path);
-        if (File.open(QIODevice::WriteOnly))
-            File.write(
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(
                 TSfntBuilder::Simple(QStringLiteral("Generated Face %1").arg(4999 - i)).Build());
-        gGeneratedFiles << Path;
+        gGeneratedFiles << path;
     }
     EnumInstalledFonts(gInstalledFiles);
     // Warm the page cache so every run reads from memory.
-    for (const QString &F : gInstalledFiles + gGeneratedFiles) {
-        QFile File(F);
-        if (File.open(QIODevice::ReadOnly))
-            benchmark::DoNotOptimize(File.readAll().size());
+    for (const QString &f : gInstalledFiles + gGeneratedFiles) {
+        QFile file(f);
+        if (file.open(QIODevice::ReadOnly))
+            benchmark::DoNotOptimize(file.readAll().size());
     }
 
     benchmark::Initialize(&argc, argv);

@@ -94,36 +94,36 @@ QString Folder(int Count, bool Broken = false) {
 // Count fonts in their folder; with Broken every tenth is cut short after its directory.
 // The 20,000 are hard links to the first 20,000 of the 100,000 (their pages are shared).
 void WriteFonts(int Count, bool Broken) {
-    const QString Dir = Folder(Count, Broken);
-    if (QDir(Dir).entryList(QDir::Files).size() == Count)
+    const QString dir = Folder(Count, Broken);
+    if (QDir(dir).entryList(QDir::Files).size() == Count)
         return;
-    QDir().mkpath(Dir);
+    QDir().mkpath(dir);
     for (int i = 0; i < Count; ++i) {
-        const QString Path = QStringLiteral("%1/gen%2.ttf").arg(Dir).arg(i, 6, 10, QChar(u'0'));
+        const QString path = QStringLiteral("%1/gen%2.ttf").arg(dir).arg(i, 6, 10, QChar(u'0'));
         if (Count == Small && !Broken) {
-            const QString Target =
+            const QString target =
                 QStringLiteral("%1/gen%2.ttf").arg(Folder(Large)).arg(i, 6, 10, QChar(u'0'));
-            ::link(QFile::encodeName(Target).constData(), QFile::encodeName(Path).constData());
+            ::link(QFile::encodeName(target).constData(), QFile::encodeName(path).constData());
             continue;
         }
         TSfntBuilder f =
             TSfntBuilder::Simple(QStringLiteral("Generated Face %1").arg(Count - 1 - i));
         f.Outlines = TTestOutlines{};
-        QByteArray Bytes = f.Build();
+        QByteArray bytes = f.Build();
         if (Broken && i % 10 == 7)
-            Bytes.truncate(40);
-        QFile Out(Path);
-        if (Out.open(QIODevice::WriteOnly))
-            Out.write(Bytes);
+            bytes.truncate(40);
+        QFile out(path);
+        if (out.open(QIODevice::WriteOnly))
+            out.write(bytes);
     }
 }
 
 // Evicts the folder's files from the page cache, so that the next fill reads the disk.
 void DropFromPageCache(const QString &Dir) {
-    QDirIterator It(Dir, QDir::Files);
-    while (It.hasNext()) {
-        const QByteArray Path = QFile::encodeName(It.next());
-        const int fd = ::open(Path.constData(), O_RDONLY);
+    QDirIterator it(Dir, QDir::Files);
+    while (it.hasNext()) {
+        const QByteArray path = QFile::encodeName(it.next());
+        const int fd = ::open(path.constData(), O_RDONLY);
         if (fd < 0)
             continue;
         ::fdatasync(fd);
@@ -133,9 +133,9 @@ void DropFromPageCache(const QString &Dir) {
 }
 
 void WarmPageCache(const QString &Dir) {
-    QDirIterator It(Dir, QDir::Files);
-    while (It.hasNext()) {
-        QFile f(It.next());
+    QDirIterator it(Dir, QDir::Files);
+    while (it.hasNext()) {
+        QFile f(it.next());
         if (f.open(QIODevice::ReadOnly))
             benchmark::DoNotOptimize(f.readAll().size());
     }
@@ -144,12 +144,12 @@ void WarmPageCache(const QString &Dir) {
 // --- Program folders ------------------------------------------------------------------------
 
 void CopyTree(const QString &From, const QString &To) {
-    QDirIterator It(From, QDir::Files, QDirIterator::Subdirectories);
-    while (It.hasNext()) {
-        const QString File = It.next();
-        const QString Target = To + File.mid(From.size());
-        QDir().mkpath(QFileInfo(Target).path());
-        QFile::copy(File, Target);
+    QDirIterator it(From, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        const QString target = To + file.mid(From.size());
+        QDir().mkpath(QFileInfo(target).path());
+        QFile::copy(file, target);
     }
 }
 
@@ -160,28 +160,28 @@ QString ProgramFolder(const QString &Fonts) {
 // A portable program folder (the build's lang/ and skin/ beside it) whose library holds
 // the group "Bench" with Fonts, shown last; every tenth font tagged "bench".
 void PrepareProgram(const QString &Fonts) {
-    const QString Program = ProgramFolder(Fonts);
-    QDir(Program).removeRecursively();
-    QDir().mkpath(Program);
-    CopyTree(gBuildBin + QStringLiteral("/lang"), Program + QStringLiteral("/lang"));
-    CopyTree(gBuildBin + QStringLiteral("/skin"), Program + QStringLiteral("/skin"));
-    TfMain Main(Program);
-    Main.pLibrary->OnChange = nullptr;
+    const QString program = ProgramFolder(Fonts);
+    QDir(program).removeRecursively();
+    QDir().mkpath(program);
+    CopyTree(gBuildBin + QStringLiteral("/lang"), program + QStringLiteral("/lang"));
+    CopyTree(gBuildBin + QStringLiteral("/skin"), program + QStringLiteral("/skin"));
+    TfMain main(program);
+    main.pLibrary->OnChange = nullptr;
     OFSetting->CheckUpdate = 0;
-    Main.show();
-    Main.Library->AddGroup(QStringLiteral("Bench"));
-    Main.Library->AddFolder(QStringLiteral("Bench"), Fonts);
-    OVRebuildLibraryPane(*Main.pLibrary, *Main.Library,
+    main.show();
+    main.Library->AddGroup(QStringLiteral("Bench"));
+    main.Library->AddFolder(QStringLiteral("Bench"), Fonts);
+    OVRebuildLibraryPane(*main.pLibrary, *main.Library,
                          [](const QString &F) { return TOVLibraryFill::ListFolderFonts(F); });
-    TOVTreePanelItems &Items = Main.pLibrary->GetSections(0)->Items();
-    Main.pLibrary->SetFocusedItem(Items.Items(Items.IndexOfCaption(QStringLiteral("Bench"))));
-    QStringList Files;
-    TOVLibraryFill::ListFolderFonts(Fonts, &Files);
-    Files.sort();
-    for (int i = 0; i < Files.size(); i += 10)
-        Main.TagsDatabase->AddEntry(Files[i], QStringLiteral("bench"));
-    Main.TagsDatabase->Save();
-    Main.close();
+    TOVTreePanelItems &items = main.pLibrary->GetSections(0)->Items();
+    main.pLibrary->SetFocusedItem(items.Items(items.IndexOfCaption(QStringLiteral("Bench"))));
+    QStringList files;
+    TOVLibraryFill::ListFolderFonts(Fonts, &files);
+    files.sort();
+    for (int i = 0; i < files.size(); i += 10)
+        main.TagsDatabase->AddEntry(files[i], QStringLiteral("bench"));
+    main.TagsDatabase->Save();
+    main.close();
 }
 
 // --- A window with the item shown -------------------------------------------------------------
@@ -204,11 +204,11 @@ struct TWindow {
     TOVFontListView &View() { return *Main->FontListView; }
     // Waits for the restored item (shown once the window has painted).
     bool WaitShown() {
-        QEventLoop Loop;
-        QObject::connect(Main.get(), &TfMain::LibraryItemShown, &Loop, &QEventLoop::quit);
-        QTimer::singleShot(120000, &Loop, &QEventLoop::quit);
+        QEventLoop loop;
+        QObject::connect(Main.get(), &TfMain::LibraryItemShown, &loop, &QEventLoop::quit);
+        QTimer::singleShot(120000, &loop, &QEventLoop::quit);
         if (View().Fonts().Count() == 0)
-            Loop.exec();
+            loop.exec();
         View().repaint();
         return View().Fonts().Count() > 0;
     }
@@ -219,14 +219,14 @@ struct TWindow {
 // The child: the window as the program's entry makes it; the first paint of the preview
 // list with rows in it ends the run with the figures on standard output.
 int RunChild(int Argc, char **Argv) {
-    const QString Program = QString::fromLocal8Bit(Argv[2]);
-    const qint64 StartNs = QByteArray(Argv[3]).toLongLong();
-    TOVApplication App(Argc, Argv);
+    const QString program = QString::fromLocal8Bit(Argv[2]);
+    const qint64 startNs = QByteArray(Argv[3]).toLongLong();
+    TOVApplication app(Argc, Argv);
     TOVApplication::setQuitOnLastWindowClosed(false);
-    auto Main = std::make_unique<TfMain>(Program);
-    new TfScanning(Main.get());
-    new TfMessage(Main.get());
-    TOVFontListView *View = Main->FontListView;
+    auto main = std::make_unique<TfMain>(program);
+    new TfScanning(main.get());
+    new TfMessage(main.get());
+    TOVFontListView *view = main->FontListView;
     struct TWatch : QObject {
         TOVFontListView *View;
         bool Seen = false;
@@ -237,9 +237,9 @@ int RunChild(int Argc, char **Argv) {
                 Seen = true;
                 // After this paint is done and shown.
                 QTimer::singleShot(0, View, [this] {
-                    const double Ms = (MonotonicNs() - StartNs) / 1e6;
+                    const double ms = (MonotonicNs() - StartNs) / 1e6;
                     std::printf("first_rows_ms=%.1f fonts=%d rss_kb=%ld hwm_kb=%ld heap_kb=%ld\n",
-                                Ms, View->Fonts().Count(), StatusKb("VmRSS:"), StatusKb("VmHWM:"),
+                                ms, View->Fonts().Count(), StatusKb("VmRSS:"), StatusKb("VmHWM:"),
                                 HeapBytes() / 1024);
                     std::fflush(stdout);
                     std::_Exit(0);
@@ -247,11 +247,11 @@ int RunChild(int Argc, char **Argv) {
             }
             return false;
         }
-    } Watch;
-    Watch.View = View;
-    Watch.StartNs = StartNs;
-    View->installEventFilter(&Watch);
-    Main->show();
+    } watch;
+    watch.View = view;
+    watch.StartNs = startNs;
+    view->installEventFilter(&watch);
+    main->show();
     return TOVApplication::exec();
 }
 
@@ -270,45 +270,45 @@ double Median(std::vector<double> V) {
 }
 
 void BM_Start(benchmark::State &State) {
-    const int Count = int(State.range(0));
-    const bool Cold = State.range(1) != 0;
-    const QString Fonts = Folder(Count);
-    TStartFigures &F = gStarts[std::to_string(Count) + (Cold ? " cold" : " warm")];
-    F = {};
+    const int count = int(State.range(0));
+    const bool cold = State.range(1) != 0;
+    const QString fonts = Folder(count);
+    TStartFigures &f = gStarts[std::to_string(count) + (cold ? " cold" : " warm")];
+    f = {};
     for (auto _ : State) {
         State.PauseTiming();
-        if (Cold)
+        if (cold)
             DropFromPageCache(Folder(Large));
         else
-            WarmPageCache(Fonts);
-        QProcess Child;
-        Child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            WarmPageCache(fonts);
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         State.ResumeTiming();
-        const qint64 Start = MonotonicNs();
-        Child.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--child"), ProgramFolder(Fonts), QString::number(Start)});
-        Child.waitForFinished(120000);
+        const qint64 start = MonotonicNs();
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--child"), ProgramFolder(fonts), QString::number(start)});
+        child.waitForFinished(120000);
         State.PauseTiming();
-        const QByteArray Out = Child.readAllStandardOutput();
-        std::map<QByteArray, double> Values;
-        for (const QByteArray &Pair : Out.trimmed().split(' '))
-            if (const qsizetype Eq = Pair.indexOf('='); Eq > 0)
-                Values[Pair.left(Eq)] = Pair.mid(Eq + 1).toDouble();
-        if (!Values.count("first_rows_ms")) {
+        const QByteArray out = child.readAllStandardOutput();
+        std::map<QByteArray, double> values;
+        for (const QByteArray &pair : out.trimmed().split(' '))
+            if (const qsizetype eq = pair.indexOf('='); eq > 0)
+                values[pair.left(eq)] = pair.mid(eq + 1).toDouble();
+        if (!values.count("first_rows_ms")) {
             State.SkipWithError("the child did not show its rows");
             break;
         }
-        F.Ms.push_back(Values["first_rows_ms"]);
-        F.RssMB = Values["rss_kb"] / 1024;
-        F.HwmMB = Values["hwm_kb"] / 1024;
-        F.HeapMB = Values["heap_kb"] / 1024;
-        F.Fonts = int(Values["fonts"]);
+        f.Ms.push_back(values["first_rows_ms"]);
+        f.RssMB = values["rss_kb"] / 1024;
+        f.HwmMB = values["hwm_kb"] / 1024;
+        f.HeapMB = values["heap_kb"] / 1024;
+        f.Fonts = int(values["fonts"]);
         State.ResumeTiming();
     }
-    State.counters["median_ms"] = Median(F.Ms);
-    State.counters["max_ms"] = F.Ms.empty() ? 0 : *std::max_element(F.Ms.begin(), F.Ms.end());
-    State.counters["rss_MB"] = F.RssMB;
-    State.counters["fonts"] = F.Fonts;
+    State.counters["median_ms"] = Median(f.Ms);
+    State.counters["max_ms"] = f.Ms.empty() ? 0 : *std::max_element(f.Ms.begin(), f.Ms.end());
+    State.counters["rss_MB"] = f.RssMB;
+    State.counters["fonts"] = f.Fonts;
 }
 
 // --- The fill in the running window --------------------------------------------------------------
@@ -333,9 +333,9 @@ struct TGapWatch {
     TGapWatch() {
         Timer.setInterval(2);
         QObject::connect(&Timer, &QTimer::timeout, [this] {
-            const qint64 Now = Clock.nsecsElapsed();
-            Worst = std::max(Worst, (Now - Last) / 1e6);
-            Last = Now;
+            const qint64 now = Clock.nsecsElapsed();
+            Worst = std::max(Worst, (now - Last) / 1e6);
+            Last = now;
         });
     }
     void Start() {
@@ -352,53 +352,53 @@ struct TGapWatch {
 };
 
 void BM_Fill(benchmark::State &State) {
-    const int Count = int(State.range(0));
-    const bool Broken = State.range(1) != 0;
-    const QString Fonts = Folder(Count, Broken);
-    WarmPageCache(Fonts);
-    TFillFigures &F = gFills[Broken ? -Count : Count];
+    const int count = int(State.range(0));
+    const bool broken = State.range(1) != 0;
+    const QString fonts = Folder(count, broken);
+    WarmPageCache(fonts);
+    TFillFigures &f = gFills[broken ? -count : count];
     for (auto _ : State) {
         State.PauseTiming();
-        TWindow W(Fonts);
-        W.WaitShown();
-        W.View().Fonts().Clear();
-        W.Main->Fill().MasterFonts().Clear();
+        TWindow w(fonts);
+        w.WaitShown();
+        w.View().Fonts().Clear();
+        w.Main->Fill().MasterFonts().Clear();
         QThreadPool::globalInstance()->waitForDone(); // long lists are freed aside
         malloc_trim(0);
-        const long Before = HeapBytes();
-        TGapWatch Gaps;
+        const long before = HeapBytes();
+        TGapWatch gaps;
         State.ResumeTiming();
-        QElapsedTimer Clock;
-        Clock.start();
-        Gaps.Start();
-        W.Main->ShowLibraryItem();
-        W.View().repaint();
-        F.Ms = Clock.nsecsElapsed() / 1e6;
-        Gaps.Stop();
+        QElapsedTimer clock;
+        clock.start();
+        gaps.Start();
+        w.Main->ShowLibraryItem();
+        w.View().repaint();
+        f.Ms = clock.nsecsElapsed() / 1e6;
+        gaps.Stop();
         State.PauseTiming();
-        F.WorstGap = Gaps.Worst;
-        F.Fonts = W.View().Fonts().Count();
-        F.HeapMB = (HeapBytes() - Before) / 1048576.0;
-        F.Failed = int(W.Main->Fill().FailedFiles().size());
-        if (Broken) {
+        f.WorstGap = gaps.Worst;
+        f.Fonts = w.View().Fonts().Count();
+        f.HeapMB = (HeapBytes() - before) / 1048576.0;
+        f.Failed = int(w.Main->Fill().FailedFiles().size());
+        if (broken) {
             // The failed-files window: made, shown and painted.
-            QElapsedTimer Open;
-            Open.start();
-            TfErrorFiles Errors(W.Main->Fill().FailedFiles(), W.Main.get());
-            Errors.show();
-            Errors.repaint();
-            Errors.mList->viewport()->repaint();
-            F.ErrorWindowMs = Open.nsecsElapsed() / 1e6;
+            QElapsedTimer open;
+            open.start();
+            TfErrorFiles errors(w.Main->Fill().FailedFiles(), w.Main.get());
+            errors.show();
+            errors.repaint();
+            errors.mList->viewport()->repaint();
+            f.ErrorWindowMs = open.nsecsElapsed() / 1e6;
         }
         State.ResumeTiming();
     }
-    State.counters["ms"] = F.Ms;
-    State.counters["worst_gap_ms"] = F.WorstGap;
-    State.counters["fonts"] = F.Fonts;
-    State.counters["heap_MB"] = F.HeapMB;
-    if (Broken) {
-        State.counters["failed"] = F.Failed;
-        State.counters["error_window_ms"] = F.ErrorWindowMs;
+    State.counters["ms"] = f.Ms;
+    State.counters["worst_gap_ms"] = f.WorstGap;
+    State.counters["fonts"] = f.Fonts;
+    State.counters["heap_MB"] = f.HeapMB;
+    if (broken) {
+        State.counters["failed"] = f.Failed;
+        State.counters["error_window_ms"] = f.ErrorWindowMs;
     }
 }
 
@@ -407,33 +407,33 @@ void BM_Fill(benchmark::State &State) {
 std::map<int, double> gCancel;
 
 void BM_Cancel(benchmark::State &State) {
-    const int Count = int(State.range(0));
-    const QString Fonts = Folder(Count);
-    TWindow W(Fonts);
+    const int count = int(State.range(0));
+    const QString fonts = Folder(count);
+    TWindow W(fonts);
     W.WaitShown();
-    std::mt19937 Rng(7);
-    double Worst = 0;
-    int Clicks = 0;
+    std::mt19937 rng(7);
+    double worst = 0;
+    int clicks = 0;
     for (auto _ : State) {
         QElapsedTimer Clock;
-        qint64 ClickedAt = -1;
+        qint64 clickedAt = -1;
         Clock.start();
-        const int At = 20 + int(Rng() % 400);
-        QTimer::singleShot(At, W.Main.get(), [&] {
-            ClickedAt = Clock.nsecsElapsed();
+        const int at = 20 + int(rng() % 400);
+        QTimer::singleShot(at, W.Main.get(), [&] {
+            clickedAt = Clock.nsecsElapsed();
             W.Scanning->btnCancel->click();
         });
         W.Main->ShowLibraryItem();
-        const qint64 Stopped = Clock.nsecsElapsed();
-        if (ClickedAt >= 0 && W.Main->Fill().MasterFonts().Count() < Count) {
-            Worst = std::max(Worst, (Stopped - ClickedAt) / 1e6);
-            ++Clicks;
+        const qint64 stopped = Clock.nsecsElapsed();
+        if (clickedAt >= 0 && W.Main->Fill().MasterFonts().Count() < count) {
+            worst = std::max(worst, (stopped - clickedAt) / 1e6);
+            ++clicks;
         }
         QCoreApplication::processEvents();
     }
-    gCancel[Count] = Worst;
-    State.counters["worst_cancel_ms"] = Worst;
-    State.counters["clicks"] = Clicks;
+    gCancel[count] = worst;
+    State.counters["worst_cancel_ms"] = worst;
+    State.counters["clicks"] = clicks;
 }
 
 // --- Filter, tags, sort
@@ -449,53 +449,53 @@ std::map<std::string, TCommandFigures> gCommands;
 const char *const CommandNames[] = {"search key", "tag", "sort"};
 
 void BM_Command(benchmark::State &State) {
-    const int Count = int(State.range(0));
-    const int Kind = int(State.range(1));
-    TWindow W(Folder(Count));
-    W.WaitShown();
-    TfMain &M = *W.Main;
+    const int count = int(State.range(0));
+    const int kind = int(State.range(1));
+    TWindow w(Folder(count));
+    w.WaitShown();
+    TfMain &m = *w.Main;
     // Typed one key at a time and taken back the same way.
-    const QStringList Keys = {QStringLiteral("1"),  QStringLiteral("12"), QStringLiteral("123"),
+    const QStringList keys = {QStringLiteral("1"),  QStringLiteral("12"), QStringLiteral("123"),
                               QStringLiteral("12"), QStringLiteral("1"),  QString()};
-    TOVTagButton *Tag = nullptr;
-    for (const auto &Entry : M.TagButtons)
-        if (Entry.Button)
-            Tag = Entry.Button;
-    if (Kind == 1 && !Tag) {
+    TOVTagButton *tag = nullptr;
+    for (const auto &entry : m.TagButtons)
+        if (entry.Button)
+            tag = entry.Button;
+    if (kind == 1 && !tag) {
         State.SkipWithError("no tag button");
         return;
     }
-    QAction *const Sorts[] = {M.acSortBySize, M.acSortByFile, M.acSortByPath, M.acSortByType,
-                              M.acSortByName};
-    double Worst = 0, Total = 0;
-    int Steps = 0, Round = 0;
+    QAction *const sorts[] = {m.acSortBySize, m.acSortByFile, m.acSortByPath, m.acSortByType,
+                              m.acSortByName};
+    double worst = 0, total = 0;
+    int steps = 0, round = 0;
     for (auto _ : State) {
-        QElapsedTimer Clock;
-        Clock.start();
-        switch (Kind) {
+        QElapsedTimer clock;
+        clock.start();
+        switch (kind) {
         case 0:
-            M.eSearch->setText(Keys[Round % Keys.size()]);
+            m.eSearch->setText(keys[round % keys.size()]);
             break;
         case 1:
-            Tag->Click();
+            tag->Click();
             break;
         default:
-            Sorts[Round % 5]->trigger();
+            sorts[round % 5]->trigger();
             break;
         }
-        W.View().repaint();
-        const double Ms = Clock.nsecsElapsed() / 1e6;
-        Worst = std::max(Worst, Ms);
-        Total += Ms;
-        ++Steps;
-        ++Round;
+        w.View().repaint();
+        const double ms = clock.nsecsElapsed() / 1e6;
+        worst = std::max(worst, ms);
+        total += ms;
+        ++steps;
+        ++round;
     }
-    TCommandFigures &F = gCommands[std::to_string(Count) + ' ' + CommandNames[Kind]];
-    F.Worst = Worst;
-    F.Mean = Total / Steps;
-    F.Rows = W.View().Fonts().Count();
-    State.SetLabel(CommandNames[Kind]);
-    State.counters["worst_ms"] = Worst;
+    TCommandFigures &f = gCommands[std::to_string(count) + ' ' + CommandNames[kind]];
+    f.Worst = worst;
+    f.Mean = total / steps;
+    f.Rows = w.View().Fonts().Count();
+    State.SetLabel(CommandNames[kind]);
+    State.counters["worst_ms"] = worst;
 }
 
 // --- Scrolling
@@ -511,58 +511,58 @@ const char *const ScrollNames[] = {"row", "page", "thumb"};
 // Each step moves the top row and paints; the visible faces of each position are opened
 // once in a first pass (their first paint opens them), the second pass is measured.
 void BM_Scroll(benchmark::State &State) {
-    const int Count = int(State.range(0));
-    const int Kind = int(State.range(1));
-    TWindow W(Folder(Count));
-    W.WaitShown();
-    TOVFontListView &V = W.View();
-    const int Page = std::max(1, V.VisibleRows() - 1);
-    std::vector<int> Tops;
-    std::mt19937 Rng(11);
+    const int count = int(State.range(0));
+    const int kind = int(State.range(1));
+    TWindow w(Folder(count));
+    w.WaitShown();
+    TOVFontListView &v = w.View();
+    const int page = std::max(1, v.VisibleRows() - 1);
+    std::vector<int> tops;
+    std::mt19937 rng(11);
     for (int i = 0; i < 600; ++i) {
-        switch (Kind) {
+        switch (kind) {
         case 0:
-            Tops.push_back(i);
+            tops.push_back(i);
             break;
         case 1:
-            Tops.push_back(i * Page);
+            tops.push_back(i * page);
             break;
         default:
             // The thumb dragged down and up the whole bar, a mouse move per step.
-            Tops.push_back(int((i < 300 ? i : 600 - i) * (qint64(Count) / 300)) + int(Rng() % 7));
+            tops.push_back(int((i < 300 ? i : 600 - i) * (qint64(count) / 300)) + int(rng() % 7));
             break;
         }
     }
-    for (int Top : Tops) {
-        V.SetTopIndex(Top);
-        V.repaint();
+    for (int top : tops) {
+        v.SetTopIndex(top);
+        v.repaint();
     }
-    double Worst = 0, WorstGap = 0;
+    double worst = 0, worstGap = 0;
     for (auto _ : State) {
-        QElapsedTimer Clock;
-        Clock.start();
-        qint64 Last = 0;
-        for (int Top : Tops) {
-            const qint64 T0 = Clock.nsecsElapsed();
-            if (Kind == 2) {
-                int Pos = Top;
-                V.ScrollBar()->SetPosition(Top);
-                V.ScrollBarScroll(V.ScrollBar(), TScrollCode::scTrack, Pos);
+        QElapsedTimer clock;
+        clock.start();
+        qint64 last = 0;
+        for (int top : tops) {
+            const qint64 t0 = clock.nsecsElapsed();
+            if (kind == 2) {
+                int pos = top;
+                v.ScrollBar()->SetPosition(top);
+                v.ScrollBarScroll(v.ScrollBar(), TScrollCode::scTrack, pos);
             } else {
-                V.SetTopIndex(Top);
+                v.SetTopIndex(top);
             }
-            V.repaint();
+            v.repaint();
             QCoreApplication::processEvents();
-            const qint64 T1 = Clock.nsecsElapsed();
-            Worst = std::max(Worst, (T1 - T0) / 1e6);
-            WorstGap = std::max(WorstGap, (T1 - Last) / 1e6);
-            Last = T1;
+            const qint64 t1 = clock.nsecsElapsed();
+            worst = std::max(worst, (t1 - t0) / 1e6);
+            worstGap = std::max(worstGap, (t1 - last) / 1e6);
+            last = t1;
         }
     }
-    gScrolls[std::to_string(Count) + ' ' + ScrollNames[Kind]] = {Worst, WorstGap};
-    State.SetLabel(ScrollNames[Kind]);
-    State.counters["worst_repaint_ms"] = Worst;
-    State.counters["worst_gap_ms"] = WorstGap;
+    gScrolls[std::to_string(count) + ' ' + ScrollNames[kind]] = {worst, worstGap};
+    State.SetLabel(ScrollNames[kind]);
+    State.counters["worst_repaint_ms"] = worst;
+    State.counters["worst_gap_ms"] = worstGap;
 }
 
 // --- A folder that stops answering ----------------------------------------------------------
@@ -586,49 +586,49 @@ const char *const StuckNames[] = {"listing", "reading"};
 // the fill; the figures are how long after the click the fill ended and the longest the
 // window went without events meanwhile.
 void BM_Stuck(benchmark::State &State) {
-    const int Kind = int(State.range(0));
+    const int kind = int(State.range(0));
     if (!gNamespaceProblem.isEmpty()) {
         State.SkipWithError(qPrintable(u"no mount namespace of our own: "_qs + gNamespaceProblem));
         return;
     }
-    TStuckFigures &F = gStuck[Kind];
+    TStuckFigures &f = gStuck[kind];
     for (auto _ : State) {
         State.PauseTiming();
         TWindow W(StuckFolder()); // the folder answers while the window is made
         W.WaitShown();
-        QStringList Files;
+        QStringList files;
         for (int i = 0; i < 1000; ++i)
-            Files << QStringLiteral("gen%1.ttf").arg(i, 6, 10, QChar(u'0'));
-        TStuckMount Mount(StuckFolder(),
-                          Kind == 0 ? TStuckMount::TMode::Silent : TStuckMount::TMode::ReadsHang,
-                          Files);
-        if (!Mount.IsMounted()) {
-            State.SkipWithError(qPrintable(Mount.Problem()));
+            files << QStringLiteral("gen%1.ttf").arg(i, 6, 10, QChar(u'0'));
+        TStuckMount mount(StuckFolder(),
+                          kind == 0 ? TStuckMount::TMode::Silent : TStuckMount::TMode::ReadsHang,
+                          files);
+        if (!mount.IsMounted()) {
+            State.SkipWithError(qPrintable(mount.Problem()));
             break;
         }
-        TGapWatch Gaps;
+        TGapWatch gaps;
         State.ResumeTiming();
         QElapsedTimer Clock;
         Clock.start();
-        qint64 ClickedAt = -1;
+        qint64 clickedAt = -1;
         QTimer::singleShot(300, W.Main.get(), [&] {
-            ClickedAt = Clock.nsecsElapsed();
+            clickedAt = Clock.nsecsElapsed();
             W.Scanning->btnCancel->click();
         });
-        Gaps.Start();
+        gaps.Start();
         W.Main->ShowLibraryItem();
-        Gaps.Stop();
-        const qint64 Ended = Clock.nsecsElapsed();
+        gaps.Stop();
+        const qint64 ended = Clock.nsecsElapsed();
         State.PauseTiming();
-        F.CancelMs = ClickedAt < 0 ? -1 : (Ended - ClickedAt) / 1e6;
-        F.WorstGap = Gaps.Worst;
-        F.Fonts = W.View().Fonts().Count();
-        Mount.Release();
+        f.CancelMs = clickedAt < 0 ? -1 : (ended - clickedAt) / 1e6;
+        f.WorstGap = gaps.Worst;
+        f.Fonts = W.View().Fonts().Count();
+        mount.Release();
         State.ResumeTiming();
     }
-    State.SetLabel(StuckNames[Kind]);
-    State.counters["cancel_ms"] = F.CancelMs;
-    State.counters["worst_gap_ms"] = F.WorstGap;
+    State.SetLabel(StuckNames[kind]);
+    State.counters["cancel_ms"] = f.CancelMs;
+    State.counters["worst_gap_ms"] = f.WorstGap;
 }
 
 } // namespace
@@ -671,8 +671,8 @@ int main(int argc, char **argv) {
         gSandbox = new QTemporaryDir;
         gRoot = gSandbox->path();
     }
-    for (const char *Sub : {"home", "data", "config", "cache", "runtime"})
-        QDir().mkpath(gRoot + u'/' + QLatin1String(Sub));
+    for (const char *sub : {"home", "data", "config", "cache", "runtime"})
+        QDir().mkpath(gRoot + u'/' + QLatin1String(sub));
     QFile::setPermissions(gRoot + QStringLiteral("/runtime"),
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     qputenv("HOME", (gRoot + QStringLiteral("/home")).toLocal8Bit());
@@ -682,7 +682,7 @@ int main(int argc, char **argv) {
     qputenv("OV_UPDATE_URL", "http://127.0.0.1:9/orvelfont.update");
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    TOVApplication App(argc, argv);
+    TOVApplication app(argc, argv);
     TOVApplication::setQuitOnLastWindowClosed(false);
     gBuildBin = QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../bin"));
 
@@ -691,71 +691,71 @@ int main(int argc, char **argv) {
     WriteFonts(Small, false);
     WriteFonts(Large, true);
     QDir().mkpath(StuckFolder());
-    for (const QString &Fonts : {Folder(Small), Folder(Large), Folder(Large, true), StuckFolder()})
-        PrepareProgram(Fonts);
+    for (const QString &fonts : {Folder(Small), Folder(Large), Folder(Large, true), StuckFolder()})
+        PrepareProgram(fonts);
 
     benchmark::Initialize(&argc, argv);
-    TOVBenchRecorder Recorder;
-    benchmark::RunSpecifiedBenchmarks(&Recorder);
+    TOVBenchRecorder recorder;
+    benchmark::RunSpecifiedBenchmarks(&recorder);
 
     std::printf("\n");
-    for (const char *Kind : {"warm", "cold"}) {
-        const auto S = gStarts.find(std::to_string(Small) + ' ' + Kind);
-        const auto L = gStarts.find(std::to_string(Large) + ' ' + Kind);
-        if (S == gStarts.end() || L == gStarts.end() || S->second.Ms.empty() ||
-            L->second.Ms.empty())
+    for (const char *kind : {"warm", "cold"}) {
+        const auto s = gStarts.find(std::to_string(Small) + ' ' + kind);
+        const auto l = gStarts.find(std::to_string(Large) + ' ' + kind);
+        if (s == gStarts.end() || l == gStarts.end() || s->second.Ms.empty() ||
+            l->second.Ms.empty())
             continue;
-        const double s = Median(S->second.Ms), l = Median(L->second.Ms);
+        const double smallMs = Median(s->second.Ms), largeMs = Median(l->second.Ms);
         std::printf("Start to first rows (%s page cache), median of %zu: %d fonts %.0f ms (goal "
                     "500), %d fonts %.0f ms (goal 2500), %.2fx; slowest %.0f / %.0f ms\n",
-                    Kind, S->second.Ms.size(), S->second.Fonts, s, L->second.Fonts, l, l / s,
-                    *std::max_element(S->second.Ms.begin(), S->second.Ms.end()),
-                    *std::max_element(L->second.Ms.begin(), L->second.Ms.end()));
+                    kind, s->second.Ms.size(), s->second.Fonts, smallMs, l->second.Fonts, largeMs,
+                    largeMs / smallMs, *std::max_element(s->second.Ms.begin(), s->second.Ms.end()),
+                    *std::max_element(l->second.Ms.begin(), l->second.Ms.end()));
         std::printf("  memory then: %.0f MB resident (peak %.0f, heap %.0f) at %d fonts; %.0f MB "
                     "(peak %.0f, heap %.0f) at %d (goal 250 MB), %.2fx\n",
-                    S->second.RssMB, S->second.HwmMB, S->second.HeapMB, S->second.Fonts,
-                    L->second.RssMB, L->second.HwmMB, L->second.HeapMB, L->second.Fonts,
-                    L->second.RssMB / S->second.RssMB);
+                    s->second.RssMB, s->second.HwmMB, s->second.HeapMB, s->second.Fonts,
+                    l->second.RssMB, l->second.HwmMB, l->second.HeapMB, l->second.Fonts,
+                    l->second.RssMB / s->second.RssMB);
     }
     if (gFills.count(Small) && gFills.count(Large)) {
-        const TFillFigures &S = gFills[Small], &L = gFills[Large];
+        const TFillFigures &s = gFills[Small], &l = gFills[Large];
         std::printf("Fill in the running window: %.0f ms / %.0f ms (%.2fx), heap %.0f / %.0f MB "
                     "(%.0f / %.0f bytes a font), longest wait for events %.1f / %.1f ms\n",
-                    S.Ms, L.Ms, L.Ms / S.Ms, S.HeapMB, L.HeapMB, S.HeapMB * 1048576 / S.Fonts,
-                    L.HeapMB * 1048576 / L.Fonts, S.WorstGap, L.WorstGap);
+                    s.Ms, l.Ms, l.Ms / s.Ms, s.HeapMB, l.HeapMB, s.HeapMB * 1048576 / s.Fonts,
+                    l.HeapMB * 1048576 / l.Fonts, s.WorstGap, l.WorstGap);
     }
     if (gCancel.count(Large))
         std::printf("Cancel during a fill of %d: answered within %.1f ms (goal 100)\n", Large,
                     gCancel[Large]);
     if (gFills.count(-Large)) {
-        const TFillFigures &B = gFills[-Large];
+        const TFillFigures &b = gFills[-Large];
         std::printf("%d files, %d failed: fill %.0f ms, longest wait for events %.1f ms, "
                     "failed-files window %.0f ms\n",
-                    Large, B.Failed, B.Ms, B.WorstGap, B.ErrorWindowMs);
+                    Large, b.Failed, b.Ms, b.WorstGap, b.ErrorWindowMs);
     }
-    for (const char *Name : CommandNames) {
-        const auto S = gCommands.find(std::to_string(Small) + ' ' + Name);
-        const auto L = gCommands.find(std::to_string(Large) + ' ' + Name);
-        if (S == gCommands.end() || L == gCommands.end())
+    for (const char *name : CommandNames) {
+        const auto s = gCommands.find(std::to_string(Small) + ' ' + name);
+        const auto l = gCommands.find(std::to_string(Large) + ' ' + name);
+        if (s == gCommands.end() || l == gCommands.end())
             continue;
         std::printf("%-10s worst %.1f ms (mean %.1f) at %d, worst %.1f ms (mean %.1f) at %d "
                     "(goal 50), %.2fx\n",
-                    Name, S->second.Worst, S->second.Mean, Small, L->second.Worst, L->second.Mean,
-                    Large, L->second.Worst / S->second.Worst);
+                    name, s->second.Worst, s->second.Mean, Small, l->second.Worst, l->second.Mean,
+                    Large, l->second.Worst / s->second.Worst);
     }
-    for (const auto &[Kind, S] : gStuck)
+    for (const auto &[kind, stuck] : gStuck)
         std::printf("A folder whose %s never answers: Cancel answered within %.0f ms (goal 100), "
                     "the window waited at most %.1f ms for events\n",
-                    StuckNames[Kind], S.CancelMs, S.WorstGap);
-    for (const char *Name : ScrollNames) {
-        const auto S = gScrolls.find(std::to_string(Small) + ' ' + Name);
-        const auto L = gScrolls.find(std::to_string(Large) + ' ' + Name);
-        if (S == gScrolls.end() || L == gScrolls.end())
+                    StuckNames[kind], stuck.CancelMs, stuck.WorstGap);
+    for (const char *name : ScrollNames) {
+        const auto s = gScrolls.find(std::to_string(Small) + ' ' + name);
+        const auto l = gScrolls.find(std::to_string(Large) + ' ' + name);
+        if (s == gScrolls.end() || l == gScrolls.end())
             continue;
         std::printf("Scroll by %-5s worst repaint %.1f / %.1f ms (goal 16), worst gap %.1f / "
                     "%.1f ms (goal 50)\n",
-                    Name, S->second.WorstRepaint, L->second.WorstRepaint, S->second.WorstGap,
-                    L->second.WorstGap);
+                    name, s->second.WorstRepaint, l->second.WorstRepaint, s->second.WorstGap,
+                    l->second.WorstGap);
     }
     benchmark::Shutdown();
     delete gSandbox;

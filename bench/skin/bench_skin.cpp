@@ -32,33 +32,33 @@ QString SkinFile() {
 }
 
 void BM_ReadFilesFloor(benchmark::State &State) {
-    const QDir Folder = QFileInfo(SkinFile()).dir();
-    const QStringList Names = Folder.entryList(QDir::Files);
+    const QDir folder = QFileInfo(SkinFile()).dir();
+    const QStringList names = folder.entryList(QDir::Files);
     for (auto _ : State)
-        benchmark::DoNotOptimize(OVReadFolderBytes(Folder, Names));
+        benchmark::DoNotOptimize(OVReadFolderBytes(folder, names));
 }
 BENCHMARK(BM_ReadFilesFloor)->Unit(benchmark::kMillisecond);
 
 void BM_LoadSkin(benchmark::State &State) {
-    const qreal Ratio = qreal(State.range(0));
+    const qreal ratio = qreal(State.range(0));
     for (auto _ : State) {
-        TOVSkin Skin;
-        benchmark::DoNotOptimize(Skin.LoadSkin(SkinFile(), Ratio).size());
+        TOVSkin skin;
+        benchmark::DoNotOptimize(skin.LoadSkin(SkinFile(), ratio).size());
     }
 }
 BENCHMARK(BM_LoadSkin)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 // What ApplySkin reads besides: every picture not read at load, once.
 void BM_LoadAndApplyPictures(benchmark::State &State) {
-    const qreal Ratio = qreal(State.range(0));
+    const qreal ratio = qreal(State.range(0));
     for (auto _ : State) {
-        TOVSkin Skin;
-        Skin.LoadSkin(SkinFile(), Ratio);
-        qint64 Pixels = 0;
-        for (const TOVSkinElement &E : Skin.Elements())
-            if (E.Image.isNull() && E.HasPicture())
-                Pixels += E.Picture(Ratio).sizeInBytes();
-        benchmark::DoNotOptimize(Pixels);
+        TOVSkin skin;
+        skin.LoadSkin(SkinFile(), ratio);
+        qint64 pixels = 0;
+        for (const TOVSkinElement &e : skin.Elements())
+            if (e.Image.isNull() && e.HasPicture())
+                pixels += e.Picture(ratio).sizeInBytes();
+        benchmark::DoNotOptimize(pixels);
     }
 }
 BENCHMARK(BM_LoadAndApplyPictures)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
@@ -66,18 +66,18 @@ BENCHMARK(BM_LoadAndApplyPictures)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond
 // The menu bar, tool bar, list bar and status bar of a window 1920 wide, tiled into the
 // window's back store (here an image of the screen's format).
 void BM_TileBars(benchmark::State &State) {
-    const qreal Ratio = qreal(State.range(0));
-    TOVSkin Skin;
-    Skin.LoadSkin(SkinFile(), Ratio);
-    QImage Store(QSize(1920, 200) * Ratio, QImage::Format_ARGB32_Premultiplied);
-    Store.setDevicePixelRatio(Ratio);
+    const qreal ratio = qreal(State.range(0));
+    TOVSkin skin;
+    skin.LoadSkin(SkinFile(), ratio);
+    QImage store(QSize(1920, 200) * ratio, QImage::Format_ARGB32_Premultiplied);
+    store.setDevicePixelRatio(ratio);
     for (auto _ : State) {
-        QPainter P(&Store);
-        int Top = 0;
-        for (QLatin1StringView Name : {X::MainMenu, X::Toolbar, X::ListBar, X::StatusBar}) {
-            const TOVSkinElement *E = Skin.FindElement(Name);
-            OVTileBar(P, QRect(0, Top, 1920, E->Height), E->Image);
-            Top += E->Height;
+        QPainter p(&store);
+        int top = 0;
+        for (QLatin1StringView name : {X::MainMenu, X::Toolbar, X::ListBar, X::StatusBar}) {
+            const TOVSkinElement *e = skin.FindElement(name);
+            OVTileBar(p, QRect(0, top, 1920, e->Height), e->Image);
+            top += e->Height;
         }
     }
 }
@@ -88,9 +88,9 @@ class TRatioReporter : public benchmark::ConsoleReporter {
 public:
     std::map<std::string, double> Ms;
     void ReportRuns(const std::vector<Run> &Runs) override {
-        for (const Run &R : Runs)
-            if (R.run_type == Run::RT_Iteration)
-                Ms[R.benchmark_name()] = R.GetAdjustedRealTime(); // in the unit asked, ms
+        for (const Run &r : Runs)
+            if (r.run_type == Run::RT_Iteration)
+                Ms[r.benchmark_name()] = r.GetAdjustedRealTime(); // in the unit asked, ms
         ConsoleReporter::ReportRuns(Runs);
     }
 };
@@ -99,25 +99,25 @@ public:
 
 int main(int argc, char **argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication App(argc, argv);
+    QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    TRatioReporter Reporter;
-    benchmark::RunSpecifiedBenchmarks(&Reporter);
-    const auto Get = [&](const char *Name) {
-        const auto It = Reporter.Ms.find(Name);
-        return It == Reporter.Ms.end() ? -1.0 : It->second;
+    TRatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const auto get = [&](const char *Name) {
+        const auto it = reporter.Ms.find(Name);
+        return it == reporter.Ms.end() ? -1.0 : it->second;
     };
-    const double Floor = Get("BM_ReadFilesFloor");
-    for (const char *Ratio : {"1", "2"}) {
-        const std::string Suffix = std::string("/") + Ratio;
-        const double Load = Get(("BM_LoadSkin" + Suffix).c_str());
-        const double Apply = Get(("BM_LoadAndApplyPictures" + Suffix).c_str());
-        const double Tile = Get(("BM_TileBars" + Suffix).c_str());
-        if (Load < 0)
+    const double floor = get("BM_ReadFilesFloor");
+    for (const char *ratio : {"1", "2"}) {
+        const std::string suffix = std::string("/") + ratio;
+        const double load = get(("BM_LoadSkin" + suffix).c_str());
+        const double apply = get(("BM_LoadAndApplyPictures" + suffix).c_str());
+        const double tile = get(("BM_TileBars" + suffix).c_str());
+        if (load < 0)
             continue;
         std::printf("ratio %s: load %.2f ms = %.1f x floor; load and apply %.2f ms (goal <= 20); "
                     "tiling 4 bars of 1920 %.3f ms (goal well below 16)\n",
-                    Ratio, Load, Floor > 0 ? Load / Floor : 0.0, Apply, Tile);
+                    ratio, load, floor > 0 ? load / floor : 0.0, apply, tile);
     }
     benchmark::Shutdown();
     return 0;

@@ -59,8 +59,8 @@ TfMain &Window() {
     gMain->Library->AddFolder(QStringLiteral("Bench"), gFonts);
     OVRebuildLibraryPane(*gMain->pLibrary, *gMain->Library,
                          [](const QString &F) { return TOVLibraryFill::ListFolderFonts(F); });
-    TOVTreePanelItems &Items = gMain->pLibrary->GetSections(0)->Items();
-    gMain->pLibrary->SetFocusedItem(Items.Items(Items.IndexOfCaption(QStringLiteral("Bench"))));
+    TOVTreePanelItems &items = gMain->pLibrary->GetSections(0)->Items();
+    gMain->pLibrary->SetFocusedItem(items.Items(items.IndexOfCaption(QStringLiteral("Bench"))));
     gMain->ShowLibraryItem();
     QCoreApplication::processEvents();
     return *gMain;
@@ -68,77 +68,77 @@ TfMain &Window() {
 
 // The mean time of Run over the runs, in ms, with the counters every figure carries.
 template <class Work> double Measure(benchmark::State &State, Work Run, double Floor = 0) {
-    double TotalMs = 0;
+    double totalMs = 0;
     for (auto _ : State) {
-        QElapsedTimer Clock;
-        Clock.start();
+        QElapsedTimer clock;
+        clock.start();
         Run();
-        TotalMs += Clock.nsecsElapsed() / 1e6;
+        totalMs += clock.nsecsElapsed() / 1e6;
     }
-    const double Ms = TotalMs / double(State.iterations());
+    const double ms = totalMs / double(State.iterations());
     State.counters["fonts"] = Window().Fill().MasterFonts().Count();
-    State.counters["ms"] = Ms;
+    State.counters["ms"] = ms;
     if (Floor > 0)
-        State.counters["x_floor"] = Ms / Floor;
-    return Ms;
+        State.counters["x_floor"] = ms / Floor;
+    return ms;
 }
 
 void BM_SplitTagsAlone(benchmark::State &State) {
-    TOVFontList &Master = Window().Fill().MasterFonts();
+    TOVFontList &master = Window().Fill().MasterFonts();
     gSplitMs = Measure(State, [&] {
-        qsizetype Tags = 0;
-        for (int i = 0; i < Master.Count(); ++i)
-            Tags += OVSplitTags(Master[i]->Tags()).size();
-        benchmark::DoNotOptimize(Tags);
+        qsizetype tags = 0;
+        for (int i = 0; i < master.Count(); ++i)
+            tags += OVSplitTags(master[i]->Tags()).size();
+        benchmark::DoNotOptimize(tags);
     });
 }
 
 void BM_RebuildTagBar(benchmark::State &State) {
-    TfMain &Main = Window();
+    TfMain &main = Window();
     Measure(
-        State, [&] { Main.RebuildTagBar(); }, gSplitMs); // lays the bar out too
-    State.counters["tags"] = double(Main.TagButtons.size());
+        State, [&] { main.RebuildTagBar(); }, gSplitMs); // lays the bar out too
+    State.counters["tags"] = double(main.TagButtons.size());
 }
 
 void BM_LayoutTagBar(benchmark::State &State) {
-    TfMain &Main = Window();
-    Main.RebuildTagBar();
+    TfMain &main = Window();
+    main.RebuildTagBar();
     // A bar 300 pixels narrower and back: buttons go, then come again (two layouts a run).
     Measure(State, [&] {
-        Main.btnMoreTags->move(Main.btnMoreTags->x() - 300, Main.btnMoreTags->y());
-        Main.LayoutTagBar();
-        Main.btnMoreTags->move(Main.btnMoreTags->x() + 300, Main.btnMoreTags->y());
-        Main.LayoutTagBar();
+        main.btnMoreTags->move(main.btnMoreTags->x() - 300, main.btnMoreTags->y());
+        main.LayoutTagBar();
+        main.btnMoreTags->move(main.btnMoreTags->x() + 300, main.btnMoreTags->y());
+        main.LayoutTagBar();
     });
 }
 
 void BM_MoreTagsMenu(benchmark::State &State) {
-    TfMain &Main = Window();
-    Main.RebuildTagBar();
-    Measure(State, [&] { emit Main.pmMoreTags->aboutToShow(); });
-    State.counters["items"] = double(Main.pmMoreTags->actions().size());
+    TfMain &main = Window();
+    main.RebuildTagBar();
+    Measure(State, [&] { emit main.pmMoreTags->aboutToShow(); });
+    State.counters["items"] = double(main.pmMoreTags->actions().size());
 }
 
 const QStringList PressedTags = {TagName(17), TagName(1234)};
 
 void BM_FilterPassesAlone(benchmark::State &State) {
-    TOVFontList &Master = Window().Fill().MasterFonts();
+    TOVFontList &master = Window().Fill().MasterFonts();
     const TOVFontFilter Filter{QString(), PressedTags};
     gPassesMs = Measure(State, [&] {
-        int Passing = 0;
-        for (int i = 0; i < Master.Count(); ++i)
-            Passing += Filter.Passes(*Master[i]) ? 1 : 0;
-        benchmark::DoNotOptimize(Passing);
+        int passing = 0;
+        for (int i = 0; i < master.Count(); ++i)
+            passing += Filter.Passes(*master[i]) ? 1 : 0;
+        benchmark::DoNotOptimize(passing);
     });
 }
 
 void BM_ApplyFilterTwoTags(benchmark::State &State) {
-    TfMain &Main = Window();
-    Main.TagFilter = PressedTags;
+    TfMain &main = Window();
+    main.TagFilter = PressedTags;
     Measure(
-        State, [&] { Main.ApplyFilter(true, false); }, gPassesMs);
-    State.counters["rows"] = Main.FontListView->Fonts().Count();
-    Main.TagFilter.clear();
+        State, [&] { main.ApplyFilter(true, false); }, gPassesMs);
+    State.counters["rows"] = main.FontListView->Fonts().Count();
+    main.TagFilter.clear();
 }
 
 } // namespace
@@ -154,7 +154,7 @@ int main(int argc, char **argv) {
     // Never the user's own settings, library, tags or font caches.
     gSandbox = new TSandbox;
     gSandbox->Apply();
-    QApplication App(argc, argv);
+    QApplication app(argc, argv);
     gProgram = gSandbox->MakeDir(QStringLiteral("program"));
     // The window in its skin, as it runs.
     QFile::link(QStringLiteral(OV_PROGRAM_DIR "/skin"), gProgram + QStringLiteral("/skin"));
@@ -162,16 +162,16 @@ int main(int argc, char **argv) {
     gFonts = gSandbox->MakeDir(QStringLiteral("fonts"));
 
     // Every font two tags, 2,000 tags in all; the tags.list the window loads at start.
-    QStringList Lines;
+    QStringList lines;
     for (int i = 0; i < FontCount; ++i) {
-        const QString Path =
+        const QString path =
             QStringLiteral("%1/f%2.ttf").arg(gFonts).arg(i, 5, 10, QLatin1Char('0'));
-        QFile File(Path);
-        if (File.open(QIODevice::WriteOnly))
-            File.write(TSfntBuilder::Simple(QStringLiteral("Bench Face %1").arg(i)).Build());
-        Lines << Path + u'\t' + TagName(i) + u',' + TagName(i * 7 + 3);
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(TSfntBuilder::Simple(QStringLiteral("Bench Face %1").arg(i)).Build());
+        lines << path + u'\t' + TagName(i) + u',' + TagName(i * 7 + 3);
     }
-    OVSaveTextLines(gProgram + QStringLiteral("/userdata/tags.list"), Lines);
+    OVSaveTextLines(gProgram + QStringLiteral("/userdata/tags.list"), lines);
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

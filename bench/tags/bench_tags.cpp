@@ -30,95 +30,95 @@ QString FontPath(int I) {
 
 // A tags.list of Lines lines, written once per size.
 QString ListFile(int Lines) {
-    const QString Path = gDir->filePath(QStringLiteral("tags-%1.list").arg(Lines));
-    if (!QFile::exists(Path)) {
-        QStringList Text;
-        Text.reserve(Lines);
-        for (int I = 0; I < Lines; ++I)
-            Text << FontPath(I) + u'\t' +
-                        QStringLiteral("serif,client %1,\"say \"\"hi\"\"\"").arg(I % 2000);
-        OVSaveTextLines(Path, Text);
+    const QString path = gDir->filePath(QStringLiteral("tags-%1.list").arg(Lines));
+    if (!QFile::exists(path)) {
+        QStringList text;
+        text.reserve(Lines);
+        for (int i = 0; i < Lines; ++i)
+            text << FontPath(i) + u'\t' +
+                        QStringLiteral("serif,client %1,\"say \"\"hi\"\"\"").arg(i % 2000);
+        OVSaveTextLines(path, text);
     }
-    return Path;
+    return path;
 }
 
 void BM_ReadLines(benchmark::State &State) {
-    const QString Path = ListFile(int(State.range(0)));
+    const QString path = ListFile(int(State.range(0)));
     for (auto _ : State)
-        benchmark::DoNotOptimize(OVLoadTextLines(Path, TOVTextFallback::tfUtf8).size());
+        benchmark::DoNotOptimize(OVLoadTextLines(path, TOVTextFallback::tfUtf8).size());
 }
 BENCHMARK(BM_ReadLines)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_Load(benchmark::State &State) {
-    const QString Path = ListFile(int(State.range(0)));
+    const QString path = ListFile(int(State.range(0)));
     for (auto _ : State) {
-        TOVTags Tags;
-        Tags.Load(Path);
-        benchmark::DoNotOptimize(Tags.Entries().Count());
+        TOVTags tags;
+        tags.Load(path);
+        benchmark::DoNotOptimize(tags.Entries().Count());
     }
 }
 BENCHMARK(BM_Load)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_Save(benchmark::State &State) {
-    TOVTags Tags;
-    Tags.Load(ListFile(int(State.range(0))));
-    const QString Out = gDir->filePath(QStringLiteral("saved.list"));
+    TOVTags tags;
+    tags.Load(ListFile(int(State.range(0))));
+    const QString out = gDir->filePath(QStringLiteral("saved.list"));
     for (auto _ : State)
-        Tags.Save(Out);
+        tags.Save(out);
 }
 BENCHMARK(BM_Save)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // GetTags of paths spread over the whole list, asked in another letter case half the
 // time, as a file name from the file system may differ from the stored one.
 void BM_GetTags(benchmark::State &State) {
-    const int N = int(State.range(0));
-    TOVTags Tags;
-    Tags.Load(ListFile(N));
-    QStringList Asked;
-    for (int I = 0; I < 1024; ++I) {
-        const QString P = FontPath(int((I * 7919LL) % N));
-        Asked << (I % 2 ? P.toUpper() : P);
+    const int n = int(State.range(0));
+    TOVTags tags;
+    tags.Load(ListFile(n));
+    QStringList asked;
+    for (int i = 0; i < 1024; ++i) {
+        const QString p = FontPath(int((i * 7919LL) % n));
+        asked << (i % 2 ? p.toUpper() : p);
     }
-    qsizetype I = 0;
+    qsizetype i = 0;
     for (auto _ : State)
-        benchmark::DoNotOptimize(Tags.GetTags(Asked[I++ & 1023]).size());
+        benchmark::DoNotOptimize(tags.GetTags(asked[i++ & 1023]).size());
 }
 BENCHMARK(BM_GetTags)->Arg(50)->Arg(50000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 // A path that has no tags: the common case when listing a folder.
 void BM_GetTagsMissing(benchmark::State &State) {
-    TOVTags Tags;
-    Tags.Load(ListFile(int(State.range(0))));
-    const QString Path = QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    TOVTags tags;
+    tags.Load(ListFile(int(State.range(0))));
+    const QString path = QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
     for (auto _ : State)
-        benchmark::DoNotOptimize(Tags.GetTags(Path).size());
+        benchmark::DoNotOptimize(tags.GetTags(path).size());
 }
 BENCHMARK(BM_GetTagsMissing)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 // Clearing the tags of a font in the middle, then tagging it again at the end, so the
 // list keeps its size.
 void BM_ClearMiddle(benchmark::State &State) {
-    const int N = int(State.range(0));
-    TOVTags Tags;
-    Tags.Load(ListFile(N));
-    int I = N / 2;
+    const int n = int(State.range(0));
+    TOVTags tags;
+    tags.Load(ListFile(n));
+    int i = n / 2;
     for (auto _ : State) {
-        const QString Path = FontPath(I);
-        Tags.ClearTags(Path);
-        Tags.AddEntry(Path, QStringLiteral("serif"));
-        I = (I + 1) % N;
+        const QString path = FontPath(i);
+        tags.ClearTags(path);
+        tags.AddEntry(path, QStringLiteral("serif"));
+        i = (i + 1) % n;
     }
 }
 BENCHMARK(BM_ClearMiddle)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 void BM_SetTags(benchmark::State &State) {
-    const int N = int(State.range(0));
-    TOVTags Tags;
-    Tags.Load(ListFile(N));
-    int I = 0;
+    const int n = int(State.range(0));
+    TOVTags tags;
+    tags.Load(ListFile(n));
+    int i = 0;
     for (auto _ : State) {
-        Tags.SetTags(FontPath(I), I % 2 ? QStringLiteral("a, b") : QStringLiteral("c"));
-        I = (I + 7919) % N;
+        tags.SetTags(FontPath(i), i % 2 ? QStringLiteral("a, b") : QStringLiteral("c"));
+        i = (i + 7919) % n;
     }
 }
 BENCHMARK(BM_SetTags)->Arg(100000)->Unit(benchmark::kMicrosecond);
@@ -126,29 +126,29 @@ BENCHMARK(BM_SetTags)->Arg(100000)->Unit(benchmark::kMicrosecond);
 } // namespace
 
 int main(int argc, char **argv) {
-    QCoreApplication App(argc, argv);
-    QTemporaryDir Dir;
-    gDir = &Dir;
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    gDir = &dir;
     benchmark::Initialize(&argc, argv);
-    TOVBenchRecorder Recorder;
-    benchmark::RunSpecifiedBenchmarks(&Recorder);
-    const auto T = [&](const char *Name) {
-        return Recorder.Time(Name);
+    TOVBenchRecorder recorder;
+    benchmark::RunSpecifiedBenchmarks(&recorder);
+    const auto t = [&](const char *Name) {
+        return recorder.Time(Name);
     };
-    const double Read = T("BM_ReadLines/100000"), Load = T("BM_Load/100000");
-    const double Small = T("BM_GetTags/50"), Large = T("BM_GetTags/100000");
-    if (Read > 0 && Load > 0)
+    const double read = t("BM_ReadLines/100000"), load = t("BM_Load/100000");
+    const double small = t("BM_GetTags/50"), large = t("BM_GetTags/100000");
+    if (read > 0 && load > 0)
         std::printf("\nLoad of 100,000 lines: %.1f ms = %.2fx reading the lines alone "
                     "(%.1f ms; goal <= 2x)\n",
-                    Load, Load / Read, Read);
-    if (const double Mid = T("BM_GetTags/50000"); Small > 0 && Mid > 0 && Large > 0)
+                    load, load / read, read);
+    if (const double mid = t("BM_GetTags/50000"); small > 0 && mid > 0 && large > 0)
         std::printf("Lookup at 100,000 lines / at 50,000 / at 50: %.3f / %.3f / %.3f us; "
                     "100,000 against 50,000: %.2fx, against 50: %.2fx (goal about 1x; what "
                     "remains at 50 is the index fitting the processor's cache)\n",
-                    Large, Mid, Small, Large / Mid, Large / Small);
-    if (const double Clear = T("BM_ClearMiddle/100000"); Clear > 0)
+                    large, mid, small, large / mid, large / small);
+    if (const double clear = t("BM_ClearMiddle/100000"); clear > 0)
         std::printf("Clearing a line in the middle of 100,000 (and adding it back): %.1f us\n",
-                    Clear);
+                    clear);
     benchmark::Shutdown();
     return 0;
 }

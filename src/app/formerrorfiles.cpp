@@ -26,12 +26,12 @@ TfErrorFiles::TfErrorFiles(const QStringList &Files, QWidget *Owner)
     btnClose->setDefault(true);
     connect(btnClose, &QPushButton::clicked, this, &QDialog::accept);
 
-    auto *Buttons = new QHBoxLayout;
-    Buttons->addStretch();
-    Buttons->addWidget(btnClose);
-    auto *Layout = new QVBoxLayout(this);
-    Layout->addWidget(mList);
-    Layout->addLayout(Buttons);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(btnClose);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(mList);
+    layout->addLayout(buttons);
     resize(520, 300);
 
     if (OFLang)
@@ -39,11 +39,11 @@ TfErrorFiles::TfErrorFiles(const QStringList &Files, QWidget *Owner)
 }
 
 void TfErrorFiles::Execute(const QStringList &Files, QWidget *Owner) {
-    TfErrorFiles Window(Files, Owner);
+    TfErrorFiles window(Files, Owner);
     if (Owner) {
-        const QRect Frame = Owner->frameGeometry();
-        Window.move(Frame.left() + (Frame.width() - Window.width()) / 2,
-                    Frame.top() + (Frame.height() - Window.height()) / 2);
+        const QRect frame = Owner->frameGeometry();
+        window.move(frame.left() + (frame.width() - window.width()) / 2,
+                    frame.top() + (frame.height() - window.height()) / 2);
     }
-    Window.exec();
+    window.exec();
 }

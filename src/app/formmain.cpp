@@ -56,9 +56,9 @@ TfMain::TfMain(const QString &ProgramFolderOverride, QWidget *Parent)
         fMain = this;
     setObjectName(QString::fromLatin1(LF_formMain));
     setWindowTitle(QStringLiteral("OrvelFont"));
-    QFont WindowFont(QStringLiteral("Tahoma"));
-    WindowFont.setPixelSize(11);
-    setFont(WindowFont);
+    QFont windowFont(QStringLiteral("Tahoma"));
+    windowFont.setPixelSize(11);
+    setFont(windowFont);
     setMinimumSize(MinWindowWidth, 400);
     resize(997, 737);
 
@@ -96,8 +96,8 @@ void TfMain::ConstructObjects() {
     FFill->SetTagsDatabase(TagsDatabase.get());
     try {
         TagsDatabase->Load(QDir(DataFolder).filePath(QStringLiteral("tags.list")));
-    } catch (const EOVFileError &E) {
-        FTagsLoadError = E.Message + u": "_qs + E.FileName;
+    } catch (const EOVFileError &e) {
+        FTagsLoadError = e.Message + u": "_qs + e.FileName;
     }
     // 6. The skin, beside the language files.
     SkinFolder = QFileInfo(OVSkinFile(FLangFolder.isEmpty() ? OVDataFolder() : FLangFolder)).path();
@@ -119,8 +119,8 @@ void TfMain::ConstructObjects() {
             ShowWebCaptions();
         });
     // 10. The library; on its first start the old version's lists come over.
-    const QString LibraryPath = QDir(DataFolder).filePath(QStringLiteral("library.xml"));
-    if (!Library->Load(LibraryPath))
+    const QString libraryPath = QDir(DataFolder).filePath(QStringLiteral("library.xml"));
+    if (!Library->Load(libraryPath))
         Library->ImportFromFolder(ProgramFolder);
     // 11. The skin on the controls, before the pane is filled with its pictures.
     ApplySkin();
@@ -166,19 +166,19 @@ TfMain::~TfMain() {
 
 int TfMain::GatherSelectedFonts() {
     SelectedFiles.clear();
-    const int Current = FontListView->ItemIndex();
-    if (Current < 0 || Current >= FontListView->Fonts().Count())
+    const int current = FontListView->ItemIndex();
+    if (current < 0 || current >= FontListView->Fonts().Count())
         return 0;
     if (!FontListView->Selection().isEmpty())
         SelectedFiles = FontListView->Selection();
     else
-        SelectedFiles << TOVMarkedFont{FontListView->Fonts()[Current]->FileName(), Current};
+        SelectedFiles << TOVMarkedFont{FontListView->Fonts()[current]->FileName(), current};
     return int(SelectedFiles.size());
 }
 
 TOVFontInfo *TfMain::SelectedRecord(const TOVMarkedFont &Entry) const {
-    const TOVFontList &Rows = FontListView->Fonts();
-    return Entry.Index >= 0 && Entry.Index < Rows.Count() ? Rows[Entry.Index] : nullptr;
+    const TOVFontList &rows = FontListView->Fonts();
+    return Entry.Index >= 0 && Entry.Index < rows.Count() ? rows[Entry.Index] : nullptr;
 }
 
 // --- Show, close ----------------------------------------------------------------------
@@ -192,110 +192,110 @@ void TfMain::showEvent(QShowEvent *Event) {
 }
 
 void TfMain::FirstShow() {
-    TOrvelFontSetting &S = *OFSetting;
+    TOrvelFontSetting &s = *OFSetting;
     // 1-2. Geometry, kept on a monitor that is still attached.
     PlaceWindow();
     // 3. Pane and status bar.
-    pLeftPane->setVisible(S.ShowLeftPane != 0);
+    pLeftPane->setVisible(s.ShowLeftPane != 0);
     Splitter1->setSizes(
-        {qMax(S.LeftPaneWidth, pLeftPane->minimumWidth()), qMax(1, width() - S.LeftPaneWidth)});
+        {qMax(s.LeftPaneWidth, pLeftPane->minimumWidth()), qMax(1, width() - s.LeftPaneWidth)});
     LayoutStatusBar();
     // 4. Display values.
-    FontListView->SetFontColor(OVColorFromInt(S.FontColor));
-    FontListView->SetBackColor(OVColorFromInt(S.BackColor));
-    FontListView->SetFontSize(S.FontSize);
-    FontListView->SetFontStyle(S.FontStyle);
-    FontListView->SetAntiAlias(S.AntiAlias != 0);
+    FontListView->SetFontColor(OVColorFromInt(s.FontColor));
+    FontListView->SetBackColor(OVColorFromInt(s.BackColor));
+    FontListView->SetFontSize(s.FontSize);
+    FontListView->SetFontStyle(s.FontStyle);
+    FontListView->SetAntiAlias(s.AntiAlias != 0);
     ShowColors();
     FollowFontSize();
-    acBold->setChecked(S.FontStyle.testFlag(TFontStyle::fsBold));
-    acItalic->setChecked(S.FontStyle.testFlag(TFontStyle::fsItalic));
-    acUnderline->setChecked(S.FontStyle.testFlag(TFontStyle::fsUnderline));
-    acAntiAliasing->setChecked(S.AntiAlias != 0);
+    acBold->setChecked(s.FontStyle.testFlag(TFontStyle::fsBold));
+    acItalic->setChecked(s.FontStyle.testFlag(TFontStyle::fsItalic));
+    acUnderline->setChecked(s.FontStyle.testFlag(TFontStyle::fsUnderline));
+    acAntiAliasing->setChecked(s.AntiAlias != 0);
     // 5. Sample text.
-    if (S.LastTextIndex >= 0 && S.LastTextIndex < S.Samples.size())
-        mSampleText->setPlainText(S.Samples[S.LastTextIndex]);
+    if (s.LastTextIndex >= 0 && s.LastTextIndex < s.Samples.size())
+        mSampleText->setPlainText(s.Samples[s.LastTextIndex]);
     FontListView->SetText(mSampleText->toPlainText());
     // 6. History and recent destinations; the tray choice.
     ShowSampleItems();
     ShowRecentDestinations();
-    miHideWhenMinimized->setChecked(S.HideWhenMinimized == 1);
+    miHideWhenMinimized->setChecked(s.HideWhenMinimized == 1);
     // 7. The library item shown last.
     RestoreLastShowing();
     // 8. The silent update check; the program does not wait for it.
-    if (S.CheckUpdate != 0)
-        StartVersionCheck(true, S.Language);
+    if (s.CheckUpdate != 0)
+        StartVersionCheck(true, s.Language);
     // 9.
     FontListView->setFocus();
     ShowSkinProblems();
     if (!FTagsLoadError.isEmpty()) {
-        const QString Error = std::exchange(FTagsLoadError, QString());
-        QTimer::singleShot(0, this, [this, Error] {
+        const QString error = std::exchange(FTagsLoadError, QString());
+        QTimer::singleShot(0, this, [this, error] {
             QMessageBox::warning(this, windowTitle(),
-                                 LangFormat(LK_OVSTR_TAGS_UNREADABLE, {Error}));
+                                 LangFormat(LK_OVSTR_TAGS_UNREADABLE, {error}));
         });
     }
 }
 
 void TfMain::PlaceWindow() {
-    const TOrvelFontSetting &S = *OFSetting;
-    if (S.Maximized) {
+    const TOrvelFontSetting &s = *OFSetting;
+    if (s.Maximized) {
         showMaximized();
         return;
     }
-    move(S.Left, S.Top);
-    resize(qMax(S.Width, minimumWidth()), qMax(S.Height, minimumHeight()));
-    const QPoint TopLeft(S.Left, S.Top);
-    bool OnAMonitor = false;
-    for (const QScreen *Screen : QGuiApplication::screens())
-        if (Screen->availableGeometry().contains(TopLeft))
-            OnAMonitor = true;
-    if (!OnAMonitor)
-        if (const QScreen *Primary = QGuiApplication::primaryScreen()) {
-            const QRect Work = Primary->availableGeometry();
-            const QSize Outer = frameGeometry().size();
-            move(Work.left() + (Work.width() - Outer.width()) / 2,
-                 Work.top() + (Work.height() - Outer.height()) / 2);
+    move(s.Left, s.Top);
+    resize(qMax(s.Width, minimumWidth()), qMax(s.Height, minimumHeight()));
+    const QPoint topLeft(s.Left, s.Top);
+    bool onAMonitor = false;
+    for (const QScreen *screen : QGuiApplication::screens())
+        if (screen->availableGeometry().contains(topLeft))
+            onAMonitor = true;
+    if (!onAMonitor)
+        if (const QScreen *primary = QGuiApplication::primaryScreen()) {
+            const QRect work = primary->availableGeometry();
+            const QSize outer = frameGeometry().size();
+            move(work.left() + (work.width() - outer.width()) / 2,
+                 work.top() + (work.height() - outer.height()) / 2);
         }
 }
 
 TOVTreePanelItem *TfMain::GroupItem(int Section, const QString &Caption) const {
     if (Section >= pLibrary->Sections().Count())
         return nullptr;
-    TOVTreePanelItems &Items = pLibrary->GetSections(Section)->Items();
-    for (int i = 0; i < Items.Count(); ++i) {
-        TOVTreePanelItem *Item = Items.Items(i);
+    TOVTreePanelItems &items = pLibrary->GetSections(Section)->Items();
+    for (int i = 0; i < items.Count(); ++i) {
+        TOVTreePanelItem *item = items.Items(i);
         // "Installed" is the first item of the first section, never a group.
-        if (Item->Level() == 0 && Item->Caption() == Caption && !(Section == 0 && i == 0))
-            return Item;
+        if (item->Level() == 0 && item->Caption() == Caption && !(Section == 0 && i == 0))
+            return item;
     }
     return nullptr;
 }
 
 void TfMain::RestoreLastShowing() {
-    const QString Name = OFSetting->LastShowingName;
-    TOVTreePanelItem *Target = nullptr;
+    const QString name = OFSetting->LastShowingName;
+    TOVTreePanelItem *target = nullptr;
     switch (OVItemKindFromName(OFSetting->LastShowing)) {
     case TOVItemKind::ikInstalled:
         if (pLibrary->Sections().Count() > 0 && pLibrary->GetSections(0)->Items().Count() > 0)
-            Target = pLibrary->GetSections(0)->Items().Items(0);
+            target = pLibrary->GetSections(0)->Items().Items(0);
         break;
     case TOVItemKind::ikGroup:
-        Target = GroupItem(0, Name);
+        target = GroupItem(0, name);
         break;
     case TOVItemKind::ikSet:
-        Target = GroupItem(1, Name);
+        target = GroupItem(1, name);
         break;
     case TOVItemKind::ikFolder: {
-        const qsizetype Colon = Name.indexOf(u':');
-        const QString Group = Colon < 0 ? Name : Name.left(Colon);
-        const QString Path = Colon < 0 ? QString() : Name.mid(Colon + 1).left(512);
-        if (TOVTreePanelItem *GroupRow = GroupItem(0, Group)) {
-            const int Children = GroupRow->ChildCount();
-            for (int i = 0; i < Children && !Target; ++i) {
-                const QDomElement Folder = Library->GetFolder(Group, i);
-                if (!Folder.isNull() && Folder.text().compare(Path, Qt::CaseInsensitive) == 0)
-                    Target = GroupRow->Owner()->Items(GroupRow->Index() + i + 1);
+        const qsizetype colon = name.indexOf(u':');
+        const QString group = colon < 0 ? name : name.left(colon);
+        const QString path = colon < 0 ? QString() : name.mid(colon + 1).left(512);
+        if (TOVTreePanelItem *groupRow = GroupItem(0, group)) {
+            const int children = groupRow->ChildCount();
+            for (int i = 0; i < children && !target; ++i) {
+                const QDomElement folder = Library->GetFolder(group, i);
+                if (!folder.isNull() && folder.text().compare(path, Qt::CaseInsensitive) == 0)
+                    target = groupRow->Owner()->Items(groupRow->Index() + i + 1);
             }
         }
         break;
@@ -303,13 +303,13 @@ void TfMain::RestoreLastShowing() {
     case TOVItemKind::ikNone:
         break;
     }
-    if (!Target)
+    if (!target)
         return;
     // The item shown last comes at once, not after the pane's delay for a user moving
     // through it; once the window has painted, so the progress shows over it.
-    auto Change = std::exchange(pLibrary->OnChange, nullptr);
-    pLibrary->SetFocusedItem(Target);
-    pLibrary->OnChange = std::move(Change);
+    auto change = std::exchange(pLibrary->OnChange, nullptr);
+    pLibrary->SetFocusedItem(target);
+    pLibrary->OnChange = std::move(change);
     QTimer::singleShot(0, this, &TfMain::LibraryItemChanged);
 }
 
@@ -323,14 +323,14 @@ void TfMain::closeEvent(QCloseEvent *Event) {
         Event->ignore();
         return;
     }
-    const QStringList Failures = SaveState();
+    const QStringList failures = SaveState();
     Event->accept();
     if (FTrayIcon)
         FTrayIcon->hide();
     // What could not be saved is told once; the run ends all the same, so that no
     // window-less process stays behind, and the files keep what they held before.
-    if (!Failures.isEmpty())
-        ReportSaveFailure(Failures);
+    if (!failures.isEmpty())
+        ReportSaveFailure(failures);
     emit MainClosed();
 }
 
@@ -340,62 +340,62 @@ void TfMain::SessionEnding() {
 }
 
 QStringList TfMain::SaveState() {
-    TOrvelFontSetting &S = *OFSetting;
+    TOrvelFontSetting &s = *OFSetting;
     // A size typed but not yet taken counts, so that what is kept is what the box shows.
     if (cbFontSize->lineEdit()->isModified())
         ApplyFontSizeText();
     // So is the sample text shown, whether or not its box was left.
     CommitSampleText();
-    const QRect Bounds(pos(), size());
-    S.Left = Bounds.left();
-    S.Top = Bounds.top();
-    S.Width = Bounds.width();
-    S.Height = Bounds.height();
-    S.Maximized = isMaximized() ? 1 : 0;
-    S.ShowLeftPane = pLeftPane->isHidden() ? 0 : 1;
-    S.LeftPaneWidth = pLeftPane->width();
-    S.FontColor = OVColorToInt(FontListView->FontColor());
-    S.BackColor = OVColorToInt(FontListView->BackColor());
-    S.FontSize = FontListView->FontSize();
-    S.FontStyle = FontListView->FontStyle() &
+    const QRect bounds(pos(), size());
+    s.Left = bounds.left();
+    s.Top = bounds.top();
+    s.Width = bounds.width();
+    s.Height = bounds.height();
+    s.Maximized = isMaximized() ? 1 : 0;
+    s.ShowLeftPane = pLeftPane->isHidden() ? 0 : 1;
+    s.LeftPaneWidth = pLeftPane->width();
+    s.FontColor = OVColorToInt(FontListView->FontColor());
+    s.BackColor = OVColorToInt(FontListView->BackColor());
+    s.FontSize = FontListView->FontSize();
+    s.FontStyle = FontListView->FontStyle() &
                   (TFontStyle::fsBold | TFontStyle::fsItalic | TFontStyle::fsUnderline);
-    S.AntiAlias = FontListView->AntiAlias() ? 1 : 0;
+    s.AntiAlias = FontListView->AntiAlias() ? 1 : 0;
 
-    const TOVLibraryItem Item = LibraryItem(pLibrary->FocusedItem());
-    S.LastShowing = OVItemKindName(Item.Kind);
-    S.LastShowingName.clear();
-    if (Item.Kind == TOVItemKind::ikGroup || Item.Kind == TOVItemKind::ikSet) {
-        S.LastShowingName = Item.Name;
-    } else if (Item.Kind == TOVItemKind::ikFolder) {
-        const QDomElement Folder = Library->GetFolder(Item.Name, Item.Folder);
-        S.LastShowingName = Item.Name + u':' + (Folder.isNull() ? QString() : Folder.text());
+    const TOVLibraryItem item = LibraryItem(pLibrary->FocusedItem());
+    s.LastShowing = OVItemKindName(item.Kind);
+    s.LastShowingName.clear();
+    if (item.Kind == TOVItemKind::ikGroup || item.Kind == TOVItemKind::ikSet) {
+        s.LastShowingName = item.Name;
+    } else if (item.Kind == TOVItemKind::ikFolder) {
+        const QDomElement folder = Library->GetFolder(item.Name, item.Folder);
+        s.LastShowingName = item.Name + u':' + (folder.isNull() ? QString() : folder.text());
     }
 
     // Each file is written whatever became of the other.
-    QStringList Failures;
+    QStringList failures;
     try {
-        S.Save();
-    } catch (const EOVFileError &E) {
-        Failures << LangFormat(QString::fromLatin1(LK_OVSTR_SAVE_FAILED), {E.FileName, E.Message});
+        s.Save();
+    } catch (const EOVFileError &e) {
+        failures << LangFormat(QString::fromLatin1(LK_OVSTR_SAVE_FAILED), {e.FileName, e.Message});
     }
     FSavedAtClose = true;
     if (!OVSaveExpandStates(*pLibrary, *Library)) {
         // The library's error names its file first.
-        QString Reason = Library->LastError();
-        const QString Prefix = Library->GetFileName() + QStringLiteral(": ");
-        if (Reason.startsWith(Prefix))
-            Reason.remove(0, Prefix.size());
-        Failures << LangFormat(QString::fromLatin1(LK_OVSTR_SAVE_FAILED),
-                               {Library->GetFileName(), Reason});
+        QString reason = Library->LastError();
+        const QString prefix = Library->GetFileName() + QStringLiteral(": ");
+        if (reason.startsWith(prefix))
+            reason.remove(0, prefix.size());
+        failures << LangFormat(QString::fromLatin1(LK_OVSTR_SAVE_FAILED),
+                               {Library->GetFileName(), reason});
     }
-    return Failures;
+    return failures;
 }
 
 void TfMain::ReportSaveFailure(const QStringList &Failures) {
     FSaveFailed = true;
-    for (const QString &Failure : Failures)
+    for (const QString &failure : Failures)
         std::fprintf(stderr, "orvelfont: %s\n",
-                     QString(Failure).replace(u'\n', u' ').toLocal8Bit().constData());
+                     QString(failure).replace(u'\n', u' ').toLocal8Bit().constData());
     if (!FQuietClose)
         QMessageBox::warning(this, windowTitle(), Failures.join(QStringLiteral("\n\n")));
 }
@@ -405,12 +405,12 @@ void TfMain::ReportSaveFailure(const QStringList &Failures) {
 TOVItemKind TfMain::ItemKind(const TOVTreePanelItem *Item) const {
     if (!Item)
         return TOVItemKind::ikNone;
-    const TOVTreePanelSection *Section = pLibrary->SectionOf(Item);
-    if (Section && Section->SectionIndex() == 1)
+    const TOVTreePanelSection *section = pLibrary->SectionOf(Item);
+    if (section && section->SectionIndex() == 1)
         return TOVItemKind::ikSet;
     if (Item->Level() > 0)
         return TOVItemKind::ikFolder;
-    if (Section && Section->SectionIndex() == 0 && Item->Index() == 0)
+    if (section && section->SectionIndex() == 0 && Item->Index() == 0)
         return TOVItemKind::ikInstalled;
     return TOVItemKind::ikGroup;
 }
@@ -420,22 +420,22 @@ TOVItemKind TfMain::FocusedKind() const {
 }
 
 TOVLibraryItem TfMain::LibraryItem(const TOVTreePanelItem *Item) const {
-    TOVLibraryItem Result;
-    Result.Kind = ItemKind(Item);
-    switch (Result.Kind) {
+    TOVLibraryItem result;
+    result.Kind = ItemKind(Item);
+    switch (result.Kind) {
     case TOVItemKind::ikGroup:
     case TOVItemKind::ikSet:
-        Result.Name = Item->Caption();
+        result.Name = Item->Caption();
         break;
     case TOVItemKind::ikFolder:
-        Result.Name = Item->Owner()->Items(Item->ParentIndex())->Caption();
-        Result.Folder = Item->Owner()->PositionAmongSiblings(Item);
+        result.Name = Item->Owner()->Items(Item->ParentIndex())->Caption();
+        result.Folder = Item->Owner()->PositionAmongSiblings(Item);
         break;
     case TOVItemKind::ikInstalled:
     case TOVItemKind::ikNone:
         break;
     }
-    return Result;
+    return result;
 }
 
 void TfMain::RefreshInstalledCount() {
@@ -447,27 +447,27 @@ void TfMain::RefreshInstalledCount() {
 
 void TfMain::RefreshPaneCounts() {
     if (pLibrary->Sections().Count() > 0) {
-        TOVTreePanelItems &Items = pLibrary->GetSections(0)->Items();
-        Items.BeginUpdate();
-        for (int i = 0; i < Items.Count(); ++i) {
-            TOVTreePanelItem *Item = Items.Items(i);
-            if (Item->Level() == 0)
+        TOVTreePanelItems &items = pLibrary->GetSections(0)->Items();
+        items.BeginUpdate();
+        for (int i = 0; i < items.Count(); ++i) {
+            TOVTreePanelItem *item = items.Items(i);
+            if (item->Level() == 0)
                 continue;
-            const TOVTreePanelItem *GroupRow = Items.Items(Item->ParentIndex());
-            const QDomElement Folder =
-                Library->GetFolder(GroupRow->Caption(), Items.PositionAmongSiblings(Item));
-            Item->SetInfo(QString::number(
-                Folder.isNull() ? 0 : TOVLibraryFill::ListFolderFonts(Folder.text())));
+            const TOVTreePanelItem *groupRow = items.Items(item->ParentIndex());
+            const QDomElement folder =
+                Library->GetFolder(groupRow->Caption(), items.PositionAmongSiblings(item));
+            item->SetInfo(QString::number(
+                folder.isNull() ? 0 : TOVLibraryFill::ListFolderFonts(folder.text())));
         }
-        Items.EndUpdate();
+        items.EndUpdate();
     }
     if (pLibrary->Sections().Count() > 1) {
-        TOVTreePanelItems &Items = pLibrary->GetSections(1)->Items();
-        Items.BeginUpdate();
-        for (int i = 0; i < Items.Count(); ++i)
-            Items.Items(i)->SetInfo(
-                QString::number(Library->GetSetFonts(Items.Items(i)->Caption())));
-        Items.EndUpdate();
+        TOVTreePanelItems &items = pLibrary->GetSections(1)->Items();
+        items.BeginUpdate();
+        for (int i = 0; i < items.Count(); ++i)
+            items.Items(i)->SetInfo(
+                QString::number(Library->GetSetFonts(items.Items(i)->Caption())));
+        items.EndUpdate();
     }
 }
 
@@ -493,10 +493,10 @@ void TfMain::RestoreRequest() {
 
 void TfMain::LibraryItemChanged() {
     ShowLibraryItem();
-    const bool Installed = FocusedKind() == TOVItemKind::ikInstalled;
-    SetCommandEnabled(acInstall, !Installed);
-    SetCommandEnabled(acUninstall, Installed);
-    SetCommandEnabled(acRenameFile, !Installed);
+    const bool installed = FocusedKind() == TOVItemKind::ikInstalled;
+    SetCommandEnabled(acInstall, !installed);
+    SetCommandEnabled(acUninstall, installed);
+    SetCommandEnabled(acRenameFile, !installed);
 }
 
 void TfMain::changeEvent(QEvent *Event) {

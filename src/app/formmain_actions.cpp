@@ -47,13 +47,13 @@ void TfMain::acCheckUpdateExecute() {
 
 void TfMain::CreateActions() {
     using K = QKeySequence;
-    const auto Alt = [](Qt::Key Key) {
+    const auto alt = [](Qt::Key Key) {
         return K(Qt::ALT | Key);
     };
-    const auto Ctrl = [](Qt::Key Key) {
+    const auto ctrl = [](Qt::Key Key) {
         return K(Qt::CTRL | Key);
     };
-    const auto CtrlAlt = [](Qt::Key Key) {
+    const auto ctrlAlt = [](Qt::Key Key) {
         return K(Qt::CTRL | Qt::ALT | Key);
     };
     // One row per action, in menu order: where it is kept, its object name (which the
@@ -67,54 +67,54 @@ void TfMain::CreateActions() {
         void (TfMain::*Execute)() = nullptr;
         bool Checkable = false;
     };
-    const TActionRow Rows[] = {
+    const TActionRow rows[] = {
         // Font
         {&TfMain::acInstall,
          "acInstall",
          "&Install...",
-         {Alt(Qt::Key_I)},
+         {alt(Qt::Key_I)},
          &TfMain::acInstallExecute},
         {&TfMain::acUninstall,
          "acUninstall",
          "&Uninstall...",
-         {Alt(Qt::Key_U)},
+         {alt(Qt::Key_U)},
          &TfMain::acUninstallExecute},
         {&TfMain::acEditTags,
          "acEditTags",
          "Edit &Tags",
-         {Alt(Qt::Key_G)},
+         {alt(Qt::Key_G)},
          &TfMain::acEditTagsExecute},
-        {&TfMain::acCharMap, "acCharMap", "&Charmap", {Alt(Qt::Key_C)}, &TfMain::acCharMapExecute},
+        {&TfMain::acCharMap, "acCharMap", "&Charmap", {alt(Qt::Key_C)}, &TfMain::acCharMapExecute},
         {&TfMain::acExploreFolder,
          "acExploreFolder",
          "Open &Folder",
-         {Ctrl(Qt::Key_Return), CtrlAlt(Qt::Key_E)},
+         {ctrl(Qt::Key_Return), ctrlAlt(Qt::Key_E)},
          &TfMain::acExploreFontFolderExecute},
         {&TfMain::acProperties,
          "acProperties",
          "P&roperties",
-         {Alt(Qt::Key_Return)},
+         {alt(Qt::Key_Return)},
          &TfMain::acPropertiesExecute},
-        {&TfMain::acPrint, "acPrint", "&Print...", {Ctrl(Qt::Key_P)}, &TfMain::acPrintExecute},
+        {&TfMain::acPrint, "acPrint", "&Print...", {ctrl(Qt::Key_P)}, &TfMain::acPrintExecute},
         {&TfMain::acExportAsImage,
          "acExportAsImage",
          "Export a&s Image...",
-         {Ctrl(Qt::Key_S)},
+         {ctrl(Qt::Key_S)},
          &TfMain::acExportAsImageExecute},
-        {&TfMain::acPreview, "acPreview", "Pre&view", {Alt(Qt::Key_P)}},
-        {&TfMain::acExportAsHtml, "acExportAsHtml", "Export as &Html...", {Ctrl(Qt::Key_H)}},
-        {&TfMain::acExit, "acExit", "E&xit", {Alt(Qt::Key_X)}, &TfMain::acExitExecute},
+        {&TfMain::acPreview, "acPreview", "Pre&view", {alt(Qt::Key_P)}},
+        {&TfMain::acExportAsHtml, "acExportAsHtml", "Export as &Html...", {ctrl(Qt::Key_H)}},
+        {&TfMain::acExit, "acExit", "E&xit", {alt(Qt::Key_X)}, &TfMain::acExitExecute},
         // Edit
         {&TfMain::acSelect, "acSelect", "&Select\tSpacebar", {}, &TfMain::acSelectExecute},
         {&TfMain::acSelectAll,
          "acSelectAll",
          "Select &All",
-         {Ctrl(Qt::Key_A)},
+         {ctrl(Qt::Key_A)},
          &TfMain::acSelectAllExecute},
         {&TfMain::acDeselectAll,
          "acDeselectAll",
          "Deselect All(&U)",
-         {Ctrl(Qt::Key_U)},
+         {ctrl(Qt::Key_U)},
          &TfMain::acDeselectAllExecute},
         {&TfMain::acCopyFontName,
          "acCopyFontName",
@@ -129,20 +129,20 @@ void TfMain::CreateActions() {
         {&TfMain::acCopyToFolder,
          "acCopyToFolder",
          "&Browse...",
-         {CtrlAlt(Qt::Key_C)},
+         {ctrlAlt(Qt::Key_C)},
          &TfMain::acCopyToSelectExecute},
         {&TfMain::acMoveToFolder,
          "acMoveToFolder",
          "&Browse...",
-         {CtrlAlt(Qt::Key_M)},
+         {ctrlAlt(Qt::Key_M)},
          &TfMain::acMoveToSelectExecute},
         // Delete as well, but that key belongs to the list (the edit boxes keep their own).
         {&TfMain::acDelete,
          "acDelete",
          "&Delete Font File",
-         {CtrlAlt(Qt::Key_D)},
+         {ctrlAlt(Qt::Key_D)},
          &TfMain::acDeleteExecute},
-        {&TfMain::acFind, "acFind", "&Find", {Ctrl(Qt::Key_F)}, &TfMain::acFindExecute},
+        {&TfMain::acFind, "acFind", "&Find", {ctrl(Qt::Key_F)}, &TfMain::acFindExecute},
         {&TfMain::acFindNext,
          "acFindNext",
          "Find &Next",
@@ -159,23 +159,23 @@ void TfMain::CreateActions() {
          {},
          &TfMain::acNextSelectedExecute},
         // View
-        {&TfMain::acBold, "acBold", "&Bold", {Ctrl(Qt::Key_B)}, &TfMain::acBoldExecute, true},
+        {&TfMain::acBold, "acBold", "&Bold", {ctrl(Qt::Key_B)}, &TfMain::acBoldExecute, true},
         {&TfMain::acItalic,
          "acItalic",
          "&Italic",
-         {Ctrl(Qt::Key_I)},
+         {ctrl(Qt::Key_I)},
          &TfMain::acItalicExecute,
          true},
         {&TfMain::acUnderline,
          "acUnderline",
          "&Underline",
-         {Ctrl(Qt::Key_L)},
+         {ctrl(Qt::Key_L)},
          &TfMain::acUnderlineExecute,
          true},
         {&TfMain::acAntiAliasing,
          "acAntiAliasing",
          "&Anti-Aliasing",
-         {Ctrl(Qt::Key_T)},
+         {ctrl(Qt::Key_T)},
          &TfMain::acAntiAliasingExecute,
          true},
         {&TfMain::acFontColor,
@@ -191,39 +191,39 @@ void TfMain::CreateActions() {
         {&TfMain::acFontSize,
          "acFontSize",
          "Font Size",
-         {K(Qt::Key_F8), Alt(Qt::Key_S)},
+         {K(Qt::Key_F8), alt(Qt::Key_S)},
          &TfMain::acFontSizeExecute},
         {&TfMain::acIncFontSize,
          "acIncFontSize",
          "Increase Font Size",
-         {Ctrl(Qt::Key_Up)},
+         {ctrl(Qt::Key_Up)},
          &TfMain::acIncFontSizeExecute},
         {&TfMain::acDecFontSize,
          "acDecFontSize",
          "Decrease Font Size",
-         {Ctrl(Qt::Key_Down)},
+         {ctrl(Qt::Key_Down)},
          &TfMain::acDecFontSizeExecute},
         {&TfMain::acFocusSampleText,
          "acFocusSampleText",
          "",
-         {Alt(Qt::Key_D)},
+         {alt(Qt::Key_D)},
          &TfMain::acFocusSampleTextExecute},
         {&TfMain::acSortByName,
          "acSortByName",
          "N&ame",
-         {CtrlAlt(Qt::Key_N)},
+         {ctrlAlt(Qt::Key_N)},
          &TfMain::acSortExecute,
          true},
         {&TfMain::acSortByFile,
          "acSortByFile",
          "&Filename",
-         {CtrlAlt(Qt::Key_F)},
+         {ctrlAlt(Qt::Key_F)},
          &TfMain::acSortExecute,
          true},
         {&TfMain::acSortByPath,
          "acSortByPath",
          "&Path",
-         {CtrlAlt(Qt::Key_P)},
+         {ctrlAlt(Qt::Key_P)},
          &TfMain::acSortExecute,
          true},
         // Ctrl+Alt+S stays the system font folder's, as the first action of the list
@@ -233,7 +233,7 @@ void TfMain::CreateActions() {
         {&TfMain::acSortByType,
          "acSortByType",
          "Font &Type",
-         {CtrlAlt(Qt::Key_T)},
+         {ctrlAlt(Qt::Key_T)},
          &TfMain::acSortExecute,
          true},
         {&TfMain::acRefresh, "acRefresh", "&Refresh", {K(Qt::Key_F5)}, &TfMain::acRefreshExecute},
@@ -241,27 +241,27 @@ void TfMain::CreateActions() {
         {&TfMain::acExploreSysFolder,
          "acExploreSysFolder",
          "Open &System Font Folder",
-         {CtrlAlt(Qt::Key_S)},
+         {ctrlAlt(Qt::Key_S)},
          &TfMain::acExploreSysFolderExecute},
         {&TfMain::acWindowsCharMap,
          "acWindowsCharMap",
          "Windows &Charmap",
-         {CtrlAlt(Qt::Key_A)},
+         {ctrlAlt(Qt::Key_A)},
          &TfMain::acWindowsCharMapExecute},
         {&TfMain::acFindDuplicate,
          "acFindDuplicate",
          "Find &Duplicates",
-         {Ctrl(Qt::Key_D)},
+         {ctrl(Qt::Key_D)},
          &TfMain::acFindDuplicateExecute},
         {&TfMain::acRenameFile,
          "acRenameFile",
          "&Rename Font Files",
-         {CtrlAlt(Qt::Key_R), K(Qt::Key_F2)},
+         {ctrlAlt(Qt::Key_R), K(Qt::Key_F2)},
          &TfMain::acRenameFileExecute},
         {&TfMain::acViewBackupFolder,
          "acViewBackupFolder",
          "Open &Backup Folder",
-         {CtrlAlt(Qt::Key_B)},
+         {ctrlAlt(Qt::Key_B)},
          &TfMain::acViewBackupFolderExecute},
         // Help
         {&TfMain::acHelp, "acHelp", "&Help", {K(Qt::Key_F1)}, &TfMain::acHelpExecute},
@@ -312,20 +312,20 @@ void TfMain::CreateActions() {
          &TfMain::acLibraryDeleteExecute},
         {&TfMain::acLibraryAddFonts, "acLibraryAddFonts", "Add Fonts", {}},
     };
-    for (const TActionRow &Row : Rows) {
-        auto *Action = new QAction(QString::fromUtf8(Row.Caption), this);
-        Action->setObjectName(QString::fromLatin1(Row.Name));
-        Action->setShortcuts(Row.Keys);
-        Action->setShortcutContext(Qt::WindowShortcut);
-        Action->setCheckable(Row.Checkable);
-        addAction(Action);
-        ActionList << Action;
-        this->*Row.Member = Action;
-        if (Row.Execute) {
-            connect(Action, &QAction::triggered, this, Row.Execute);
+    for (const TActionRow &row : rows) {
+        auto *action = new QAction(QString::fromUtf8(row.Caption), this);
+        action->setObjectName(QString::fromLatin1(row.Name));
+        action->setShortcuts(row.Keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+        action->setCheckable(row.Checkable);
+        addAction(action);
+        ActionList << action;
+        this->*row.Member = action;
+        if (row.Execute) {
+            connect(action, &QAction::triggered, this, row.Execute);
         } else {
-            FUnbuilt << Action;
-            Action->setEnabled(false);
+            FUnbuilt << action;
+            action->setEnabled(false);
         }
     }
 }
@@ -333,15 +333,15 @@ void TfMain::CreateActions() {
 namespace {
 
 QMenu *NewMenu(QWidget *Parent, const char *Name, const QString &Title = {}) {
-    auto *Menu = new QMenu(Title, Parent);
-    Menu->setObjectName(QString::fromLatin1(Name));
-    return Menu;
+    auto *menu = new QMenu(Title, Parent);
+    menu->setObjectName(QString::fromLatin1(Name));
+    return menu;
 }
 
 QAction *NewItem(QObject *Parent, const char *Name, const QString &Caption) {
-    auto *Item = new QAction(Caption, Parent);
-    Item->setObjectName(QString::fromLatin1(Name));
-    return Item;
+    auto *item = new QAction(Caption, Parent);
+    item->setObjectName(QString::fromLatin1(Name));
+    return item;
 }
 
 // While a menu is open it has the mouse, so a title whose menu closes by a click elsewhere
@@ -352,12 +352,12 @@ void ReleaseTitleWhenMenuCloses(QToolButton *Title) {
         QTimer::singleShot(0, Title, [Title] {
             if (Title->rect().contains(Title->mapFromGlobal(QCursor::pos())))
                 return;
-            const QPointF Outside(-1, -1);
-            QHoverEvent HoverLeave(QEvent::HoverLeave, Outside, Title->mapToGlobal(Outside),
-                                   Outside);
-            QCoreApplication::sendEvent(Title, &HoverLeave);
-            QEvent Leave(QEvent::Leave);
-            QCoreApplication::sendEvent(Title, &Leave);
+            const QPointF outside(-1, -1);
+            QHoverEvent hoverLeave(QEvent::HoverLeave, outside, Title->mapToGlobal(outside),
+                                   outside);
+            QCoreApplication::sendEvent(Title, &hoverLeave);
+            QEvent leave(QEvent::Leave);
+            QCoreApplication::sendEvent(Title, &leave);
         });
     });
 }
@@ -367,17 +367,17 @@ void ReleaseTitleWhenMenuCloses(QToolButton *Title) {
 void TfMain::CreateMenus() {
     // Recent destinations: six hidden items before "Browse...", in each of four menus;
     // item k copies or moves to entry k.
-    auto FavDests = [this](QMenu *Menu, const char *Prefix, QAction *Browse,
+    auto favDests = [this](QMenu *Menu, const char *Prefix, QAction *Browse,
                            void (TfMain::*Click)(int)) {
         for (int i = 0; i < 6; ++i) {
-            QAction *Item = NewItem(
+            QAction *item = NewItem(
                 Menu,
                 QStringLiteral("%1%2").arg(QLatin1String(Prefix)).arg(i + 1).toLatin1().constData(),
                 QString());
-            Item->setVisible(false);
-            connect(Item, &QAction::triggered, this, [this, Click, i] { (this->*Click)(i); });
-            Menu->addAction(Item);
-            FavDestItems << Item;
+            item->setVisible(false);
+            connect(item, &QAction::triggered, this, [this, Click, i] { (this->*Click)(i); });
+            Menu->addAction(item);
+            FavDestItems << item;
         }
         Menu->addSeparator();
         Menu->addAction(Browse);
@@ -392,12 +392,12 @@ void TfMain::CreateMenus() {
     pmFont->addSeparator();
     pmFont->addActions({acPrint, acExportAsImage});
     // "Preview" and "Export as Html" have no command: their items stay hidden.
-    QAction *PreviewItem = pmFont->addAction(acPreview->text());
-    PreviewItem->setObjectName(QStringLiteral("miPreview"));
-    PreviewItem->setVisible(false);
-    QAction *HtmlItem = pmFont->addAction(acExportAsHtml->text());
-    HtmlItem->setObjectName(QStringLiteral("miExportAsHtml"));
-    HtmlItem->setVisible(false);
+    QAction *previewItem = pmFont->addAction(acPreview->text());
+    previewItem->setObjectName(QStringLiteral("miPreview"));
+    previewItem->setVisible(false);
+    QAction *htmlItem = pmFont->addAction(acExportAsHtml->text());
+    htmlItem->setObjectName(QStringLiteral("miExportAsHtml"));
+    htmlItem->setVisible(false);
     pmFont->addSeparator();
     pmFont->addAction(acExit);
     tbFont->setMenu(pmFont);
@@ -408,9 +408,9 @@ void TfMain::CreateMenus() {
     pmEdit->addActions({acCopyFontName, acCopyFileName});
     pmEdit->addSeparator();
     miCopyTo = NewMenu(pmEdit, "miCopyTo", QStringLiteral("Cop&y To"));
-    FavDests(miCopyTo, "miCopyToDest", acCopyToFolder, &TfMain::miCopyToDestClick);
+    favDests(miCopyTo, "miCopyToDest", acCopyToFolder, &TfMain::miCopyToDestClick);
     miMoveTo = NewMenu(pmEdit, "miMoveTo", QStringLiteral("&Move to"));
-    FavDests(miMoveTo, "miMoveToDest", acMoveToFolder, &TfMain::miMoveToDestClick);
+    favDests(miMoveTo, "miMoveToDest", acMoveToFolder, &TfMain::miMoveToDestClick);
     pmEdit->addMenu(miCopyTo);
     pmEdit->addMenu(miMoveTo);
     pmEdit->addAction(acDelete);
@@ -428,22 +428,22 @@ void TfMain::CreateMenus() {
     miShowFileName = NewItem(pmView, "miShowFileName", QStringLiteral("Show File Name"));
     miShowFullPath = NewItem(pmView, "miShowFullPath", QStringLiteral("Show Full Path"));
     miShowEngName = NewItem(pmView, "miShowEngName", QStringLiteral("Show Font Name In English"));
-    for (QAction *Item : {miShowFileName, miShowFullPath, miShowEngName}) {
-        Item->setCheckable(true);
-        pmView->addAction(Item);
+    for (QAction *item : {miShowFileName, miShowFullPath, miShowEngName}) {
+        item->setCheckable(true);
+        pmView->addAction(item);
     }
     miSortBy = NewMenu(pmView, "miSortBy", QStringLiteral("S&ort By"));
-    auto *SortGroup = new QActionGroup(miSortBy);
-    for (QAction *Sort : {acSortByName, acSortByFile, acSortByPath, acSortBySize, acSortByType}) {
-        SortGroup->addAction(Sort);
-        miSortBy->addAction(Sort);
+    auto *sortGroup = new QActionGroup(miSortBy);
+    for (QAction *sort : {acSortByName, acSortByFile, acSortByPath, acSortBySize, acSortByType}) {
+        sortGroup->addAction(sort);
+        miSortBy->addAction(sort);
     }
     acSortByName->setChecked(true);
     pmView->addMenu(miSortBy);
     pmView->addSeparator();
-    QAction *RefreshItem = pmView->addAction(acRefresh->text());
-    RefreshItem->setObjectName(QStringLiteral("miRefresh"));
-    RefreshItem->setVisible(false); // the key works through the action
+    QAction *refreshItem = pmView->addAction(acRefresh->text());
+    refreshItem->setObjectName(QStringLiteral("miRefresh"));
+    refreshItem->setVisible(false); // the key works through the action
     miLanguage = NewMenu(pmView, "miLanguage", QStringLiteral("UI &Language"));
     pmView->addMenu(miLanguage);
     tbView->setMenu(pmView);
@@ -478,8 +478,8 @@ void TfMain::CreateMenus() {
     pmHelp->addSeparator();
     pmHelp->addAction(acShowLog);
     tbHelp->setMenu(pmHelp);
-    for (QToolButton *Title : {tbFont, tbEdit, tbView, tbTools, tbHelp})
-        ReleaseTitleWhenMenuCloses(Title);
+    for (QToolButton *title : {tbFont, tbEdit, tbView, tbTools, tbHelp})
+        ReleaseTitleWhenMenuCloses(title);
     connect(tbDonation, &QToolButton::clicked, this, &TfMain::miDonateClick);
 
     // The font list's menu.
@@ -488,13 +488,13 @@ void TfMain::CreateMenus() {
     pmFontList->addSeparator();
     pmFontList->addAction(acEditTags);
     pmiCopyTo = NewMenu(pmFontList, "pmiCopyTo", QStringLiteral("Copy &To"));
-    auto *PopupCopyBrowse = NewItem(pmiCopyTo, "pmiCopyToFolder", QStringLiteral("&Browse..."));
-    connect(PopupCopyBrowse, &QAction::triggered, this, &TfMain::acCopyToSelectExecute);
-    FavDests(pmiCopyTo, "pmiCopyToDest", PopupCopyBrowse, &TfMain::miCopyToDestClick);
+    auto *popupCopyBrowse = NewItem(pmiCopyTo, "pmiCopyToFolder", QStringLiteral("&Browse..."));
+    connect(popupCopyBrowse, &QAction::triggered, this, &TfMain::acCopyToSelectExecute);
+    favDests(pmiCopyTo, "pmiCopyToDest", popupCopyBrowse, &TfMain::miCopyToDestClick);
     pmiMoveTo = NewMenu(pmFontList, "pmiMoveTo", QStringLiteral("&Move To"));
-    auto *PopupMoveBrowse = NewItem(pmiMoveTo, "pmiMoveToFolder", QStringLiteral("&Browse..."));
-    connect(PopupMoveBrowse, &QAction::triggered, this, &TfMain::acMoveToSelectExecute);
-    FavDests(pmiMoveTo, "pmiMoveToDest", PopupMoveBrowse, &TfMain::miMoveToDestClick);
+    auto *popupMoveBrowse = NewItem(pmiMoveTo, "pmiMoveToFolder", QStringLiteral("&Browse..."));
+    connect(popupMoveBrowse, &QAction::triggered, this, &TfMain::acMoveToSelectExecute);
+    favDests(pmiMoveTo, "pmiMoveToDest", popupMoveBrowse, &TfMain::miMoveToDestClick);
     pmFontList->addMenu(pmiCopyTo);
     pmFontList->addMenu(pmiMoveTo);
     pmFontList->addAction(acDelete);
@@ -502,9 +502,9 @@ void TfMain::CreateMenus() {
     connect(pmFontList, &QMenu::aboutToHide, this, &TfMain::FontListMenuHidden);
     // The list's own Delete key deletes too (Shift+Delete for good); the edit boxes keep
     // theirs.
-    for (const QKeySequence &Key :
+    for (const QKeySequence &key :
          {QKeySequence(Qt::Key_Delete), QKeySequence(Qt::SHIFT | Qt::Key_Delete)})
-        connect(new QShortcut(Key, FontListView, nullptr, nullptr, Qt::WidgetShortcut),
+        connect(new QShortcut(key, FontListView, nullptr, nullptr, Qt::WidgetShortcut),
                 &QShortcut::activated, acDelete, &QAction::trigger);
     pmFontList->addSeparator();
     // The set items come before the separator when the submenu opens.
@@ -521,12 +521,12 @@ void TfMain::CreateMenus() {
     // Sample history: eight entries and "Clear History", opened by its button.
     pmSamples = NewMenu(this, "pmSamples");
     for (int i = 0; i < 8; ++i) {
-        QAction *Item = NewItem(
+        QAction *item = NewItem(
             pmSamples, QStringLiteral("mSample%1").arg(i + 1).toLatin1().constData(), QString());
-        Item->setData(i);
-        Item->setVisible(false);
-        pmSamples->addAction(Item);
-        SampleItems << Item;
+        item->setData(i);
+        item->setVisible(false);
+        pmSamples->addAction(item);
+        SampleItems << item;
     }
     pmSamples->addSeparator();
     mClearHistory = NewItem(pmSamples, "mClearHistory", QStringLiteral("Clear History"));
@@ -535,9 +535,9 @@ void TfMain::CreateMenus() {
     pmSamples->addAction(mClearHistory);
 
     pmSelect = NewMenu(this, "pmSelect");
-    auto *SelectAllItem = NewItem(pmSelect, "pmiSelectAll", QStringLiteral("Select All"));
-    auto *DeselectAllItem = NewItem(pmSelect, "pmiDeselectAll", QStringLiteral("Deselect All"));
-    pmSelect->addActions({SelectAllItem, DeselectAllItem});
+    auto *selectAllItem = NewItem(pmSelect, "pmiSelectAll", QStringLiteral("Select All"));
+    auto *deselectAllItem = NewItem(pmSelect, "pmiDeselectAll", QStringLiteral("Deselect All"));
+    pmSelect->addActions({selectAllItem, deselectAllItem});
 
     // The pane's menu and the "+" button's.
     pmLibrary = NewMenu(this, "pmLibrary");
@@ -612,12 +612,12 @@ void TfMain::ToggleHideWhenMinimized() {
 // --- Import of the previous version's lists ---------------------------------------------
 
 void TfMain::ImportOldSettings() {
-    const QString FileName =
+    const QString fileName =
         QFileDialog::getOpenFileName(this, miImportOldSettings->text().remove(u'&'), QString(),
                                      QStringLiteral("OrvelFont 2 Settings (*.list)"));
-    if (FileName.isEmpty())
+    if (fileName.isEmpty())
         return;
-    Library->ImportOldSettings(FileName);
+    Library->ImportOldSettings(fileName);
     OVRebuildLibraryPane(*pLibrary, *Library, [](const QString &Folder) {
         return TOVLibraryFill::ListFolderFonts(Folder);
     });

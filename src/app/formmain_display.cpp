@@ -32,19 +32,19 @@ namespace {
 
 // The platform's colour dialog preset with Current; an invalid colour when cancelled.
 QColor AskColor(QWidget *Owner, const QColor &Current) {
-    QColorDialog Dialog(Current, Owner);
-    Dialog.setObjectName(QStringLiteral("ColorDialog"));
-    if (Dialog.exec() != QDialog::Accepted)
+    QColorDialog dialog(Current, Owner);
+    dialog.setObjectName(QStringLiteral("ColorDialog"));
+    if (dialog.exec() != QDialog::Accepted)
         return {};
     // 24-bit colours, as the settings keep them, and comparable with the list's.
-    const QColor Chosen = Dialog.selectedColor().toRgb();
-    return QColor(Chosen.red(), Chosen.green(), Chosen.blue());
+    const QColor chosen = dialog.selectedColor().toRgb();
+    return QColor(chosen.red(), chosen.green(), chosen.blue());
 }
 
 void ToggleFontStyle(TOVFontListView &View, TFontStyle Member, QAction *Action) {
-    TFontStyles Style = View.FontStyle();
-    Style.setFlag(Member, !Style.testFlag(Member));
-    View.SetFontStyle(Style);
+    TFontStyles style = View.FontStyle();
+    style.setFlag(Member, !style.testFlag(Member));
+    View.SetFontStyle(style);
     Action->setChecked(View.FontStyle().testFlag(Member));
 }
 
@@ -54,16 +54,16 @@ QString SwatchSheet(const QColor &Color) {
 
 // Caption without its access key: "&&" stays a literal "&".
 QString WithoutAccessKey(const QString &Caption) {
-    QString Result;
+    QString result;
     for (qsizetype i = 0; i < Caption.size(); ++i) {
         if (Caption[i] != u'&') {
-            Result += Caption[i];
+            result += Caption[i];
         } else if (i + 1 < Caption.size() && Caption[i + 1] == u'&') {
-            Result += u"&&"_qs;
+            result += u"&&"_qs;
             ++i;
         }
     }
-    return Result;
+    return result;
 }
 
 std::array<QAction *, 5> SortActions(const TfMain &Main) {
@@ -77,9 +77,9 @@ void TfMain::CreateDisplayCommands() {
     // The history menu draws whole sample texts (after the common look reached it).
     TOVSampleMenuStyle::Instance()->Apply(pmSamples);
     OVSetSampleCommand(mClearHistory);
-    for (QAction *Item : std::as_const(SampleItems))
-        connect(Item, &QAction::triggered, this,
-                [this, Item] { ChooseSample(Item->data().toInt()); });
+    for (QAction *item : std::as_const(SampleItems))
+        connect(item, &QAction::triggered, this,
+                [this, item] { ChooseSample(item->data().toInt()); });
     connect(mClearHistory, &QAction::triggered, this, &TfMain::ClearSampleHistory);
     connect(pmSamples, &QMenu::aboutToShow, this,
             [this] { mClearHistory->setEnabled(OFSetting->Samples.size() > KeptSamples); });
@@ -97,19 +97,19 @@ void TfMain::CreateDisplayCommands() {
         ShowColors();
     });
     connect(iExcColor, &QToolButton::clicked, this, [this] {
-        const QColor Text = FontListView->FontColor();
+        const QColor text = FontListView->FontColor();
         FontListView->SetFontColor(FontListView->BackColor());
-        FontListView->SetBackColor(Text);
+        FontListView->SetBackColor(text);
         ShowColors();
     });
 
     // The sort commands' tags are the list's sort types.
-    int Tag = int(TOVFontSortType::fstName);
-    for (QAction *Sort : SortActions(*this))
-        Sort->setData(Tag++);
+    int tag = int(TOVFontSortType::fstName);
+    for (QAction *sort : SortActions(*this))
+        sort->setData(tag++);
 
     // The title options are kept in the settings as soon as they change.
-    const auto TitleOption = [this](QAction *Item, bool (TOVFontListView::*Get)() const,
+    const auto titleOption = [this](QAction *Item, bool (TOVFontListView::*Get)() const,
                                     void (TOVFontListView::*Set)(bool),
                                     int TOrvelFontSetting::*Kept) {
         connect(Item, &QAction::triggered, this, [this, Item, Get, Set, Kept] {
@@ -118,28 +118,28 @@ void TfMain::CreateDisplayCommands() {
             miShowFullPath->setEnabled(FontListView->ShowFileName());
         });
     };
-    TitleOption(miShowFileName, &TOVFontListView::ShowFileName, &TOVFontListView::SetShowFileName,
+    titleOption(miShowFileName, &TOVFontListView::ShowFileName, &TOVFontListView::SetShowFileName,
                 &TOrvelFontSetting::ShowFileName);
-    TitleOption(miShowFullPath, &TOVFontListView::ShowFullPath, &TOVFontListView::SetShowFullPath,
+    titleOption(miShowFullPath, &TOVFontListView::ShowFullPath, &TOVFontListView::SetShowFullPath,
                 &TOrvelFontSetting::ShowFullPath);
-    TitleOption(miShowEngName, &TOVFontListView::ShowEngName, &TOVFontListView::SetShowEngName,
+    titleOption(miShowEngName, &TOVFontListView::ShowEngName, &TOVFontListView::SetShowEngName,
                 &TOrvelFontSetting::ShowEngName);
     connect(pmView, &QMenu::aboutToShow, this, &TfMain::UpdateViewMenu);
     connect(pmEdit, &QMenu::aboutToShow, this, &TfMain::UpdateEditMenu);
 
     // The check column's menu.
-    auto *SelectAllItem = pmSelect->findChild<QAction *>(QStringLiteral("pmiSelectAll"));
-    auto *DeselectAllItem = pmSelect->findChild<QAction *>(QStringLiteral("pmiDeselectAll"));
-    connect(SelectAllItem, &QAction::triggered, this, &TfMain::acSelectAllExecute);
-    connect(DeselectAllItem, &QAction::triggered, this, &TfMain::acDeselectAllExecute);
-    connect(pmSelect, &QMenu::aboutToShow, this, [this, DeselectAllItem] {
-        DeselectAllItem->setEnabled(!FontListView->Selection().isEmpty());
+    auto *selectAllItem = pmSelect->findChild<QAction *>(QStringLiteral("pmiSelectAll"));
+    auto *deselectAllItem = pmSelect->findChild<QAction *>(QStringLiteral("pmiDeselectAll"));
+    connect(selectAllItem, &QAction::triggered, this, &TfMain::acSelectAllExecute);
+    connect(deselectAllItem, &QAction::triggered, this, &TfMain::acDeselectAllExecute);
+    connect(pmSelect, &QMenu::aboutToShow, this, [this, deselectAllItem] {
+        deselectAllItem->setEnabled(!FontListView->Selection().isEmpty());
     });
 
     // Ctrl+E, Ctrl alone held: the search box.
-    auto *FocusSearch = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_E), this);
-    FocusSearch->setObjectName(QStringLiteral("scFocusSearch"));
-    connect(FocusSearch, &QShortcut::activated, this, [this] {
+    auto *focusSearch = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_E), this);
+    focusSearch->setObjectName(QStringLiteral("scFocusSearch"));
+    connect(focusSearch, &QShortcut::activated, this, [this] {
         eSearch->setFocus(Qt::ShortcutFocusReason);
         eSearch->selectAll();
     });
@@ -157,37 +157,37 @@ void TfMain::DropDonationAccessKey() {
 // --- Sample text and its history -----------------------------------------------------------
 
 void TfMain::CommitSampleText() {
-    QString Text = mSampleText->toPlainText(); // lines joined by line feeds
-    if (Text.endsWith(u'\n'))
-        Text.chop(1);
-    if (Text.endsWith(u'\r'))
-        Text.chop(1);
+    QString text = mSampleText->toPlainText(); // lines joined by line feeds
+    if (text.endsWith(u'\n'))
+        text.chop(1);
+    if (text.endsWith(u'\r'))
+        text.chop(1);
     // An empty entry would not survive the history file, and the entry shown last would
     // then point at another text.
-    if (Text.isEmpty())
+    if (text.isEmpty())
         return;
-    QStringList &Samples = OFSetting->Samples;
-    for (qsizetype i = 0; i < Samples.size(); ++i)
-        if (Samples[i].compare(Text, Qt::CaseInsensitive) == 0) {
+    QStringList &samples = OFSetting->Samples;
+    for (qsizetype i = 0; i < samples.size(); ++i)
+        if (samples[i].compare(text, Qt::CaseInsensitive) == 0) {
             OFSetting->LastTextIndex = int(i);
             return;
         }
     // The newest five roll over; the three oldest stay. A longer history of a
     // hand-edited file comes down to the same eight.
-    constexpr int Fifth = MaxSamples - KeptSamples - 1;
-    while (Samples.size() >= MaxSamples)
-        Samples.removeAt(Fifth);
-    Samples.prepend(Text);
+    constexpr int fifth = MaxSamples - KeptSamples - 1;
+    while (samples.size() >= MaxSamples)
+        samples.removeAt(fifth);
+    samples.prepend(text);
     OFSetting->LastTextIndex = 0;
     ShowSampleItems();
 }
 
 void TfMain::ShowSampleItems() {
-    const QStringList &Samples = OFSetting->Samples;
+    const QStringList &samples = OFSetting->Samples;
     for (qsizetype i = 0; i < SampleItems.size(); ++i) {
-        SampleItems[i]->setVisible(i < Samples.size());
-        if (i < Samples.size())
-            OVSetSampleEntry(SampleItems[i], Samples[i]);
+        SampleItems[i]->setVisible(i < samples.size());
+        if (i < samples.size())
+            OVSetSampleEntry(SampleItems[i], samples[i]);
     }
 }
 
@@ -205,31 +205,31 @@ void TfMain::ChooseSample(int Index) {
 }
 
 void TfMain::ClearSampleHistory() {
-    QStringList &Samples = OFSetting->Samples;
-    const qsizetype Removed = std::max<qsizetype>(0, Samples.size() - KeptSamples);
-    Samples.remove(0, Removed);
+    QStringList &samples = OFSetting->Samples;
+    const qsizetype removed = std::max<qsizetype>(0, samples.size() - KeptSamples);
+    samples.remove(0, removed);
     // The text shown stays in the box; when its entry went, the close records it anew.
-    OFSetting->LastTextIndex = int(std::max<qsizetype>(0, OFSetting->LastTextIndex - Removed));
+    OFSetting->LastTextIndex = int(std::max<qsizetype>(0, OFSetting->LastTextIndex - removed));
     ShowSampleItems();
 }
 
 bool TfMain::SampleTextEvent(QEvent *Event) {
     if (Event->type() == QEvent::KeyPress) {
-        const auto *Key = static_cast<QKeyEvent *>(Event);
-        const Qt::KeyboardModifiers Held = Key->modifiers() & ~Qt::KeypadModifier;
-        if (Key->key() == Qt::Key_Escape && Held == Qt::NoModifier) {
+        const auto *key = static_cast<QKeyEvent *>(Event);
+        const Qt::KeyboardModifiers held = key->modifiers() & ~Qt::KeypadModifier;
+        if (key->key() == Qt::Key_Escape && held == Qt::NoModifier) {
             FontListView->setFocus(Qt::OtherFocusReason);
             return true;
         }
-        if (Key->key() == Qt::Key_Down && Held == Qt::AltModifier) {
+        if (key->key() == Qt::Key_Down && held == Qt::AltModifier) {
             ShowSampleHistory();
             return true;
         }
     } else if (Event->type() == QEvent::FocusOut) {
         // Leaving the box for another control records the text; a menu opening over it
         // or another program taking the keyboard does not.
-        const Qt::FocusReason Reason = static_cast<QFocusEvent *>(Event)->reason();
-        if (Reason != Qt::PopupFocusReason && Reason != Qt::ActiveWindowFocusReason)
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(Event)->reason();
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
             CommitSampleText();
     }
     return false;
@@ -263,31 +263,31 @@ void TfMain::acDecFontSizeExecute() {
 bool TfMain::FontListViewEvent(QEvent *Event) {
     switch (Event->type()) {
     case QEvent::Wheel: {
-        const auto *Wheel = static_cast<QWheelEvent *>(Event);
-        if (!(Wheel->modifiers() & Qt::ControlModifier))
+        const auto *wheel = static_cast<QWheelEvent *>(Event);
+        if (!(wheel->modifiers() & Qt::ControlModifier))
             return false;
         // A touchpad's start and end of a scroll carry no turn: they change nothing.
-        if (const int Turn = Wheel->angleDelta().y())
-            StepFontSize(Turn > 0 ? +1 : -1);
+        if (const int turn = wheel->angleDelta().y())
+            StepFontSize(turn > 0 ? +1 : -1);
         return true;
     }
     case QEvent::KeyPress: {
-        const auto *Key = static_cast<QKeyEvent *>(Event);
-        if ((Key->modifiers() & ~Qt::KeypadModifier) != Qt::AltModifier)
+        const auto *key = static_cast<QKeyEvent *>(Event);
+        if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::AltModifier)
             return false;
-        if (Key->key() == Qt::Key_Up || Key->key() == Qt::Key_Down) {
-            GoToSelected(Key->key() == Qt::Key_Down);
+        if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) {
+            GoToSelected(key->key() == Qt::Key_Down);
             return true;
         }
         return false;
     }
     case QEvent::MouseButtonDblClick: {
         // The font file opens in the desktop's handler of its kind.
-        const auto *Mouse = static_cast<QMouseEvent *>(Event);
-        const QPoint At = Mouse->position().toPoint() - FontListView->contentsRect().topLeft();
-        const int Row = FontListView->ItemAtPos(At.x(), At.y());
-        if (Mouse->button() == Qt::LeftButton && Row >= 0)
-            QDesktopServices::openUrl(QUrl::fromLocalFile(FontListView->Fonts()[Row]->FileName()));
+        const auto *mouse = static_cast<QMouseEvent *>(Event);
+        const QPoint at = mouse->position().toPoint() - FontListView->contentsRect().topLeft();
+        const int row = FontListView->ItemAtPos(at.x(), at.y());
+        if (mouse->button() == Qt::LeftButton && row >= 0)
+            QDesktopServices::openUrl(QUrl::fromLocalFile(FontListView->Fonts()[row]->FileName()));
         return false;
     }
     default:
@@ -303,16 +303,16 @@ void TfMain::ShowColors() {
 }
 
 void TfMain::acFontColorExecute() {
-    const QColor Chosen = AskColor(this, FontListView->FontColor());
-    if (Chosen.isValid())
-        FontListView->SetFontColor(Chosen);
+    const QColor chosen = AskColor(this, FontListView->FontColor());
+    if (chosen.isValid())
+        FontListView->SetFontColor(chosen);
     ShowColors();
 }
 
 void TfMain::acBackColorExecute() {
-    const QColor Chosen = AskColor(this, FontListView->BackColor());
-    if (Chosen.isValid())
-        FontListView->SetBackColor(Chosen);
+    const QColor chosen = AskColor(this, FontListView->BackColor());
+    if (chosen.isValid())
+        FontListView->SetBackColor(chosen);
     ShowColors();
 }
 
@@ -336,22 +336,22 @@ void TfMain::acAntiAliasingExecute() {
 // --- Sort and the View menu -----------------------------------------------------------------
 
 void TfMain::acSortExecute() {
-    for (QAction *Sort : SortActions(*this))
-        if (Sort->isChecked())
-            FontListView->Fonts().SetSortType(TOVFontSortType(Sort->data().toInt()));
+    for (QAction *sort : SortActions(*this))
+        if (sort->isChecked())
+            FontListView->Fonts().SetSortType(TOVFontSortType(sort->data().toInt()));
 }
 
 void TfMain::UpdateViewMenu() {
-    const TFontStyles Style = FontListView->FontStyle();
-    acBold->setChecked(Style.testFlag(TFontStyle::fsBold));
-    acItalic->setChecked(Style.testFlag(TFontStyle::fsItalic));
-    acUnderline->setChecked(Style.testFlag(TFontStyle::fsUnderline));
+    const TFontStyles style = FontListView->FontStyle();
+    acBold->setChecked(style.testFlag(TFontStyle::fsBold));
+    acItalic->setChecked(style.testFlag(TFontStyle::fsItalic));
+    acUnderline->setChecked(style.testFlag(TFontStyle::fsUnderline));
     acAntiAliasing->setChecked(FontListView->AntiAlias());
     miShowFileName->setChecked(FontListView->ShowFileName());
     miShowFullPath->setChecked(FontListView->ShowFullPath());
     miShowFullPath->setEnabled(FontListView->ShowFileName());
     miShowEngName->setChecked(FontListView->ShowEngName());
-    const int Sorted = int(FontListView->Fonts().SortType());
-    for (QAction *Sort : SortActions(*this))
-        Sort->setChecked(Sort->data().toInt() == Sorted);
+    const int sorted = int(FontListView->Fonts().SortType());
+    for (QAction *sort : SortActions(*this))
+        sort->setChecked(sort->data().toInt() == sorted);
 }

@@ -37,22 +37,22 @@ public:
     QWidget *Window() override { return &FMain; }
     QString FocusedKind() override { return OVItemKindName(FMain.FocusedKind()); }
     bool ShowsFolder(const QString &Folder) override {
-        const TOVLibraryItem Item = FMain.LibraryItem(FMain.pLibrary->FocusedItem());
-        if (Item.Kind == TOVItemKind::ikGroup)
-            return FMain.Library->GroupHasFolder(Item.Name, Folder);
-        if (Item.Kind != TOVItemKind::ikFolder)
+        const TOVLibraryItem item = FMain.LibraryItem(FMain.pLibrary->FocusedItem());
+        if (item.Kind == TOVItemKind::ikGroup)
+            return FMain.Library->GroupHasFolder(item.Name, Folder);
+        if (item.Kind != TOVItemKind::ikFolder)
             return false;
-        const QDomElement Shown = FMain.Library->GetFolder(Item.Name, Item.Folder);
-        return !Shown.isNull() &&
-               OVSameFileName(QDir::cleanPath(Shown.text()), QDir::cleanPath(Folder));
+        const QDomElement shown = FMain.Library->GetFolder(item.Name, item.Folder);
+        return !shown.isNull() &&
+               OVSameFileName(QDir::cleanPath(shown.text()), QDir::cleanPath(Folder));
     }
     void RecentDestinationsChanged() override { FMain.ShowRecentDestinations(); }
     void ClearMarks() override { FMain.FontListView->ClearSelection(); }
     void RemoveFont(const QString &FileName) override {
-        TOVFontList &Master = FMain.Fill().MasterFonts();
-        const int Index = Master.IndexOfFileName(FileName);
-        if (Index >= 0)
-            FMain.RemoveFont(Index, Master);
+        TOVFontList &master = FMain.Fill().MasterFonts();
+        const int index = master.IndexOfFileName(FileName);
+        if (index >= 0)
+            FMain.RemoveFont(index, master);
     }
     void AddFontFile(const QString &FileName) override {
         FMain.Fill().AddFontFile(FileName, FMain.Fill().MasterFonts());
@@ -72,21 +72,21 @@ private:
 } // namespace
 
 void TfMain::ProcessFontFiles(TOVFileOpCode Operation, const QString &Destination) {
-    QList<TOVSelectedFont> Selection;
-    for (const TOVMarkedFont &Entry : std::as_const(SelectedFiles))
-        Selection << TOVSelectedFont{Entry.FileName, SelectedRecord(Entry)};
-    TMainWindowFiles Host(*this);
-    TOVFontFileCommand Command(Host, *Library, TagsDatabase.get(), OFSetting->FavDests);
-    Command.ProcessFontFiles(Operation, Destination, Selection);
+    QList<TOVSelectedFont> selection;
+    for (const TOVMarkedFont &entry : std::as_const(SelectedFiles))
+        selection << TOVSelectedFont{entry.FileName, SelectedRecord(entry)};
+    TMainWindowFiles host(*this);
+    TOVFontFileCommand command(host, *Library, TagsDatabase.get(), OFSetting->FavDests);
+    command.ProcessFontFiles(Operation, Destination, selection);
 }
 
 void TfMain::ShowRecentDestinations() {
-    const QStringList &FavDests = OFSetting->FavDests;
-    OVShowRecentDestinations(FavDestItems, FavDests);
+    const QStringList &favDests = OFSetting->FavDests;
+    OVShowRecentDestinations(FavDestItems, favDests);
     // The menus draw such an item by its folder, whatever a language file calls it.
     for (int i = 0; i < FavDestItems.size(); ++i)
-        if (i % OVMaxFavDests < FavDests.size())
-            OVSetMenuDestination(FavDestItems[i], FavDests[i % OVMaxFavDests]);
+        if (i % OVMaxFavDests < favDests.size())
+            OVSetMenuDestination(FavDestItems[i], favDests[i % OVMaxFavDests]);
 }
 
 void TfMain::FontTagsChanged() {
@@ -98,21 +98,21 @@ void TfMain::FontTagsChanged() {
 void TfMain::DropDeletedFiles(const QStringList &Files) {
     if (Files.isEmpty())
         return;
-    TOVFontList &Master = Fill().MasterFonts();
-    bool TagsDropped = false;
-    for (const QString &File : Files) {
-        const int Index = Master.IndexOfFileName(File);
-        if (Index >= 0)
-            RemoveFont(Index, Master);
+    TOVFontList &master = Fill().MasterFonts();
+    bool tagsDropped = false;
+    for (const QString &file : Files) {
+        const int index = master.IndexOfFileName(file);
+        if (index >= 0)
+            RemoveFont(index, master);
         if (TagsDatabase)
-            TagsDropped = TagsDatabase->ClearTags(File) || TagsDropped;
+            tagsDropped = TagsDatabase->ClearTags(file) || tagsDropped;
     }
     Library->UpdateSetFonts(TOVOrvelFontLibrary::umDeleted, Files, {});
-    if (TagsDropped) {
+    if (tagsDropped) {
         try {
             TagsDatabase->Save();
-        } catch (const EOVFileError &E) {
-            QMessageBox::warning(this, windowTitle(), QString::fromUtf8(E.what()));
+        } catch (const EOVFileError &e) {
+            QMessageBox::warning(this, windowTitle(), QString::fromUtf8(e.what()));
         }
     }
     RefreshPaneCounts();
@@ -164,9 +164,9 @@ void TfMain::acDeleteExecute() {
 
 void TfMain::acExploreFontFolderExecute() {
     // The current font only; the marks do not matter.
-    const int Row = FontListView->ItemIndex();
-    if (Row >= 0 && Row < FontListView->Fonts().Count())
-        OVExploreFontFolder(FontListView->Fonts()[Row]->FileName());
+    const int row = FontListView->ItemIndex();
+    if (row >= 0 && row < FontListView->Fonts().Count())
+        OVExploreFontFolder(FontListView->Fonts()[row]->FileName());
 }
 
 void TfMain::acExploreSysFolderExecute() {
@@ -181,9 +181,9 @@ void TfMain::acFindDuplicateExecute() {
 }
 
 void TfMain::FontListMenuShowing() {
-    const bool Installed = FocusedKind() == TOVItemKind::ikInstalled;
-    pmiMoveTo->menuAction()->setEnabled(!Installed);
-    SetCommandEnabled(acDelete, !Installed);
+    const bool installed = FocusedKind() == TOVItemKind::ikInstalled;
+    pmiMoveTo->menuAction()->setEnabled(!installed);
+    SetCommandEnabled(acDelete, !installed);
 }
 
 void TfMain::FontListMenuHidden() {

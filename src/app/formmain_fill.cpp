@@ -37,23 +37,23 @@ void TfMain::ShowLibraryItem() {
 }
 
 void TfMain::ShowFocusedItem() {
-    TOVTreePanelItem *Item = pLibrary->FocusedItem();
+    TOVTreePanelItem *item = pLibrary->FocusedItem();
     // The copies point at faces the master records are about to withdraw.
     FontListView->Fonts().Clear();
     // The mark shows exactly when files failed, however the fill ends.
-    const auto Mark =
+    const auto mark =
         qScopeGuard([this] { lLoadFailed->setVisible(!FFill->FailedFiles().isEmpty()); });
-    FFill->Show(LibraryItem(Item), *Scanning(),
-                [this, Item](const QStringList &Paths, bool Counted) {
+    FFill->Show(LibraryItem(item), *Scanning(),
+                [this, item](const QStringList &Paths, bool Counted) {
                     // Events ran while folders were listed: the item is still there while it has
                     // the focus (the pane drops the focus of an item it deletes).
-                    if (Counted && pLibrary->FocusedItem() == Item)
-                        Item->SetInfo(QString::number(Paths.size()));
+                    if (Counted && pLibrary->FocusedItem() == item)
+                        item->SetInfo(QString::number(Paths.size()));
                 });
     // The search box is emptied first, so the rows shown are the rows it says; the
     // quick search of the item before means nothing here.
     {
-        const QSignalBlocker Block(eSearch);
+        const QSignalBlocker block(eSearch);
         eSearch->clear();
     }
     FontListView->ClearSearchText();
@@ -72,7 +72,7 @@ void TfMain::AddFilesToMaster(const QStringList &Paths) {
 
 void TfMain::LoadFiles(const QStringList &Paths, bool Replace) {
     // The mark shows exactly when files failed, however the load ends.
-    const auto Mark =
+    const auto mark =
         qScopeGuard([this] { lLoadFailed->setVisible(!FFill->FailedFiles().isEmpty()); });
     FFill->Load(Paths, Replace, *Scanning());
 }
@@ -88,32 +88,32 @@ void TfMain::RebuildPreview(bool ResetRows) {
 }
 
 void TfMain::ApplyFilter(bool KeepCurrent, bool KeepMarks) {
-    QString Current;
-    const int Row = FontListView->ItemIndex();
-    if (KeepCurrent && Row >= 0 && Row < FontListView->Fonts().Count())
-        Current = FontListView->Fonts().GetItems(Row)->FileName();
-    TOVSelectionList Marks;
+    QString current;
+    const int row = FontListView->ItemIndex();
+    if (KeepCurrent && row >= 0 && row < FontListView->Fonts().Count())
+        current = FontListView->Fonts().GetItems(row)->FileName();
+    TOVSelectionList marks;
     if (KeepMarks)
-        FontListView->CopySelection(Marks);
+        FontListView->CopySelection(marks);
 
     // The view restores marks by file name after a change; clear them first unless kept.
     if (!KeepMarks)
         FontListView->ClearSelection();
     RebuildPreview(false);
 
-    const TOVFontList &Rows = FontListView->Fonts();
-    const int Found = Current.isEmpty() ? -1 : Rows.IndexOfFileName(Current);
-    if (Found >= 0) {
-        FontListView->SetItemIndex(Found);
+    const TOVFontList &rows = FontListView->Fonts();
+    const int found = current.isEmpty() ? -1 : rows.IndexOfFileName(current);
+    if (found >= 0) {
+        FontListView->SetItemIndex(found);
     } else {
         FontListView->SetItemIndex(0);
         FontListView->SetTopIndex(0);
     }
     if (KeepMarks) {
-        for (const TOVMarkedFont &Mark : Marks) {
-            const int Index = Rows.IndexOfFileName(Mark.FileName);
-            if (Index >= 0 && !Rows.GetItems(Index)->Selected())
-                FontListView->Select(Index, true, false);
+        for (const TOVMarkedFont &mark : marks) {
+            const int index = rows.IndexOfFileName(mark.FileName);
+            if (index >= 0 && !rows.GetItems(index)->Selected())
+                FontListView->Select(index, true, false);
         }
         UpdateSelectionInfo();
     } else {
@@ -128,41 +128,41 @@ void TfMain::RemoveFont(int Index, TOVFontList &List) {
 // --- Status texts ---------------------------------------------------------------------------
 
 void TfMain::UpdateFontCount() {
-    const TOVFontList &Rows = FontListView->Fonts();
-    qint64 Size = 0;
-    QSet<int> Collections;
-    for (int i = 0; i < Rows.Count(); ++i) {
-        const TOVFontInfo *Record = Rows.GetItems(i);
-        const int Collection = Record->CollectionIndex();
-        if (Collection >= 0) {
-            if (Collections.contains(Collection))
+    const TOVFontList &rows = FontListView->Fonts();
+    qint64 size = 0;
+    QSet<int> collections;
+    for (int i = 0; i < rows.Count(); ++i) {
+        const TOVFontInfo *record = rows.GetItems(i);
+        const int collection = record->CollectionIndex();
+        if (collection >= 0) {
+            if (collections.contains(collection))
                 continue;
-            Collections.insert(Collection);
+            collections.insert(collection);
         }
-        Size += Record->FileSize();
+        size += record->FileSize();
     }
     lFontCount->SetCaption(QStringLiteral("<b>%1</b> %2 (<b>%3</b> MB)")
-                               .arg(Rows.Count())
+                               .arg(rows.Count())
                                .arg(LangStr(QString::fromLatin1(LK_OVSTR_FONTS)))
-                               .arg(Megabytes(Size)));
+                               .arg(Megabytes(size)));
     LayoutStatusBar();
     UpdateSelectionInfo();
 }
 
 void TfMain::UpdateSelectionInfo() {
-    const TOVSelectionList &Marks = FontListView->Selection();
-    if (Marks.isEmpty()) {
+    const TOVSelectionList &marks = FontListView->Selection();
+    if (marks.isEmpty()) {
         lSelInfo2->clear();
         LayoutStatusBar();
         return;
     }
-    const TOVFontList &Rows = FontListView->Fonts();
-    qint64 Size = 0;
-    for (int i = 0; i < Rows.Count(); ++i)
-        if (Rows.GetItems(i)->Selected())
-            Size += Rows.GetItems(i)->FileSize();
-    const char *Key = Marks.size() < 2 ? LK_OVSTR_SELINFO1 : LK_OVSTR_SELINFO2;
-    lSelInfo2->setText(LangFormat(QString::fromLatin1(Key), {int(Marks.size()), Megabytes(Size)}));
+    const TOVFontList &rows = FontListView->Fonts();
+    qint64 size = 0;
+    for (int i = 0; i < rows.Count(); ++i)
+        if (rows.GetItems(i)->Selected())
+            size += rows.GetItems(i)->FileSize();
+    const char *key = marks.size() < 2 ? LK_OVSTR_SELINFO1 : LK_OVSTR_SELINFO2;
+    lSelInfo2->setText(LangFormat(QString::fromLatin1(key), {int(marks.size()), Megabytes(size)}));
     LayoutStatusBar();
 }
 

@@ -19,24 +19,24 @@ namespace {
 
 // The texts of the working selection, one per font, CR LF between them.
 QString SelectionText(TfMain &Main, bool FileNames) {
-    QStringList Lines;
+    QStringList lines;
     Main.GatherSelectedFonts();
-    for (const TOVMarkedFont &Entry : std::as_const(Main.SelectedFiles))
-        if (TOVFontInfo *Record = Main.SelectedRecord(Entry))
+    for (const TOVMarkedFont &entry : std::as_const(Main.SelectedFiles))
+        if (TOVFontInfo *record = Main.SelectedRecord(entry))
             // A Type 1 font's file is its .pfm.
-            Lines << (FileNames ? QFileInfo(Record->FileName()).fileName() : Record->GetName());
-    return Lines.join(u"\r\n"_qs);
+            lines << (FileNames ? QFileInfo(record->FileName()).fileName() : record->GetName());
+    return lines.join(u"\r\n"_qs);
 }
 
 void CopyToClipboard(TfMain &Main, const QString &Text) {
     if (Text.isEmpty())
         return;
-    QClipboard *Clipboard = QGuiApplication::clipboard();
-    if (!Clipboard)
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    if (!clipboard)
         return;
-    Clipboard->setText(Text);
+    clipboard->setText(Text);
     // Qt tells no failure: a clipboard that did not take the text says so by not holding it.
-    if (Clipboard->text() != Text)
+    if (clipboard->text() != Text)
         return;
     QMessageBox::information(&Main, Main.windowTitle(), LangStr(LK_OVSTR_MSG_COPYTOCLIPBOARD));
 }
@@ -48,11 +48,11 @@ void CopyToClipboard(TfMain &Main, const QString &Text) {
 void TfMain::acFindExecute() {
     if (FontListView->Fonts().Count() == 0)
         return;
-    QString Text = FindText;
-    if (!InputText(this, LangStr(LK_OVSTR_TITLE_FIND), LangStr(LK_OVSTR_MSG_FIND), Text, false) ||
-        Text.isEmpty())
+    QString text = FindText;
+    if (!InputText(this, LangStr(LK_OVSTR_TITLE_FIND), LangStr(LK_OVSTR_MSG_FIND), text, false) ||
+        text.isEmpty())
         return;
-    FindText = Text;
+    FindText = text;
     acFindNext->setEnabled(true);
     acFindNextExecute();
 }
@@ -60,14 +60,14 @@ void TfMain::acFindExecute() {
 void TfMain::acFindNextExecute() {
     if (FindText.isEmpty())
         return;
-    const TOVFontList &Rows = FontListView->Fonts();
-    const int Current = FontListView->ItemIndex();
+    const TOVFontList &rows = FontListView->Fonts();
+    const int current = FontListView->ItemIndex();
     // After the current row to the end, then from the top up to the row before it; the
     // current row itself is never the answer.
-    for (int Step = 1; Step < Rows.Count(); ++Step) {
-        const int Row = (Current + Step) % Rows.Count();
-        if (Rows[Row]->GetName().contains(FindText, Qt::CaseInsensitive)) {
-            FontListView->SetItemIndex(Row);
+    for (int step = 1; step < rows.Count(); ++step) {
+        const int row = (current + step) % rows.Count();
+        if (rows[row]->GetName().contains(FindText, Qt::CaseInsensitive)) {
+            FontListView->SetItemIndex(row);
             return;
         }
     }
@@ -77,9 +77,9 @@ void TfMain::acFindNextExecute() {
 // --- Marks --------------------------------------------------------------------------------
 
 void TfMain::acSelectExecute() {
-    const int Current = FontListView->ItemIndex();
-    if (Current >= 0 && Current < FontListView->Fonts().Count())
-        FontListView->Select(Current, !FontListView->Fonts()[Current]->Selected(), true);
+    const int current = FontListView->ItemIndex();
+    if (current >= 0 && current < FontListView->Fonts().Count())
+        FontListView->Select(current, !FontListView->Fonts()[current]->Selected(), true);
 }
 
 void TfMain::acSelectAllExecute() {
@@ -91,11 +91,11 @@ void TfMain::acDeselectAllExecute() {
 }
 
 void TfMain::GoToSelected(bool Forward) {
-    const TOVFontList &Rows = FontListView->Fonts();
-    const int Step = Forward ? 1 : -1;
-    for (int Row = FontListView->ItemIndex() + Step; Row >= 0 && Row < Rows.Count(); Row += Step)
-        if (Rows[Row]->Selected()) {
-            FontListView->SetItemIndex(Row);
+    const TOVFontList &rows = FontListView->Fonts();
+    const int step = Forward ? 1 : -1;
+    for (int row = FontListView->ItemIndex() + step; row >= 0 && row < rows.Count(); row += step)
+        if (rows[row]->Selected()) {
+            FontListView->SetItemIndex(row);
             return;
         }
 }
@@ -109,9 +109,9 @@ void TfMain::acNextSelectedExecute() {
 }
 
 void TfMain::UpdateEditMenu() {
-    const bool Several = FontListView->Selection().size() > 1;
-    acPrevSelected->setEnabled(Several);
-    acNextSelected->setEnabled(Several);
+    const bool several = FontListView->Selection().size() > 1;
+    acPrevSelected->setEnabled(several);
+    acNextSelected->setEnabled(several);
     acFindNext->setEnabled(!FindText.isEmpty());
 }
 

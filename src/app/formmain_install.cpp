@@ -81,7 +81,7 @@ void TfMain::RunFileCommand(void (TfMain::*Command)()) {
     // The commands hold pointers to the preview list's records across their dialogs and
     // glyphdrop's run, while events run: no fill may replace the records meanwhile.
     FFill->Request(TOVFillRequest::frCommand, [this, Command] {
-        const auto CloseIfAsked = qScopeGuard([this] {
+        const auto closeIfAsked = qScopeGuard([this] {
             if (std::exchange(FCloseAfterCommand, false))
                 QTimer::singleShot(0, this, &QWidget::close);
         });
@@ -100,23 +100,23 @@ bool TfMain::HoldCloseForGlyphdrop(QCloseEvent *Event) {
 }
 
 QList<TOVSelectedFont> TfMain::SelectedFonts() const {
-    QList<TOVSelectedFont> Fonts;
-    for (const TOVMarkedFont &Entry : SelectedFiles)
-        Fonts.append({Entry.FileName, SelectedRecord(Entry)});
-    return Fonts;
+    QList<TOVSelectedFont> fonts;
+    for (const TOVMarkedFont &entry : SelectedFiles)
+        fonts.append({entry.FileName, SelectedRecord(entry)});
+    return fonts;
 }
 
 TOVGlyphdropResult TfMain::RunGlyphdrop(TOVJobVerb Verb, const QList<TOVJobItem> &Job,
                                         const QString &Folder, const char *CaptionKey) {
-    TOVGlyphdropRunner Runner(ProgramFolder, this);
-    Runner.Caption = LangStr(QString::fromLatin1(CaptionKey));
-    Runner.CancelCaption = LangStr(QString::fromLatin1(LK_CAPTION_CANCEL));
-    Runner.OnStarted = [this](const TOVGlyphdropCommand &) {
+    TOVGlyphdropRunner runner(ProgramFolder, this);
+    runner.Caption = LangStr(QString::fromLatin1(CaptionKey));
+    runner.CancelCaption = LangStr(QString::fromLatin1(LK_CAPTION_CANCEL));
+    runner.OnStarted = [this](const TOVGlyphdropCommand &) {
         FontListView->ClearSelection();
     };
     FGlyphdropRunning = true;
-    const auto Done = qScopeGuard([this] { FGlyphdropRunning = false; });
-    return Runner.Run(Verb, Job, Folder);
+    const auto done = qScopeGuard([this] { FGlyphdropRunning = false; });
+    return runner.Run(Verb, Job, Folder);
 }
 
 // --- What a command leaves behind -----------------------------------------------------------
@@ -124,29 +124,29 @@ TOVGlyphdropResult TfMain::RunGlyphdrop(TOVJobVerb Verb, const QList<TOVJobItem>
 void TfMain::AppendInstallLog(QStringList &Problems) {
     try {
         OVAppendLogFile(LogFileName(DataFolder), LogLines);
-    } catch (const EOVFileError &E) {
-        Problems << LangFormat(QString::fromLatin1(LK_OVSTR_MSG_LOG_NOT_SAVED), {FileErrorText(E)});
+    } catch (const EOVFileError &e) {
+        Problems << LangFormat(QString::fromLatin1(LK_OVSTR_MSG_LOG_NOT_SAVED), {FileErrorText(e)});
     }
 }
 
 void TfMain::SaveTags(QStringList &Problems) {
     try {
         TagsDatabase->Save();
-    } catch (const EOVFileError &E) {
+    } catch (const EOVFileError &e) {
         Problems << LangFormat(QString::fromLatin1(LK_OVSTR_MSG_TAGS_NOT_SAVED),
-                               {FileErrorText(E)});
+                               {FileErrorText(e)});
     }
 }
 
 bool TfMain::CopyTags(const QString &From, const QString &To, bool Keep) {
-    const QString Tags = TagsDatabase->GetTags(From);
-    if (Tags.isEmpty())
+    const QString tags = TagsDatabase->GetTags(From);
+    if (tags.isEmpty())
         return false;
     if (!Keep)
         TagsDatabase->ClearTags(From);
     // A line the new path may have had would only be shadowed by the new one.
     TagsDatabase->ClearTags(To);
-    TagsDatabase->AddEntry(To, Tags);
+    TagsDatabase->AddEntry(To, tags);
     return true;
 }
 
@@ -160,71 +160,71 @@ void TfMain::TellProblems(const QStringList &Problems) {
 void TfMain::InstallSelectedFonts() {
     if (GatherSelectedFonts() == 0)
         return;
-    TOrvelFontSetting &S = *OFSetting;
-    const TOVFontsFolders Folders = TOVFontsFolders::Current();
-    QString Destination;
+    TOrvelFontSetting &s = *OFSetting;
+    const TOVFontsFolders folders = TOVFontsFolders::Current();
+    QString destination;
     {
-        TfInstall Dialog(this);
-        Dialog.SetMode(S.InstallMode);
-        Dialog.eDestFolder->setText(S.InstallFolder);
-        if (Dialog.exec() != QDialog::Accepted)
+        TfInstall dialog(this);
+        dialog.SetMode(s.InstallMode);
+        dialog.eDestFolder->setText(s.InstallFolder);
+        if (dialog.exec() != QDialog::Accepted)
             return;
-        Destination = OVInstallDestination(Dialog.Mode(), Dialog.eDestFolder->text(), Folders);
-        S.InstallMode = Dialog.Mode();
-        S.InstallFolder = Dialog.eDestFolder->text();
+        destination = OVInstallDestination(dialog.Mode(), dialog.eDestFolder->text(), folders);
+        s.InstallMode = dialog.Mode();
+        s.InstallFolder = dialog.eDestFolder->text();
     }
-    const TOVJobItems Job = OVBuildInstallJob(
-        SelectedFonts(), OVChooseScope(TOVJobVerb::jvInstall, Destination, Folders));
-    if (Job.isEmpty()) {
+    const TOVJobItems job = OVBuildInstallJob(
+        SelectedFonts(), OVChooseScope(TOVJobVerb::jvInstall, destination, folders));
+    if (job.isEmpty()) {
         ShowNotice(LangStr(QString::fromLatin1(LK_NOFONT_TO_INSTALL)));
         return;
     }
-    const TOVGlyphdropResult Result =
-        RunGlyphdrop(TOVJobVerb::jvInstall, Job, Destination, LK_TITLE_INSTALLING);
-    if (!Result.Started)
+    const TOVGlyphdropResult result =
+        RunGlyphdrop(TOVJobVerb::jvInstall, job, destination, LK_TITLE_INSTALLING);
+    if (!result.Started)
         return;
 
-    TWaitCursor Wait;
-    QStringList Problems;
+    TWaitCursor wait;
+    QStringList problems;
     LogLines.clear();
-    const int Count = OVLogInstallResults(LogLines, Result.Lines, Destination);
-    AppendInstallLog(Problems);
+    const int count = OVLogInstallResults(LogLines, result.Lines, destination);
+    AppendInstallLog(problems);
     RefreshInstalledCount();
 
     // Where each installed font now is: its copy, or the file itself registered in place.
-    const QList<std::pair<QString, QString>> Copies = OVInstalledCopies(Result.Lines, Destination);
-    TOVFontList &Master = FFill->MasterFonts();
+    const QList<std::pair<QString, QString>> copies = OVInstalledCopies(result.Lines, destination);
+    TOVFontList &master = FFill->MasterFonts();
     if (FocusedKind() == TOVItemKind::ikInstalled) {
-        QStringList Installed;
-        if (Destination.isEmpty()) {
-            for (const TOVInstallJobLine &Line : Result.Lines)
-                if (Line.Value == OVResultDone)
-                    Installed << Line.FileName;
+        QStringList installed;
+        if (destination.isEmpty()) {
+            for (const TOVInstallJobLine &line : result.Lines)
+                if (line.Value == OVResultDone)
+                    installed << line.FileName;
         } else {
-            for (const auto &[Source, Copy] : Copies)
-                Installed << Copy;
+            for (const auto &[source, copy] : copies)
+                installed << copy;
         }
-        for (const QString &Path : Installed)
-            if (Master.IndexOfFileName(Path) < 0)
-                FFill->AddFontFile(Path, Master);
+        for (const QString &path : installed)
+            if (master.IndexOfFileName(path) < 0)
+                FFill->AddFontFile(path, master);
     } else {
-        for (int i = 0; i < Master.Count(); ++i)
-            Master[i]->SetInstalled(Library->IsInstalled(Master[i]->FileName()));
+        for (int i = 0; i < master.Count(); ++i)
+            master[i]->SetInstalled(Library->IsInstalled(master[i]->FileName()));
     }
 
     // The copies carry the tags of their originals.
-    bool Tagged = false;
-    for (const auto &[Source, Copy] : Copies)
-        Tagged = CopyTags(Source, Copy, true) || Tagged;
-    if (Tagged)
-        SaveTags(Problems);
+    bool tagged = false;
+    for (const auto &[source, copy] : copies)
+        tagged = CopyTags(source, copy, true) || tagged;
+    if (tagged)
+        SaveTags(problems);
 
     ApplyFilter(true, false);
     NotifyFontChange();
-    Wait.Restore();
-    TellProblems(Problems);
-    if (Count > 0)
-        ShowNotice(LangFormat(QString::fromLatin1(LK_INSTALL_DONE), {Count}));
+    wait.Restore();
+    TellProblems(problems);
+    if (count > 0)
+        ShowNotice(LangFormat(QString::fromLatin1(LK_INSTALL_DONE), {count}));
 }
 
 // --- Uninstall ----------------------------------------------------------------------------
@@ -232,72 +232,72 @@ void TfMain::InstallSelectedFonts() {
 void TfMain::UninstallSelectedFonts() {
     if (GatherSelectedFonts() == 0)
         return;
-    TOrvelFontSetting &S = *OFSetting;
-    const QString Backup = OVBackupFolder(S.BackupPath, DataFolder);
-    int Mode = 0;
+    TOrvelFontSetting &s = *OFSetting;
+    const QString backup = OVBackupFolder(s.BackupPath, DataFolder);
+    int mode = 0;
     {
-        TfUninstall Dialog(this);
-        Dialog.lBackupPath->SetPath(Backup);
-        Dialog.SetMode(S.UninstallMode);
-        if (Dialog.exec() != QDialog::Accepted)
+        TfUninstall dialog(this);
+        dialog.lBackupPath->SetPath(backup);
+        dialog.SetMode(s.UninstallMode);
+        if (dialog.exec() != QDialog::Accepted)
             return;
-        Mode = Dialog.Mode();
-        S.UninstallMode = Mode;
+        mode = dialog.Mode();
+        s.UninstallMode = mode;
     }
-    const QString FolderArg = OVUninstallFolderArgument(Mode, Backup);
-    if (Mode == 2)
-        QDir().mkdir(Backup); // one level: glyphdrop refuses a folder it cannot use
+    const QString folderArg = OVUninstallFolderArgument(mode, backup);
+    if (mode == 2)
+        QDir().mkdir(backup); // one level: glyphdrop refuses a folder it cannot use
 
-    const TOVFontsFolders Folders = TOVFontsFolders::Current();
+    const TOVFontsFolders folders = TOVFontsFolders::Current();
     QStringList Protected;
     try {
-        Protected = OVLoadProtectedFonts(ProgramFolder, Folders);
-    } catch (const EOVFileError &E) {
+        Protected = OVLoadProtectedFonts(ProgramFolder, folders);
+    } catch (const EOVFileError &e) {
         TellProblems({LangFormat(QString::fromLatin1(LK_OVSTR_MSG_PROTECTED_UNREADABLE),
-                                 {FileErrorText(E)})});
+                                 {FileErrorText(e)})});
         return;
     }
-    const TOVJobItems Job =
-        OVBuildUninstallJob(SelectedFonts(), Protected, TOVRegistrations::Scan(Folders), Folders);
-    if (Job.isEmpty()) {
+    const TOVJobItems job =
+        OVBuildUninstallJob(SelectedFonts(), Protected, TOVRegistrations::Scan(folders), folders);
+    if (job.isEmpty()) {
         ShowNotice(LangStr(QString::fromLatin1(LK_NOFONT_TO_UNINSTALL)));
         return;
     }
-    const TOVGlyphdropResult Result =
-        RunGlyphdrop(TOVJobVerb::jvUninstall, Job, FolderArg, LK_TITLE_UNINSTALLING);
-    if (!Result.Started)
+    const TOVGlyphdropResult result =
+        RunGlyphdrop(TOVJobVerb::jvUninstall, job, folderArg, LK_TITLE_UNINSTALLING);
+    if (!result.Started)
         return;
 
-    TWaitCursor Wait;
-    QStringList Problems;
+    TWaitCursor wait;
+    QStringList problems;
     LogLines.clear();
-    const int Count = OVLogUninstallResults(LogLines, Result.Lines, FolderArg);
-    AppendInstallLog(Problems);
+    const int count = OVLogUninstallResults(LogLines, result.Lines, folderArg);
+    AppendInstallLog(problems);
     RefreshInstalledCount();
 
     if (FocusedKind() == TOVItemKind::ikInstalled) {
-        TOVFontList &Master = FFill->MasterFonts();
-        for (int i = 0; i < Master.Count(); ++i)
-            Master[i]->SetInstalled(Library->IsInstalled(Master[i]->FileName()));
+        TOVFontList &master = FFill->MasterFonts();
+        for (int i = 0; i < master.Count(); ++i)
+            master[i]->SetInstalled(Library->IsInstalled(master[i]->FileName()));
         // From the end: a collection's faces go together, all at once.
-        for (int i = Master.Count() - 1; i >= 0; --i)
-            if (i < Master.Count() && !Master[i]->Installed())
-                RemoveFont(i, Master);
+        for (int i = master.Count() - 1; i >= 0; --i)
+            if (i < master.Count() && !master[i]->Installed())
+                RemoveFont(i, master);
         ApplyFilter(true, false);
     }
 
     // Files deleted or moved away take their tags with them.
-    bool Cleared = false;
-    for (const QString &Removed : OVRemovedFiles(Result.Lines, FolderArg))
-        Cleared = TagsDatabase->ClearTags(Removed) || Cleared;
-    if (Cleared)
-        SaveTags(Problems);
+    bool cleared = false;
+    for (const QString &removed : OVRemovedFiles(result.Lines, folderArg))
+        cleared = TagsDatabase->ClearTags(removed) || cleared;
+    if (cleared)
+        SaveTags(problems);
 
     NotifyFontChange();
-    Wait.Restore();
-    TellProblems(Problems);
-    if (Count > 0)
-        ShowNotice(LangFormat(QString::fromLatin1(LK_UNINSTALL_DONE), {Count}));
+    wait.Restore();
+    TellProblems(problems);
+    if (count > 0)
+        ShowNotice(LangFormat(QString::fromLatin1(LK_UNINSTALL_DONE), {count}));
 }
 
 // --- Rename -------------------------------------------------------------------------------
@@ -305,63 +305,63 @@ void TfMain::UninstallSelectedFonts() {
 void TfMain::RenameSelectedFiles() {
     if (FocusedKind() == TOVItemKind::ikInstalled || GatherSelectedFonts() == 0)
         return;
-    QList<TOVFontInfo *> Records;
+    QList<TOVFontInfo *> records;
     QHash<const TOVFontInfo *, int> Rows;
-    for (const TOVMarkedFont &Entry : SelectedFiles)
-        if (TOVFontInfo *Record = SelectedRecord(Entry)) {
-            Records << Record;
-            Rows.insert(Record, Entry.Index);
+    for (const TOVMarkedFont &entry : SelectedFiles)
+        if (TOVFontInfo *record = SelectedRecord(entry)) {
+            records << record;
+            Rows.insert(record, entry.Index);
         }
-    QList<TOVRenameItem> Items;
+    QList<TOVRenameItem> items;
     {
-        TfRename Dialog(this);
-        Dialog.Fill(Records);
-        if (Dialog.exec() != QDialog::Accepted)
+        TfRename dialog(this);
+        dialog.Fill(records);
+        if (dialog.exec() != QDialog::Accepted)
             return;
-        Items = Dialog.Items();
+        items = dialog.Items();
     }
 
-    TWaitCursor Wait;
-    bool TagsMoved = false;
-    const TOVRenameOutcome Outcome =
-        OVRenameFontFiles(Items, [&](TOVFontInfo &Record, const QString &OldPath) {
-            if (const int Row = Rows.value(&Record, -1); Row >= 0)
-                FontListView->Select(Row, false, false);
+    TWaitCursor wait;
+    bool tagsMoved = false;
+    const TOVRenameOutcome outcome =
+        OVRenameFontFiles(items, [&](TOVFontInfo &Record, const QString &OldPath) {
+            if (const int row = Rows.value(&Record, -1); row >= 0)
+                FontListView->Select(row, false, false);
             OVFollowRename(FFill->MasterFonts(), Record, OldPath);
-            TagsMoved = CopyTags(OldPath, Record.FileName(), false) || TagsMoved;
+            tagsMoved = CopyTags(OldPath, Record.FileName(), false) || tagsMoved;
         });
-    if (Outcome.Status != TOVRenameStatus::rsDone) {
-        Wait.Restore();
-        QMessageBox Box(QMessageBox::Critical, LangStr(QString::fromLatin1(LK_OVSTR_TITLE_ERROR)),
-                        OVRenameErrorText(Outcome), QMessageBox::Ok, this);
-        Box.exec();
+    if (outcome.Status != TOVRenameStatus::rsDone) {
+        wait.Restore();
+        QMessageBox box(QMessageBox::Critical, LangStr(QString::fromLatin1(LK_OVSTR_TITLE_ERROR)),
+                        OVRenameErrorText(outcome), QMessageBox::Ok, this);
+        box.exec();
     }
 
     FontListView->update();
     FontListView->ClearSelection();
-    QStringList Problems;
-    if (TagsMoved)
-        SaveTags(Problems);
+    QStringList problems;
+    if (tagsMoved)
+        SaveTags(problems);
     NotifyFontChange();
-    Wait.Restore();
-    TellProblems(Problems);
-    if (Outcome.Renamed > 0)
-        ShowNotice(LangFormat(QString::fromLatin1(LK_RENAME_DONE), {Outcome.Renamed}));
+    wait.Restore();
+    TellProblems(problems);
+    if (outcome.Renamed > 0)
+        ShowNotice(LangFormat(QString::fromLatin1(LK_RENAME_DONE), {outcome.Renamed}));
 }
 
 // --- The log and the backup folder --------------------------------------------------------
 
 void TfMain::acShowLogExecute() {
-    const QString Log = LogFileName(DataFolder);
-    if (QFileInfo::exists(Log))
-        QDesktopServices::openUrl(QUrl::fromLocalFile(Log));
+    const QString log = LogFileName(DataFolder);
+    if (QFileInfo::exists(log))
+        QDesktopServices::openUrl(QUrl::fromLocalFile(log));
     else
         ShowNotice(LangStr(QString::fromLatin1(LK_NO_LOG_FOUND)));
 }
 
 void TfMain::acViewBackupFolderExecute() {
     // The folder uninstall backs up into, so what the user opens is where the files went.
-    const QString Folder = OVBackupFolder(OFSetting->BackupPath, DataFolder);
-    QDir().mkpath(Folder);
-    QDesktopServices::openUrl(QUrl::fromLocalFile(Folder));
+    const QString folder = OVBackupFolder(OFSetting->BackupPath, DataFolder);
+    QDir().mkpath(folder);
+    QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
 }

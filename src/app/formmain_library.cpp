@@ -46,11 +46,11 @@ QString MenuText(const QString &Name) {
 
 // An action's caption as a window title: no access key, no trailing dots.
 QString TitleOf(const QAction *Action) {
-    QString Title = Action->text();
-    Title.remove(u'&');
-    while (Title.endsWith(u'.') || Title.endsWith(u'\u2026'))
-        Title.chop(1);
-    return Title.trimmed();
+    QString title = Action->text();
+    title.remove(u'&');
+    while (title.endsWith(u'.') || title.endsWith(u'\u2026'))
+        title.chop(1);
+    return title.trimmed();
 }
 
 bool AskYesNo(QWidget *Owner, const char *Key) {
@@ -65,9 +65,9 @@ bool IsFolderItem(const TOVLibraryItem &A, const TOVLibraryItem &B) {
 // The action a drop is taken with: a copy or a link, never a move, which would tell the
 // file manager to delete what it gave us.
 Qt::DropAction TakenAction(const QDropEvent &Event) {
-    const Qt::DropAction Proposed = Event.proposedAction();
-    if (Proposed == Qt::CopyAction || Proposed == Qt::LinkAction)
-        return Proposed;
+    const Qt::DropAction proposed = Event.proposedAction();
+    if (proposed == Qt::CopyAction || proposed == Qt::LinkAction)
+        return proposed;
     if (Event.possibleActions() & Qt::CopyAction)
         return Qt::CopyAction;
     if (Event.possibleActions() & Qt::LinkAction)
@@ -76,8 +76,8 @@ Qt::DropAction TakenAction(const QDropEvent &Event) {
 }
 
 bool HasLocalFile(const QMimeData &Data) {
-    const QList<QUrl> Urls = Data.urls();
-    return std::any_of(Urls.begin(), Urls.end(), [](const QUrl &Url) { return Url.isLocalFile(); });
+    const QList<QUrl> urls = Data.urls();
+    return std::any_of(urls.begin(), urls.end(), [](const QUrl &Url) { return Url.isLocalFile(); });
 }
 
 } // namespace
@@ -128,44 +128,44 @@ bool TfMain::SaveLibrary() {
 }
 
 QString TfMain::CheckedName(const QString &Typed) {
-    const QString Name = Typed.trimmed();
-    if (Name.isEmpty())
+    const QString name = Typed.trimmed();
+    if (name.isEmpty())
         return {};
-    const bool Control = std::any_of(Name.begin(), Name.end(),
+    const bool control = std::any_of(name.begin(), name.end(),
                                      [](QChar C) { return C.category() == QChar::Other_Control; });
-    if (Name.size() > MaxNameLength || Control || !TOVOrvelFontLibrary::IsStorable(Name)) {
+    if (name.size() > MaxNameLength || control || !TOVOrvelFontLibrary::IsStorable(name)) {
         ShowNotice(LangFormat(LK_OVSTR_NAME_NOT_USABLE, {MaxNameLength}));
         return {};
     }
-    return Name;
+    return name;
 }
 
 // --- Menus ---------------------------------------------------------------------------------
 
 void TfMain::pmLibraryPopup() {
     FFromPaneMenu = true;
-    const TOVItemKind Kind = ItemKind(pLibrary->PopupItem());
-    acLibraryAddGroup->setVisible(Kind == TOVItemKind::ikNone);
-    acLibraryAddSet->setVisible(Kind == TOVItemKind::ikNone);
-    acLibraryAddFolder->setVisible(Kind == TOVItemKind::ikGroup);
+    const TOVItemKind kind = ItemKind(pLibrary->PopupItem());
+    acLibraryAddGroup->setVisible(kind == TOVItemKind::ikNone);
+    acLibraryAddSet->setVisible(kind == TOVItemKind::ikNone);
+    acLibraryAddFolder->setVisible(kind == TOVItemKind::ikGroup);
     acLibraryAddFolder->setEnabled(true);
-    acLibraryRename->setVisible(Kind == TOVItemKind::ikGroup || Kind == TOVItemKind::ikSet);
-    acLibraryDeleteGroup->setVisible(Kind == TOVItemKind::ikGroup);
-    acLibraryRemoveFolder->setVisible(Kind == TOVItemKind::ikFolder);
-    acLibraryDeleteSet->setVisible(Kind == TOVItemKind::ikSet);
+    acLibraryRename->setVisible(kind == TOVItemKind::ikGroup || kind == TOVItemKind::ikSet);
+    acLibraryDeleteGroup->setVisible(kind == TOVItemKind::ikGroup);
+    acLibraryRemoveFolder->setVisible(kind == TOVItemKind::ikFolder);
+    acLibraryDeleteSet->setVisible(kind == TOVItemKind::ikSet);
     // On "Installed" there is nothing to offer: an empty menu would only catch the next
     // click.
-    if (Kind == TOVItemKind::ikInstalled)
+    if (kind == TOVItemKind::ikInstalled)
         QTimer::singleShot(0, pmLibrary, &QMenu::close);
 }
 
 void TfMain::PrepareLibraryAddMenu() {
     FFromPaneMenu = false;
-    const TOVItemKind Kind = FocusedKind();
-    for (QAction *Item : {acLibraryAddGroup, acLibraryAddSet, acLibraryAddFolder})
-        Item->setVisible(true);
-    acLibraryAddFolder->setEnabled(Kind == TOVItemKind::ikGroup || Kind == TOVItemKind::ikFolder);
-    SetCommandEnabled(acLibraryAddFonts, Kind == TOVItemKind::ikSet);
+    const TOVItemKind kind = FocusedKind();
+    for (QAction *item : {acLibraryAddGroup, acLibraryAddSet, acLibraryAddFolder})
+        item->setVisible(true);
+    acLibraryAddFolder->setEnabled(kind == TOVItemKind::ikGroup || kind == TOVItemKind::ikFolder);
+    SetCommandEnabled(acLibraryAddFonts, kind == TOVItemKind::ikSet);
 }
 
 void TfMain::btnLibraryAddDropDown(QPoint &Position, Qt::Alignment &Alignment) {
@@ -177,56 +177,56 @@ void TfMain::btnLibraryAddDropDown(QPoint &Position, Qt::Alignment &Alignment) {
 }
 
 void TfMain::pmFontListPopup() {
-    const TOVItemKind Kind = FocusedKind();
-    pmiRemoveFromSet->setEnabled(Kind == TOVItemKind::ikSet);
-    pmiMoveTo->menuAction()->setEnabled(Kind != TOVItemKind::ikInstalled);
-    SetCommandEnabled(acDelete, Kind != TOVItemKind::ikInstalled);
+    const TOVItemKind kind = FocusedKind();
+    pmiRemoveFromSet->setEnabled(kind == TOVItemKind::ikSet);
+    pmiMoveTo->menuAction()->setEnabled(kind != TOVItemKind::ikInstalled);
+    SetCommandEnabled(acDelete, kind != TOVItemKind::ikInstalled);
 }
 
 void TfMain::pmiAddToSetPopup() {
     // Everything before the separator and "Add Set..." is made afresh.
-    const QList<QAction *> Old = pmiAddToSet->actions();
-    for (qsizetype i = 0; i + 2 < Old.size(); ++i) {
-        pmiAddToSet->removeAction(Old[i]);
-        delete Old[i];
+    const QList<QAction *> old = pmiAddToSet->actions();
+    for (qsizetype i = 0; i + 2 < old.size(); ++i) {
+        pmiAddToSet->removeAction(old[i]);
+        delete old[i];
     }
-    QAction *Separator = pmiAddToSet->actions().value(0);
-    const TOVLibraryItem Shown = LibraryItem(pLibrary->FocusedItem());
-    QList<TOVSetEntry> Sets;
-    Library->GetSets(Sets);
-    for (const TOVSetEntry &Set : Sets) {
+    QAction *separator = pmiAddToSet->actions().value(0);
+    const TOVLibraryItem shown = LibraryItem(pLibrary->FocusedItem());
+    QList<TOVSetEntry> sets;
+    Library->GetSets(sets);
+    for (const TOVSetEntry &set : sets) {
         // The fonts of the set shown are in it already.
-        if (Shown.Kind == TOVItemKind::ikSet && Shown.Name == Set.Name)
+        if (shown.Kind == TOVItemKind::ikSet && shown.Name == set.Name)
             continue;
-        auto *Item = new QAction(MenuText(Set.Name), pmiAddToSet);
-        const QString Name = Set.Name;
-        connect(Item, &QAction::triggered, this, [this, Name] { AddSelectionToSet(Name); });
-        pmiAddToSet->insertAction(Separator, Item);
+        auto *item = new QAction(MenuText(set.Name), pmiAddToSet);
+        const QString name = set.Name;
+        connect(item, &QAction::triggered, this, [this, name] { AddSelectionToSet(name); });
+        pmiAddToSet->insertAction(separator, item);
     }
 }
 
 // --- Groups and sets -------------------------------------------------------------------------
 
 TOVTreePanelItem *TfMain::AskNewLibraryItem(bool IsSet) {
-    QString Name = LangStr(IsSet ? LK_SET_NAME : LK_GROUP_NAME);
-    if (!InputText(this, LangStr(IsSet ? LK_NEW_SET : LK_NEW_GROUP), QString(), Name, false))
+    QString name = LangStr(IsSet ? LK_SET_NAME : LK_GROUP_NAME);
+    if (!InputText(this, LangStr(IsSet ? LK_NEW_SET : LK_NEW_GROUP), QString(), name, false))
         return nullptr;
-    Name = CheckedName(Name);
-    if (Name.isEmpty())
+    name = CheckedName(name);
+    if (name.isEmpty())
         return nullptr;
-    if (!(IsSet ? Library->FindSet(Name) : Library->FindGroup(Name)).isNull()) {
+    if (!(IsSet ? Library->FindSet(name) : Library->FindGroup(name)).isNull()) {
         ShowNotice(LangStr(LK_NAME_EXISTS));
         return nullptr;
     }
-    if ((IsSet ? Library->AddSet(Name) : Library->AddGroup(Name)) < 0)
+    if ((IsSet ? Library->AddSet(name) : Library->AddGroup(name)) < 0)
         return nullptr; // the file has no list for it
     SaveLibrary();
-    TOVTreePanelItems &Items = pLibrary->GetSections(IsSet ? 1 : 0)->Items();
-    TOVTreePanelItem *Item = Items[Items.Add(Name)];
-    Item->SetImageIndex(IsSet ? liSet : liGroup);
+    TOVTreePanelItems &items = pLibrary->GetSections(IsSet ? 1 : 0)->Items();
+    TOVTreePanelItem *item = items[items.Add(name)];
+    item->SetImageIndex(IsSet ? liSet : liGroup);
     if (IsSet)
-        Item->SetInfo(QStringLiteral("0"));
-    return Item;
+        item->SetInfo(QStringLiteral("0"));
+    return item;
 }
 
 void TfMain::acLibraryAddGroupExecute() {
@@ -238,68 +238,68 @@ void TfMain::acLibraryAddSetExecute() {
 }
 
 void TfMain::acLibraryRenameExecute() {
-    TOVTreePanelItem *Item = pLibrary->PopupItem();
-    const TOVItemKind Kind = ItemKind(Item);
-    if (Kind != TOVItemKind::ikGroup && Kind != TOVItemKind::ikSet)
+    TOVTreePanelItem *item = pLibrary->PopupItem();
+    const TOVItemKind kind = ItemKind(item);
+    if (kind != TOVItemKind::ikGroup && kind != TOVItemKind::ikSet)
         return;
-    const QString Old = Item->Caption();
-    QString Name = Old;
-    if (!InputText(this, TitleOf(acLibraryRename), QString(), Name, false))
+    const QString old = item->Caption();
+    QString name = old;
+    if (!InputText(this, TitleOf(acLibraryRename), QString(), name, false))
         return;
-    Name = CheckedName(Name);
-    if (Name.isEmpty())
+    name = CheckedName(name);
+    if (name.isEmpty())
         return;
     // A name another group (or set) has already: nothing happens.
-    if (!(Kind == TOVItemKind::ikGroup ? Library->RenameGroup(Old, Name)
-                                       : Library->RenameSet(Old, Name)))
+    if (!(kind == TOVItemKind::ikGroup ? Library->RenameGroup(old, name)
+                                       : Library->RenameSet(old, name)))
         return;
     SaveLibrary();
-    Item->SetCaption(Name);
+    item->SetCaption(name);
 }
 
 void TfMain::acLibraryDeleteExecute() {
-    TOVTreePanelItem *Item = pLibrary->PopupItem();
-    const TOVItemKind Kind = ItemKind(Item);
-    const char *Question = Kind == TOVItemKind::ikGroup    ? LK_QUE_REMOVE_GROUP
-                           : Kind == TOVItemKind::ikFolder ? LK_QUE_REMOVE_FOLDER
-                           : Kind == TOVItemKind::ikSet    ? LK_QUE_REMOVE_SET
+    TOVTreePanelItem *item = pLibrary->PopupItem();
+    const TOVItemKind kind = ItemKind(item);
+    const char *question = kind == TOVItemKind::ikGroup    ? LK_QUE_REMOVE_GROUP
+                           : kind == TOVItemKind::ikFolder ? LK_QUE_REMOVE_FOLDER
+                           : kind == TOVItemKind::ikSet    ? LK_QUE_REMOVE_SET
                                                            : nullptr;
-    if (!Question || !AskYesNo(this, Question))
+    if (!question || !AskYesNo(this, question))
         return;
     HideFolderHint();
-    TOVTreePanelItems &Items = *Item->Owner();
-    const int Position = Items.PositionAmongSiblings(Item);
-    TOVTreePanelItem *Focused = pLibrary->FocusedItem();
-    switch (Kind) {
+    TOVTreePanelItems &items = *item->Owner();
+    const int position = items.PositionAmongSiblings(item);
+    TOVTreePanelItem *focused = pLibrary->FocusedItem();
+    switch (kind) {
     case TOVItemKind::ikGroup: {
-        Library->DeleteGroup(Position - 1); // "Installed" comes first
+        Library->DeleteGroup(position - 1); // "Installed" comes first
         SaveLibrary();
-        const bool Shown = Focused == Item || Item->IsAncestorOf(Focused);
-        Items.Delete(Item->Index());
-        if (Shown)
+        const bool shown = focused == item || item->IsAncestorOf(focused);
+        items.Delete(item->Index());
+        if (shown)
             pLibrary->SetFocusedItem(nullptr); // the list empties after the pane's delay
         break;
     }
     case TOVItemKind::ikFolder: {
-        TOVTreePanelItem *GroupRow = Items[Item->ParentIndex()];
-        const QString GroupName = GroupRow->Caption();
-        const QDomElement Folder = Library->GetFolder(GroupName, Position);
-        const QString Path = Folder.isNull() ? QString() : Folder.text();
-        Library->RemoveFolder(GroupName, Position);
+        TOVTreePanelItem *groupRow = items[item->ParentIndex()];
+        const QString groupName = groupRow->Caption();
+        const QDomElement folder = Library->GetFolder(groupName, position);
+        const QString path = folder.isNull() ? QString() : folder.text();
+        Library->RemoveFolder(groupName, position);
         SaveLibrary();
-        Items.Delete(Item->Index());
-        if (Focused == Item)
+        items.Delete(item->Index());
+        if (focused == item)
             pLibrary->SetFocusedItem(nullptr);
-        else if (Focused == GroupRow && !Path.isEmpty())
+        else if (focused == groupRow && !path.isEmpty())
             // The group's other folders stay listed as they are, without a reload.
-            FFill->Request(TOVFillRequest::frCommand, [this, Path] { RemoveFolderFonts(Path); });
+            FFill->Request(TOVFillRequest::frCommand, [this, path] { RemoveFolderFonts(path); });
         break;
     }
     case TOVItemKind::ikSet:
-        Library->DeleteSet(Position);
+        Library->DeleteSet(position);
         SaveLibrary();
-        Items.Delete(Item->Index());
-        if (Focused == Item)
+        items.Delete(item->Index());
+        if (focused == item)
             pLibrary->SetFocusedItem(nullptr);
         break;
     case TOVItemKind::ikInstalled:
@@ -311,14 +311,14 @@ void TfMain::acLibraryDeleteExecute() {
 void TfMain::RemoveFolderFonts(const QString &Folder) {
     // By the folder each record lies in rather than by what the folder holds now, so that
     // the fonts of a folder that vanished go too.
-    const QString Clean = QDir::cleanPath(Folder);
-    TOVFontList &Master = FFill->MasterFonts();
+    const QString clean = QDir::cleanPath(Folder);
+    TOVFontList &master = FFill->MasterFonts();
     FontListView->Fonts().BeginUpdate();
     // A collection leaves with all its faces, some of them before i: going on below the
     // current count looks at no record twice that could still be in the folder.
-    for (int i = Master.Count() - 1; i >= 0; i = std::min(i, Master.Count()) - 1)
-        if (OVSameFileName(QFileInfo(Master[i]->FileName()).absolutePath(), Clean))
-            RemoveFont(i, Master);
+    for (int i = master.Count() - 1; i >= 0; i = std::min(i, master.Count()) - 1)
+        if (OVSameFileName(QFileInfo(master[i]->FileName()).absolutePath(), clean))
+            RemoveFont(i, master);
     FontListView->Fonts().EndUpdate();
     RebuildTagBar();
 }
@@ -328,53 +328,53 @@ void TfMain::RemoveFolderFonts(const QString &Folder) {
 void TfMain::acLibraryAddFolderExecute() {
     // From the pane's menu it adds to the group right-clicked, from the "+" menu to the
     // group of the focused item.
-    TOVTreePanelItem *Target = FFromPaneMenu ? pLibrary->PopupItem() : pLibrary->FocusedItem();
+    TOVTreePanelItem *target = FFromPaneMenu ? pLibrary->PopupItem() : pLibrary->FocusedItem();
     FFromPaneMenu = false;
-    const TOVLibraryItem Item = LibraryItem(Target);
-    if (Item.Kind != TOVItemKind::ikGroup && Item.Kind != TOVItemKind::ikFolder)
+    const TOVLibraryItem item = LibraryItem(target);
+    if (item.Kind != TOVItemKind::ikGroup && item.Kind != TOVItemKind::ikFolder)
         return;
-    const QString Path = BrowseForFolder(this);
-    if (Path.isEmpty())
+    const QString path = BrowseForFolder(this);
+    if (path.isEmpty())
         return;
     // The group is looked up again: the window ran events while the chooser was open.
-    AddFolderToGroup(GroupItem(0, Item.Name), Path);
+    AddFolderToGroup(GroupItem(0, item.Name), path);
 }
 
 void TfMain::AddFolderToGroup(TOVTreePanelItem *Item, const QString &Path) {
-    const TOVItemKind Kind = ItemKind(Item);
-    if ((Kind != TOVItemKind::ikGroup && Kind != TOVItemKind::ikFolder) || Path.isEmpty())
+    const TOVItemKind kind = ItemKind(Item);
+    if ((kind != TOVItemKind::ikGroup && kind != TOVItemKind::ikFolder) || Path.isEmpty())
         return;
-    const QString Folder = QDir::cleanPath(QFileInfo(Path).absoluteFilePath());
-    if (!QFileInfo(Folder).isDir())
+    const QString folder = QDir::cleanPath(QFileInfo(Path).absoluteFilePath());
+    if (!QFileInfo(folder).isDir())
         return;
-    if (!TOVOrvelFontLibrary::IsStorable(Folder)) {
+    if (!TOVOrvelFontLibrary::IsStorable(folder)) {
         ShowNotice(LangStr(LK_OVSTR_FOLDER_NOT_STORABLE));
         return;
     }
-    TOVTreePanelItems &Items = *Item->Owner();
-    TOVTreePanelItem *GroupRow = Kind == TOVItemKind::ikGroup ? Item : Items[Item->ParentIndex()];
-    const QString GroupName = GroupRow->Caption();
-    const int Added = Library->AddFolder(GroupName, Folder);
-    if (Added == -2)
+    TOVTreePanelItems &items = *Item->Owner();
+    TOVTreePanelItem *groupRow = kind == TOVItemKind::ikGroup ? Item : items[Item->ParentIndex()];
+    const QString groupName = groupRow->Caption();
+    const int added = Library->AddFolder(groupName, folder);
+    if (added == -2)
         ShowNotice(LangStr(LK_FOLDER_EXISTS));
-    if (Added < 0)
+    if (added < 0)
         return;
     SaveLibrary();
-    QStringList Files;
-    TOVLibraryFill::ListFolderFonts(Folder, &Files);
-    QString Caption = TOVOrvelFontLibrary::PathLastComponent(Folder);
-    TOVTreePanelItem *Child =
-        Items[Items.AddChild(GroupRow->Index(), Caption.isEmpty() ? Folder : Caption)];
-    Child->SetImageIndex(liFolder);
-    Child->SetInfo(QString::number(Files.size()));
-    if (Kind != TOVItemKind::ikGroup || pLibrary->FocusedItem() != Item)
+    QStringList files;
+    TOVLibraryFill::ListFolderFonts(folder, &files);
+    QString caption = TOVOrvelFontLibrary::PathLastComponent(folder);
+    TOVTreePanelItem *child =
+        items[items.AddChild(groupRow->Index(), caption.isEmpty() ? folder : caption)];
+    child->SetImageIndex(liFolder);
+    child->SetInfo(QString::number(files.size()));
+    if (kind != TOVItemKind::ikGroup || pLibrary->FocusedItem() != Item)
         return;
     // The group is shown: its new folder's fonts join the list, marks and current kept.
-    FFill->Request(TOVFillRequest::frCommand, [this, GroupName, Files] {
-        const TOVLibraryItem Shown = LibraryItem(pLibrary->FocusedItem());
-        if (Shown.Kind != TOVItemKind::ikGroup || Shown.Name != GroupName)
+    FFill->Request(TOVFillRequest::frCommand, [this, groupName, files] {
+        const TOVLibraryItem shown = LibraryItem(pLibrary->FocusedItem());
+        if (shown.Kind != TOVItemKind::ikGroup || shown.Name != groupName)
             return; // another item came up meanwhile, read with the folder already
-        LoadFiles(Files, false);
+        LoadFiles(files, false);
         ApplyFilter(true, true);
         RebuildTagBar();
     });
@@ -385,55 +385,55 @@ void TfMain::AddFolderToGroup(TOVTreePanelItem *Item, const QString &Path) {
 int TfMain::AddSelectionToSet(const QString &Name) {
     if (GatherSelectedFonts() == 0)
         return 0;
-    int Added = 0;
-    for (const TOVMarkedFont &Entry : SelectedFiles) {
+    int added = 0;
+    for (const TOVMarkedFont &entry : SelectedFiles) {
         // A file whose name XML cannot carry cannot be listed in the library.
-        if (!TOVOrvelFontLibrary::IsStorable(Entry.FileName))
+        if (!TOVOrvelFontLibrary::IsStorable(entry.FileName))
             continue;
-        TOVFontInfo *Record = SelectedRecord(Entry);
-        const QString FontName =
-            Record ? TOVOrvelFontLibrary::StorableText(Record->GetName()) : QString();
-        if (Library->AddFontToSet(Name, Entry.FileName, FontName))
-            ++Added;
+        TOVFontInfo *record = SelectedRecord(entry);
+        const QString fontName =
+            record ? TOVOrvelFontLibrary::StorableText(record->GetName()) : QString();
+        if (Library->AddFontToSet(Name, entry.FileName, fontName))
+            ++added;
     }
-    if (Added == 0)
+    if (added == 0)
         return 0;
     SaveLibrary();
     FontListView->ClearSelection();
-    if (TOVTreePanelItem *SetItem = GroupItem(1, Name))
-        SetItem->SetInfo(QString::number(Library->GetSetFonts(Name)));
-    ShowNotice(LangFormat(LK_SETFONT_ADDED, {Added, Name}));
-    return Added;
+    if (TOVTreePanelItem *setItem = GroupItem(1, Name))
+        setItem->SetInfo(QString::number(Library->GetSetFonts(Name)));
+    ShowNotice(LangFormat(LK_SETFONT_ADDED, {added, Name}));
+    return added;
 }
 
 void TfMain::pmiAddSetClick() {
-    if (const TOVTreePanelItem *Set = AskNewLibraryItem(true))
-        AddSelectionToSet(Set->Caption());
+    if (const TOVTreePanelItem *set = AskNewLibraryItem(true))
+        AddSelectionToSet(set->Caption());
 }
 
 void TfMain::pmiRemoveFromSetClick() {
-    const TOVLibraryItem Shown = LibraryItem(pLibrary->FocusedItem());
-    if (Shown.Kind != TOVItemKind::ikSet || !AskYesNo(this, LK_QUE_REMOVE_SETFONT))
+    const TOVLibraryItem shown = LibraryItem(pLibrary->FocusedItem());
+    if (shown.Kind != TOVItemKind::ikSet || !AskYesNo(this, LK_QUE_REMOVE_SETFONT))
         return;
     if (GatherSelectedFonts() == 0)
         return;
-    QStringList Removed;
-    for (const TOVMarkedFont &Entry : SelectedFiles)
-        if (Library->RemoveFontFromSet(Shown.Name, Entry.FileName))
-            Removed << Entry.FileName;
-    if (Removed.isEmpty())
+    QStringList removed;
+    for (const TOVMarkedFont &entry : SelectedFiles)
+        if (Library->RemoveFontFromSet(shown.Name, entry.FileName))
+            removed << entry.FileName;
+    if (removed.isEmpty())
         return;
     SaveLibrary();
-    TOVFontList &Master = FFill->MasterFonts();
+    TOVFontList &master = FFill->MasterFonts();
     FontListView->Fonts().BeginUpdate();
-    for (const QString &File : Removed)
-        if (const int i = Master.IndexOfFileName(File); i >= 0)
-            RemoveFont(i, Master); // a collection goes with all its faces
+    for (const QString &file : removed)
+        if (const int i = master.IndexOfFileName(file); i >= 0)
+            RemoveFont(i, master); // a collection goes with all its faces
     FontListView->Fonts().EndUpdate();
     FontListView->ClearSelection();
-    if (TOVTreePanelItem *SetItem = GroupItem(1, Shown.Name))
-        SetItem->SetInfo(QString::number(Library->GetSetFonts(Shown.Name)));
-    ShowNotice(LangFormat(LK_SETFONT_REMOVED, {int(Removed.size())}));
+    if (TOVTreePanelItem *setItem = GroupItem(1, shown.Name))
+        setItem->SetInfo(QString::number(Library->GetSetFonts(shown.Name)));
+    ShowNotice(LangFormat(LK_SETFONT_REMOVED, {int(removed.size())}));
     RebuildTagBar();
     NotifyFontChange();
 }
@@ -442,43 +442,43 @@ void TfMain::pmiRemoveFromSetClick() {
 // ----------------------------------------------------------
 
 void TfMain::LibraryDragMove(QDropEvent *Event) {
-    const QPoint At = Event->position().toPoint();
-    TOVTreePanelItem *Item = pLibrary->GetItemAt(At.x(), At.y());
-    const Qt::DropAction Action = TakenAction(*Event);
+    const QPoint at = Event->position().toPoint();
+    TOVTreePanelItem *item = pLibrary->GetItemAt(at.x(), at.y());
+    const Qt::DropAction action = TakenAction(*Event);
     // Only a group takes folders, and only folders of this machine.
-    if (ItemKind(Item) != TOVItemKind::ikGroup || Action == Qt::IgnoreAction ||
+    if (ItemKind(item) != TOVItemKind::ikGroup || action == Qt::IgnoreAction ||
         !HasLocalFile(*Event->mimeData())) {
         pLibrary->SetDragOverItem(nullptr);
         Event->ignore();
         return;
     }
-    pLibrary->SetDragOverItem(Item);
-    Event->setDropAction(Action);
+    pLibrary->SetDragOverItem(item);
+    Event->setDropAction(action);
     Event->accept();
 }
 
 void TfMain::LibraryDrop(QDropEvent *Event) {
-    TOVTreePanelItem *Target = pLibrary->DragOverItem();
+    TOVTreePanelItem *target = pLibrary->DragOverItem();
     pLibrary->SetDragOverItem(nullptr);
-    const Qt::DropAction Action = TakenAction(*Event);
-    if (ItemKind(Target) != TOVItemKind::ikGroup || Action == Qt::IgnoreAction) {
+    const Qt::DropAction action = TakenAction(*Event);
+    if (ItemKind(target) != TOVItemKind::ikGroup || action == Qt::IgnoreAction) {
         Event->ignore();
         return;
     }
-    QStringList Folders;
-    for (const QUrl &Url : Event->mimeData()->urls()) {
-        if (!Url.isLocalFile())
+    QStringList folders;
+    for (const QUrl &url : Event->mimeData()->urls()) {
+        if (!url.isLocalFile())
             continue;
-        const QString Path = QDir::cleanPath(Url.toLocalFile());
-        if (QFileInfo(Path).isDir())
-            Folders << Path;
+        const QString path = QDir::cleanPath(url.toLocalFile());
+        if (QFileInfo(path).isDir())
+            folders << path;
     }
-    Event->setDropAction(Action);
+    Event->setDropAction(action);
     Event->accept();
     // The folders are read once the drop is over, so that the program they came from
     // hears at once that they were taken, not after a progress window.
-    QTimer::singleShot(0, this, [this, GroupName = Target->Caption(), Folders] {
-        DropFolders(GroupName, Folders);
+    QTimer::singleShot(0, this, [this, groupName = target->Caption(), folders] {
+        DropFolders(groupName, folders);
     });
 }
 
@@ -489,8 +489,8 @@ void TfMain::DropFolders(const QString &GroupName, const QStringList &Folders) {
         ShowNotice(LangStr(LK_NOFOLDER_TO_DROP));
         return;
     }
-    for (const QString &Folder : Folders)
-        AddFolderToGroup(GroupItem(0, GroupName), Folder);
+    for (const QString &folder : Folders)
+        AddFolderToGroup(GroupItem(0, GroupName), folder);
     // Folders the group held already count too: they are in it.
     ShowNotice(LangFormat(LK_FOLDERS_ADDED, {int(Folders.size())}));
 }
@@ -498,17 +498,17 @@ void TfMain::DropFolders(const QString &GroupName, const QStringList &Folders) {
 // --- Folder path hints ------------------------------------------------------------------------
 
 void TfMain::LibraryMouseMove(QMouseEvent *Event) {
-    const QPoint At = Event->position().toPoint();
-    const TOVLibraryItem Item = LibraryItem(pLibrary->GetItemAt(At.x(), At.y()));
-    if (Item.Kind != TOVItemKind::ikFolder) {
+    const QPoint at = Event->position().toPoint();
+    const TOVLibraryItem item = LibraryItem(pLibrary->GetItemAt(at.x(), at.y()));
+    if (item.Kind != TOVItemKind::ikFolder) {
         HideFolderHint();
         return;
     }
-    if (IsFolderItem(Item, FHintItem))
+    if (IsFolderItem(item, FHintItem))
         return;
-    FHintItem = Item;
-    const QDomElement Folder = Library->GetFolder(Item.Name, Item.Folder);
-    FHintText = Folder.isNull() ? QString() : Folder.text();
+    FHintItem = item;
+    const QDomElement folder = Library->GetFolder(item.Name, item.Folder);
+    FHintText = folder.isNull() ? QString() : folder.text();
     QToolTip::hideText();
     if (!FHintTimer) {
         FHintTimer = new QTimer(this);

@@ -47,9 +47,9 @@ bool IsSet(int Value) {
 void SetPaletteColor(QWidget *Widget, QPalette::ColorRole Role, const QColor &Color) {
     if (!Color.isValid())
         return;
-    QPalette Pal = Widget->palette();
-    Pal.setColor(Role, Color);
-    Widget->setPalette(Pal);
+    QPalette pal = Widget->palette();
+    pal.setColor(Role, Color);
+    Widget->setPalette(pal);
 }
 
 // A button's looks from its element's strip. A strip of one frame gives only the normal
@@ -121,143 +121,143 @@ void TfMain::ShowSkinProblems() {
 // --- Applying ----------------------------------------------------------------------------
 
 void TfMain::ApplySkin() {
-    const TOVSkin &S = *FSkin;
-    const qreal Ratio = devicePixelRatioF();
+    const TOVSkin &s = *FSkin;
+    const qreal ratio = devicePixelRatioF();
     // The plain picture of an element, for the controls that lay themselves out by the
     // pictures' pixels (the library pane, the preview list's rows, the scroll bars); null
     // without one.
-    const auto PlainPicture = [&S](QLatin1StringView Name) {
-        const TOVSkinElement *E = S.FindElement(Name);
-        return E ? E->Picture(1.0) : QImage();
+    const auto plainPicture = [&s](QLatin1StringView Name) {
+        const TOVSkinElement *e = s.FindElement(Name);
+        return e ? e->Picture(1.0) : QImage();
     };
 
     // 1. The library pane's pictures: indices 0 to 3 whichever of them the skin has.
     if (std::any_of(X::LibraryIcons.begin(), X::LibraryIcons.end(),
-                    [&](QLatin1StringView Name) { return S.FindElement(Name); })) {
+                    [&](QLatin1StringView Name) { return s.FindElement(Name); })) {
         pLibrary->Images().Clear();
-        for (QLatin1StringView Name : X::LibraryIcons)
-            pLibrary->Images().Add(PlainPicture(Name));
+        for (QLatin1StringView name : X::LibraryIcons)
+            pLibrary->Images().Add(plainPicture(name));
         pLibrary->update();
     }
 
     // 2. The bars: tiled pictures, heights, the colour of their texts.
-    const std::pair<TOVPaintPanel *, QLatin1StringView> Bars[] = {
+    const std::pair<TOVPaintPanel *, QLatin1StringView> bars[] = {
         {pToolbar, X::Toolbar}, {pListBar, X::ListBar}, {pBottom, X::StatusBar}};
-    for (const auto &[Bar, Name] : Bars) {
-        const TOVSkinElement *E = S.FindElement(Name);
-        if (!E)
+    for (const auto &[panel, name] : bars) {
+        const TOVSkinElement *e = s.FindElement(name);
+        if (!e)
             continue;
-        if (!E->Image.isNull()) {
-            const QImage Picture = E->Image;
-            Bar->OnPaint = [Picture](TOVPaintPanel *, QPainter &Canvas, const QRect &Rect) {
-                OVTileBar(Canvas, Rect, Picture);
+        if (!e->Image.isNull()) {
+            const QImage picture = e->Image;
+            panel->OnPaint = [picture](TOVPaintPanel *, QPainter &Canvas, const QRect &Rect) {
+                OVTileBar(Canvas, Rect, picture);
             };
-            Bar->update();
+            panel->update();
         }
-        if (IsSet(E->Height))
-            Bar->setFixedHeight(E->Height);
+        if (IsSet(e->Height))
+            panel->setFixedHeight(e->Height);
         // The labels on the bar take it from the bar.
-        SetPaletteColor(Bar, QPalette::WindowText, E->Color);
+        SetPaletteColor(panel, QPalette::WindowText, e->Color);
     }
-    if (const TOVSkinElement *E = S.FindElement(X::MainMenu)) {
+    if (const TOVSkinElement *e = s.FindElement(X::MainMenu)) {
         delete FMenuBarSkin;
         FMenuBarSkin = new TOVMenuBarSkin(tbMainMenu);
-        const std::pair<QToolButton *, QMenu *> Titles[] = {
+        const std::pair<QToolButton *, QMenu *> titles[] = {
             {tbFont, pmFont},   {tbEdit, pmEdit}, {tbView, pmView},
             {tbTools, pmTools}, {tbHelp, pmHelp}, {tbDonation, nullptr}};
-        for (const auto &[Title, Menu] : Titles)
-            FMenuBarSkin->AddButton(Title, Menu);
-        FMenuBarSkin->SetPicture(E->Image);
-        FMenuBarSkin->SetTextColor(E->Color);
-        if (IsSet(E->Height))
-            FMenuBarSkin->SetButtonHeight(E->Height);
+        for (const auto &[title, menu] : titles)
+            FMenuBarSkin->AddButton(title, menu);
+        FMenuBarSkin->SetPicture(e->Image);
+        FMenuBarSkin->SetTextColor(e->Color);
+        if (IsSet(e->Height))
+            FMenuBarSkin->SetButtonHeight(e->Height);
     }
 
     // 3. The "+" button: its place and its strip, whose frames always lie side by side.
-    if (const TOVSkinElement *E = S.FindElement(X::LibraryAdd)) {
-        QRect Bounds = btnLibraryAdd->geometry();
-        if (IsSet(E->Height))
-            Bounds.setHeight(E->Height);
-        if (IsSet(E->Width))
-            Bounds.setWidth(E->Width);
-        if (IsSet(E->Left))
-            Bounds.moveLeft(E->Left);
-        if (IsSet(E->Top))
-            Bounds.moveTop(E->Top);
-        btnLibraryAdd->setGeometry(Bounds);
-        SkinButton(*btnLibraryAdd, E, Ratio, true);
+    if (const TOVSkinElement *e = s.FindElement(X::LibraryAdd)) {
+        QRect bounds = btnLibraryAdd->geometry();
+        if (IsSet(e->Height))
+            bounds.setHeight(e->Height);
+        if (IsSet(e->Width))
+            bounds.setWidth(e->Width);
+        if (IsSet(e->Left))
+            bounds.moveLeft(e->Left);
+        if (IsSet(e->Top))
+            bounds.moveTop(e->Top);
+        btnLibraryAdd->setGeometry(bounds);
+        SkinButton(*btnLibraryAdd, e, ratio, true);
     }
 
     // 4. The divider beside the tag buttons.
-    if (const TOVSkinElement *E = S.FindElement(X::ListBarDivider)) {
-        const QImage Picture = E->Picture(Ratio);
-        QSize Size = iDivider->size();
-        if (!Picture.isNull()) {
-            ShowPicture(*iDivider, Picture);
-            Size = Picture.deviceIndependentSize().toSize();
+    if (const TOVSkinElement *e = s.FindElement(X::ListBarDivider)) {
+        const QImage picture = e->Picture(ratio);
+        QSize size = iDivider->size();
+        if (!picture.isNull()) {
+            ShowPicture(*iDivider, picture);
+            size = picture.deviceIndependentSize().toSize();
         }
-        if (IsSet(E->Width))
-            Size.setWidth(E->Width);
-        iDivider->setFixedSize(Size);
+        if (IsSet(e->Width))
+            size.setWidth(e->Width);
+        iDivider->setFixedSize(size);
     }
 
     // 5-7. The search picture with the box on it, and the more-tags button; their places
     // come from ListBarGeometry whenever the list bar is laid out.
-    const TOVSkinElement *Search = S.FindElement(X::Search);
-    const QImage SearchPicture = Search ? Search->Picture(Ratio) : QImage();
-    if (!SearchPicture.isNull()) {
-        ShowPicture(*iSearch, SearchPicture);
+    const TOVSkinElement *search = s.FindElement(X::Search);
+    const QImage searchPicture = search ? search->Picture(ratio) : QImage();
+    if (!searchPicture.isNull()) {
+        ShowPicture(*iSearch, searchPicture);
         iSearch->setScaledContents(true); // as wide and high as the skin places it
-        const TOVSkinElement *Focused = S.FindElement(X::SearchFocused);
+        const TOVSkinElement *focused = s.FindElement(X::SearchFocused);
         delete FSearchPicture;
-        FSearchPicture = new TOVFocusPicture(eSearch, iSearch, SearchPicture,
-                                             Focused ? Focused->Picture(Ratio) : QImage());
+        FSearchPicture = new TOVFocusPicture(eSearch, iSearch, searchPicture,
+                                             focused ? focused->Picture(ratio) : QImage());
     }
-    if (const TOVSkinElement *E = S.FindElement(X::SearchInput)) {
-        if (E->Color.isValid() || E->BackgroundColor.isValid())
+    if (const TOVSkinElement *e = s.FindElement(X::SearchInput)) {
+        if (e->Color.isValid() || e->BackgroundColor.isValid())
             eSearch->setStyleSheet(QString()); // the palette's colours count
-        SetPaletteColor(eSearch, QPalette::Text, E->Color);
-        SetPaletteColor(eSearch, QPalette::Base, E->BackgroundColor);
-        if (const int Height = ListBarGeometry().InputFontHeight; Height > 0)
-            eSearch->setFont(OVFontForHeight(eSearch->font(), Height));
+        SetPaletteColor(eSearch, QPalette::Text, e->Color);
+        SetPaletteColor(eSearch, QPalette::Base, e->BackgroundColor);
+        if (const int height = ListBarGeometry().InputFontHeight; height > 0)
+            eSearch->setFont(OVFontForHeight(eSearch->font(), height));
     }
-    SkinButton(*btnMoreTags, S.FindElement(X::MoreTags), Ratio);
+    SkinButton(*btnMoreTags, s.FindElement(X::MoreTags), ratio);
 
     // 8. The preview list's row icons.
-    for (size_t I = 0; I < X::ListIcons.size(); ++I)
-        if (const QImage Icon = PlainPicture(X::ListIcons[I]); !Icon.isNull())
-            FontListView->SetIcon(TOVListIcon(I), Icon);
+    for (size_t i = 0; i < X::ListIcons.size(); ++i)
+        if (const QImage icon = plainPicture(X::ListIcons[i]); !icon.isNull())
+            FontListView->SetIcon(TOVListIcon(i), icon);
     FontListView->update();
 
     // 9-10. The sample box in its frame, and the history button right of it.
-    const TOVSampleTextGeometry Sample = OVSampleTextGeometry(
-        S, {pSampleText->geometry(), mSampleText->geometry(), btnSamples->geometry()}, Ratio);
-    pSampleText->setGeometry(Sample.Frame);
-    mSampleText->setGeometry(Sample.TextBox);
-    btnSamples->setGeometry(Sample.Button);
-    FSampleWidth = Sample.Frame.width();
-    for (auto &[Control, DesignedX] : FRightOfSample)
-        if (Control == btnSamples)
-            DesignedX = Sample.Button.x();
-    if (const TOVSkinElement *E = S.FindElement(X::SampleTextInput)) {
-        if (E->BorderColor.isValid())
+    const TOVSampleTextGeometry sample = OVSampleTextGeometry(
+        s, {pSampleText->geometry(), mSampleText->geometry(), btnSamples->geometry()}, ratio);
+    pSampleText->setGeometry(sample.Frame);
+    mSampleText->setGeometry(sample.TextBox);
+    btnSamples->setGeometry(sample.Button);
+    FSampleWidth = sample.Frame.width();
+    for (auto &[control, designedX] : FRightOfSample)
+        if (control == btnSamples)
+            designedX = sample.Button.x();
+    if (const TOVSkinElement *e = s.FindElement(X::SampleTextInput)) {
+        if (e->BorderColor.isValid())
             pSampleText->setStyleSheet(
-                QStringLiteral("#pSampleText { background: %1; }").arg(E->BorderColor.name()));
-        SetPaletteColor(mSampleText, QPalette::Text, E->Color);
-        SetPaletteColor(mSampleText, QPalette::Base, E->BackgroundColor);
+                QStringLiteral("#pSampleText { background: %1; }").arg(e->BorderColor.name()));
+        SetPaletteColor(mSampleText, QPalette::Text, e->Color);
+        SetPaletteColor(mSampleText, QPalette::Base, e->BackgroundColor);
     }
-    SkinButton(*btnSamples, S.FindElement(X::SampleTextButton), Ratio);
+    SkinButton(*btnSamples, s.FindElement(X::SampleTextButton), ratio);
 
     // 11. The tag buttons, and those made later.
-    FTagLook = OVTagButtonLook(S);
+    FTagLook = OVTagButtonLook(s);
     SkinTagButton(tbSelected);
     SkinTagButton(tbAll);
-    for (const TTagEntry &Entry : TagButtons)
-        if (Entry.Button)
-            SkinTagButton(Entry.Button);
+    for (const TTagEntry &entry : TagButtons)
+        if (entry.Button)
+            SkinTagButton(entry.Button);
 
     // 12. The tool and style buttons.
-    const std::pair<TOVPngButton *, QLatin1StringView> Buttons[] = {
+    const std::pair<TOVPngButton *, QLatin1StringView> buttons[] = {
         {btnPrint, X::ToolBtnPrint},
         {btnInstall, X::ToolBtnInstall},
         {btnUninstall, X::ToolBtnUninstall},
@@ -268,54 +268,54 @@ void TfMain::ApplySkin() {
         {btnItalic, X::StyleItalic},
         {btnUnderline, X::StyleUnderline},
         {btnAntiAlias, X::StyleAntialias}};
-    for (const auto &[Button, Name] : Buttons)
-        SkinButton(*Button, S.FindElement(Name), Ratio);
+    for (const auto &[button, name] : buttons)
+        SkinButton(*button, s.FindElement(name), ratio);
 
     // 13. The small colour pictures (the default colours' one is this program's own).
-    const std::pair<QToolButton *, QLatin1StringView> Colours[] = {{iExcColor, X::SwitchColors},
+    const std::pair<QToolButton *, QLatin1StringView> colours[] = {{iExcColor, X::SwitchColors},
                                                                    {iDefColor, X::DefaultColors}};
-    for (const auto &[Button, Name] : Colours)
-        if (const TOVSkinElement *E = S.FindElement(Name))
-            if (const QImage Picture = E->Picture(Ratio); !Picture.isNull()) {
-                Button->setArrowType(Qt::NoArrow);
-                Button->setIcon(QPixmap::fromImage(Picture));
-                Button->setIconSize(Picture.deviceIndependentSize().toSize());
+    for (const auto &[button, name] : colours)
+        if (const TOVSkinElement *e = s.FindElement(name))
+            if (const QImage picture = e->Picture(ratio); !picture.isNull()) {
+                button->setArrowType(Qt::NoArrow);
+                button->setIcon(QPixmap::fromImage(picture));
+                button->setIconSize(picture.deviceIndependentSize().toSize());
             }
 
     // 14. Both scroll bars, as wide as the track's picture.
-    const QImage Track = PlainPicture(X::ScrollBarBg);
-    const QImage Arrows = PlainPicture(X::ScrollBarButton);
-    const QImage Thumb = PlainPicture(X::ScrollBarThumb);
-    for (TOVScrollBar *Bar : {pLibrary->ScrollBar(), FontListView->ScrollBar()}) {
-        if (!Bar)
+    const QImage track = plainPicture(X::ScrollBarBg);
+    const QImage arrows = plainPicture(X::ScrollBarButton);
+    const QImage thumb = plainPicture(X::ScrollBarThumb);
+    for (TOVScrollBar *bar : {pLibrary->ScrollBar(), FontListView->ScrollBar()}) {
+        if (!bar)
             continue;
-        if (!Track.isNull()) {
-            Bar->SetImageBackground(Track);
-            Bar->resize(Track.width(), Bar->height());
+        if (!track.isNull()) {
+            bar->SetImageBackground(track);
+            bar->resize(track.width(), bar->height());
         }
-        if (!Arrows.isNull())
-            Bar->SetImageButton(Arrows);
-        if (!Thumb.isNull())
-            Bar->SetImageThumb(Thumb);
+        if (!arrows.isNull())
+            bar->SetImageButton(arrows);
+        if (!thumb.isNull())
+            bar->SetImageThumb(thumb);
     }
 }
 
 TOVListBarGeometry TfMain::ListBarGeometry() const {
     // As designed: the search field 180 wide, 6 from the bar's right edge, the box inside
     // it, the more-tags button 10 pixels before it.
-    const int W = pListBar->width(), H = pListBar->height();
-    const QRect Search(W - 180 - 6, 3, 180, H - 6);
-    const TOVListBarGeometry Designed{
-        Search, QRect(Search.x() + 8, Search.y() + 1, 180 - 12, Search.height() - 2),
-        QRect(Search.x() - 20 - 10, 3, 20, 20)};
-    return OVListBarGeometry(*FSkin, W, Designed, devicePixelRatioF());
+    const int w = pListBar->width(), h = pListBar->height();
+    const QRect search(w - 180 - 6, 3, 180, h - 6);
+    const TOVListBarGeometry designed{
+        search, QRect(search.x() + 8, search.y() + 1, 180 - 12, search.height() - 2),
+        QRect(search.x() - 20 - 10, 3, 20, 20)};
+    return OVListBarGeometry(*FSkin, w, designed, devicePixelRatioF());
 }
 
 void TfMain::SkinTagButton(TOVTagButton *Button) const {
     if (!FTagLook.FontName.isEmpty()) {
-        QFont Font = Button->font();
-        Font.setFamily(FTagLook.FontName);
-        Button->setFont(Font);
+        QFont font = Button->font();
+        font.setFamily(FTagLook.FontName);
+        Button->setFont(font);
     }
     if (FTagLook.FontColor.isValid())
         Button->SetFontColor(FTagLook.FontColor);

@@ -35,32 +35,32 @@ QStringList UniqueSortedTags(const QStringList &Texts) {
         QString Text;
         QCollatorSortKey Key;
     };
-    std::vector<TTag> Tags;
-    QSet<QString> Folded;
-    QSet<QString> TextsSeen;
-    for (const QString &Text : Texts) {
-        if (Text.isEmpty() || TextsSeen.contains(Text))
+    std::vector<TTag> tags;
+    QSet<QString> folded;
+    QSet<QString> textsSeen;
+    for (const QString &text : Texts) {
+        if (text.isEmpty() || textsSeen.contains(text))
             continue;
-        TextsSeen.insert(Text);
-        for (const QString &Tag : OVSplitTags(Text)) {
-            if (Tag.isEmpty())
+        textsSeen.insert(text);
+        for (const QString &tag : OVSplitTags(text)) {
+            if (tag.isEmpty())
                 continue;
-            const QString Key = Tag.toCaseFolded();
-            if (Folded.contains(Key))
+            const QString key = tag.toCaseFolded();
+            if (folded.contains(key))
                 continue;
-            Folded.insert(Key);
-            Tags.push_back({Tag, OVSortKey(Tag)});
+            folded.insert(key);
+            tags.push_back({tag, OVSortKey(tag)});
         }
     }
     // Stable: of tags the collation holds equal, the one met first stays.
-    std::stable_sort(Tags.begin(), Tags.end(),
+    std::stable_sort(tags.begin(), tags.end(),
                      [](const TTag &A, const TTag &B) { return A.Key.compare(B.Key) < 0; });
-    QStringList Result;
-    Result.reserve(qsizetype(Tags.size()));
-    for (size_t i = 0; i < Tags.size(); ++i)
-        if (i == 0 || Tags[i].Key.compare(Tags[i - 1].Key) != 0)
-            Result << Tags[i].Text;
-    return Result;
+    QStringList result;
+    result.reserve(qsizetype(tags.size()));
+    for (size_t i = 0; i < tags.size(); ++i)
+        if (i == 0 || tags[i].Key.compare(tags[i - 1].Key) != 0)
+            result << tags[i].Text;
+    return result;
 }
 
 bool IsPressed(const QStringList &Filter, const QString &Tag) {
@@ -69,11 +69,11 @@ bool IsPressed(const QStringList &Filter, const QString &Tag) {
 
 // A button of the list bar as every one of them looks.
 TOVTagButton *NewBarButton(QWidget *Bar, const QString &Caption) {
-    auto *Button = new TOVTagButton(Bar);
-    Button->SetMargins({1, 0, 1, 0});
-    Button->SetTextShadowColor(Qt::white);
-    Button->SetCaption(Caption);
-    return Button;
+    auto *button = new TOVTagButton(Bar);
+    button->SetMargins({1, 0, 1, 0});
+    button->SetTextShadowColor(Qt::white);
+    button->SetCaption(Caption);
+    return button;
 }
 
 int RightEdge(const TOVTagButton *Button) {
@@ -102,58 +102,58 @@ void TfMain::CreateTagBar() {
 // --- The bar ---------------------------------------------------------------------------------
 
 void TfMain::RebuildTagBar() {
-    for (TTagEntry &Entry : TagButtons)
-        delete Entry.Button;
+    for (TTagEntry &entry : TagButtons)
+        delete entry.Button;
     TagButtons.clear();
-    QStringList Texts;
-    const TOVFontList &Master = FFill->MasterFonts();
-    for (int i = 0; i < Master.Count(); ++i)
-        if (!Master[i]->Tags().isEmpty())
-            Texts << Master[i]->Tags();
-    const QStringList Tags = UniqueSortedTags(Texts);
-    TagButtons.reserve(size_t(Tags.size()));
-    for (const QString &Tag : Tags)
-        TagButtons.push_back({Tag, nullptr});
+    QStringList texts;
+    const TOVFontList &master = FFill->MasterFonts();
+    for (int i = 0; i < master.Count(); ++i)
+        if (!master[i]->Tags().isEmpty())
+            texts << master[i]->Tags();
+    const QStringList tags = UniqueSortedTags(texts);
+    TagButtons.reserve(size_t(tags.size()));
+    for (const QString &tag : tags)
+        TagButtons.push_back({tag, nullptr});
     LayoutTagBar();
 }
 
 void TfMain::LayoutTagBar() {
     if (!tbAll || !btnMoreTags)
         return;
-    const int Limit = btnMoreTags->x() - 4;
+    const int limit = btnMoreTags->x() - 4;
     // 1. From the last tag back, the buttons that reach past the limit go (a narrower bar).
-    bool Freed = false;
-    for (auto Entry = TagButtons.rbegin(); Entry != TagButtons.rend(); ++Entry) {
-        if (!Entry->Button)
+    bool freed = false;
+    for (auto entry = TagButtons.rbegin(); entry != TagButtons.rend(); ++entry) {
+        if (!entry->Button)
             continue;
-        if (RightEdge(Entry->Button) <= Limit)
+        if (RightEdge(entry->Button) <= limit)
             break;
-        delete std::exchange(Entry->Button, nullptr);
-        Freed = true;
+        delete std::exchange(entry->Button, nullptr);
+        freed = true;
     }
     // 2. Only when none went: the tags after the last button get one while they fit.
-    if (!Freed) {
-        int X = RightEdge(tbAll);
-        for (TTagEntry &Entry : TagButtons) {
-            if (Entry.Button) {
-                X = RightEdge(Entry.Button);
+    if (!freed) {
+        int x = RightEdge(tbAll);
+        for (TTagEntry &entry : TagButtons) {
+            if (entry.Button) {
+                x = RightEdge(entry.Button);
                 continue;
             }
-            TOVTagButton *Button = NewBarButton(pListBar, Entry.Tag);
-            SkinTagButton(Button);
-            const QMargins Room = Button->Margins();
-            if (X + Room.left() + Button->width() + Room.right() > Limit) {
-                delete Button;
+            TOVTagButton *button = NewBarButton(pListBar, entry.Tag);
+            SkinTagButton(button);
+            const QMargins room = button->Margins();
+            if (x + room.left() + button->width() + room.right() > limit) {
+                delete button;
                 break;
             }
-            Button->SetChecked(IsPressed(TagFilter, Entry.Tag));
-            Button->OnClick = [this](TOVTagButton *Sender) {
+            button->SetChecked(IsPressed(TagFilter, entry.Tag));
+            button->OnClick = [this](TOVTagButton *Sender) {
                 TagClick(Sender);
             };
-            Button->move(X + Room.left(), (pListBar->height() - Button->height()) / 2);
-            Button->show();
-            Entry.Button = Button;
-            X = RightEdge(Button);
+            button->move(x + room.left(), (pListBar->height() - button->height()) / 2);
+            button->show();
+            entry.Button = button;
+            x = RightEdge(button);
         }
     }
     // 3. The rest are the more-tags menu's (made when it opens: a bar with thousands of
@@ -164,14 +164,14 @@ void TfMain::LayoutTagBar() {
 
 void TfMain::FillMoreTagsMenu() {
     pmMoreTags->clear();
-    for (const TTagEntry &Entry : TagButtons) {
-        if (Entry.Button)
+    for (const TTagEntry &entry : TagButtons) {
+        if (entry.Button)
             continue;
-        QAction *Item = pmMoreTags->addAction(QString(Entry.Tag).replace(u'&', u"&&"_qs));
-        Item->setData(Entry.Tag);
-        Item->setCheckable(true);
-        Item->setChecked(IsPressed(TagFilter, Entry.Tag));
-        connect(Item, &QAction::triggered, this, [this, Item] { TagClick(Item); });
+        QAction *item = pmMoreTags->addAction(QString(entry.Tag).replace(u'&', u"&&"_qs));
+        item->setData(entry.Tag);
+        item->setCheckable(true);
+        item->setChecked(IsPressed(TagFilter, entry.Tag));
+        connect(item, &QAction::triggered, this, [this, item] { TagClick(item); });
     }
 }
 
@@ -204,9 +204,9 @@ void TfMain::tbAllClick() {
         return;
     }
     TagFilter.clear();
-    for (TTagEntry &Entry : TagButtons)
-        if (Entry.Button)
-            Entry.Button->SetChecked(false);
+    for (TTagEntry &entry : TagButtons)
+        if (entry.Button)
+            entry.Button->SetChecked(false);
     ApplyFilter(true, false);
 }
 
@@ -221,23 +221,23 @@ void TfMain::tbSelectedClick() {
         ShowNotice(LangStr(LK_NO_SELECTED));
         return;
     }
-    TOVSelectionList Marks;
-    FontListView->CopySelection(Marks);
-    TOVFontList &Rows = FontListView->Fonts();
-    const int Row = FontListView->ItemIndex();
-    const QString Current = Row >= 0 && Row < Rows.Count() ? Rows[Row]->FileName() : QString();
-    Rows.BeginUpdate();
-    for (int i = Rows.Count() - 1; i >= 0; --i)
-        if (!Rows[i]->Selected())
-            Rows.Delete(i);
+    TOVSelectionList marks;
+    FontListView->CopySelection(marks);
+    TOVFontList &rows = FontListView->Fonts();
+    const int row = FontListView->ItemIndex();
+    const QString current = row >= 0 && row < rows.Count() ? rows[row]->FileName() : QString();
+    rows.BeginUpdate();
+    for (int i = rows.Count() - 1; i >= 0; --i)
+        if (!rows[i]->Selected())
+            rows.Delete(i);
     FontListView->ClearSelection();
-    Rows.EndUpdate();
-    for (const TOVMarkedFont &Mark : Marks)
-        if (const int i = Rows.IndexOfFileName(Mark.FileName); i >= 0 && !Rows[i]->Selected())
+    rows.EndUpdate();
+    for (const TOVMarkedFont &mark : marks)
+        if (const int i = rows.IndexOfFileName(mark.FileName); i >= 0 && !rows[i]->Selected())
             FontListView->Select(i, true, false);
-    const int Found = Current.isEmpty() ? -1 : Rows.IndexOfFileName(Current);
-    if (Found >= 0) {
-        FontListView->SetItemIndex(Found);
+    const int found = current.isEmpty() ? -1 : rows.IndexOfFileName(current);
+    if (found >= 0) {
+        FontListView->SetItemIndex(found);
     } else {
         FontListView->SetItemIndex(0);
         FontListView->SetTopIndex(0);
@@ -250,48 +250,48 @@ void TfMain::tbSelectedClick() {
 void TfMain::acEditTagsExecute() {
     if (GatherSelectedFonts() == 0)
         return;
-    QString Message, Text;
+    QString message, text;
     if (SelectedFiles.size() == 1) {
-        TOVFontInfo *Record = SelectedRecord(SelectedFiles.front());
-        Message = LangFormat(LK_MSG_EDITTAGS1,
-                             {Record ? Record->GetName() : SelectedFiles.front().FileName});
-        Text = Record ? Record->Tags() : QString();
+        TOVFontInfo *record = SelectedRecord(SelectedFiles.front());
+        message = LangFormat(LK_MSG_EDITTAGS1,
+                             {record ? record->GetName() : SelectedFiles.front().FileName});
+        text = record ? record->Tags() : QString();
     } else {
         // Their tags together, so that an edit replaces nothing unseen.
-        QStringList Texts;
-        for (const TOVMarkedFont &Entry : SelectedFiles)
-            if (const TOVFontInfo *Record = SelectedRecord(Entry))
-                Texts << Record->Tags();
-        Text = OVJoinDelimited(UniqueSortedTags(Texts));
-        Message = LangFormat(LK_MSG_EDITTAGS2, {int(SelectedFiles.size())});
+        QStringList texts;
+        for (const TOVMarkedFont &entry : SelectedFiles)
+            if (const TOVFontInfo *record = SelectedRecord(entry))
+                texts << record->Tags();
+        text = OVJoinDelimited(UniqueSortedTags(texts));
+        message = LangFormat(LK_MSG_EDITTAGS2, {int(SelectedFiles.size())});
     }
-    if (!InputText(this, LangStr(LK_TITLE_EDITTAGS), Message, Text, false))
+    if (!InputText(this, LangStr(LK_TITLE_EDITTAGS), message, text, false))
         return;
 
     // Tags belong to the file: every face of a collection, in the master list and in the
     // list's copies, takes them.
-    QHash<QString, QList<TOVFontInfo *>> Records;
-    for (TOVFontList *List : {&FFill->MasterFonts(), &FontListView->Fonts()})
-        for (int i = 0; i < List->Count(); ++i)
-            Records[(*List)[i]->FileName()] << (*List)[i];
-    for (const TOVMarkedFont &Entry : SelectedFiles) {
+    QHash<QString, QList<TOVFontInfo *>> records;
+    for (TOVFontList *list : {&FFill->MasterFonts(), &FontListView->Fonts()})
+        for (int i = 0; i < list->Count(); ++i)
+            records[(*list)[i]->FileName()] << (*list)[i];
+    for (const TOVMarkedFont &entry : SelectedFiles) {
         // The database's line decides, not the record: two marked faces of one
         // collection must not give their file two lines.
-        const QString Tags = TagsDatabase->IndexOfFont(Entry.FileName) < 0
-                                 ? TagsDatabase->AddEntry(Entry.FileName, Text)
-                                 : TagsDatabase->SetTags(Entry.FileName, Text);
-        for (TOVFontInfo *Record : Records.value(Entry.FileName))
-            Record->SetTags(Tags);
+        const QString tags = TagsDatabase->IndexOfFont(entry.FileName) < 0
+                                 ? TagsDatabase->AddEntry(entry.FileName, text)
+                                 : TagsDatabase->SetTags(entry.FileName, text);
+        for (TOVFontInfo *record : records.value(entry.FileName))
+            record->SetTags(tags);
     }
     FontListView->update();
     FontListView->ClearSelection();
     try {
         TagsDatabase->Save();
-    } catch (const EOVFileError &E) {
+    } catch (const EOVFileError &e) {
         // The tags stay in memory; the next save that works writes them.
         QMessageBox::warning(
             this, windowTitle(),
-            LangFormat(LK_OVSTR_MSG_TAGS_NOT_SAVED, {E.Message + u": "_qs + E.FileName}));
+            LangFormat(LK_OVSTR_MSG_TAGS_NOT_SAVED, {e.Message + u": "_qs + e.FileName}));
     }
     RebuildTagBar();
 }

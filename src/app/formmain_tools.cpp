@@ -17,19 +17,19 @@
 #include <QTextDocument>
 
 TOVFontInfo *TfMain::CurrentFont() const {
-    const int Current = FontListView->ItemIndex();
-    const TOVFontList &Rows = FontListView->Fonts();
-    return Current >= 0 && Current < Rows.Count() ? Rows[Current] : nullptr;
+    const int current = FontListView->ItemIndex();
+    const TOVFontList &rows = FontListView->Fonts();
+    return current >= 0 && current < rows.Count() ? rows[current] : nullptr;
 }
 
 void TfMain::acPropertiesExecute() {
-    if (TOVFontInfo *Record = CurrentFont())
-        OVShowProperties(this, *Record);
+    if (TOVFontInfo *record = CurrentFont())
+        OVShowProperties(this, *record);
 }
 
 void TfMain::acCharMapExecute() {
-    if (TOVFontInfo *Record = CurrentFont())
-        OVShowCharMap(this, *Record);
+    if (TOVFontInfo *record = CurrentFont())
+        OVShowCharMap(this, *record);
 }
 
 void TfMain::acWindowsCharMapExecute() {
@@ -39,44 +39,44 @@ void TfMain::acWindowsCharMapExecute() {
 
 void TfMain::acPrintExecute() {
     // The marked fonts in marking order, else the whole list in its order.
-    QList<TOVFontInfo *> Fonts;
-    const TOVFontList &Rows = FontListView->Fonts();
-    for (const TOVMarkedFont &Mark : FontListView->Selection())
-        if (Mark.Index >= 0 && Mark.Index < Rows.Count())
-            Fonts << Rows[Mark.Index];
-    if (Fonts.isEmpty())
-        for (int i = 0; i < Rows.Count(); ++i)
-            Fonts << Rows[i];
-    if (Fonts.isEmpty())
+    QList<TOVFontInfo *> fonts;
+    const TOVFontList &rows = FontListView->Fonts();
+    for (const TOVMarkedFont &mark : FontListView->Selection())
+        if (mark.Index >= 0 && mark.Index < rows.Count())
+            fonts << rows[mark.Index];
+    if (fonts.isEmpty())
+        for (int i = 0; i < rows.Count(); ++i)
+            fonts << rows[i];
+    if (fonts.isEmpty())
         return;
-    TOrvelFontSetting &S = *OFSetting;
-    TOVPrintSettings Print{S.pLeft,
-                           S.pRight,
-                           S.pTop,
-                           S.pBottom,
-                           OVColorFromInt(S.pNameColor),
-                           OVColorFromInt(S.pFontColor),
-                           OVColorFromInt(S.pTitleColor)};
-    if (!OVShowPrint(this, Fonts, Print, mSampleText->toPlainText(),
+    TOrvelFontSetting &s = *OFSetting;
+    TOVPrintSettings print{s.pLeft,
+                           s.pRight,
+                           s.pTop,
+                           s.pBottom,
+                           OVColorFromInt(s.pNameColor),
+                           OVColorFromInt(s.pFontColor),
+                           OVColorFromInt(s.pTitleColor)};
+    if (!OVShowPrint(this, fonts, print, mSampleText->toPlainText(),
                      mSampleText->document()->blockCount(), cbFontSize->currentText()))
         return;
-    S.pLeft = Print.Left;
-    S.pRight = Print.Right;
-    S.pTop = Print.Top;
-    S.pBottom = Print.Bottom;
-    S.pNameColor = OVColorToInt(Print.NameColor);
-    S.pFontColor = OVColorToInt(Print.FontColor);
-    S.pTitleColor = OVColorToInt(Print.TitleColor);
+    s.pLeft = print.Left;
+    s.pRight = print.Right;
+    s.pTop = print.Top;
+    s.pBottom = print.Bottom;
+    s.pNameColor = OVColorToInt(print.NameColor);
+    s.pFontColor = OVColorToInt(print.FontColor);
+    s.pTitleColor = OVColorToInt(print.TitleColor);
 }
 
 void TfMain::acExportAsImageExecute() {
     if (GatherSelectedFonts() == 0)
         return;
-    QList<TOVFontInfo *> Fonts;
-    for (const TOVMarkedFont &Mark : SelectedFiles)
-        if (TOVFontInfo *Record = SelectedRecord(Mark))
-            Fonts << Record;
+    QList<TOVFontInfo *> fonts;
+    for (const TOVMarkedFont &mark : SelectedFiles)
+        if (TOVFontInfo *record = SelectedRecord(mark))
+            fonts << record;
     OVShowExportAsImage(
-        this, Fonts, FontListView->Text(),
+        this, fonts, FontListView->Text(),
         {FontListView->FontSize(), FontListView->BackColor(), FontListView->FontColor(), Qt::blue});
 }

@@ -39,72 +39,72 @@ namespace {
 // A bar with its own children placed by hand, painted by the window: a flat background
 // until the skin tiles a picture over it.
 TOVPaintPanel *NewBar(QWidget *Parent, const char *Name, int Height, const char *Background) {
-    auto *Bar = new TOVPaintPanel(Parent);
-    Bar->setObjectName(QString::fromLatin1(Name));
-    Bar->setFixedHeight(Height);
-    Bar->SetCustomDraw(true);
-    Bar->SetColor(QColor(QString::fromLatin1(Background)));
-    return Bar;
+    auto *bar = new TOVPaintPanel(Parent);
+    bar->setObjectName(QString::fromLatin1(Name));
+    bar->setFixedHeight(Height);
+    bar->SetCustomDraw(true);
+    bar->SetColor(QColor(QString::fromLatin1(Background)));
+    return bar;
 }
 
 // A picture button at its designed place; the skin's pictures are centred in it.
 TOVPngButton *NewPngButton(QWidget *Parent, const char *Name, const QRect &Bounds) {
-    auto *Button = new TOVPngButton(Parent);
-    Button->setObjectName(QString::fromLatin1(Name));
-    Button->SetAutoSize(false);
-    Button->setGeometry(Bounds);
+    auto *button = new TOVPngButton(Parent);
+    button->setObjectName(QString::fromLatin1(Name));
+    button->SetAutoSize(false);
+    button->setGeometry(Bounds);
     // Without a picture of its own for the mouse over it, a button is tinted blue.
-    Button->SetHighlightColor(QColor(0x4a, 0x78, 0xc2));
-    Button->SetHighlightIntense(90);
-    return Button;
+    button->SetHighlightColor(QColor(0x4a, 0x78, 0xc2));
+    button->SetHighlightIntense(90);
+    return button;
 }
 
 QToolButton *NewToolButton(QWidget *Parent, const char *Name, const QRect &Bounds) {
-    auto *Button = new QToolButton(Parent);
-    Button->setObjectName(QString::fromLatin1(Name));
-    Button->setAutoRaise(true);
-    Button->setFocusPolicy(Qt::NoFocus);
-    Button->setGeometry(Bounds);
-    return Button;
+    auto *button = new QToolButton(Parent);
+    button->setObjectName(QString::fromLatin1(Name));
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setGeometry(Bounds);
+    return button;
 }
 
 QLabel *NewLabel(QWidget *Parent, const char *Name, const QString &Text = {}) {
-    auto *Label = new QLabel(Text, Parent);
-    Label->setObjectName(QString::fromLatin1(Name));
-    return Label;
+    auto *label = new QLabel(Text, Parent);
+    label->setObjectName(QString::fromLatin1(Name));
+    return label;
 }
 
 // The built-in picture of a drop-down button: the style's arrow in a box of Size.
 QImage ArrowPicture(const QWidget *Owner, QSize Size, qreal Ratio) {
-    QImage Picture(Size * Ratio, QImage::Format_ARGB32_Premultiplied);
-    Picture.setDevicePixelRatio(Ratio);
-    Picture.fill(Qt::transparent);
-    QPainter Painter(&Picture);
-    QStyleOption Option;
-    Option.initFrom(Owner);
-    Option.rect = QRect(QPoint(0, 0), Size);
-    Option.state = QStyle::State_Enabled;
-    Owner->style()->drawPrimitive(QStyle::PE_IndicatorArrowDown, &Option, &Painter, Owner);
-    return Picture;
+    QImage picture(Size * Ratio, QImage::Format_ARGB32_Premultiplied);
+    picture.setDevicePixelRatio(Ratio);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    QStyleOption option;
+    option.initFrom(Owner);
+    option.rect = QRect(QPoint(0, 0), Size);
+    option.state = QStyle::State_Enabled;
+    Owner->style()->drawPrimitive(QStyle::PE_IndicatorArrowDown, &option, &painter, Owner);
+    return picture;
 }
 
 // Picture centred on a transparent one of Size (in the window's units), over Field, a
 // light blue rounded field, when asked: the built-in looks of a style button, off and on.
 QImage Centred(const QImage &Picture, QSize Size, bool Field = false) {
-    const qreal Ratio = Picture.devicePixelRatio();
-    QImage Result(Size * Ratio, QImage::Format_ARGB32_Premultiplied);
-    Result.setDevicePixelRatio(Ratio);
-    Result.fill(Qt::transparent);
-    QPainter Painter(&Result);
+    const qreal ratio = Picture.devicePixelRatio();
+    QImage result(Size * ratio, QImage::Format_ARGB32_Premultiplied);
+    result.setDevicePixelRatio(ratio);
+    result.fill(Qt::transparent);
+    QPainter painter(&result);
     if (Field) {
-        Painter.setRenderHint(QPainter::Antialiasing);
-        Painter.setPen(QColor(0x8d, 0xa2, 0xc4));
-        Painter.setBrush(QColor(0xdc, 0xe6, 0xf5));
-        Painter.drawRoundedRect(QRectF(QPointF(0.5, 0.5), QSizeF(Size) - QSizeF(1, 1)), 4, 4);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QColor(0x8d, 0xa2, 0xc4));
+        painter.setBrush(QColor(0xdc, 0xe6, 0xf5));
+        painter.drawRoundedRect(QRectF(QPointF(0.5, 0.5), QSizeF(Size) - QSizeF(1, 1)), 4, 4);
     }
-    const QSize Inset = (QSizeF(Size) - Picture.deviceIndependentSize()).toSize() / 2;
-    Painter.drawImage(QPoint(Inset.width(), Inset.height()), Picture);
-    return Result;
+    const QSize inset = (QSizeF(Size) - Picture.deviceIndependentSize()).toSize() / 2;
+    painter.drawImage(QPoint(inset.width(), inset.height()), Picture);
+    return result;
 }
 
 } // namespace
@@ -112,14 +112,14 @@ QImage Centred(const QImage &Picture, QSize Size, bool Field = false) {
 void TfMain::CreateControls() {
     CreateActions();
 
-    auto *Main = new QVBoxLayout(this);
-    Main->setContentsMargins(0, 0, 0, 0);
-    Main->setSpacing(0);
+    auto *main = new QVBoxLayout(this);
+    main->setContentsMargins(0, 0, 0, 0);
+    main->setSpacing(0);
 
     CreateMenuBar();
-    Main->addWidget(tbMainMenu);
+    main->addWidget(tbMainMenu);
     CreateToolbar();
-    Main->addWidget(pToolbar);
+    main->addWidget(pToolbar);
 
     Splitter1 = new QSplitter(Qt::Horizontal, this);
     Splitter1->setObjectName(QStringLiteral("Splitter1"));
@@ -129,12 +129,12 @@ void TfMain::CreateControls() {
     pLeftPane = new QWidget(Splitter1);
     pLeftPane->setObjectName(QStringLiteral("pLeftPane"));
     pLeftPane->setMinimumWidth(180);
-    auto *LeftLayout = new QVBoxLayout(pLeftPane);
-    LeftLayout->setContentsMargins(0, 0, 0, 0);
+    auto *leftLayout = new QVBoxLayout(pLeftPane);
+    leftLayout->setContentsMargins(0, 0, 0, 0);
     pLibrary = new TOVTreePanel(pLeftPane);
     pLibrary->setObjectName(QStringLiteral("pLibrary"));
     pLibrary->SetColor(QColor(0xF4, 0xF4, 0xF4));
-    LeftLayout->addWidget(pLibrary);
+    leftLayout->addWidget(pLibrary);
     CreateListFrame();
     Splitter1->addWidget(pLeftPane);
     Splitter1->addWidget(pListFrame);
@@ -142,10 +142,10 @@ void TfMain::CreateControls() {
     Splitter1->setStretchFactor(1, 1);
     Splitter1->setSizes({237, 760});
     connect(Splitter1, &QSplitter::splitterMoved, this, [this] { LayoutStatusBar(); });
-    Main->addWidget(Splitter1, 1);
+    main->addWidget(Splitter1, 1);
 
     CreateStatusBar();
-    Main->addWidget(pBottom);
+    main->addWidget(pBottom);
 
     CreateMenus();
     OVApplyMenuStyle(this);
@@ -159,13 +159,13 @@ void TfMain::CreateMenuBar() {
     tbMainMenu->setObjectName(QStringLiteral("tbMainMenu"));
     tbMainMenu->setFixedHeight(21);
     tbMainMenu->setAutoFillBackground(true);
-    QPalette Plain = tbMainMenu->palette();
-    Plain.setColor(QPalette::Window, QColor(0xf3, 0xf3, 0xf3));
-    tbMainMenu->setPalette(Plain);
-    auto *Row = new QHBoxLayout(tbMainMenu);
-    Row->setContentsMargins(0, 0, 0, 0);
-    Row->setSpacing(0);
-    auto NewMenuButton = [&](QToolButton *&Button, const char *Name, const char *Caption) {
+    QPalette plain = tbMainMenu->palette();
+    plain.setColor(QPalette::Window, QColor(0xf3, 0xf3, 0xf3));
+    tbMainMenu->setPalette(plain);
+    auto *row = new QHBoxLayout(tbMainMenu);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    auto newMenuButton = [&](QToolButton *&Button, const char *Name, const char *Caption) {
         Button = new QToolButton(tbMainMenu);
         Button->setObjectName(QString::fromLatin1(Name));
         Button->setText(QStringLiteral(" %1 ").arg(QString::fromUtf8(Caption)));
@@ -181,50 +181,50 @@ void TfMain::CreateMenuBar() {
             " color: white; }"
             "QToolButton:disabled { color: #999; }"
             "QToolButton::menu-indicator { image: none; width: 0; }"));
-        Row->addWidget(Button);
+        row->addWidget(Button);
     };
-    NewMenuButton(tbFont, "tbFont", "&Font");
-    NewMenuButton(tbEdit, "tbEdit", "&Edit");
-    NewMenuButton(tbView, "tbView", "&View");
-    NewMenuButton(tbTools, "tbTools", "&Tools");
-    NewMenuButton(tbHelp, "tbHelp", "&Help");
-    NewMenuButton(tbDonation, "tbDonation", "&Donation");
+    newMenuButton(tbFont, "tbFont", "&Font");
+    newMenuButton(tbEdit, "tbEdit", "&Edit");
+    newMenuButton(tbView, "tbView", "&View");
+    newMenuButton(tbTools, "tbTools", "&Tools");
+    newMenuButton(tbHelp, "tbHelp", "&Help");
+    newMenuButton(tbDonation, "tbDonation", "&Donation");
     tbDonation->setPopupMode(QToolButton::DelayedPopup);
-    Row->addStretch();
+    row->addStretch();
 }
 
 void TfMain::CreateToolbar() {
     pToolbar = NewBar(this, "pToolbar", 74, "#e9e9e9");
-    const qreal Ratio = devicePixelRatioF();
+    const qreal ratio = devicePixelRatioF();
     // The buttons carry pictures; the actions' captions stay in the menus.
-    auto Big = [&](TOVPngButton *&Button, const char *Name, int X, QAction *Action,
+    auto big = [&](TOVPngButton *&Button, const char *Name, int X, QAction *Action,
                    QStyle::StandardPixmap Fallback, const char *Theme, const char *Glyph) {
         Button = NewPngButton(pToolbar, Name, QRect(X, 9, 40, 40));
-        QIcon Icon = QIcon::fromTheme(QString::fromLatin1(Theme));
-        if (Icon.isNull())
-            Icon = style()->standardIcon(Fallback);
-        QImage Picture;
-        if (!Icon.availableSizes().isEmpty() || !Icon.pixmap(28).isNull())
-            Picture = Icon.pixmap(QSize(28, 28), Ratio).toImage();
-        if (Picture.isNull())
-            Picture = OVGlyphPicture(QString::fromUtf8(Glyph), 28, font(), Ratio);
-        Button->SetImageNormal(Picture);
+        QIcon icon = QIcon::fromTheme(QString::fromLatin1(Theme));
+        if (icon.isNull())
+            icon = style()->standardIcon(Fallback);
+        QImage picture;
+        if (!icon.availableSizes().isEmpty() || !icon.pixmap(28).isNull())
+            picture = icon.pixmap(QSize(28, 28), ratio).toImage();
+        if (picture.isNull())
+            picture = OVGlyphPicture(QString::fromUtf8(Glyph), 28, font(), ratio);
+        Button->SetImageNormal(picture);
         Button->SetAction(Action);
     };
-    Big(btnPrint, "btnPrint", 8, acPrint, QStyle::SP_FileDialogDetailedView, "document-print", "P");
+    big(btnPrint, "btnPrint", 8, acPrint, QStyle::SP_FileDialogDetailedView, "document-print", "P");
     btnPrint->setToolTip(QStringLiteral("Print"));
-    Big(btnInstall, "btnInstall", 53, acInstall, QStyle::SP_DialogApplyButton, "list-add", "+");
+    big(btnInstall, "btnInstall", 53, acInstall, QStyle::SP_DialogApplyButton, "list-add", "+");
     btnInstall->setToolTip(QStringLiteral("Install"));
-    Big(btnUninstall, "btnUninstall", 98, acUninstall, QStyle::SP_DialogCancelButton, "list-remove",
+    big(btnUninstall, "btnUninstall", 98, acUninstall, QStyle::SP_DialogCancelButton, "list-remove",
         "-");
     btnUninstall->setToolTip(QStringLiteral("Uninstall"));
-    Big(btnCharMap, "btnCharMap", 143, acCharMap, QStyle::SP_CustomBase,
+    big(btnCharMap, "btnCharMap", 143, acCharMap, QStyle::SP_CustomBase,
         "accessories-character-map", "\u03a9");
     btnCharMap->setToolTip(QStringLiteral("Character Map"));
-    Big(btnProperties, "btnProperties", 188, acProperties, QStyle::SP_FileDialogInfoView,
+    big(btnProperties, "btnProperties", 188, acProperties, QStyle::SP_FileDialogInfoView,
         "document-properties", "i");
     btnProperties->setToolTip(QStringLiteral("Properties"));
-    Big(btnTrash, "btnTrash", 900, acDelete, QStyle::SP_TrashIcon, "user-trash", "x");
+    big(btnTrash, "btnTrash", 900, acDelete, QStyle::SP_TrashIcon, "user-trash", "x");
     btnTrash->setToolTip(QStringLiteral("Delete Fonts"));
 
     pSampleText = new QFrame(pToolbar);
@@ -240,22 +240,22 @@ void TfMain::CreateToolbar() {
     mSampleText->setTabChangesFocus(true);
     // At most 255 characters, as the settings and the history keep them.
     connect(mSampleText, &QPlainTextEdit::textChanged, this, [this] {
-        const QString Text = mSampleText->toPlainText();
-        if (Text.size() > OVMaxSampleLength) {
-            QTextCursor Cursor = mSampleText->textCursor();
+        const QString text = mSampleText->toPlainText();
+        if (text.size() > OVMaxSampleLength) {
+            QTextCursor cursor = mSampleText->textCursor();
             // Never half of a surrogate pair (an emoji) at the cut.
-            QString Kept = Text.left(OVMaxSampleLength);
-            if (Kept.back().isHighSurrogate())
-                Kept.chop(1);
-            mSampleText->setPlainText(Kept);
-            Cursor.movePosition(QTextCursor::End);
-            mSampleText->setTextCursor(Cursor);
+            QString kept = text.left(OVMaxSampleLength);
+            if (kept.back().isHighSurrogate())
+                kept.chop(1);
+            mSampleText->setPlainText(kept);
+            cursor.movePosition(QTextCursor::End);
+            mSampleText->setTextCursor(cursor);
             return;
         }
-        FontListView->SetText(Text);
+        FontListView->SetText(text);
     });
     btnSamples = NewPngButton(pToolbar, "btnSamples", QRect(608, 8, 12, 43));
-    btnSamples->SetImageNormal(ArrowPicture(this, QSize(12, 12), Ratio));
+    btnSamples->SetImageNormal(ArrowPicture(this, QSize(12, 12), ratio));
 
     lColor = NewLabel(pToolbar, "lColor", QStringLiteral("Color"));
     lColor->move(633, 6);
@@ -265,7 +265,7 @@ void TfMain::CreateToolbar() {
     lStyles->move(733, 6);
 
     // The swatches show colours, not captions: they follow their actions by hand.
-    auto Swatch = [&](QToolButton *&Button, const char *Name, const QRect &Bounds, QAction *Action,
+    auto swatch = [&](QToolButton *&Button, const char *Name, const QRect &Bounds, QAction *Action,
                       const QString &Hint) {
         Button = NewToolButton(pToolbar, Name, Bounds);
         Button->setAutoRaise(false);
@@ -274,23 +274,23 @@ void TfMain::CreateToolbar() {
         connect(Button, &QToolButton::clicked, Action, &QAction::trigger);
         connect(Action, &QAction::enabledChanged, Button, &QWidget::setEnabled);
     };
-    Swatch(sBackColor, "sBackColor", QRect(645, 34, 18, 18), acBackColor,
+    swatch(sBackColor, "sBackColor", QRect(645, 34, 18, 18), acBackColor,
            QStringLiteral("Background Color (F7)"));
-    Swatch(sFontColor, "sFontColor", QRect(633, 24, 18, 18), acFontColor,
+    swatch(sFontColor, "sFontColor", QRect(633, 24, 18, 18), acFontColor,
            QStringLiteral("Font Color (F6)"));
     iDefColor = NewToolButton(pToolbar, "iDefColor", QRect(633, 54, 11, 11));
     iDefColor->setToolTip(QStringLiteral("Default Colors"));
     {
         // Until a skin gives it its picture: the default pair, black over white.
-        QPixmap Pair(11, 11);
-        Pair.fill(Qt::transparent);
-        QPainter Painter(&Pair);
-        Painter.fillRect(4, 4, 7, 7, Qt::white);
-        Painter.setPen(QColor(0x66, 0x66, 0x66));
-        Painter.drawRect(4, 4, 6, 6);
-        Painter.fillRect(0, 0, 7, 7, Qt::black);
-        iDefColor->setIcon(QIcon(Pair));
-        iDefColor->setIconSize(Pair.size());
+        QPixmap pair(11, 11);
+        pair.fill(Qt::transparent);
+        QPainter painter(&pair);
+        painter.fillRect(4, 4, 7, 7, Qt::white);
+        painter.setPen(QColor(0x66, 0x66, 0x66));
+        painter.drawRect(4, 4, 6, 6);
+        painter.fillRect(0, 0, 7, 7, Qt::black);
+        iDefColor->setIcon(QIcon(pair));
+        iDefColor->setIconSize(pair.size());
     }
     iExcColor = NewToolButton(pToolbar, "iExcColor", QRect(652, 54, 11, 11));
     iExcColor->setToolTip(QStringLiteral("Switch Foreground and Background Colors"));
@@ -304,8 +304,8 @@ void TfMain::CreateToolbar() {
     cbFontSize->setMaxVisibleItems(20);
     cbFontSize->setInsertPolicy(QComboBox::NoInsert);
     cbFontSize->setToolTip(QStringLiteral("Font Size (F8)"));
-    for (int Size : {6, 7, 8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72})
-        cbFontSize->addItem(QString::number(Size));
+    for (int size : {6, 7, 8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72})
+        cbFontSize->addItem(QString::number(size));
     // A size is taken when typing ends (Enter, leaving the box) or an item is chosen, so
     // that a half-typed "4" of "48" never reaches the list; digits only, three at most.
     cbFontSize->lineEdit()->setValidator(new QRegularExpressionValidator(
@@ -319,40 +319,40 @@ void TfMain::CreateToolbar() {
 
     // Toggles that show the list's styles: each follows its action (checked, enabled) and a
     // click runs it. Built in, each shows its own face letter on the pressed field when on.
-    auto Style = [&](TOVPngButton *&Button, const char *Name, int X, QAction *Action,
+    auto style = [&](TOVPngButton *&Button, const char *Name, int X, QAction *Action,
                      const char *Face, void (QFont::*Styled)(bool)) {
         Button = NewPngButton(pToolbar, Name, QRect(X, 25, 26, 26));
-        QFont Letter = font();
-        (Letter.*Styled)(true);
-        const QString Glyph = QString::fromUtf8(Face);
+        QFont letter = font();
+        (letter.*Styled)(true);
+        const QString glyph = QString::fromUtf8(Face);
         // Two letters need a smaller face to fit.
-        const QImage Letters = OVGlyphPicture(Glyph, Glyph.size() > 1 ? 18 : 24, Letter, Ratio);
-        Button->SetImageNormal(Centred(Letters, Button->size()));
-        Button->SetImageDown(Centred(Letters, Button->size(), true));
+        const QImage letters = OVGlyphPicture(glyph, glyph.size() > 1 ? 18 : 24, letter, ratio);
+        Button->SetImageNormal(Centred(letters, Button->size()));
+        Button->SetImageDown(Centred(letters, Button->size(), true));
         Button->SetCheckButton(true);
         Button->SetAction(Action);
     };
-    Style(btnBold, "btnBold", 733, acBold, "B", &QFont::setBold);
-    Style(btnItalic, "btnItalic", 760, acItalic, "I", &QFont::setItalic);
-    Style(btnUnderline, "btnUnderline", 787, acUnderline, "U", &QFont::setUnderline);
-    Style(btnAntiAlias, "btnAntiAlias", 814, acAntiAliasing, "AA", &QFont::setBold);
+    style(btnBold, "btnBold", 733, acBold, "B", &QFont::setBold);
+    style(btnItalic, "btnItalic", 760, acItalic, "I", &QFont::setItalic);
+    style(btnUnderline, "btnUnderline", 787, acUnderline, "U", &QFont::setUnderline);
+    style(btnAntiAlias, "btnAntiAlias", 814, acAntiAliasing, "AA", &QFont::setBold);
     btnBold->setToolTip(QStringLiteral("Bold (Ctrl+B)"));
     btnItalic->setToolTip(QStringLiteral("Italic (Ctrl+I)"));
     btnUnderline->setToolTip(QStringLiteral("Underline (Ctrl+L)"));
     btnAntiAlias->setToolTip(QStringLiteral("AntiAlias (Ctrl+T)"));
 
-    for (QWidget *Control : pToolbar->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-        if (Control != btnTrash && Control->x() > pSampleText->geometry().right())
-            FRightOfSample.emplace_back(Control, Control->x());
+    for (QWidget *control : pToolbar->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (control != btnTrash && control->x() > pSampleText->geometry().right())
+            FRightOfSample.emplace_back(control, control->x());
     pToolbar->installEventFilter(this);
 }
 
 void TfMain::CreateListFrame() {
     pListFrame = new QWidget(Splitter1);
     pListFrame->setObjectName(QStringLiteral("pListFrame"));
-    auto *Column = new QVBoxLayout(pListFrame);
-    Column->setContentsMargins(0, 0, 0, 0);
-    Column->setSpacing(0);
+    auto *column = new QVBoxLayout(pListFrame);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
 
     pListBar = NewBar(pListFrame, "pListBar", 26, "#dedede");
     CreateTagBar(); // "Selected" and "All"
@@ -377,7 +377,7 @@ void TfMain::CreateListFrame() {
     eSearch->setStyleSheet(QStringLiteral("background: transparent;"));
     connect(eSearch, &QLineEdit::textChanged, this, [this] { ApplyFilter(true, false); });
     pListBar->installEventFilter(this);
-    Column->addWidget(pListBar);
+    column->addWidget(pListBar);
 
     FontListView = new TOVFontListView(pListFrame);
     FontListView->setObjectName(QStringLiteral("FontListView"));
@@ -397,7 +397,7 @@ void TfMain::CreateListFrame() {
     };
     FontListView->setContextMenuPolicy(Qt::DefaultContextMenu);
     FontListView->installEventFilter(this);
-    Column->addWidget(FontListView, 1);
+    column->addWidget(FontListView, 1);
 }
 
 void TfMain::CreateStatusBar() {
@@ -406,10 +406,10 @@ void TfMain::CreateStatusBar() {
     btnLibraryAdd->SetImageNormal(
         OVGlyphPicture(QStringLiteral("+"), 16, font(), devicePixelRatioF()));
     lLoadFailed = NewLabel(pBottom, "lLoadFailed", QStringLiteral("!"));
-    QFont Mark(QStringLiteral("Arial"));
-    Mark.setBold(true);
-    Mark.setPixelSize(15);
-    lLoadFailed->setFont(Mark);
+    QFont mark(QStringLiteral("Arial"));
+    mark.setBold(true);
+    mark.setPixelSize(15);
+    lLoadFailed->setFont(mark);
     lLoadFailed->setStyleSheet(QStringLiteral("color: red;"));
     lLoadFailed->setCursor(Qt::PointingHandCursor);
     lLoadFailed->setToolTip(QStringLiteral("Some font files could not be loaded"));
@@ -422,9 +422,9 @@ void TfMain::CreateStatusBar() {
     lSelInfo2 = NewLabel(pBottom, "lSelInfo2");
     lSelInfo2->setTextFormat(Qt::RichText);
     lQuickSearch = NewLabel(pBottom, "lQuickSearch");
-    QFont Bold = lQuickSearch->font();
-    Bold.setBold(true);
-    lQuickSearch->setFont(Bold);
+    QFont bold = lQuickSearch->font();
+    bold.setBold(true);
+    lQuickSearch->setFont(bold);
     lWebLink = NewLabel(pBottom, "lWebLink");
     pBottom->installEventFilter(this);
 }
@@ -433,44 +433,44 @@ void TfMain::LayoutToolbar() {
     btnTrash->move(pToolbar->width() - TrashSpace, 9);
     // Narrower than designed, the sample box gives up width and what lies right of it
     // moves along, so that nothing slides under the delete button.
-    const int Shrink = std::clamp(DesignedToolbarWidth - pToolbar->width(), 0,
+    const int shrink = std::clamp(DesignedToolbarWidth - pToolbar->width(), 0,
                                   std::max(0, FSampleWidth - MinSampleWidth));
-    pSampleText->resize(FSampleWidth - Shrink, pSampleText->height());
+    pSampleText->resize(FSampleWidth - shrink, pSampleText->height());
     mSampleText->resize(pSampleText->width() - 2, mSampleText->height());
-    for (const auto &[Control, DesignedX] : FRightOfSample)
-        Control->move(DesignedX - Shrink, Control->y());
+    for (const auto &[control, designedX] : FRightOfSample)
+        control->move(designedX - shrink, control->y());
 }
 
 void TfMain::LayoutListBar() {
-    const int H = pListBar->height();
+    const int h = pListBar->height();
     // The tag buttons size themselves to their captions.
-    tbSelected->move(4, (H - tbSelected->height()) / 2);
-    iDivider->move(tbSelected->geometry().right() + 3, (H - iDivider->height()) / 2);
-    tbAll->move(iDivider->geometry().right() + 3, (H - tbAll->height()) / 2);
-    const TOVListBarGeometry Places = ListBarGeometry();
-    iSearch->setGeometry(Places.Search);
-    eSearch->setGeometry(Places.SearchInput.translated(-Places.Search.topLeft()));
-    btnMoreTags->setGeometry(Places.MoreTags);
+    tbSelected->move(4, (h - tbSelected->height()) / 2);
+    iDivider->move(tbSelected->geometry().right() + 3, (h - iDivider->height()) / 2);
+    tbAll->move(iDivider->geometry().right() + 3, (h - tbAll->height()) / 2);
+    const TOVListBarGeometry places = ListBarGeometry();
+    iSearch->setGeometry(places.Search);
+    eSearch->setGeometry(places.SearchInput.translated(-places.Search.topLeft()));
+    btnMoreTags->setGeometry(places.MoreTags);
     LayoutTagBar();
 }
 
 void TfMain::LayoutStatusBar() {
     if (!pBottom)
         return;
-    const int H = pBottom->height();
+    const int h = pBottom->height();
     // The mark sits at the splitter's left edge, the count 6 pixels after it.
-    const int SplitterLeft = pLeftPane->isHidden() ? 30 : pLeftPane->width();
+    const int splitterLeft = pLeftPane->isHidden() ? 30 : pLeftPane->width();
     lLoadFailed->adjustSize();
-    lLoadFailed->move(SplitterLeft, (H - lLoadFailed->height()) / 2);
+    lLoadFailed->move(splitterLeft, (h - lLoadFailed->height()) / 2);
     lFontCount->adjustSize();
-    lFontCount->move(lLoadFailed->geometry().right() + 1 + 6, (H - lFontCount->height()) / 2);
+    lFontCount->move(lLoadFailed->geometry().right() + 1 + 6, (h - lFontCount->height()) / 2);
     lSelInfo2->adjustSize();
-    lSelInfo2->move(lFontCount->geometry().right() + 1 + 30, (H - lSelInfo2->height()) / 2);
+    lSelInfo2->move(lFontCount->geometry().right() + 1 + 30, (h - lSelInfo2->height()) / 2);
     lWebLink->adjustSize();
-    lWebLink->move(pBottom->width() - lWebLink->width() - 8, (H - lWebLink->height()) / 2);
+    lWebLink->move(pBottom->width() - lWebLink->width() - 8, (h - lWebLink->height()) / 2);
     lQuickSearch->adjustSize();
     lQuickSearch->move(lWebLink->x() - lQuickSearch->width() - 12,
-                       (H - lQuickSearch->height()) / 2);
+                       (h - lQuickSearch->height()) / 2);
 }
 
 bool TfMain::eventFilter(QObject *Watched, QEvent *Event) {
@@ -488,11 +488,11 @@ bool TfMain::eventFilter(QObject *Watched, QEvent *Event) {
         return true;
     } else if (Watched == cbFontSize->lineEdit() && Event->type() == QEvent::KeyPress) {
         // Enter takes the size, Escape keeps the list's; both give the list the keyboard.
-        const auto *Key = static_cast<QKeyEvent *>(Event);
-        const bool Enter = Key->key() == Qt::Key_Return || Key->key() == Qt::Key_Enter;
-        if ((Enter || Key->key() == Qt::Key_Escape) &&
-            (Key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-            if (Enter)
+        const auto *key = static_cast<QKeyEvent *>(Event);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if ((enter || key->key() == Qt::Key_Escape) &&
+            (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            if (enter)
                 ApplyFontSizeText();
             else
                 FollowFontSize();
@@ -511,34 +511,34 @@ bool TfMain::eventFilter(QObject *Watched, QEvent *Event) {
     } else if (Watched == FontListView && Event->type() == QEvent::ContextMenu) {
         // A right click in the check column offers marking; elsewhere, or from the menu
         // key, the font menu.
-        const auto *Menu = static_cast<QContextMenuEvent *>(Event);
-        QMenu *Popup = Menu->reason() == QContextMenuEvent::Mouse &&
-                               Menu->pos().x() < TOVFontListView::CheckAreaWidth
+        const auto *menu = static_cast<QContextMenuEvent *>(Event);
+        QMenu *popup = menu->reason() == QContextMenuEvent::Mouse &&
+                               menu->pos().x() < TOVFontListView::CheckAreaWidth
                            ? pmSelect
                            : pmFontList;
-        Popup->popup(Menu->globalPos());
+        popup->popup(menu->globalPos());
         return true;
     }
     return QWidget::eventFilter(Watched, Event);
 }
 
 void TfMain::ApplyFontSizeText() {
-    bool Ok = false;
-    const int Size = cbFontSize->currentText().toInt(&Ok);
-    if (Ok)
-        FontListView->SetFontSize(Size); // the list keeps its size for one it does not take
+    bool ok = false;
+    const int size = cbFontSize->currentText().toInt(&ok);
+    if (ok)
+        FontListView->SetFontSize(size); // the list keeps its size for one it does not take
     cbFontSize->lineEdit()->setModified(false);
     FollowFontSize();
 }
 
 void TfMain::FollowFontSize() {
-    const QString Held = QString::number(FontListView->FontSize());
-    if (cbFontSize->currentText() == Held)
+    const QString held = QString::number(FontListView->FontSize());
+    if (cbFontSize->currentText() == held)
         return;
-    const QSignalBlocker Block(cbFontSize);
+    const QSignalBlocker block(cbFontSize);
     // The list's own item when there is one, so that the arrow keys step from it.
-    const int Item = cbFontSize->findText(Held);
-    if (Item >= 0)
-        cbFontSize->setCurrentIndex(Item);
-    cbFontSize->setEditText(Held);
+    const int item = cbFontSize->findText(held);
+    if (item >= 0)
+        cbFontSize->setCurrentIndex(item);
+    cbFontSize->setEditText(held);
 }

@@ -35,12 +35,12 @@ TfScanning::TfScanning(QWidget *Parent)
     btnCancel->setAutoDefault(false);
     connect(btnCancel, &QPushButton::clicked, this, [this] { FCancelled = true; });
 
-    auto *Layout = new QVBoxLayout(this);
-    Layout->setContentsMargins(16, 14, 16, 12);
-    Layout->setSpacing(10);
-    Layout->addWidget(lFontName);
-    Layout->addWidget(pbProgress);
-    Layout->addWidget(btnCancel, 0, Qt::AlignHCenter);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(16, 14, 16, 12);
+    layout->setSpacing(10);
+    layout->addWidget(lFontName);
+    layout->addWidget(pbProgress);
+    layout->addWidget(btnCancel, 0, Qt::AlignHCenter);
     setFixedSize(360, sizeHint().height());
 
     if (OFLang)
@@ -80,9 +80,9 @@ void TfScanning::Step(const QString &FileName, int Position) {
 void TfScanning::Finish() {
     hide();
     QApplication::restoreOverrideCursor();
-    if (QWidget *Owner = parentWidget()) {
-        Owner->raise();
-        Owner->activateWindow();
+    if (QWidget *owner = parentWidget()) {
+        owner->raise();
+        owner->activateWindow();
     }
 }
 
@@ -98,10 +98,10 @@ void TfScanning::reject() {
 }
 
 void TfScanning::CenterOnOwner() {
-    const QWidget *Owner = parentWidget();
-    if (!Owner)
+    const QWidget *owner = parentWidget();
+    if (!owner)
         return;
-    const QRect Frame = Owner->frameGeometry();
-    move(Frame.left() + (Frame.width() - width()) / 2,
-         Frame.top() + (Frame.height() - height()) / 2);
+    const QRect frame = owner->frameGeometry();
+    move(frame.left() + (frame.width() - width()) / 2,
+         frame.top() + (frame.height() - height()) / 2);
 }

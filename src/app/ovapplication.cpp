@@ -14,8 +14,8 @@ TOVApplication::TOVApplication(int &Argc, char **Argv)
 bool TOVApplication::notify(QObject *Receiver, QEvent *Event) {
     try {
         return QApplication::notify(Receiver, Event);
-    } catch (const std::exception &E) {
-        ShowException(QString::fromUtf8(E.what()));
+    } catch (const std::exception &e) {
+        ShowException(QString::fromUtf8(e.what()));
     } catch (...) {
         // Not an exception class: shown like one with an empty message.
         ShowException(QString());

@@ -34,11 +34,11 @@ QList<std::pair<QtMsgType, QString>> gHeld;
 
 void HoldStartupMessages(QtMsgType Type, const QMessageLogContext &Context, const QString &Text) {
     if (Type == QtFatalMsg) {
-        QString Reason = QStringLiteral("the display could not be reached");
-        for (const auto &[HeldType, HeldText] : gHeld)
-            if (HeldText.contains(QLatin1String("connect to display")))
-                Reason = HeldText.trimmed();
-        SayNoDisplay(Reason);
+        QString reason = QStringLiteral("the display could not be reached");
+        for (const auto &[heldType, heldText] : gHeld)
+            if (heldText.contains(QLatin1String("connect to display")))
+                reason = heldText.trimmed();
+        SayNoDisplay(reason);
         std::_Exit(NoDisplayStatus);
     }
     if (Context.category && QByteArray(Context.category).startsWith("qt.qpa"))
@@ -50,17 +50,17 @@ void HoldStartupMessages(QtMsgType Type, const QMessageLogContext &Context, cons
 } // namespace
 
 int OVRunWindowed(int &Argc, char **Argv) {
-    QStringList Args;
+    QStringList args;
     for (int i = 0; i < Argc; ++i)
-        Args << QString::fromLocal8Bit(Argv[i]);
-    QString Reason;
-    if (!OVDisplayAvailable(Args, Reason)) {
-        SayNoDisplay(Reason);
+        args << QString::fromLocal8Bit(Argv[i]);
+    QString reason;
+    if (!OVDisplayAvailable(args, reason)) {
+        SayNoDisplay(reason);
         return NoDisplayStatus;
     }
 
     gPreviousHandler = qInstallMessageHandler(HoldStartupMessages);
-    TOVApplication App(Argc, Argv);
+    TOVApplication app(Argc, Argv);
     qInstallMessageHandler(gPreviousHandler);
     gHeld.clear();
     TOVApplication::setApplicationName(QStringLiteral("OrvelFont"));
@@ -69,8 +69,8 @@ int OVRunWindowed(int &Argc, char **Argv) {
     // The window may sit in the tray: the run ends when the main window closes.
     TOVApplication::setQuitOnLastWindowClosed(false);
 
-    TOVSingleInstance Instance;
-    switch (Instance.Acquire()) {
+    TOVSingleInstance instance;
+    switch (instance.Acquire()) {
     case TOVSingleInstance::TAcquireResult::arOtherRestored:
         return 0;
     case TOVSingleInstance::TAcquireResult::arOtherBusy:
@@ -80,36 +80,36 @@ int OVRunWindowed(int &Argc, char **Argv) {
         return 0;
     case TOVSingleInstance::TAcquireResult::arUnguarded:
         std::fprintf(stderr, "orvelfont: cannot watch for a second start (%s); going on.\n",
-                     Instance.Problem().toLocal8Bit().constData());
+                     instance.Problem().toLocal8Bit().constData());
         break;
     case TOVSingleInstance::TAcquireResult::arFirst:
         break;
     }
 
-    std::unique_ptr<TfMain> Main;
+    std::unique_ptr<TfMain> main;
     try {
-        Main = std::make_unique<TfMain>();
-        new TfScanning(Main.get());
-        new TfMessage(Main.get());
-    } catch (const std::exception &E) {
-        TOVApplication::ShowException(QString::fromUtf8(E.what()));
+        main = std::make_unique<TfMain>();
+        new TfScanning(main.get());
+        new TfMessage(main.get());
+    } catch (const std::exception &e) {
+        TOVApplication::ShowException(QString::fromUtf8(e.what()));
         return 1;
     } catch (...) {
         TOVApplication::ShowException(QString());
         return 1;
     }
-    QObject::connect(&Instance, &TOVSingleInstance::RestoreRequested, Main.get(),
+    QObject::connect(&instance, &TOVSingleInstance::RestoreRequested, main.get(),
                      &TfMain::RestoreRequest);
-    QObject::connect(Main.get(), &TfMain::MainClosed, &App, &QCoreApplication::quit,
+    QObject::connect(main.get(), &TfMain::MainClosed, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);
     // A desktop session ending, "kill" or Ctrl+C: closed as Exit does, so nothing is lost.
     TOVSignalWatcher Signals;
-    QObject::connect(&Signals, &TOVSignalWatcher::Received, Main.get(), &TfMain::SessionEnding);
+    QObject::connect(&Signals, &TOVSignalWatcher::Received, main.get(), &TfMain::SessionEnding);
 
-    Main->show();
-    const int Status = TOVApplication::exec();
+    main->show();
+    const int status = TOVApplication::exec();
     // What could not be saved was told at close; the status says so too.
-    const bool SaveFailed = Main->SaveFailed();
-    Main.reset();
-    return SaveFailed ? 1 : Status;
+    const bool saveFailed = main->SaveFailed();
+    main.reset();
+    return saveFailed ? 1 : status;
 }

@@ -33,13 +33,13 @@ TOVSingleInstance::TAcquireResult TOVSingleInstance::Acquire(int TimeoutMs) {
     if (FPath.isEmpty())
         return TAcquireResult::arUnguarded;
     // Two starts at the same moment must not both decide they are the first.
-    QLockFile Lock(FPath + QStringLiteral(".lock"));
-    Lock.setStaleLockTime(10000);
-    const bool Locked = Lock.tryLock(3000);
+    QLockFile lock(FPath + QStringLiteral(".lock"));
+    lock.setStaleLockTime(10000);
+    const bool locked = lock.tryLock(3000);
 
-    bool Answered = false;
-    if (SendRestore(TimeoutMs, Answered))
-        return Answered ? TAcquireResult::arOtherRestored : TAcquireResult::arOtherBusy;
+    bool answered = false;
+    if (SendRestore(TimeoutMs, answered))
+        return answered ? TAcquireResult::arOtherRestored : TAcquireResult::arOtherBusy;
 
     // No instance of this user answers on the path: whatever lies there was left by a run
     // that ended without closing it, or is nobody's business here.
@@ -53,46 +53,46 @@ TOVSingleInstance::TAcquireResult TOVSingleInstance::Acquire(int TimeoutMs) {
         return TAcquireResult::arUnguarded;
     }
     connect(FServer, &QLocalServer::newConnection, this, &TOVSingleInstance::AcceptPending);
-    Q_UNUSED(Locked);
+    Q_UNUSED(locked);
     return TAcquireResult::arFirst;
 }
 
 bool TOVSingleInstance::SendRestore(int TimeoutMs, bool &Answered) {
-    QLocalSocket Socket;
-    Socket.connectToServer(FPath);
-    if (!Socket.waitForConnected(1000))
+    QLocalSocket socket;
+    socket.connectToServer(FPath);
+    if (!socket.waitForConnected(1000))
         return false;
     // Only an instance of the same user is asked: anyone else who got there first is
     // not answered, and not believed.
-    if (!OVSocketPeerIsCurrentUser(Socket.socketDescriptor())) {
-        Socket.abort();
+    if (!OVSocketPeerIsCurrentUser(socket.socketDescriptor())) {
+        socket.abort();
         return false;
     }
-    Socket.write(QByteArray(RestoreMessage) + '\n');
-    Socket.flush();
-    Socket.waitForBytesWritten(TimeoutMs);
+    socket.write(QByteArray(RestoreMessage) + '\n');
+    socket.flush();
+    socket.waitForBytesWritten(TimeoutMs);
     // The running instance answers once its window has handled the request.
-    while (!Socket.canReadLine() && Socket.state() == QLocalSocket::ConnectedState)
-        if (!Socket.waitForReadyRead(TimeoutMs))
+    while (!socket.canReadLine() && socket.state() == QLocalSocket::ConnectedState)
+        if (!socket.waitForReadyRead(TimeoutMs))
             break;
-    Answered = Socket.canReadLine() && Socket.readLine().trimmed() == "OK";
-    Socket.disconnectFromServer();
+    Answered = socket.canReadLine() && socket.readLine().trimmed() == "OK";
+    socket.disconnectFromServer();
     return true;
 }
 
 void TOVSingleInstance::AcceptPending() {
-    while (QLocalSocket *Socket = FServer->nextPendingConnection()) {
-        connect(Socket, &QLocalSocket::disconnected, Socket, &QObject::deleteLater);
-        if (!OVSocketPeerIsCurrentUser(Socket->socketDescriptor())) {
-            Socket->abort();
-            Socket->deleteLater();
+    while (QLocalSocket *socket = FServer->nextPendingConnection()) {
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        if (!OVSocketPeerIsCurrentUser(socket->socketDescriptor())) {
+            socket->abort();
+            socket->deleteLater();
             continue;
         }
-        connect(Socket, &QLocalSocket::readyRead, this, [this, Socket] { ReadRequest(Socket); });
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { ReadRequest(socket); });
         // A peer that connects and says nothing is dropped.
-        QTimer::singleShot(IdleDropMs, Socket, [Socket] { Socket->abort(); });
-        if (Socket->bytesAvailable() > 0)
-            ReadRequest(Socket);
+        QTimer::singleShot(IdleDropMs, socket, [socket] { socket->abort(); });
+        if (socket->bytesAvailable() > 0)
+            ReadRequest(socket);
     }
 }
 
@@ -102,8 +102,8 @@ void TOVSingleInstance::ReadRequest(QLocalSocket *Socket) {
             Socket->abort();
         return;
     }
-    const QByteArray Line = Socket->readLine(MaxRequest).trimmed();
-    if (Line == RestoreMessage) {
+    const QByteArray line = Socket->readLine(MaxRequest).trimmed();
+    if (line == RestoreMessage) {
         emit RestoreRequested();
         Socket->write("OK\n");
         Socket->flush();

@@ -116,7 +116,7 @@ QString Pad(QString Text, const TFormatDirective &Directive) {
 // Reads "[flags][width][.precision][length]conversion" after a "%"; false when it
 // breaks off or its numbers are out of all reason.
 bool ParseDirective(const QString &Format, qsizetype &Pos, TFormatDirective &Directive) {
-    constexpr int MaxField = 4096;
+    constexpr int maxField = 4096;
     const qsizetype n = Format.size();
     while (Pos < n && QStringView(u"-+ #0").contains(Format[Pos]))
         Directive.Flags += Format[Pos++];
@@ -124,7 +124,7 @@ bool ParseDirective(const QString &Format, qsizetype &Pos, TFormatDirective &Dir
         Value = 0;
         while (Pos < n && Format[Pos].isDigit() && Format[Pos].unicode() < 128) {
             Value = Value * 10 + (Format[Pos++].unicode() - '0');
-            if (Value > MaxField)
+            if (Value > maxField)
                 return false;
         }
         return true;
@@ -236,15 +236,15 @@ bool OVFormat(const QString &Format, const TOVFormatArgs &Args, QString &Out) {
 }
 
 bool AddLogLineArgs(QStringList &List, const QString &Format, const TOVFormatArgs &Args) {
-    constexpr qsizetype MaxLine = 4095;
+    constexpr qsizetype maxLine = 4095;
     QString message;
     if (!OVFormat(Format, Args, message))
         return false;
     const QString stamp =
         QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
     QString line = u'[' + stamp + QLatin1String("]: \t") + message;
-    if (line.size() > MaxLine) {
-        line.truncate(MaxLine);
+    if (line.size() > maxLine) {
+        line.truncate(maxLine);
         // Never leave half of a surrogate pair at the cut.
         if (line.back().isHighSurrogate())
             line.chop(1);

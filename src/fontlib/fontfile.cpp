@@ -94,19 +94,19 @@ bool ParseType1FontFileName(const QString &Name, QString &PfmOut, QString &PfbOu
 
 QString OVFontResourceName(const QString &FileName) {
     // The platform built these names in a buffer of 1024 UTF-16 units.
-    constexpr qsizetype MaxName = 1023;
+    constexpr qsizetype maxName = 1023;
     if (!OVHasExtension(FileName, u".pfm") && !OVHasExtension(FileName, u".pfb") &&
         !OVHasExtension(FileName, u".pfa"))
-        return FileName.left(MaxName);
+        return FileName.left(maxName);
     if (FileName.contains(u'|'))
-        return FileName.left(MaxName);
+        return FileName.left(maxName);
     const QString pfb = OVChangeFileExtension(FileName, QStringLiteral(".pfb"));
     if (FileExists(pfb))
-        return (FileName + u'|' + pfb).left(MaxName);
+        return (FileName + u'|' + pfb).left(maxName);
     const QString pfa = OVChangeFileExtension(FileName, QStringLiteral(".pfa"));
     if (FileExists(pfa))
-        return (FileName + u'|' + pfa).left(MaxName);
-    return FileName.left(MaxName);
+        return (FileName + u'|' + pfa).left(maxName);
+    return FileName.left(maxName);
 }
 
 int OVAddFontResource(const QString &FileName) {

@@ -36,9 +36,9 @@ constexpr int MaxNameBytes = OVMaxNameChars - 1;
 // which the threads reading many fonts at once would wait.
 std::optional<TDateTime> FileDateOf(qint64 ModifiedMSecs) {
     static const QTimeZone zone = QTimeZone::systemTimeZone();
-    constexpr qint64 DayMSecs = 86400000;
-    constexpr qint64 YearMSecs = 366 * DayMSecs;
-    constexpr int UnixEpochDay = 25569; // 1970-01-01, counted from 1899-12-30
+    constexpr qint64 dayMSecs = 86400000;
+    constexpr qint64 yearMSecs = 366 * dayMSecs;
+    constexpr int unixEpochDay = 25569; // 1970-01-01, counted from 1899-12-30
     struct TSpan {
         qint64 From = 1; // empty until the first file
         qint64 To = 0;
@@ -52,8 +52,8 @@ std::optional<TDateTime> FileDateOf(qint64 ModifiedMSecs) {
         span.OffsetSecs = stamp.offsetFromUtc();
         // Where no transition bounds the span, a year either side: a time far away is
         // converted, and judged valid, afresh.
-        span.From = ModifiedMSecs - YearMSecs;
-        span.To = ModifiedMSecs + YearMSecs;
+        span.From = ModifiedMSecs - yearMSecs;
+        span.To = ModifiedMSecs + yearMSecs;
         if (zone.hasTransitions()) {
             const QTimeZone::OffsetData before = zone.previousTransition(stamp.addMSecs(1));
             const QTimeZone::OffsetData after = zone.nextTransition(stamp);
@@ -64,9 +64,9 @@ std::optional<TDateTime> FileDateOf(qint64 ModifiedMSecs) {
         }
     }
     const qint64 local = ModifiedMSecs + qint64(span.OffsetSecs) * 1000;
-    const qint64 day = local >= 0 ? local / DayMSecs : -((-local + DayMSecs - 1) / DayMSecs);
-    const int seconds = int((local - day * DayMSecs) / 1000) & ~1;
-    return double(day + UnixEpochDay) + seconds / 86400.0;
+    const qint64 day = local >= 0 ? local / dayMSecs : -((-local + dayMSecs - 1) / dayMSecs);
+    const int seconds = int((local - day * dayMSecs) / 1000) & ~1;
+    return double(day + unixEpochDay) + seconds / 86400.0;
 }
 
 bool IsTag(const char *Tag, const char *Wanted) {

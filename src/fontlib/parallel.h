@@ -34,8 +34,8 @@ template <typename T> void OVFreeLater(std::vector<T> &&Items) {
         Items.clear();
         return;
     }
-    OVRunLater([Doomed = std::make_shared<std::vector<T>>(std::move(Items))]() mutable {
-        Doomed.reset();
+    OVRunLater([doomed = std::make_shared<std::vector<T>>(std::move(Items))]() mutable {
+        doomed.reset();
     });
 }
 // Runs Work on the program's thread pool, not waited for.

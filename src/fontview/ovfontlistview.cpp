@@ -567,10 +567,10 @@ void TOVFontListView::DrawItem(QImage &Canvas, int Index, bool EraseBackground, 
     if (Index < 0 || Index >= FFonts.Count())
         return;
     TOVFontInfo &record = *FFonts[Index];
-    const int W = FItemWidth;
-    const int H = FItemHeight;
-    const int C = CheckAreaWidth;
-    const int T = FTitleHeight;
+    const int w = FItemWidth;
+    const int h = FItemHeight;
+    const int c = CheckAreaWidth;
+    const int t = FTitleHeight;
     const bool current = Index == FItemIndex;
     const bool marked = record.Selected();
     // A marked row is tinted with the desktop's selection colour, so that marks stand out
@@ -578,26 +578,26 @@ void TOVFontListView::DrawItem(QImage &Canvas, int Index, bool EraseBackground, 
     const QColor back = marked ? MarkTint() : FBackColor;
 
     QPainter p(&Canvas);
-    p.setClipRect(QRect(0, Y, W, H)); // a row never draws into its neighbours
+    p.setClipRect(QRect(0, Y, w, h)); // a row never draws into its neighbours
     if (EraseBackground || marked)
-        p.fillRect(QRect(0, Y, W, H - 1), back);
+        p.fillRect(QRect(0, Y, w, h - 1), back);
 
     // Check column: the skin's check pictures, else a check mark of our own.
     const QImage &check = Icon(TOVListIcon::liCheck);
     const QImage &uncheck = Icon(TOVListIcon::liUncheck);
     if (!check.isNull() && !uncheck.isNull()) {
-        p.fillRect(QRect(0, Y, C, H), Grey(current ? 208 : marked ? 229 : 244));
+        p.fillRect(QRect(0, Y, c, h), Grey(current ? 208 : marked ? 229 : 244));
         const QImage &mark = marked ? check : uncheck;
-        p.drawImage((C - mark.width()) / 2, Y + (H - mark.height()) / 2, mark);
+        p.drawImage((c - mark.width()) / 2, Y + (h - mark.height()) / 2, mark);
     } else if (marked) {
-        p.fillRect(QRect(0, Y, C, H), palette().color(QPalette::Highlight));
-        DrawCheckMark(p, QPoint(C / 2, Y + H / 2));
+        p.fillRect(QRect(0, Y, c, h), palette().color(QPalette::Highlight));
+        DrawCheckMark(p, QPoint(c / 2, Y + h / 2));
     } else {
-        p.fillRect(QRect(0, Y, C, H), Grey(current ? 208 : 244));
+        p.fillRect(QRect(0, Y, c, h), Grey(current ? 208 : 244));
     }
     const QImage &installed = Icon(TOVListIcon::liInstalled);
     if (record.Installed() && !installed.isNull())
-        p.drawImage((C - installed.width()) / 2, Y + (T - installed.height()) / 2, installed);
+        p.drawImage((c - installed.width()) / 2, Y + (t - installed.height()) / 2, installed);
 
     // Title band.
     const bool light = Luminance(FBackColor) >= 128;
@@ -617,7 +617,7 @@ void TOVFontListView::DrawItem(QImage &Canvas, int Index, bool EraseBackground, 
     }
     title.truncate(MaxTitleChars);
     const int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine;
-    p.drawText(QRect(C + 24, Y, std::max(0, W - C - 24), T), flags, title);
+    p.drawText(QRect(c + 24, Y, std::max(0, w - c - 24), t), flags, title);
     const int titleWidth = QFontMetrics(titleFont).horizontalAdvance(title);
 
     const QImage *formatIcon = nullptr;
@@ -638,7 +638,7 @@ void TOVFontListView::DrawItem(QImage &Canvas, int Index, bool EraseBackground, 
         break;
     }
     if (formatIcon && !formatIcon->isNull())
-        p.drawImage(C + 4, Y + (T - formatIcon->height()) / 2, *formatIcon);
+        p.drawImage(c + 4, Y + (t - formatIcon->height()) / 2, *formatIcon);
 
     QFont plain = FTitleFont;
     plain.setBold(false);
@@ -649,8 +649,8 @@ void TOVFontListView::DrawItem(QImage &Canvas, int Index, bool EraseBackground, 
             FShowFullPath ? record.FileName() : QFileInfo(record.FileName()).fileName();
         QString text = QStringLiteral("(%1)").arg(name);
         text.truncate(MaxTitleChars);
-        const int x = C + titleWidth + 32;
-        p.drawText(QRect(x, Y, std::max(0, W - x), T), flags, text);
+        const int x = c + titleWidth + 32;
+        p.drawText(QRect(x, Y, std::max(0, w - x), t), flags, text);
     }
     if (!record.Tags().isEmpty()) {
         p.setFont(plain);
@@ -659,11 +659,11 @@ void TOVFontListView::DrawItem(QImage &Canvas, int Index, bool EraseBackground, 
         tags.replace(u',', QStringLiteral(", "));
         tags.truncate(MaxTitleChars);
         const int tw = QFontMetrics(plain).horizontalAdvance(tags);
-        const int x = W - 6 - tw;
-        p.drawText(QRect(x, Y, tw + 1, T), flags, tags);
+        const int x = w - 6 - tw;
+        p.drawText(QRect(x, Y, tw + 1, t), flags, tags);
         const QImage &tagIcon = Icon(TOVListIcon::liTags);
         if (!tagIcon.isNull())
-            p.drawImage(x - 5 - tagIcon.width(), Y + (T - tagIcon.height()) / 2, tagIcon);
+            p.drawImage(x - 5 - tagIcon.width(), Y + (t - tagIcon.height()) / 2, tagIcon);
     }
     p.end();
 
@@ -671,8 +671,8 @@ void TOVFontListView::DrawItem(QImage &Canvas, int Index, bool EraseBackground, 
     const TOVFaceFont font = SampleFont(record);
     const auto metrics = TOVFaceRenderer::Instance().Metrics(font);
     if (metrics) {
-        const int d = std::max(0, (H - (metrics->Height() + 4) * FLineCount - T) / 2);
-        const QRect sample(QPoint(C + 10, Y + T + d), QPoint(W - 2 - 1, Y + H - 1));
+        const int d = std::max(0, (h - (metrics->Height() + 4) * FLineCount - t) / 2);
+        const QRect sample(QPoint(c + 10, Y + t + d), QPoint(w - 2 - 1, Y + h - 1));
         if (FAntiAlias) {
             OVRenderText(Canvas, sample.x(), sample.y(), sample.width(), sample.height(),
                          AntiAliasFactor, FText, font, FFontColor.rgb(), back.rgb());
@@ -685,14 +685,14 @@ void TOVFontListView::DrawItem(QImage &Canvas, int Index, bool EraseBackground, 
     }
 
     QPainter q(&Canvas);
-    q.setClipRect(QRect(0, Y, W, H));
+    q.setClipRect(QRect(0, Y, w, h));
     if (!metrics) {
         // Say so in the row rather than show another font's glyphs.
         QFont bold = plain;
         bold.setBold(true);
         q.setFont(bold);
         q.setPen(QColor(220, 0, 0));
-        const QRect sample(C + 10, Y + T, std::max(0, W - C - 12), H - T);
+        const QRect sample(c + 10, Y + t, std::max(0, w - c - 12), h - t);
         q.drawText(sample, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                    CannotDrawText(TOVFaceRenderer::Instance().FailureReason(font.Face)));
     }
@@ -701,11 +701,11 @@ void TOVFontListView::DrawItem(QImage &Canvas, int Index, bool EraseBackground, 
     const int opacity = current ? (hasFocus() ? 40 : 30) : 0;
     if (opacity > 0 && !FSelectionBitmap.isNull()) {
         q.setOpacity(opacity / 255.0);
-        q.setBrushOrigin(C, Y);
-        q.fillRect(QRect(C, Y, W - C, H), QBrush(FSelectionBitmap));
+        q.setBrushOrigin(c, Y);
+        q.fillRect(QRect(c, Y, w - c, h), QBrush(FSelectionBitmap));
         q.setOpacity(1.0);
     }
-    q.fillRect(QRect(0, Y + H - 1, W, 1), Grey(204));
+    q.fillRect(QRect(0, Y + h - 1, w, 1), Grey(204));
 }
 
 void TOVFontListView::PaintRows(QImage &Canvas, const QRegion &Region) {

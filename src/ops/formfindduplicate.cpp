@@ -393,11 +393,11 @@ void TfFindDuplicate::btnDeleteSelectedClick() {
     QStringList kept;
     try {
         kept = OVLoadProtectedFonts(FProgramFolder, TOVFontsFolders::Current());
-    } catch (const EOVFileError &E) {
+    } catch (const EOVFileError &e) {
         // Without the list nothing is known to be safe to delete.
         QMessageBox::warning(
             this, windowTitle(),
-            LangFormat(LK_OVSTR_MSG_FD_PROTECTED_UNREADABLE, {QString::fromUtf8(E.what())}));
+            LangFormat(LK_OVSTR_MSG_FD_PROTECTED_UNREADABLE, {QString::fromUtf8(e.what())}));
         return;
     }
     QStringList installed;

@@ -237,7 +237,7 @@ void TOVFontFileCommand::MoveTags(TOVFileOpCode Operation, const QStringList &Fi
         return;
     try {
         FTags->Save();
-    } catch (const EOVFileError &E) {
-        Message(QMessageBox::Warning, QString::fromUtf8(E.what()));
+    } catch (const EOVFileError &e) {
+        Message(QMessageBox::Warning, QString::fromUtf8(e.what()));
     }
 }

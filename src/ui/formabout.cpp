@@ -41,33 +41,33 @@ void TfAbout::BuildPicture() {
         FPicture.fill(QColor(0x20, 0x26, 0x31));
     }
     FPicture = FPicture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    QPainter P(&FPicture);
-    P.setRenderHint(QPainter::TextAntialiasing);
-    QFont Font(QStringLiteral("Tahoma"));
-    Font.setPixelSize(9); // 7 points on a screen of 96 dots per inch
-    P.setFont(Font);
-    P.setPen(QColor(VersionColor));
-    const QSize Size = FPicture.deviceIndependentSize().toSize();
-    P.drawText(QRect(VersionOrigin, Size), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+    QPainter p(&FPicture);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPixelSize(9); // 7 points on a screen of 96 dots per inch
+    p.setFont(font);
+    p.setPen(QColor(VersionColor));
+    const QSize size = FPicture.deviceIndependentSize().toSize();
+    p.drawText(QRect(VersionOrigin, size), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
                FVersionLine);
-    P.end();
-    setFixedSize(Size);
+    p.end();
+    setFixedSize(size);
 }
 
 void TfAbout::showEvent(QShowEvent *Event) {
     BuildPicture();
-    if (QWidget *Owner = parentWidget()) {
-        const QRect Frame = Owner->window()->frameGeometry();
-        move(Frame.center() - rect().center());
+    if (QWidget *owner = parentWidget()) {
+        const QRect frame = owner->window()->frameGeometry();
+        move(frame.center() - rect().center());
     }
     QDialog::showEvent(Event);
 }
 
 void TfAbout::paintEvent(QPaintEvent *) {
-    QPainter P(this);
+    QPainter p(this);
     // The picture's own alpha is the window's: nothing lies under it.
-    P.setCompositionMode(QPainter::CompositionMode_Source);
-    P.drawImage(QPoint(0, 0), FPicture);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.drawImage(QPoint(0, 0), FPicture);
 }
 
 void TfAbout::keyPressEvent(QKeyEvent *Event) {
@@ -90,15 +90,15 @@ void TfAbout::mouseReleaseEvent(QMouseEvent *Event) {
 }
 
 void OVShowAbout(QWidget *Owner, const QString &VersionLine) {
-    auto *About = new TfAbout(VersionLine, Owner);
-    About->exec(); // frees itself when closed
+    auto *about = new TfAbout(VersionLine, Owner);
+    about->exec(); // frees itself when closed
 }
 
 QString OVAboutVersionLine(const QString &Version, const QString &BuildStamp) {
-    static const QRegularExpression Stamp(QStringLiteral("^(\\d{4})(\\d{2})(\\d{2})\\d{4}$"));
-    const QRegularExpressionMatch M = Stamp.match(BuildStamp);
-    if (!M.hasMatch())
+    static const QRegularExpression stamp(QStringLiteral("^(\\d{4})(\\d{2})(\\d{2})\\d{4}$"));
+    const QRegularExpressionMatch m = stamp.match(BuildStamp);
+    if (!m.hasMatch())
         return QStringLiteral("ver %1").arg(Version);
     return QStringLiteral("ver %1 (%2.%3.%4)")
-        .arg(Version, M.captured(1), M.captured(2), M.captured(3));
+        .arg(Version, m.captured(1), m.captured(2), m.captured(3));
 }

@@ -14,12 +14,12 @@ TOVMenuBarSkin::TOVMenuBarSkin(QWidget *Bar)
 }
 
 void TOVMenuBarSkin::AddButton(QAbstractButton *Button, QMenu *Menu) {
-    const int Index = int(FButtons.size());
+    const int index = int(FButtons.size());
     FButtons << Button;
     Button->installEventFilter(this);
     if (!Menu)
         return;
-    connect(Menu, &QMenu::aboutToShow, this, [this, Index] { MenuOpened(Index); });
+    connect(Menu, &QMenu::aboutToShow, this, [this, index] { MenuOpened(index); });
     // A command chosen from the menu closes it too: one notice covers both.
     connect(Menu, &QMenu::aboutToHide, this, &TOVMenuBarSkin::MenuClosed);
 }
@@ -35,9 +35,9 @@ void TOVMenuBarSkin::SetTextColor(const QColor &Color) {
 }
 
 void TOVMenuBarSkin::SetButtonHeight(int Height) {
-    for (const QPointer<QAbstractButton> &Button : FButtons)
-        if (Button)
-            Button->setFixedHeight(Height);
+    for (const QPointer<QAbstractButton> &button : FButtons)
+        if (button)
+            button->setFixedHeight(Height);
     FBar->setFixedHeight(Height);
 }
 
@@ -46,24 +46,24 @@ bool TOVMenuBarSkin::Highlighted(int Index) const {
         return false;
     if (Index == FOpenIndex)
         return true;
-    const QAbstractButton *Button = FButtons[Index];
-    return !FJustClosed && ((FOpenIndex < 0 && Button->underMouse()) || Button->isDown());
+    const QAbstractButton *button = FButtons[Index];
+    return !FJustClosed && ((FOpenIndex < 0 && button->underMouse()) || button->isDown());
 }
 
 void TOVMenuBarSkin::MenuOpened(int Index) {
-    const int Previous = FOpenIndex;
+    const int previous = FOpenIndex;
     FOpenIndex = Index;
-    Redraw(Previous);
+    Redraw(previous);
     Redraw(Index);
 }
 
 void TOVMenuBarSkin::MenuClosed() {
     if (FOpenIndex < 0)
         return;
-    const int Closed = FOpenIndex;
+    const int closed = FOpenIndex;
     FOpenIndex = -1;
     FJustClosed = true;
-    Redraw(Closed);
+    Redraw(closed);
 }
 
 void TOVMenuBarSkin::Redraw(int Index) {
@@ -72,22 +72,22 @@ void TOVMenuBarSkin::Redraw(int Index) {
 }
 
 void TOVMenuBarSkin::PaintButton(int Index) {
-    QAbstractButton *Button = FButtons[Index];
-    QPainter P(Button);
-    const bool Lit = Highlighted(Index);
-    if (Lit) {
-        P.fillRect(Button->rect(), Qt::black);
-        P.setPen(Qt::white);
+    QAbstractButton *button = FButtons[Index];
+    QPainter p(button);
+    const bool lit = Highlighted(Index);
+    if (lit) {
+        p.fillRect(button->rect(), Qt::black);
+        p.setPen(Qt::white);
     } else {
         FJustClosed = false;
-        const QColor Text = FTextColor.isValid() ? FTextColor : QColor(DefaultTextColor);
-        P.setPen(Button->isEnabled()
-                     ? Text
-                     : Button->palette().color(QPalette::Disabled, QPalette::ButtonText));
+        const QColor text = FTextColor.isValid() ? FTextColor : QColor(DefaultTextColor);
+        p.setPen(button->isEnabled()
+                     ? text
+                     : button->palette().color(QPalette::Disabled, QPalette::ButtonText));
     }
-    P.setFont(Button->font());
-    P.drawText(Button->rect(), Qt::AlignCenter | Qt::TextSingleLine | Qt::TextShowMnemonic,
-               Button->text());
+    p.setFont(button->font());
+    p.drawText(button->rect(), Qt::AlignCenter | Qt::TextSingleLine | Qt::TextShowMnemonic,
+               button->text());
 }
 
 bool TOVMenuBarSkin::eventFilter(QObject *Watched, QEvent *Event) {
@@ -95,13 +95,13 @@ bool TOVMenuBarSkin::eventFilter(QObject *Watched, QEvent *Event) {
         return QObject::eventFilter(Watched, Event);
     if (Watched == FBar) {
         // Under the buttons; the bar's own painting goes on after.
-        QPainter P(FBar);
-        OVTileBar(P, FBar->rect(), FPicture);
+        QPainter p(FBar);
+        OVTileBar(p, FBar->rect(), FPicture);
         return false;
     }
-    for (int I = 0; I < FButtons.size(); ++I)
-        if (FButtons[I] == Watched) {
-            PaintButton(I);
+    for (int i = 0; i < FButtons.size(); ++i)
+        if (FButtons[i] == Watched) {
+            PaintButton(i);
             return true; // no drawing by the style
         }
     return QObject::eventFilter(Watched, Event);

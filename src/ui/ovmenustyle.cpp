@@ -69,16 +69,16 @@ QString Shortcut(const QAction *Item) {
 }
 
 TItemTexts SplitCaption(const QString &Caption, const QString &OwnKey) {
-    const qsizetype Tab = Caption.indexOf(u'\t');
-    if (Tab >= 0)
-        return {Caption.left(Tab), Caption.mid(Tab + 1)};
+    const qsizetype tab = Caption.indexOf(u'\t');
+    if (tab >= 0)
+        return {Caption.left(tab), Caption.mid(tab + 1)};
     return {Caption, OwnKey};
 }
 
 TItemTexts ItemTexts(const QAction *Item) {
-    const QVariant Destination = Item->property(DestinationProperty);
-    if (Destination.isValid())
-        return {Destination.toString(), QString(), true};
+    const QVariant destination = Item->property(DestinationProperty);
+    if (destination.isValid())
+        return {destination.toString(), QString(), true};
     return SplitCaption(Item->text(), Shortcut(Item));
 }
 
@@ -86,11 +86,11 @@ TItemTexts ItemTexts(const QAction *Item) {
 // text too and the two characters "\t" that captions once used to set it off, as does the
 // item's own shortcut, drawn or not.
 int ItemWidth(const QAction *Item, const QFontMetrics &Metrics) {
-    const QVariant Destination = Item->property(DestinationProperty);
-    if (Destination.isValid())
-        return Metrics.horizontalAdvance(Destination.toString()) + TOVMenuStyle::ItemExtraWidth;
-    const QString Caption = QString(Item->text()).replace(u'\t', u"\\t"_qs);
-    return Metrics.horizontalAdvance(Shortcut(Item)) + Metrics.horizontalAdvance(Caption) +
+    const QVariant destination = Item->property(DestinationProperty);
+    if (destination.isValid())
+        return Metrics.horizontalAdvance(destination.toString()) + TOVMenuStyle::ItemExtraWidth;
+    const QString caption = QString(Item->text()).replace(u'\t', u"\\t"_qs);
+    return Metrics.horizontalAdvance(Shortcut(Item)) + Metrics.horizontalAdvance(caption) +
            TOVMenuStyle::ItemExtraWidth;
 }
 
@@ -99,10 +99,10 @@ int ItemWidth(const QAction *Item, const QFontMetrics &Metrics) {
 // from a menu bar when the desktop hides them elsewhere; leaving those out can only make
 // the menu wider, never clip an item.
 int QtKeyColumn(const QAction *Item, const QFontMetrics &MenuMetrics) {
-    const QString Caption = Item->text();
-    const qsizetype Tab = Caption.indexOf(u'\t');
-    if (Tab >= 0)
-        return MenuMetrics.horizontalAdvance(Caption.mid(Tab + 1));
+    const QString caption = Item->text();
+    const qsizetype tab = caption.indexOf(u'\t');
+    if (tab >= 0)
+        return MenuMetrics.horizontalAdvance(caption.mid(tab + 1));
     if (Item->isShortcutVisibleInContextMenu() && !Item->shortcut().isEmpty())
         return MenuMetrics.horizontalAdvance(Shortcut(Item));
     return 0;
@@ -110,19 +110,19 @@ int QtKeyColumn(const QAction *Item, const QFontMetrics &MenuMetrics) {
 
 // The action a menu draws in Rect: menus pass the item's own rectangle.
 const QAction *ActionIn(const QWidget *Widget, const QRect &Rect) {
-    const auto *Menu = qobject_cast<const QMenu *>(Widget);
-    return Menu ? Menu->actionAt(Rect.center()) : nullptr;
+    const auto *menu = qobject_cast<const QMenu *>(Widget);
+    return menu ? menu->actionAt(Rect.center()) : nullptr;
 }
 
 } // namespace
 
 TOVMenuStyle *TOVMenuStyle::Instance() {
-    static QPointer<TOVMenuStyle> Shared;
-    if (!Shared) {
-        Shared = new TOVMenuStyle;
-        Shared->setParent(QCoreApplication::instance());
+    static QPointer<TOVMenuStyle> shared;
+    if (!shared) {
+        shared = new TOVMenuStyle;
+        shared->setParent(QCoreApplication::instance());
     }
-    return Shared;
+    return shared;
 }
 
 void TOVMenuStyle::Apply(QMenu *Menu) {
@@ -132,23 +132,23 @@ void TOVMenuStyle::Apply(QMenu *Menu) {
     connect(Menu, &QObject::destroyed, this, [this, Menu] { FColumnWidths.remove(Menu); });
     Menu->installEventFilter(this);
     Menu->setStyle(this);
-    for (QAction *Item : Menu->actions())
-        if (QMenu *Sub = Item->menu())
-            Apply(Sub);
+    for (QAction *item : Menu->actions())
+        if (QMenu *sub = item->menu())
+            Apply(sub);
 }
 
 bool TOVMenuStyle::eventFilter(QObject *Watched, QEvent *Event) {
     switch (Event->type()) {
     case QEvent::ActionAdded:
     case QEvent::ActionChanged:
-        if (QMenu *Sub = static_cast<QActionEvent *>(Event)->action()->menu())
-            Apply(Sub);
+        if (QMenu *sub = static_cast<QActionEvent *>(Event)->action()->menu())
+            Apply(sub);
         [[fallthrough]];
     case QEvent::ActionRemoved:
     case QEvent::FontChange:
     case QEvent::StyleChange:
-        if (auto It = FColumnWidths.find(static_cast<QMenu *>(Watched)); It != FColumnWidths.end())
-            *It = -1;
+        if (auto it = FColumnWidths.find(static_cast<QMenu *>(Watched)); it != FColumnWidths.end())
+            *it = -1;
         break;
     default:
         break;
@@ -157,42 +157,42 @@ bool TOVMenuStyle::eventFilter(QObject *Watched, QEvent *Event) {
 }
 
 int TOVMenuStyle::ColumnWidth(const QMenu *Menu) const {
-    auto It = FColumnWidths.find(Menu);
-    if (It != FColumnWidths.end() && *It >= 0)
-        return *It;
+    auto it = FColumnWidths.find(Menu);
+    if (it != FColumnWidths.end() && *it >= 0)
+        return *it;
     // QMenu makes every item as wide as the widest one it is told of and then adds its
     // widest key text: each item reports the widest width less that, so that the column
     // comes out as wide as the widest item.
-    const QFontMetrics MenuMetrics = Menu->fontMetrics();
-    int Widest = 0;
-    int KeyColumn = 0;
-    for (const QAction *Item : Menu->actions()) {
-        if (!Item->isVisible() || Item->isSeparator() || qobject_cast<const QWidgetAction *>(Item))
+    const QFontMetrics menuMetrics = Menu->fontMetrics();
+    int widest = 0;
+    int keyColumn = 0;
+    for (const QAction *item : Menu->actions()) {
+        if (!item->isVisible() || item->isSeparator() || qobject_cast<const QWidgetAction *>(item))
             continue;
-        Widest =
-            std::max(Widest, ItemWidth(Item, QFontMetrics(Item->font().resolve(Menu->font()))));
-        KeyColumn = std::max(KeyColumn, QtKeyColumn(Item, MenuMetrics));
+        widest =
+            std::max(widest, ItemWidth(item, QFontMetrics(item->font().resolve(Menu->font()))));
+        keyColumn = std::max(keyColumn, QtKeyColumn(item, menuMetrics));
     }
-    const int Width = std::max(1, Widest + 2 * HighlightOverhang - KeyColumn);
-    if (It != FColumnWidths.end())
-        *It = Width;
-    return Width;
+    const int width = std::max(1, widest + 2 * HighlightOverhang - keyColumn);
+    if (it != FColumnWidths.end())
+        *it = width;
+    return width;
 }
 
 QSize TOVMenuStyle::sizeFromContents(ContentsType Type, const QStyleOption *Option,
                                      const QSize &ContentsSize, const QWidget *Widget) const {
-    const auto *Item = qstyleoption_cast<const QStyleOptionMenuItem *>(Option);
+    const auto *item = qstyleoption_cast<const QStyleOptionMenuItem *>(Option);
     if (Type == CT_Menu)
         return ContentsSize;
-    if (Type != CT_MenuItem || !Item)
+    if (Type != CT_MenuItem || !item)
         return QProxyStyle::sizeFromContents(Type, Option, ContentsSize, Widget);
-    const auto *Menu = qobject_cast<const QMenu *>(Widget);
-    if (!Menu)
+    const auto *menu = qobject_cast<const QMenu *>(Widget);
+    if (!menu)
         return QProxyStyle::sizeFromContents(Type, Option, ContentsSize, Widget);
-    const int Width = ColumnWidth(Menu);
-    if (Item->menuItemType == QStyleOptionMenuItem::Separator)
-        return {Width, SeparatorHeight};
-    return {Width, Item->fontMetrics.size(Qt::TextSingleLine, u"Ag"_qs).height() + ItemExtraHeight};
+    const int width = ColumnWidth(menu);
+    if (item->menuItemType == QStyleOptionMenuItem::Separator)
+        return {width, SeparatorHeight};
+    return {width, item->fontMetrics.size(Qt::TextSingleLine, u"Ag"_qs).height() + ItemExtraHeight};
 }
 
 int TOVMenuStyle::pixelMetric(PixelMetric Metric, const QStyleOption *Option,
@@ -248,9 +248,9 @@ void TOVMenuStyle::drawPrimitive(PrimitiveElement Element, const QStyleOption *O
 
 void TOVMenuStyle::drawControl(ControlElement Element, const QStyleOption *Option,
                                QPainter *Painter, const QWidget *Widget) const {
-    const auto *Item = qstyleoption_cast<const QStyleOptionMenuItem *>(Option);
-    if (Element == CE_MenuItem && Item)
-        DrawItem(*Item, Painter, Widget);
+    const auto *item = qstyleoption_cast<const QStyleOptionMenuItem *>(Option);
+    if (Element == CE_MenuItem && item)
+        DrawItem(*item, Painter, Widget);
     else if (Element == CE_MenuEmptyArea)
         DrawPanel(*Option, Painter, true);
     else
@@ -260,69 +260,69 @@ void TOVMenuStyle::drawControl(ControlElement Element, const QStyleOption *Optio
 void TOVMenuStyle::DrawPanel(const QStyleOption &Option, QPainter *Painter, bool Fill) const {
     if (Fill)
         Painter->fillRect(Option.rect, ItemBackground);
-    const QRect &R = Option.rect;
+    const QRect &r = Option.rect;
     for (int i = 0; i < FrameWidth; ++i) {
-        Painter->fillRect(R.left() + i, R.top() + i, R.width() - 2 * i, 1, MenuFrame);
-        Painter->fillRect(R.left() + i, R.bottom() - i, R.width() - 2 * i, 1, MenuFrame);
-        Painter->fillRect(R.left() + i, R.top() + i, 1, R.height() - 2 * i, MenuFrame);
-        Painter->fillRect(R.right() - i, R.top() + i, 1, R.height() - 2 * i, MenuFrame);
+        Painter->fillRect(r.left() + i, r.top() + i, r.width() - 2 * i, 1, MenuFrame);
+        Painter->fillRect(r.left() + i, r.bottom() - i, r.width() - 2 * i, 1, MenuFrame);
+        Painter->fillRect(r.left() + i, r.top() + i, 1, r.height() - 2 * i, MenuFrame);
+        Painter->fillRect(r.right() - i, r.top() + i, 1, r.height() - 2 * i, MenuFrame);
     }
 }
 
 void TOVMenuStyle::DrawItem(const QStyleOptionMenuItem &Option, QPainter *Painter,
                             const QWidget *Widget) const {
     // R is the item proper; the menu's item rectangle holds the highlight's overhang too.
-    const QRect R = Option.rect.adjusted(HighlightOverhang, 0, -HighlightOverhang, 0);
-    const int Right = R.left() + R.width(); // first column past R
-    const bool Highlighted = Option.state & State_Selected;
+    const QRect r = Option.rect.adjusted(HighlightOverhang, 0, -HighlightOverhang, 0);
+    const int right = r.left() + r.width(); // first column past R
+    const bool highlighted = Option.state & State_Selected;
     Painter->save();
     Painter->setRenderHint(QPainter::Antialiasing, false);
     Painter->fillRect(Option.rect, ItemBackground);
-    QColor TextColor = ItemText;
-    if (Highlighted) {
-        Painter->fillRect(R.adjusted(-HighlightOverhang, 0, HighlightOverhang, 0),
+    QColor textColor = ItemText;
+    if (highlighted) {
+        Painter->fillRect(r.adjusted(-HighlightOverhang, 0, HighlightOverhang, 0),
                           HighlightBackground);
-        TextColor = HighlightText;
+        textColor = HighlightText;
     }
     if (Option.checkType != QStyleOptionMenuItem::NotCheckable && Option.checked)
         DrawMark(Painter,
                  Option.checkType == QStyleOptionMenuItem::Exclusive ? RadioMark : TickMark,
-                 R.left(), R.top() + (R.height() - CheckAreaWidth) / 2, TextColor);
+                 r.left(), r.top() + (r.height() - CheckAreaWidth) / 2, textColor);
     if (Option.menuItemType == QStyleOptionMenuItem::Separator) {
-        Painter->fillRect(R.left() + 8, R.top() + 4, Right - 4 - (R.left() + 8), 1, SeparatorLine);
+        Painter->fillRect(r.left() + 8, r.top() + 4, right - 4 - (r.left() + 8), 1, SeparatorLine);
         Painter->restore();
         return;
     }
 
-    const QAction *Action = ActionIn(Widget, Option.rect);
-    const TItemTexts Texts = Action ? ItemTexts(Action) : SplitCaption(Option.text, QString());
-    const QRect TextRect = R.adjusted(CheckAreaWidth, 0, 0, 0);
+    const QAction *action = ActionIn(Widget, Option.rect);
+    const TItemTexts texts = action ? ItemTexts(action) : SplitCaption(Option.text, QString());
+    const QRect textRect = r.adjusted(CheckAreaWidth, 0, 0, 0);
     if (!(Option.state & State_Enabled))
-        TextColor = DisabledText;
+        textColor = DisabledText;
     Painter->setFont(Option.font);
-    Painter->setPen(TextColor);
-    const int Line = Qt::AlignVCenter | Qt::TextSingleLine;
-    Painter->drawText(TextRect, Line | Qt::AlignLeft | (Texts.Literal ? 0 : Qt::TextShowMnemonic),
-                      Texts.Text);
-    if (!Texts.Key.isEmpty()) {
-        Painter->setPen(Highlighted ? HighlightText : KeyText);
-        Painter->drawText(TextRect.adjusted(0, 0, -KeyRightMargin, 0), Line | Qt::AlignRight,
-                          Texts.Key);
+    Painter->setPen(textColor);
+    const int line = Qt::AlignVCenter | Qt::TextSingleLine;
+    Painter->drawText(textRect, line | Qt::AlignLeft | (texts.Literal ? 0 : Qt::TextShowMnemonic),
+                      texts.Text);
+    if (!texts.Key.isEmpty()) {
+        Painter->setPen(highlighted ? HighlightText : KeyText);
+        Painter->drawText(textRect.adjusted(0, 0, -KeyRightMargin, 0), line | Qt::AlignRight,
+                          texts.Key);
     }
     if (Option.menuItemType == QStyleOptionMenuItem::SubMenu)
-        DrawMark(Painter, ArrowMark, Right - 7, R.top() + (R.height() - int(ArrowMark.size())) / 2,
-                 TextColor);
+        DrawMark(Painter, ArrowMark, right - 7, r.top() + (r.height() - int(ArrowMark.size())) / 2,
+                 textColor);
     Painter->restore();
 }
 
 void OVApplyMenuStyle(QWidget *Owner) {
     if (!Owner)
         return;
-    TOVMenuStyle *Style = TOVMenuStyle::Instance();
-    if (auto *Menu = qobject_cast<QMenu *>(Owner))
-        Style->Apply(Menu);
-    for (QMenu *Menu : Owner->findChildren<QMenu *>())
-        Style->Apply(Menu);
+    TOVMenuStyle *style = TOVMenuStyle::Instance();
+    if (auto *menu = qobject_cast<QMenu *>(Owner))
+        style->Apply(menu);
+    for (QMenu *menu : Owner->findChildren<QMenu *>())
+        style->Apply(menu);
 }
 
 void OVSetMenuDestination(QAction *Item, const QString &Path) {
@@ -330,13 +330,13 @@ void OVSetMenuDestination(QAction *Item, const QString &Path) {
         return;
     Item->setProperty(DestinationProperty, Path);
     // A tab would make QMenu take key text from the caption.
-    const QString Caption = QString(Path).replace(u'&', u"&&"_qs).replace(u'\t', u' ');
-    if (Item->text() != Caption) {
-        Item->setText(Caption); // the menus holding it measure again
+    const QString caption = QString(Path).replace(u'&', u"&&"_qs).replace(u'\t', u' ');
+    if (Item->text() != caption) {
+        Item->setText(caption); // the menus holding it measure again
         return;
     }
-    for (QObject *Owner : Item->associatedObjects()) {
-        QActionEvent Changed(QEvent::ActionChanged, Item);
-        QCoreApplication::sendEvent(Owner, &Changed);
+    for (QObject *owner : Item->associatedObjects()) {
+        QActionEvent changed(QEvent::ActionChanged, Item);
+        QCoreApplication::sendEvent(owner, &changed);
     }
 }

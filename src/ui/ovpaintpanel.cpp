@@ -39,21 +39,21 @@ void TOVPaintPanel::SetAlignment(Qt::Alignment Value) {
 }
 
 void TOVPaintPanel::paintEvent(QPaintEvent *) {
-    QPainter P(this);
-    P.fillRect(rect(), FColor);
+    QPainter p(this);
+    p.fillRect(rect(), FColor);
     if (FCustomDraw) {
         if (OnPaint)
-            OnPaint(this, P, rect());
+            OnPaint(this, p, rect());
         return;
     }
-    QRect Inside = rect();
+    QRect inside = rect();
     if (FBevelOuter != TOVBevel::bvNone) {
-        qDrawShadePanel(&P, Inside, palette(), FBevelOuter == TOVBevel::bvLowered, 1);
-        Inside.adjust(1, 1, -1, -1);
+        qDrawShadePanel(&p, inside, palette(), FBevelOuter == TOVBevel::bvLowered, 1);
+        inside.adjust(1, 1, -1, -1);
     }
     if (!FCaption.isEmpty()) {
-        P.setPen(palette().color(QPalette::WindowText));
-        P.drawText(Inside,
+        p.setPen(palette().color(QPalette::WindowText));
+        p.drawText(inside,
                    int(FAlignment & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter |
                        Qt::TextSingleLine | Qt::TextShowMnemonic,
                    FCaption);

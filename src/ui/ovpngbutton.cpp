@@ -56,32 +56,32 @@ void TOVPngButton::SetImageDisabled(const QImage &Value) {
 }
 
 void TOVPngButton::SetImages(const QImage &Strip, int FrameCount, bool Horizontal) {
-    QImage *Looks[] = {&FImageNormal, &FImageOver, &FImageDown, &FImageDisabled};
-    const auto EmptyAll = [&] {
-        for (QImage *Look : Looks)
-            *Look = QImage();
+    QImage *looks[] = {&FImageNormal, &FImageOver, &FImageDown, &FImageDisabled};
+    const auto emptyAll = [&] {
+        for (QImage *look : looks)
+            *look = QImage();
     };
     if (Strip.isNull() || FrameCount < 1)
-        return EmptyAll();
+        return emptyAll();
     if (FrameCount == 1) {
         FImageNormal = ToLook(Strip);
         return;
     }
-    const int Length = Horizontal ? Strip.width() : Strip.height();
+    const int length = Horizontal ? Strip.width() : Strip.height();
     // A frame of no pixels would be no picture at all; the skin loader refuses such
     // strips too, this guards strips from elsewhere.
-    if (Length < FrameCount)
-        return EmptyAll();
-    const QSize Frame = Horizontal ? QSize(Strip.width() / FrameCount, Strip.height())
+    if (length < FrameCount)
+        return emptyAll();
+    const QSize frame = Horizontal ? QSize(Strip.width() / FrameCount, Strip.height())
                                    : QSize(Strip.width(), Strip.height() / FrameCount);
-    for (int K = 0; K < 4; ++K) {
-        if (K >= FrameCount) {
-            *Looks[K] = QImage();
+    for (int k = 0; k < 4; ++k) {
+        if (k >= FrameCount) {
+            *looks[k] = QImage();
             continue;
         }
-        const QPoint Origin =
-            Horizontal ? QPoint(K * Frame.width(), 0) : QPoint(0, K * Frame.height());
-        *Looks[K] = ToLook(Strip.copy(QRect(Origin, Frame)));
+        const QPoint origin =
+            Horizontal ? QPoint(k * frame.width(), 0) : QPoint(0, k * frame.height());
+        *looks[k] = ToLook(Strip.copy(QRect(origin, frame)));
     }
 }
 
@@ -227,212 +227,212 @@ void TOVPngButton::DropDown() {
         return;
     FMenuPending = true;
     FClickTaken = true;
-    const QPointer<TOVPngButton> Self(this);
+    const QPointer<TOVPngButton> self(this);
     Click();
-    if (Self)
+    if (self)
         FMenuPending = false;
 }
 
 void TOVPngButton::ShowMenu() {
-    const QPointer<TOVPngButton> Self(this);
-    QMenu *Menu = FDropDownMenu;
+    const QPointer<TOVPngButton> self(this);
+    QMenu *menu = FDropDownMenu;
     FMenuShowing = true;
     RequestLook(TOVButtonLook::blPressed);
-    QPoint Position = mapToGlobal(QPoint(0, height()));
-    Qt::Alignment Alignment;
+    QPoint position = mapToGlobal(QPoint(0, height()));
+    Qt::Alignment alignment;
     if (OnDropDown)
-        OnDropDown(this, Position, Alignment);
-    if (!Self || !Menu)
+        OnDropDown(this, position, alignment);
+    if (!self || !menu)
         return;
-    const QSize Size = Menu->sizeHint();
-    if (Alignment & Qt::AlignRight)
-        Position.rx() -= Size.width();
-    else if (Alignment & Qt::AlignHCenter)
-        Position.rx() -= Size.width() / 2;
-    if (Alignment & Qt::AlignBottom)
-        Position.ry() -= Size.height();
-    else if (Alignment & Qt::AlignVCenter)
-        Position.ry() -= Size.height() / 2;
+    const QSize size = menu->sizeHint();
+    if (alignment & Qt::AlignRight)
+        position.rx() -= size.width();
+    else if (alignment & Qt::AlignHCenter)
+        position.rx() -= size.width() / 2;
+    if (alignment & Qt::AlignBottom)
+        position.ry() -= size.height();
+    else if (alignment & Qt::AlignVCenter)
+        position.ry() -= size.height() / 2;
     // Modal: the menu's own aboutToShow is its popup event. A press on this button that
     // closes the menu reaches us while FMenuShowing still holds, and is dropped there, so
     // that it does not open the menu again.
-    Menu->exec(Position);
-    if (!Self)
+    menu->exec(position);
+    if (!self)
         return;
     FMenuShowing = false;
     RequestLook(TOVButtonLook::blNormal);
 }
 
 QSize TOVPngButton::AutoSizeFor() const {
-    const QSize Picture = LogicalSize(FImageNormal);
-    int W = Picture.width(), H = Picture.height();
+    const QSize picture = LogicalSize(FImageNormal);
+    int w = picture.width(), h = picture.height();
     if (FShowText) {
-        const QFontMetrics Metrics(font());
-        const int TextHeight = Metrics.height();
-        const int TextWidth = Metrics.horizontalAdvance(FCaption);
+        const QFontMetrics metrics(font());
+        const int textHeight = metrics.height();
+        const int textWidth = metrics.horizontalAdvance(FCaption);
         switch (FLayout) {
         case TOVTextLayout::xtlTop:
         case TOVTextLayout::xtlBottom:
-            H += TextHeight + FSpacing;
-            if (TextWidth > Picture.width())
-                W = TextWidth + FSpacing;
+            h += textHeight + FSpacing;
+            if (textWidth > picture.width())
+                w = textWidth + FSpacing;
             break;
         case TOVTextLayout::xtlCenter:
-            if (Picture.height() < TextHeight)
-                H = TextHeight + FSpacing;
-            if (Picture.width() < TextWidth)
-                W = TextWidth + FSpacing;
+            if (picture.height() < textHeight)
+                h = textHeight + FSpacing;
+            if (picture.width() < textWidth)
+                w = textWidth + FSpacing;
             break;
         case TOVTextLayout::xtlLeft:
         case TOVTextLayout::xtlRight:
-            W += TextWidth + FSpacing;
-            if (Picture.height() < TextHeight)
-                H = TextHeight + FSpacing;
+            w += textWidth + FSpacing;
+            if (picture.height() < textHeight)
+                h = textHeight + FSpacing;
             break;
         }
     }
     if (FImageDown.isNull()) {
         // Room for the one-pixel shift of the pressed look.
-        ++W;
-        ++H;
+        ++w;
+        ++h;
     }
-    return {W, H};
+    return {w, h};
 }
 
 void TOVPngButton::RunAutoSize() {
     if (!FAutoSize)
         return;
-    const QSize Size = AutoSizeFor();
-    if (Size.width() >= 2 && Size.height() >= 2)
-        resize(Size);
+    const QSize size = AutoSizeFor();
+    if (size.width() >= 2 && size.height() >= 2)
+        resize(size);
 }
 
 QSize TOVPngButton::sizeHint() const {
-    const QSize Size = AutoSizeFor();
-    return Size.width() >= 2 && Size.height() >= 2 ? Size : QSize(DefaultSize, DefaultSize);
+    const QSize size = AutoSizeFor();
+    return size.width() >= 2 && size.height() >= 2 ? size : QSize(DefaultSize, DefaultSize);
 }
 
 const QImage &TOVPngButton::HotLook() {
     if (FImageOver.isNull() && FHighlightIntense > 0 && !FImageNormal.isNull()) {
-        QImage Hot = FImageNormal; // ARGB32, straight alpha
-        const int K = FHighlightIntense;
-        const int Tint[3] = {FHighlightColor.red(), FHighlightColor.green(),
+        QImage hot = FImageNormal; // ARGB32, straight alpha
+        const int k = FHighlightIntense;
+        const int tint[3] = {FHighlightColor.red(), FHighlightColor.green(),
                              FHighlightColor.blue()};
-        const auto Mix = [K](int C, int H) {
-            return ((255 - K) * C + K * H) / 255;
+        const auto mix = [k](int C, int H) {
+            return ((255 - k) * C + k * H) / 255;
         };
-        for (int Y = 0; Y < Hot.height(); ++Y) {
-            auto *Line = reinterpret_cast<QRgb *>(Hot.scanLine(Y));
-            for (int X = 0; X < Hot.width(); ++X) {
-                const QRgb P = Line[X];
-                Line[X] = qRgba(Mix(qRed(P), Tint[0]), Mix(qGreen(P), Tint[1]),
-                                Mix(qBlue(P), Tint[2]), qAlpha(P));
+        for (int y = 0; y < hot.height(); ++y) {
+            auto *line = reinterpret_cast<QRgb *>(hot.scanLine(y));
+            for (int x = 0; x < hot.width(); ++x) {
+                const QRgb p = line[x];
+                line[x] = qRgba(mix(qRed(p), tint[0]), mix(qGreen(p), tint[1]),
+                                mix(qBlue(p), tint[2]), qAlpha(p));
             }
         }
-        FImageOver = Hot;
+        FImageOver = hot;
     }
     return FImageOver;
 }
 
 const QImage &TOVPngButton::DisabledLook() {
     if (FImageDisabled.isNull() && !FImageNormal.isNull()) {
-        QImage Faded = FImageNormal;
-        for (int Y = 0; Y < Faded.height(); ++Y) {
-            auto *Line = reinterpret_cast<QRgb *>(Faded.scanLine(Y));
-            for (int X = 0; X < Faded.width(); ++X)
-                Line[X] = (Line[X] & 0x00FFFFFFu) | (QRgb(qAlpha(Line[X]) / 2) << 24);
+        QImage faded = FImageNormal;
+        for (int y = 0; y < faded.height(); ++y) {
+            auto *line = reinterpret_cast<QRgb *>(faded.scanLine(y));
+            for (int x = 0; x < faded.width(); ++x)
+                line[x] = (line[x] & 0x00FFFFFFu) | (QRgb(qAlpha(line[x]) / 2) << 24);
         }
-        FImageDisabled = Faded;
+        FImageDisabled = faded;
     }
     return FImageDisabled;
 }
 
 void TOVPngButton::paintEvent(QPaintEvent *) {
-    QPainter P(this);
+    QPainter p(this);
     if (!FTransparent)
-        P.fillRect(rect(), FColor);
-    const bool Shifted = FLook == TOVButtonLook::blPressed && FImageDown.isNull();
-    const QSize Picture = LogicalSize(FImageNormal);
+        p.fillRect(rect(), FColor);
+    const bool shifted = FLook == TOVButtonLook::blPressed && FImageDown.isNull();
+    const QSize picture = LogicalSize(FImageNormal);
     if (!FImageNormal.isNull()) {
-        int X = 0, Y = 0;
-        const int CenterX = (width() - Picture.width()) / 2;
-        const int CenterY = (height() - Picture.height()) / 2;
+        int x = 0, y = 0;
+        const int centerX = (width() - picture.width()) / 2;
+        const int centerY = (height() - picture.height()) / 2;
         if (FCenter) {
-            X = CenterX;
-            Y = CenterY;
+            x = centerX;
+            y = centerY;
         }
         if (FShowText) {
             switch (FLayout) {
             case TOVTextLayout::xtlLeft:
-                X = width() - Picture.width() - 1;
-                Y = CenterY;
+                x = width() - picture.width() - 1;
+                y = centerY;
                 break;
             case TOVTextLayout::xtlRight:
-                Y = CenterY;
+                y = centerY;
                 break;
             case TOVTextLayout::xtlTop:
-                X = CenterX;
-                Y = height() - Picture.height() - 1;
+                x = centerX;
+                y = height() - picture.height() - 1;
                 break;
             case TOVTextLayout::xtlBottom:
-                X = CenterX;
+                x = centerX;
                 break;
             case TOVTextLayout::xtlCenter:
-                X = CenterX;
-                Y = CenterY;
+                x = centerX;
+                y = centerY;
                 break;
             }
         }
-        if (Shifted) {
-            ++X;
-            ++Y;
+        if (shifted) {
+            ++x;
+            ++y;
         }
-        const QImage *Shown = nullptr;
+        const QImage *shown = nullptr;
         switch (FLook) {
         case TOVButtonLook::blHot:
-            Shown = &HotLook();
+            shown = &HotLook();
             break;
         case TOVButtonLook::blPressed:
-            Shown = &FImageDown;
+            shown = &FImageDown;
             break;
         case TOVButtonLook::blDisabled:
-            Shown = &DisabledLook();
+            shown = &DisabledLook();
             break;
         case TOVButtonLook::blNormal:
             break;
         }
-        P.drawImage(QPoint(X, Y), Shown && !Shown->isNull() ? *Shown : FImageNormal);
+        p.drawImage(QPoint(x, y), shown && !shown->isNull() ? *shown : FImageNormal);
     }
     if (FShowText) {
-        const QFontMetrics Metrics(font());
-        const int TextHeight = Metrics.height();
-        const int TextWidth = Metrics.horizontalAdvance(FCaption);
-        const int W = width(), H = height();
-        QRect Box;
+        const QFontMetrics metrics(font());
+        const int textHeight = metrics.height();
+        const int textWidth = metrics.horizontalAdvance(FCaption);
+        const int w = width(), h = height();
+        QRect box;
         switch (FLayout) {
         case TOVTextLayout::xtlLeft:
-            Box = QRect(QPoint(0, (H - TextHeight) / 2), QPoint(TextWidth, H));
+            box = QRect(QPoint(0, (h - textHeight) / 2), QPoint(textWidth, h));
             break;
         case TOVTextLayout::xtlRight:
-            Box = QRect(QPoint(Picture.width() + FSpacing, (H - TextHeight) / 2), QPoint(W, H));
+            box = QRect(QPoint(picture.width() + FSpacing, (h - textHeight) / 2), QPoint(w, h));
             break;
         case TOVTextLayout::xtlTop:
-            Box = QRect(QPoint((W - TextWidth) / 2, 0), QPoint(W, TextHeight));
+            box = QRect(QPoint((w - textWidth) / 2, 0), QPoint(w, textHeight));
             break;
         case TOVTextLayout::xtlBottom:
-            Box = QRect(QPoint((W - TextWidth) / 2, Picture.height() + FSpacing), QPoint(W, H));
+            box = QRect(QPoint((w - textWidth) / 2, picture.height() + FSpacing), QPoint(w, h));
             break;
         case TOVTextLayout::xtlCenter:
-            Box = QRect(QPoint((W - TextWidth) / 2, (H - TextHeight) / 2), QPoint(W, H));
+            box = QRect(QPoint((w - textWidth) / 2, (h - textHeight) / 2), QPoint(w, h));
             break;
         }
         // The corners are those of a rectangle whose right and bottom edges lie outside.
-        Box.setRight(Box.right() - 1);
-        Box.setBottom(Box.bottom() - 1);
-        if (Shifted)
-            Box.translate(1, 1);
-        P.setPen(palette().color(QPalette::WindowText));
-        P.drawText(Box, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, FCaption);
+        box.setRight(box.right() - 1);
+        box.setBottom(box.bottom() - 1);
+        if (shifted)
+            box.translate(1, 1);
+        p.setPen(palette().color(QPalette::WindowText));
+        p.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, FCaption);
     }
 }
 
@@ -449,9 +449,9 @@ void TOVPngButton::mousePressEvent(QMouseEvent *Event) {
     FClickTaken = false;
     if (!FDown) {
         RequestLook(TOVButtonLook::blPressed);
-        const QPointer<TOVPngButton> Self(this);
+        const QPointer<TOVPngButton> self(this);
         DropDown();
-        if (!Self)
+        if (!self)
             return;
     }
     FMousePressed = true;
@@ -462,26 +462,26 @@ void TOVPngButton::mouseReleaseEvent(QMouseEvent *Event) {
         QWidget::mouseReleaseEvent(Event);
         return;
     }
-    const bool WasPressed = FMousePressed;
+    const bool wasPressed = FMousePressed;
     FMousePressed = false;
-    if (WasPressed && !FClickTaken && rect().contains(Event->position().toPoint())) {
-        const QPointer<TOVPngButton> Self(this);
+    if (wasPressed && !FClickTaken && rect().contains(Event->position().toPoint())) {
+        const QPointer<TOVPngButton> self(this);
         Click();
-        if (!Self)
+        if (!self)
             return;
     }
     FClickTaken = false;
-    if (WasPressed)
+    if (wasPressed)
         RequestLook(TOVButtonLook::blNormal);
 }
 
 void TOVPngButton::mouseMoveEvent(QMouseEvent *Event) {
     if (!isEnabled())
         return;
-    const bool Inside = rect().contains(Event->position().toPoint());
-    if (!Inside && FLook == TOVButtonLook::blPressed)
+    const bool inside = rect().contains(Event->position().toPoint());
+    if (!inside && FLook == TOVButtonLook::blPressed)
         RequestLook(TOVButtonLook::blNormal);
-    else if (Inside && FLook == TOVButtonLook::blNormal)
+    else if (inside && FLook == TOVButtonLook::blNormal)
         RequestLook((Event->buttons() & Qt::LeftButton) ? TOVButtonLook::blPressed
                                                         : TOVButtonLook::blHot);
 }

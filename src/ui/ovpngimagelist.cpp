@@ -12,10 +12,10 @@ int TOVPngImageList::Add(const QImage &Picture) {
 }
 
 int TOVPngImageList::AddFromFile(const QString &Path) {
-    QImage Picture;
-    if (!Picture.load(Path))
+    QImage picture;
+    if (!picture.load(Path))
         return -1;
-    return Add(Picture);
+    return Add(picture);
 }
 
 const QImage &TOVPngImageList::Items(int Index) const {

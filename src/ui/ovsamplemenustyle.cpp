@@ -36,115 +36,115 @@ bool IsCommand(const QAction *Item) {
 // entries are told apart by their captions, which keep their texts' line feeds (the
 // history holds no two texts alike), and come before the command.
 const QAction *ItemCaptioned(const QMenu *Menu, const QString &Caption) {
-    for (const QAction *Item : Menu->actions())
-        if (Item->isVisible() && !Item->isSeparator() && Item->text() == Caption)
-            return Item;
+    for (const QAction *item : Menu->actions())
+        if (item->isVisible() && !item->isSeparator() && item->text() == Caption)
+            return item;
     return nullptr;
 }
 
 // The last entry has no line under it: the next visible item is none of the entries.
 bool IsLastEntry(const QMenu *Menu, const QAction *Entry) {
-    const QList<QAction *> Items = Menu->actions();
-    for (qsizetype i = Items.indexOf(const_cast<QAction *>(Entry)) + 1; i < Items.size(); ++i)
-        if (Items[i]->isVisible())
-            return !IsEntry(Items[i]);
+    const QList<QAction *> items = Menu->actions();
+    for (qsizetype i = items.indexOf(const_cast<QAction *>(Entry)) + 1; i < items.size(); ++i)
+        if (items[i]->isVisible())
+            return !IsEntry(items[i]);
     return true;
 }
 
 // A sample of 255 characters on one line would make the menu wider than the screen: it
 // is held to the screen's width and its lines are cut with an ellipsis.
 int WidestItem(const QMenu *Menu) {
-    const QScreen *Screen = Menu->screen();
-    return Screen ? std::max(100, Screen->availableGeometry().width() - 8) : 1000;
+    const QScreen *screen = Menu->screen();
+    return screen ? std::max(100, screen->availableGeometry().width() - 8) : 1000;
 }
 
 } // namespace
 
 TOVSampleMenuStyle *TOVSampleMenuStyle::Instance() {
-    static QPointer<TOVSampleMenuStyle> Shared;
-    if (!Shared) {
-        Shared = new TOVSampleMenuStyle;
-        Shared->setParent(QCoreApplication::instance());
+    static QPointer<TOVSampleMenuStyle> shared;
+    if (!shared) {
+        shared = new TOVSampleMenuStyle;
+        shared->setParent(QCoreApplication::instance());
     }
-    return Shared;
+    return shared;
 }
 
 QSize TOVSampleMenuStyle::sizeFromContents(ContentsType Type, const QStyleOption *Option,
                                            const QSize &ContentsSize, const QWidget *Widget) const {
-    const auto *Item = qstyleoption_cast<const QStyleOptionMenuItem *>(Option);
-    const auto *Menu = qobject_cast<const QMenu *>(Widget);
-    if (Type != CT_MenuItem || !Item || !Menu)
+    const auto *item = qstyleoption_cast<const QStyleOptionMenuItem *>(Option);
+    const auto *menu = qobject_cast<const QMenu *>(Widget);
+    if (Type != CT_MenuItem || !item || !menu)
         return TOVMenuStyle::sizeFromContents(Type, Option, ContentsSize, Widget);
     // The common look would size it by the captions, each entry's lines on one.
-    if (Item->menuItemType == QStyleOptionMenuItem::Separator)
+    if (item->menuItemType == QStyleOptionMenuItem::Separator)
         return {1, SeparatorHeight};
-    const QAction *Action = ItemCaptioned(Menu, Item->text);
-    const QFontMetrics &Metrics = Item->fontMetrics;
-    if (IsEntry(Action)) {
-        const QStringList Lines = Action->property(EntryProperty).toString().split(u'\n');
-        int Widest = 0;
-        for (const QString &Line : Lines)
-            Widest = std::max(Widest, Metrics.horizontalAdvance(Line));
+    const QAction *action = ItemCaptioned(menu, item->text);
+    const QFontMetrics &metrics = item->fontMetrics;
+    if (IsEntry(action)) {
+        const QStringList lines = action->property(EntryProperty).toString().split(u'\n');
+        int widest = 0;
+        for (const QString &line : lines)
+            widest = std::max(widest, metrics.horizontalAdvance(line));
         // The menu's minimum width (the sample box's) widens the column further.
-        return {std::min(Widest + EntryExtraWidth, WidestItem(Menu)),
-                int(Lines.size()) * Metrics.height() + EntryExtraHeight};
+        return {std::min(widest + EntryExtraWidth, WidestItem(menu)),
+                int(lines.size()) * metrics.height() + EntryExtraHeight};
     }
-    if (IsCommand(Action))
-        return {Metrics.horizontalAdvance(QString(Action->text()).remove(u'&')) + 2 * CommandInset,
-                Metrics.height() + 2 * CommandInset};
+    if (IsCommand(action))
+        return {metrics.horizontalAdvance(QString(action->text()).remove(u'&')) + 2 * CommandInset,
+                metrics.height() + 2 * CommandInset};
     return TOVMenuStyle::sizeFromContents(Type, Option, ContentsSize, Widget);
 }
 
 void TOVSampleMenuStyle::drawControl(ControlElement Element, const QStyleOption *Option,
                                      QPainter *Painter, const QWidget *Widget) const {
-    const auto *Item = qstyleoption_cast<const QStyleOptionMenuItem *>(Option);
-    const auto *Menu = qobject_cast<const QMenu *>(Widget);
-    if (Element == CE_MenuItem && Item && Item->menuItemType == QStyleOptionMenuItem::Separator) {
+    const auto *item = qstyleoption_cast<const QStyleOptionMenuItem *>(Option);
+    const auto *menu = qobject_cast<const QMenu *>(Widget);
+    if (Element == CE_MenuItem && item && item->menuItemType == QStyleOptionMenuItem::Separator) {
         // On white, as the entries around it.
-        const QRect &R = Item->rect;
-        Painter->fillRect(R, Background);
-        Painter->fillRect(R.left() + 8, R.top() + 4, R.width() - 12, 1, SeparatorLine);
+        const QRect &r = item->rect;
+        Painter->fillRect(r, Background);
+        Painter->fillRect(r.left() + 8, r.top() + 4, r.width() - 12, 1, SeparatorLine);
         return;
     }
-    const QAction *Action =
-        Element == CE_MenuItem && Item && Menu ? Menu->actionAt(Option->rect.center()) : nullptr;
-    if (!IsEntry(Action) && !IsCommand(Action)) {
+    const QAction *action =
+        Element == CE_MenuItem && item && menu ? menu->actionAt(Option->rect.center()) : nullptr;
+    if (!IsEntry(action) && !IsCommand(action)) {
         TOVMenuStyle::drawControl(Element, Option, Painter, Widget);
         return;
     }
-    const QRect &R = Item->rect;
-    const bool Enabled = Item->state & State_Enabled;
-    const bool Highlighted = (Item->state & State_Selected) && Enabled;
+    const QRect &r = item->rect;
+    const bool enabled = item->state & State_Enabled;
+    const bool highlighted = (item->state & State_Selected) && enabled;
     Painter->save();
     Painter->setRenderHint(QPainter::Antialiasing, false);
-    Painter->setFont(Item->font);
-    Painter->fillRect(R, Background);
-    const QFontMetrics &Metrics = Item->fontMetrics;
-    if (IsEntry(Action)) {
-        if (Highlighted)
-            Painter->fillRect(R.adjusted(0, 0, 0, -HighlightBottomGap), Highlight);
-        Painter->setPen(Highlighted ? HighlightedText : Text);
-        const int Room = R.width() - EntryExtraWidth;
-        int Y = R.top() + 1;
+    Painter->setFont(item->font);
+    Painter->fillRect(r, Background);
+    const QFontMetrics &metrics = item->fontMetrics;
+    if (IsEntry(action)) {
+        if (highlighted)
+            Painter->fillRect(r.adjusted(0, 0, 0, -HighlightBottomGap), Highlight);
+        Painter->setPen(highlighted ? HighlightedText : Text);
+        const int room = r.width() - EntryExtraWidth;
+        int y = r.top() + 1;
         // Line by line, each as tall as the item was measured for; "&" is a character.
-        for (const QString &Line : Action->property(EntryProperty).toString().split(u'\n')) {
-            Painter->drawText(QRect(R.left() + TextLeft, Y, Room, Metrics.height()),
+        for (const QString &line : action->property(EntryProperty).toString().split(u'\n')) {
+            Painter->drawText(QRect(r.left() + TextLeft, y, room, metrics.height()),
                               Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-                              Metrics.elidedText(Line, Qt::ElideRight, Room));
-            Y += Metrics.height();
+                              metrics.elidedText(line, Qt::ElideRight, room));
+            y += metrics.height();
         }
-        if (!IsLastEntry(Menu, Action))
-            Painter->fillRect(R.left(), R.top() + R.height() - PartingLineGap, R.width(), 1,
+        if (!IsLastEntry(menu, action))
+            Painter->fillRect(r.left(), r.top() + r.height() - PartingLineGap, r.width(), 1,
                               PartingLine);
     } else {
-        if (Highlighted)
-            Painter->fillRect(R, Highlight);
-        Painter->setPen(Highlighted ? HighlightedText : Enabled ? Text : DisabledCommand);
-        QString Caption = Item->text;
-        Caption.truncate(Caption.indexOf(u'\t') < 0 ? Caption.size() : Caption.indexOf(u'\t'));
-        Painter->drawText(R.adjusted(CommandInset, CommandInset, 0, 0),
+        if (highlighted)
+            Painter->fillRect(r, Highlight);
+        Painter->setPen(highlighted ? HighlightedText : enabled ? Text : DisabledCommand);
+        QString caption = item->text;
+        caption.truncate(caption.indexOf(u'\t') < 0 ? caption.size() : caption.indexOf(u'\t'));
+        Painter->drawText(r.adjusted(CommandInset, CommandInset, 0, 0),
                           Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextShowMnemonic,
-                          Caption);
+                          caption);
     }
     Painter->restore();
 }
@@ -154,16 +154,16 @@ void OVSetSampleEntry(QAction *Item, const QString &Text) {
         return;
     Item->setProperty(EntryProperty, Text);
     // A tab would make QMenu take a key text from the caption.
-    const QString Caption = QString(Text).replace(u'&', u"&&"_qs).replace(u'\t', u'\u00a0');
-    if (Item->text() != Caption) {
-        Item->setText(Caption);
+    const QString caption = QString(Text).replace(u'&', u"&&"_qs).replace(u'\t', u'\u00a0');
+    if (Item->text() != caption) {
+        Item->setText(caption);
         return;
     }
     // The same caption for another text (a tab where a no-break space was): the menu
     // measures again.
-    for (QObject *Owner : Item->associatedObjects()) {
-        QActionEvent Changed(QEvent::ActionChanged, Item);
-        QCoreApplication::sendEvent(Owner, &Changed);
+    for (QObject *owner : Item->associatedObjects()) {
+        QActionEvent changed(QEvent::ActionChanged, Item);
+        QCoreApplication::sendEvent(owner, &changed);
     }
 }
 

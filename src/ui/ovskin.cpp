@@ -35,35 +35,35 @@ struct TPicture {
 };
 
 TPicture ReadPicture(const QString &Path, bool Decode) {
-    TPicture Result;
-    QByteArray Bytes;
+    TPicture result;
+    QByteArray bytes;
     try {
-        Bytes = OVLoadFileBytes(Path, X::MaxPictureFileSize);
-    } catch (const EOVFileError &Error) {
-        Result.FaultKey = LK_SKIN_BAD_PICTURE;
-        Result.Reason = Error.Message;
-        return Result;
+        bytes = OVLoadFileBytes(Path, X::MaxPictureFileSize);
+    } catch (const EOVFileError &error) {
+        result.FaultKey = LK_SKIN_BAD_PICTURE;
+        result.Reason = error.Message;
+        return result;
     }
-    QBuffer Buffer(&Bytes);
-    Buffer.open(QIODevice::ReadOnly);
-    QImageReader Reader(&Buffer);
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
     // The header tells the size: a huge picture is refused before it is decoded.
-    Result.Size = Reader.size();
-    if (!Result.Size.isValid()) {
-        Result.FaultKey = LK_SKIN_BAD_PICTURE;
-        Result.Reason = Reader.errorString();
-        return Result;
+    result.Size = reader.size();
+    if (!result.Size.isValid()) {
+        result.FaultKey = LK_SKIN_BAD_PICTURE;
+        result.Reason = reader.errorString();
+        return result;
     }
-    if (Result.Size.width() > X::MaxPictureSide || Result.Size.height() > X::MaxPictureSide) {
-        Result.FaultKey = LK_SKIN_PICTURE_TOO_LARGE;
-        return Result;
+    if (result.Size.width() > X::MaxPictureSide || result.Size.height() > X::MaxPictureSide) {
+        result.FaultKey = LK_SKIN_PICTURE_TOO_LARGE;
+        return result;
     }
-    if (Decode && !Reader.read(&Result.Image)) {
-        Result.FaultKey = LK_SKIN_BAD_PICTURE;
-        Result.Reason = Reader.errorString();
-        Result.Image = QImage();
+    if (Decode && !reader.read(&result.Image)) {
+        result.FaultKey = LK_SKIN_BAD_PICTURE;
+        result.Reason = reader.errorString();
+        result.Image = QImage();
     }
-    return Result;
+    return result;
 }
 
 // The picture for Ratio: the double-size file when the ratio asks for it and it reads,
@@ -72,10 +72,10 @@ TPicture ReadForRatio(const QString &Path, qreal Ratio) {
     if (Ratio > 1.0) {
         const QString Double = OVDoubleSizeFile(Path);
         if (QFileInfo(Double).isFile()) {
-            TPicture Picture = ReadPicture(Double, true);
-            if (!Picture.FaultKey) {
-                Picture.Image.setDevicePixelRatio(2.0);
-                return Picture;
+            TPicture picture = ReadPicture(Double, true);
+            if (!picture.FaultKey) {
+                picture.Image.setDevicePixelRatio(2.0);
+                return picture;
             }
         }
     }
@@ -106,27 +106,27 @@ public:
 
     std::optional<TOVSkinElement> Read(TOVSkinProblem &Fault) {
         FLine = R.lineNumber();
-        const QXmlStreamAttributes Attributes = R.attributes();
-        const bool HasName = Attributes.hasAttribute(X::Name);
-        E.Name = Attributes.value(X::Name).toString();
-        bool SawImg = false, SawStyle = false;
+        const QXmlStreamAttributes attributes = R.attributes();
+        const bool hasName = attributes.hasAttribute(X::Name);
+        E.Name = attributes.value(X::Name).toString();
+        bool sawImg = false, sawStyle = false;
         // Only the first "img" and the first "style" count, as a lookup by name finds them.
         // Every fault is noted by Fail, which keeps the first one.
         while (R.readNextStartElement()) {
-            if (!SawImg && R.name() == X::Img) {
-                SawImg = true;
+            if (!sawImg && R.name() == X::Img) {
+                sawImg = true;
                 ReadImg();
-            } else if (!SawStyle && R.name() == X::Style) {
-                SawStyle = true;
+            } else if (!sawStyle && R.name() == X::Style) {
+                sawStyle = true;
                 ReadStyle();
             }
             R.skipCurrentElement();
         }
         if (R.hasError())
             return std::nullopt; // the caller reports the document
-        if (!HasName)
+        if (!hasName)
             Fail(LK_SKIN_NO_NAME, {});
-        if (!FFault && SawImg)
+        if (!FFault && sawImg)
             CheckPicture();
         if (FFault) {
             Fault = TOVSkinProblem{C.File, FLine, FFault, FArgs};
@@ -147,40 +147,40 @@ private:
     QString Shown() const { return E.Name; }
 
     bool ReadImg() {
-        const QXmlStreamAttributes A = R.attributes();
-        if (!A.hasAttribute(X::Src))
+        const QXmlStreamAttributes a = R.attributes();
+        if (!a.hasAttribute(X::Src))
             return Fail(LK_SKIN_NO_SRC, {Shown()});
-        FSrc = A.value(X::Src).toString();
-        if (A.hasAttribute(X::Load) && !ReadBool(A, X::Load, FLoad))
+        FSrc = a.value(X::Src).toString();
+        if (a.hasAttribute(X::Load) && !ReadBool(a, X::Load, FLoad))
             return false;
-        if (A.hasAttribute(X::Arrange))
-            E.Arrange = A.value(X::Arrange).toString();
-        if (A.hasAttribute(X::Num)) {
-            int Count = 1;
-            if (!ReadInt(A, X::Num, 1, X::MaxFrameCount, Count))
+        if (a.hasAttribute(X::Arrange))
+            E.Arrange = a.value(X::Arrange).toString();
+        if (a.hasAttribute(X::Num)) {
+            int count = 1;
+            if (!ReadInt(a, X::Num, 1, X::MaxFrameCount, count))
                 return false;
-            E.FrameCount = qint16(Count);
+            E.FrameCount = qint16(count);
         }
         // An absolute path is taken as it stands, but like a relative one it must lie in
         // the skin folder: a skin is a folder that can be handed on whole.
-        const QString Joined =
+        const QString joined =
             QDir::cleanPath(QDir::isAbsolutePath(FSrc) ? FSrc : C.Folder + u'/' + FSrc);
-        if (!Joined.startsWith(C.Folder + u'/'))
+        if (!joined.startsWith(C.Folder + u'/'))
             return Fail(LK_SKIN_OUTSIDE, {FSrc, Shown()});
-        E.ImageFile = Joined;
+        E.ImageFile = joined;
         return true;
     }
 
     bool ReadStyle() {
-        const QXmlStreamAttributes A = R.attributes();
-        return ReadBool(A, X::RepeatX, E.RepeatX) && ReadBool(A, X::RepeatY, E.RepeatY) &&
-               ReadColor(A, X::BackgroundColor, E.BackgroundColor) &&
-               ReadColor(A, X::Color, E.Color) && ReadColor(A, X::BorderColor, E.BorderColor) &&
-               ReadPixels(A, X::Left, E.Left) && ReadPixels(A, X::Top, E.Top) &&
-               ReadPixels(A, X::Bottom, E.Bottom) && ReadPixels(A, X::Right, E.Right) &&
-               ReadString(A, X::FontName, E.FontName) && ReadPixels(A, X::FontSize, E.FontSize) &&
-               ReadBool(A, X::FontBold, E.FontBold) && ReadPixels(A, X::Width, E.Width) &&
-               ReadPixels(A, X::Height, E.Height);
+        const QXmlStreamAttributes a = R.attributes();
+        return ReadBool(a, X::RepeatX, E.RepeatX) && ReadBool(a, X::RepeatY, E.RepeatY) &&
+               ReadColor(a, X::BackgroundColor, E.BackgroundColor) &&
+               ReadColor(a, X::Color, E.Color) && ReadColor(a, X::BorderColor, E.BorderColor) &&
+               ReadPixels(a, X::Left, E.Left) && ReadPixels(a, X::Top, E.Top) &&
+               ReadPixels(a, X::Bottom, E.Bottom) && ReadPixels(a, X::Right, E.Right) &&
+               ReadString(a, X::FontName, E.FontName) && ReadPixels(a, X::FontSize, E.FontSize) &&
+               ReadBool(a, X::FontBold, E.FontBold) && ReadPixels(a, X::Width, E.Width) &&
+               ReadPixels(a, X::Height, E.Height);
     }
 
     static bool ReadString(const QXmlStreamAttributes &A, QLatin1StringView Name, QString &Value) {
@@ -195,12 +195,12 @@ private:
 
     bool ReadInt(const QXmlStreamAttributes &A, QLatin1StringView Name, int Low, int High,
                  int &Value) {
-        const QStringView Text = A.value(Name);
-        bool Ok = false;
-        const qlonglong Number = Text.trimmed().toLongLong(&Ok, 10);
-        if (!Ok || Number < Low || Number > High)
-            return Fail(LK_SKIN_BAD_NUMBER, {QString(Name), Shown(), Text.toString(), Low, High});
-        Value = int(Number);
+        const QStringView text = A.value(Name);
+        bool ok = false;
+        const qlonglong number = text.trimmed().toLongLong(&ok, 10);
+        if (!ok || number < Low || number > High)
+            return Fail(LK_SKIN_BAD_NUMBER, {QString(Name), Shown(), text.toString(), Low, High});
+        Value = int(number);
         return true;
     }
 
@@ -208,14 +208,14 @@ private:
     bool ReadBool(const QXmlStreamAttributes &A, QLatin1StringView Name, bool &Value) {
         if (!A.hasAttribute(Name))
             return true;
-        const QStringView Text = A.value(Name).trimmed();
-        bool Ok = false;
-        const qlonglong Number = Text.toLongLong(&Ok, 10);
-        if (Ok)
-            Value = Number != 0;
-        else if (SameName(Text, X::True))
+        const QStringView text = A.value(Name).trimmed();
+        bool ok = false;
+        const qlonglong number = text.toLongLong(&ok, 10);
+        if (ok)
+            Value = number != 0;
+        else if (SameName(text, X::True))
             Value = true;
-        else if (SameName(Text, X::False))
+        else if (SameName(text, X::False))
             Value = false;
         else
             return Fail(LK_SKIN_BAD_BOOLEAN, {QString(Name), Shown(), A.value(Name).toString()});
@@ -226,48 +226,48 @@ private:
     bool ReadColor(const QXmlStreamAttributes &A, QLatin1StringView Name, QColor &Value) {
         if (!A.hasAttribute(Name))
             return true;
-        const QStringView Text = A.value(Name);
-        const QStringView Digits = Text.startsWith(u'#') ? Text.sliced(1) : Text;
+        const QStringView text = A.value(Name);
+        const QStringView digits = text.startsWith(u'#') ? text.sliced(1) : text;
         // Digits alone: a number reader would take a sign or blanks too.
-        const bool Ok =
-            Digits.size() == 6 && std::all_of(Digits.begin(), Digits.end(), [](QChar C) {
+        const bool ok =
+            digits.size() == 6 && std::all_of(digits.begin(), digits.end(), [](QChar C) {
                 return C.unicode() < 128 && std::isxdigit(C.unicode());
             });
-        if (!Ok)
-            return Fail(LK_SKIN_BAD_COLOR, {QString(Name), Shown(), Text.toString()});
-        Value = QColor::fromRgb(QRgb(Digits.toUInt(nullptr, 16)));
+        if (!ok)
+            return Fail(LK_SKIN_BAD_COLOR, {QString(Name), Shown(), text.toString()});
+        Value = QColor::fromRgb(QRgb(digits.toUInt(nullptr, 16)));
         return true;
     }
 
     // The picture must be sound where it is there, and there where it is needed now.
     bool CheckPicture() {
-        const QFileInfo Info(E.ImageFile);
-        const bool MustExist = FLoad || SameName(E.Name, X::LibraryAdd);
-        if (!Info.exists()) {
-            if (MustExist)
+        const QFileInfo info(E.ImageFile);
+        const bool mustExist = FLoad || SameName(E.Name, X::LibraryAdd);
+        if (!info.exists()) {
+            if (mustExist)
                 return Fail(LK_SKIN_NO_PICTURE, {FSrc, Shown()});
             return true; // skipped when the window applies it, as a missing picture is
         }
         // A link may not lead out of the folder either.
-        const QString Canonical = Info.canonicalFilePath();
-        if (Canonical.isEmpty() || !Canonical.startsWith(C.CanonicalFolder + u'/'))
+        const QString canonical = info.canonicalFilePath();
+        if (canonical.isEmpty() || !canonical.startsWith(C.CanonicalFolder + u'/'))
             return Fail(LK_SKIN_OUTSIDE, {FSrc, Shown()});
-        const TPicture Picture = ReadPicture(E.ImageFile, false);
-        if (Picture.FaultKey == LK_SKIN_PICTURE_TOO_LARGE)
-            return Fail(Picture.FaultKey, {FSrc, Shown(), Picture.Size.width(),
-                                           Picture.Size.height(), X::MaxPictureSide});
-        if (Picture.FaultKey)
-            return Fail(Picture.FaultKey, {FSrc, Shown(), Picture.Reason});
+        const TPicture picture = ReadPicture(E.ImageFile, false);
+        if (picture.FaultKey == LK_SKIN_PICTURE_TOO_LARGE)
+            return Fail(picture.FaultKey, {FSrc, Shown(), picture.Size.width(),
+                                           picture.Size.height(), X::MaxPictureSide});
+        if (picture.FaultKey)
+            return Fail(picture.FaultKey, {FSrc, Shown(), picture.Reason});
         // Every frame needs a pixel at least: the cut divides the strip by the count.
-        const bool AcrossWidth = E.Horizontal() || SameName(E.Name, X::LibraryAdd);
-        const int Length = AcrossWidth ? Picture.Size.width() : Picture.Size.height();
-        if (Length < E.FrameCount)
-            return Fail(LK_SKIN_STRIP_TOO_SHORT, {FSrc, Shown(), Length, int(E.FrameCount)});
+        const bool acrossWidth = E.Horizontal() || SameName(E.Name, X::LibraryAdd);
+        const int length = acrossWidth ? picture.Size.width() : picture.Size.height();
+        if (length < E.FrameCount)
+            return Fail(LK_SKIN_STRIP_TOO_SHORT, {FSrc, Shown(), length, int(E.FrameCount)});
         if (FLoad) {
-            const TPicture Loaded = ReadForRatio(E.ImageFile, C.Ratio);
-            if (Loaded.FaultKey)
-                return Fail(LK_SKIN_BAD_PICTURE, {FSrc, Shown(), Loaded.Reason});
-            E.Image = Loaded.Image;
+            const TPicture loaded = ReadForRatio(E.ImageFile, C.Ratio);
+            if (loaded.FaultKey)
+                return Fail(LK_SKIN_BAD_PICTURE, {FSrc, Shown(), loaded.Reason});
+            E.Image = loaded.Image;
         }
         return true;
     }
@@ -285,25 +285,25 @@ private:
 } // namespace
 
 QString TOVSkinProblem::Text() const {
-    const QString Fault = LangFormat(QString::fromLatin1(Key), Args);
+    const QString fault = LangFormat(QString::fromLatin1(Key), Args);
     if (Line > 0)
-        return LangFormat(QString::fromLatin1(LK_SKIN_AT_LINE), {FileName, Line, Fault});
-    return LangFormat(QString::fromLatin1(LK_SKIN_IN_FILE), {FileName, Fault});
+        return LangFormat(QString::fromLatin1(LK_SKIN_AT_LINE), {FileName, Line, fault});
+    return LangFormat(QString::fromLatin1(LK_SKIN_IN_FILE), {FileName, fault});
 }
 
 QString OVSkinProblemsText(const TOVSkinProblems &Problems) {
     if (Problems.isEmpty())
         return {};
-    QStringList Lines;
-    for (qsizetype I = 0; I < Problems.size() && I < ShownFaults; ++I)
-        Lines << Problems[I].Text();
+    QStringList lines;
+    for (qsizetype i = 0; i < Problems.size() && i < ShownFaults; ++i)
+        lines << Problems[i].Text();
     if (Problems.size() > ShownFaults)
-        Lines << LangFormat(QString::fromLatin1(LK_SKIN_MORE_FAULTS),
+        lines << LangFormat(QString::fromLatin1(LK_SKIN_MORE_FAULTS),
                             {Problems.size() - ShownFaults});
     // A fault of the file as a whole comes alone: nothing of the skin was taken.
-    const bool Whole = Problems.size() == 1 && WholeFileFault(Problems.first());
-    return LangFormat(QString::fromLatin1(Whole ? LK_SKIN_LOAD_FAILED : LK_SKIN_ELEMENTS_FAILED),
-                      {Lines.join(u'\n')});
+    const bool whole = Problems.size() == 1 && WholeFileFault(Problems.first());
+    return LangFormat(QString::fromLatin1(whole ? LK_SKIN_LOAD_FAILED : LK_SKIN_ELEMENTS_FAILED),
+                      {lines.join(u'\n')});
 }
 
 bool TOVSkinElement::Horizontal() const {
@@ -315,67 +315,67 @@ bool TOVSkinElement::HasPicture() const {
 }
 
 QImage TOVSkinElement::Picture(qreal DevicePixelRatio) const {
-    const qreal Wanted = DevicePixelRatio > 1.0 ? 2.0 : 1.0;
+    const qreal wanted = DevicePixelRatio > 1.0 ? 2.0 : 1.0;
     if (!Image.isNull() &&
-        (Image.devicePixelRatio() == Wanted || !QFileInfo(OVDoubleSizeFile(ImageFile)).isFile()))
+        (Image.devicePixelRatio() == wanted || !QFileInfo(OVDoubleSizeFile(ImageFile)).isFile()))
         return Image;
     if (!HasPicture())
         return {};
-    const TPicture Read = ReadForRatio(ImageFile, DevicePixelRatio);
-    return Read.FaultKey ? QImage() : Read.Image;
+    const TPicture read = ReadForRatio(ImageFile, DevicePixelRatio);
+    return read.FaultKey ? QImage() : read.Image;
 }
 
 TOVSkinProblems TOVSkin::LoadSkin(const QString &FileName, qreal DevicePixelRatio) {
-    const QFileInfo Info(FileName);
-    FSkinFolder = QDir::cleanPath(Info.absolutePath());
-    const TSkinContext Context{FSkinFolder, QFileInfo(FSkinFolder).canonicalFilePath(),
+    const QFileInfo info(FileName);
+    FSkinFolder = QDir::cleanPath(info.absolutePath());
+    const TSkinContext context{FSkinFolder, QFileInfo(FSkinFolder).canonicalFilePath(),
                                QDir::toNativeSeparators(FileName), DevicePixelRatio};
-    const QString &Shown = Context.File;
-    QByteArray Bytes;
+    const QString &shown = context.File;
+    QByteArray bytes;
     try {
-        Bytes = OVLoadFileBytes(FileName, X::MaxFileSize);
-    } catch (const EOVFileError &Error) {
-        return {TOVSkinProblem{Shown, 0, LK_SKIN_CANNOT_READ, {Error.Message}}};
+        bytes = OVLoadFileBytes(FileName, X::MaxFileSize);
+    } catch (const EOVFileError &error) {
+        return {TOVSkinProblem{shown, 0, LK_SKIN_CANNOT_READ, {error.Message}}};
     }
 
     // The whole file is read before anything is taken: a document that breaks halfway
     // leaves the skin as it was.
-    QList<TOVSkinElement> Read;
-    TOVSkinProblems Problems;
-    QXmlStreamReader R(Bytes);
-    bool SawElements = false;
-    if (R.readNextStartElement()) {
-        while (R.readNextStartElement()) {
-            if (SawElements || R.name() != X::Elements) {
-                R.skipCurrentElement();
+    QList<TOVSkinElement> read;
+    TOVSkinProblems problems;
+    QXmlStreamReader r(bytes);
+    bool sawElements = false;
+    if (r.readNextStartElement()) {
+        while (r.readNextStartElement()) {
+            if (sawElements || r.name() != X::Elements) {
+                r.skipCurrentElement();
                 continue;
             }
-            SawElements = true;
-            while (R.readNextStartElement()) {
-                TOVSkinProblem Fault;
-                TElementReader Element(R, Context);
-                if (std::optional<TOVSkinElement> E = Element.Read(Fault))
-                    Read.append(std::move(*E));
-                else if (Fault.Key)
-                    Problems.append(Fault);
+            sawElements = true;
+            while (r.readNextStartElement()) {
+                TOVSkinProblem fault;
+                TElementReader element(r, context);
+                if (std::optional<TOVSkinElement> e = element.Read(fault))
+                    read.append(std::move(*e));
+                else if (fault.Key)
+                    problems.append(fault);
             }
         }
     }
     // Whatever follows the document element must be sound as well.
-    while (!R.atEnd() && !R.hasError())
-        R.readNext();
-    if (R.hasError())
-        return {TOVSkinProblem{Shown, R.lineNumber(), LK_SKIN_NOT_XML, {R.errorString()}}};
-    if (!SawElements)
-        return {TOVSkinProblem{Shown, 0, LK_SKIN_NO_ELEMENTS, {}}};
-    FElements.append(std::move(Read));
-    return Problems;
+    while (!r.atEnd() && !r.hasError())
+        r.readNext();
+    if (r.hasError())
+        return {TOVSkinProblem{shown, r.lineNumber(), LK_SKIN_NOT_XML, {r.errorString()}}};
+    if (!sawElements)
+        return {TOVSkinProblem{shown, 0, LK_SKIN_NO_ELEMENTS, {}}};
+    FElements.append(std::move(read));
+    return problems;
 }
 
 const TOVSkinElement *TOVSkin::FindElement(QAnyStringView Name) const {
-    for (const TOVSkinElement &E : FElements)
-        if (SameName(E.Name, Name))
-            return &E;
+    for (const TOVSkinElement &e : FElements)
+        if (SameName(e.Name, Name))
+            return &e;
     return nullptr;
 }
 
@@ -384,9 +384,9 @@ QString OVSkinFile(const QString &DataFolder) {
 }
 
 QString OVDoubleSizeFile(const QString &Path) {
-    const qsizetype Slash = Path.lastIndexOf(u'/');
-    const qsizetype Dot = Path.lastIndexOf(u'.');
-    if (Dot <= Slash + 1)
+    const qsizetype slash = Path.lastIndexOf(u'/');
+    const qsizetype dot = Path.lastIndexOf(u'.');
+    if (dot <= slash + 1)
         return Path + X::DoubleSizeSuffix;
-    return Path.left(Dot) + X::DoubleSizeSuffix + Path.mid(Dot);
+    return Path.left(dot) + X::DoubleSizeSuffix + Path.mid(dot);
 }

@@ -20,8 +20,8 @@ bool IsSet(int Value) {
 int OVStripFrameWidth(const QImage &Strip, int FrameCount, bool Horizontal) {
     if (Strip.isNull() || FrameCount < 1)
         return 0;
-    const int Width = int(std::lround(Strip.deviceIndependentSize().width()));
-    return Horizontal ? Width / FrameCount : Width;
+    const int width = int(std::lround(Strip.deviceIndependentSize().width()));
+    return Horizontal ? width / FrameCount : width;
 }
 
 QFont OVFontForHeight(QFont Font, int PixelHeight) {
@@ -29,8 +29,8 @@ QFont OVFontForHeight(QFont Font, int PixelHeight) {
         return Font;
     // The line is about a fifth taller than the size; step down from the height to the
     // first size whose line fits.
-    for (int Size = PixelHeight; Size > 1; --Size) {
-        Font.setPixelSize(Size);
+    for (int size = PixelHeight; size > 1; --size) {
+        Font.setPixelSize(size);
         if (QFontMetrics(Font).height() <= PixelHeight)
             return Font;
     }
@@ -40,70 +40,70 @@ QFont OVFontForHeight(QFont Font, int PixelHeight) {
 
 TOVListBarGeometry OVListBarGeometry(const TOVSkin &Skin, int BarWidth,
                                      const TOVListBarGeometry &Designed, qreal DevicePixelRatio) {
-    TOVListBarGeometry G = Designed;
-    if (const TOVSkinElement *E = Skin.FindElement(X::Search)) {
-        if (IsSet(E->Width)) {
-            G.Search.setWidth(E->Width);
-            G.Search.moveLeft(BarWidth - E->Width);
+    TOVListBarGeometry g = Designed;
+    if (const TOVSkinElement *e = Skin.FindElement(X::Search)) {
+        if (IsSet(e->Width)) {
+            g.Search.setWidth(e->Width);
+            g.Search.moveLeft(BarWidth - e->Width);
         }
-        if (IsSet(E->Right))
-            G.Search.moveLeft(G.Search.left() - E->Right);
-        if (IsSet(E->Top))
-            G.Search.moveTop(E->Top);
-        if (IsSet(E->Height))
-            G.Search.setHeight(E->Height);
+        if (IsSet(e->Right))
+            g.Search.moveLeft(g.Search.left() - e->Right);
+        if (IsSet(e->Top))
+            g.Search.moveTop(e->Top);
+        if (IsSet(e->Height))
+            g.Search.setHeight(e->Height);
     }
-    if (const TOVSkinElement *E = Skin.FindElement(X::SearchInput)) {
-        G.SearchInput.moveLeft(G.Search.left() + (IsSet(E->Left) ? E->Left : 0));
-        if (IsSet(E->Width))
-            G.SearchInput.setWidth(E->Width);
-        if (IsSet(E->Top))
-            G.SearchInput.moveTop(E->Top);
-        if (IsSet(E->Height)) {
-            G.SearchInput.setHeight(E->Height);
-            G.InputFontHeight = E->Height - 2;
+    if (const TOVSkinElement *e = Skin.FindElement(X::SearchInput)) {
+        g.SearchInput.moveLeft(g.Search.left() + (IsSet(e->Left) ? e->Left : 0));
+        if (IsSet(e->Width))
+            g.SearchInput.setWidth(e->Width);
+        if (IsSet(e->Top))
+            g.SearchInput.moveTop(e->Top);
+        if (IsSet(e->Height)) {
+            g.SearchInput.setHeight(e->Height);
+            g.InputFontHeight = e->Height - 2;
         }
     }
-    if (const TOVSkinElement *E = Skin.FindElement(X::MoreTags)) {
-        if (E->HasPicture()) {
-            const int Width = IsSet(E->Width) ? E->Width
-                                              : OVStripFrameWidth(E->Picture(DevicePixelRatio),
-                                                                  E->FrameCount, E->Horizontal());
-            if (Width > 0)
-                G.MoreTags.setWidth(Width);
+    if (const TOVSkinElement *e = Skin.FindElement(X::MoreTags)) {
+        if (e->HasPicture()) {
+            const int width = IsSet(e->Width) ? e->Width
+                                              : OVStripFrameWidth(e->Picture(DevicePixelRatio),
+                                                                  e->FrameCount, e->Horizontal());
+            if (width > 0)
+                g.MoreTags.setWidth(width);
         }
-        if (IsSet(E->Top))
-            G.MoreTags.moveTop(E->Top);
-        if (IsSet(E->Height))
-            G.MoreTags.setHeight(E->Height);
+        if (IsSet(e->Top))
+            g.MoreTags.moveTop(e->Top);
+        if (IsSet(e->Height))
+            g.MoreTags.setHeight(e->Height);
     }
-    G.MoreTags.moveLeft(G.Search.left() - G.MoreTags.width() - 10);
-    return G;
+    g.MoreTags.moveLeft(g.Search.left() - g.MoreTags.width() - 10);
+    return g;
 }
 
 TOVSampleTextGeometry OVSampleTextGeometry(const TOVSkin &Skin,
                                            const TOVSampleTextGeometry &Designed,
                                            qreal DevicePixelRatio) {
-    TOVSampleTextGeometry G = Designed;
-    if (const TOVSkinElement *E = Skin.FindElement(X::SampleTextInput)) {
-        if (IsSet(E->Left))
-            G.Frame.moveLeft(E->Left);
-        if (IsSet(E->Width))
-            G.Frame.setWidth(E->Width);
-        if (IsSet(E->Top))
-            G.Frame.moveTop(E->Top);
-        if (IsSet(E->Height))
-            G.Frame.setHeight(E->Height);
-        G.Button.moveTopLeft(QPoint(G.Frame.left() + G.Frame.width() + 1, G.Frame.top()));
-        G.Button.setHeight(G.Frame.height());
+    TOVSampleTextGeometry g = Designed;
+    if (const TOVSkinElement *e = Skin.FindElement(X::SampleTextInput)) {
+        if (IsSet(e->Left))
+            g.Frame.moveLeft(e->Left);
+        if (IsSet(e->Width))
+            g.Frame.setWidth(e->Width);
+        if (IsSet(e->Top))
+            g.Frame.moveTop(e->Top);
+        if (IsSet(e->Height))
+            g.Frame.setHeight(e->Height);
+        g.Button.moveTopLeft(QPoint(g.Frame.left() + g.Frame.width() + 1, g.Frame.top()));
+        g.Button.setHeight(g.Frame.height());
     }
     // The text box fills the frame but for its one-pixel border.
-    G.TextBox = QRect(1, 1, G.Frame.width() - 2, G.Frame.height() - 2);
-    if (const TOVSkinElement *E = Skin.FindElement(X::SampleTextButton); E && E->HasPicture()) {
-        const int Width =
-            OVStripFrameWidth(E->Picture(DevicePixelRatio), E->FrameCount, E->Horizontal());
-        if (Width > 0)
-            G.Button.setWidth(Width);
+    g.TextBox = QRect(1, 1, g.Frame.width() - 2, g.Frame.height() - 2);
+    if (const TOVSkinElement *e = Skin.FindElement(X::SampleTextButton); e && e->HasPicture()) {
+        const int width =
+            OVStripFrameWidth(e->Picture(DevicePixelRatio), e->FrameCount, e->Horizontal());
+        if (width > 0)
+            g.Button.setWidth(width);
     }
-    return G;
+    return g;
 }

@@ -24,8 +24,8 @@ QString Describe(const TOVFontFileRead &Read) {
     if (Read.Error) {
         try {
             std::rethrow_exception(Read.Error);
-        } catch (const EOVFontError &E) {
-            parts << QStringLiteral("error %1 %2 %3").arg(E.ErrorCode).arg(E.Message, E.FileName);
+        } catch (const EOVFontError &e) {
+            parts << QStringLiteral("error %1 %2 %3").arg(e.ErrorCode).arg(e.Message, e.FileName);
         }
     }
     return parts.join(u" | ");

@@ -448,7 +448,7 @@ void TestFontListView::marksShowClearly() {
     const QImage page = f.View.RenderClient();
     const QColor highlight = f.View.palette().color(QPalette::Highlight);
     const QColor tick = f.View.palette().color(QPalette::HighlightedText);
-    const int C = TOVFontListView::CheckAreaWidth;
+    const int c = TOVFontListView::CheckAreaWidth;
     const auto at = [&](int X, int Row, int Dy) {
         return QColor(page.pixel(X, f.RowTop(Row) + Dy));
     };
@@ -461,7 +461,7 @@ void TestFontListView::marksShowClearly() {
     bool ticked = false;
     for (int dx = -6; dx <= 6; ++dx)
         for (int dy = -5; dy <= 5; ++dy)
-            ticked = ticked || at(C / 2 + dx, 1, f.View.ItemHeight() / 2 + dy) == tick;
+            ticked = ticked || at(c / 2 + dx, 1, f.View.ItemHeight() / 2 + dy) == tick;
     QVERIFY(ticked);
     QCOMPARE(at(2, 2, 3), QColor(244, 244, 244)); // unmarked
     // The marked row's body is tinted clearly; an unmarked row keeps the background.

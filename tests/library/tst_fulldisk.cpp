@@ -19,19 +19,19 @@
 namespace {
 
 QByteArray ReadAll(const QString &Path) {
-    QFile F(Path);
-    return F.open(QIODevice::ReadOnly) ? F.readAll() : QByteArray();
+    QFile f(Path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // Writes a file that takes every byte still free.
 bool FillUp(const QString &Path) {
-    QFile Filler(Path);
-    if (!Filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+    QFile filler(Path);
+    if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
-    const QByteArray Block(4096, 'x');
-    while (Filler.write(Block) == Block.size()) {
+    const QByteArray block(4096, 'x');
+    while (filler.write(block) == block.size()) {
     }
-    return Filler.error() == QFileDevice::ResourceError;
+    return filler.error() == QFileDevice::ResourceError;
 }
 
 } // namespace
@@ -48,64 +48,64 @@ void TestFullDisk::failedSavesKeepOldFiles() {
         OVRunInTestChild({QStringLiteral("unshare"), QStringLiteral("-m")});
         return;
     }
-    TTestDir Dir;
-    const QString Data = Dir.MakeDir(QStringLiteral("data"));
-    TTmpfs Disk(Data, "size=64k,mode=0755");
-    if (!Disk.Mounted())
-        QSKIP(qPrintable(QStringLiteral("cannot mount a tmpfs: %1").arg(Disk.Error())));
+    TTestDir dir;
+    const QString data = dir.MakeDir(QStringLiteral("data"));
+    TTmpfs disk(data, "size=64k,mode=0755");
+    if (!disk.Mounted())
+        QSKIP(qPrintable(QStringLiteral("cannot mount a tmpfs: %1").arg(disk.Error())));
 
     // The files as a first run and a first install leave them.
-    TOrvelFontSetting Settings;
-    Settings.LoadFromFolder(Data);
-    TOVOrvelFontLibrary Library;
-    Library.Load(QDir(Data).filePath(OVLibraryXml::FileName));
-    QVERIFY(Library.Save());
-    const QString Log = QDir(Data).filePath(QStringLiteral("install.log"));
-    OVAppendLogFile(Log, {QStringLiteral("Installed - A (/a.ttf)")});
-    const QStringList Files{Settings.FileName, TOrvelFontSetting::SamplesPath(Settings.FileName),
-                            Library.GetFileName(), Log};
-    QList<QByteArray> Old;
-    for (const QString &File : Files) {
-        Old << ReadAll(File);
-        QVERIFY2(!Old.last().isEmpty(), qPrintable(File));
+    TOrvelFontSetting settings;
+    settings.LoadFromFolder(data);
+    TOVOrvelFontLibrary library;
+    library.Load(QDir(data).filePath(OVLibraryXml::FileName));
+    QVERIFY(library.Save());
+    const QString log = QDir(data).filePath(QStringLiteral("install.log"));
+    OVAppendLogFile(log, {QStringLiteral("Installed - A (/a.ttf)")});
+    const QStringList files{settings.FileName, TOrvelFontSetting::SamplesPath(settings.FileName),
+                            library.GetFileName(), log};
+    QList<QByteArray> old;
+    for (const QString &file : files) {
+        old << ReadAll(file);
+        QVERIFY2(!old.last().isEmpty(), qPrintable(file));
     }
 
-    QVERIFY(FillUp(QDir(Data).filePath(QStringLiteral("filler"))));
-    Settings.Top = -20;
-    Settings.Samples.prepend(QStringLiteral("a new sample"));
-    Library.AddGroup(QStringLiteral("New group"));
+    QVERIFY(FillUp(QDir(data).filePath(QStringLiteral("filler"))));
+    settings.Top = -20;
+    settings.Samples.prepend(QStringLiteral("a new sample"));
+    library.AddGroup(QStringLiteral("New group"));
 
-    OV_CATCH(E, EOVFileError, Settings.Save());
-    QCOMPARE(E->FileName, Settings.FileName);
+    OV_CATCH(E, EOVFileError, settings.Save());
+    QCOMPARE(E->FileName, settings.FileName);
     QVERIFY2(E->Message.contains(QLatin1String("No space left on device")), qPrintable(E->Message));
-    QVERIFY(!Library.Save());
-    QVERIFY2(Library.LastError().contains(Library.GetFileName()), qPrintable(Library.LastError()));
-    QVERIFY2(Library.LastError().contains(QLatin1String("No space left on device")),
-             qPrintable(Library.LastError()));
+    QVERIFY(!library.Save());
+    QVERIFY2(library.LastError().contains(library.GetFileName()), qPrintable(library.LastError()));
+    QVERIFY2(library.LastError().contains(QLatin1String("No space left on device")),
+             qPrintable(library.LastError()));
     try {
-        OVAppendLogFile(Log, {QStringLiteral("Installed - B (/b.ttf)")});
+        OVAppendLogFile(log, {QStringLiteral("Installed - B (/b.ttf)")});
         QFAIL("the log append reported success on a full disk");
-    } catch (const EOVFileError &E) {
-        QCOMPARE(E.FileName, Log);
+    } catch (const EOVFileError &e) {
+        QCOMPARE(e.FileName, log);
     }
 
-    for (int i = 0; i < Files.size(); ++i)
-        QCOMPARE(ReadAll(Files[i]), Old[i]);
+    for (int i = 0; i < files.size(); ++i)
+        QCOMPARE(ReadAll(files[i]), old[i]);
     // No half-written temporary file is left behind either.
-    QCOMPARE(QDir(Data).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(),
-             Files.size() + 1);
+    QCOMPARE(QDir(data).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(),
+             files.size() + 1);
 
     // With room again, the same objects save what they hold.
-    QVERIFY(QFile::remove(QDir(Data).filePath(QStringLiteral("filler"))));
-    Settings.Save();
-    QVERIFY(Library.Save());
-    TOrvelFontSetting Reloaded;
-    Reloaded.Load(Settings.FileName);
-    QCOMPARE(Reloaded.Top, -20);
-    QCOMPARE(Reloaded.Samples.first(), QStringLiteral("a new sample"));
-    TOVOrvelFontLibrary Again;
-    QVERIFY(Again.Load(Library.GetFileName()));
-    QVERIFY(!Again.FindGroup(QStringLiteral("New group")).isNull());
+    QVERIFY(QFile::remove(QDir(data).filePath(QStringLiteral("filler"))));
+    settings.Save();
+    QVERIFY(library.Save());
+    TOrvelFontSetting reloaded;
+    reloaded.Load(settings.FileName);
+    QCOMPARE(reloaded.Top, -20);
+    QCOMPARE(reloaded.Samples.first(), QStringLiteral("a new sample"));
+    TOVOrvelFontLibrary again;
+    QVERIFY(again.Load(library.GetFileName()));
+    QVERIFY(!again.FindGroup(QStringLiteral("New group")).isNull());
 }
 
 QTEST_GUILESS_MAIN(TestFullDisk)

@@ -23,8 +23,8 @@
 namespace {
 
 QByteArray ReadAll(const QString &Path) {
-    QFile F(Path);
-    return F.open(QIODevice::ReadOnly) ? F.readAll() : QByteArray();
+    QFile f(Path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // Removable media stand in as folders "<temp>/media/<label>"; which of them count as
@@ -36,11 +36,11 @@ public:
         , FProgram(std::move(ProgramLabel))
         , FPresent(std::move(Present)) {}
     QString MediumRoot(const QString &Path) const override {
-        const QString Prefix = FBase + QStringLiteral("/media/");
-        if (!Path.startsWith(Prefix))
+        const QString prefix = FBase + QStringLiteral("/media/");
+        if (!Path.startsWith(prefix))
             return {};
-        const QString Label = Path.mid(Prefix.size()).section(u'/', 0, 0);
-        return Prefix + Label;
+        const QString label = Path.mid(prefix.size()).section(u'/', 0, 0);
+        return prefix + label;
     }
     bool IsMediumPresent(const QString &Root) const override {
         return Root.isEmpty() || FPresent.contains(Root.section(u'/', -1));
@@ -77,13 +77,13 @@ private:
 
 // A well-formed library whose elements nest Depth deep (the root counted).
 QByteArray NestedXml(int Depth) {
-    QByteArray Xml = "<?xml version=\"1.0\"?>\n<library>";
-    Xml.reserve(Depth * 8 + 64);
+    QByteArray xml = "<?xml version=\"1.0\"?>\n<library>";
+    xml.reserve(Depth * 8 + 64);
     for (int i = 1; i < Depth; ++i)
-        Xml += "<a>";
+        xml += "<a>";
     for (int i = 1; i < Depth; ++i)
-        Xml += "</a>";
-    return Xml + "</library>\n";
+        xml += "</a>";
+    return xml + "</library>\n";
 }
 
 const QByteArray ExampleXml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -152,31 +152,31 @@ void TestLibrary::cleanupTestCase() {
 }
 
 void TestLibrary::firstStartBuildsStarterWithoutWriting() {
-    TTestDir Dir;
-    TOVOrvelFontLibrary Library;
-    QVERIFY(!Library.Load(LibraryPath(Dir)));
-    QVERIFY(!QFileInfo::exists(LibraryPath(Dir)));
-    QCOMPARE(Library.GetFileName(), LibraryPath(Dir));
+    TTestDir dir;
+    TOVOrvelFontLibrary library;
+    QVERIFY(!library.Load(LibraryPath(dir)));
+    QVERIFY(!QFileInfo::exists(LibraryPath(dir)));
+    QCOMPARE(library.GetFileName(), LibraryPath(dir));
 
-    QStringList Groups;
-    QCOMPARE(Library.GetGroupNames(Groups), 1);
-    QCOMPARE(Groups.first(), QStringLiteral("My Fonts"));
-    QCOMPARE(Library.GetGroupExpanded(Groups.first()), std::optional<bool>(false));
-    QStringList Folders;
-    QCOMPARE(Library.GetGroupFolders(0, Folders), 0);
-    QList<TOVSetEntry> Sets;
-    QCOMPARE(Library.GetSets(Sets), 1);
-    QCOMPARE(Sets.first().Name, QStringLiteral("Favorites"));
-    QCOMPARE(Sets.first().FontCount, 0);
+    QStringList groups;
+    QCOMPARE(library.GetGroupNames(groups), 1);
+    QCOMPARE(groups.first(), QStringLiteral("My Fonts"));
+    QCOMPARE(library.GetGroupExpanded(groups.first()), std::optional<bool>(false));
+    QStringList folders;
+    QCOMPARE(library.GetGroupFolders(0, folders), 0);
+    QList<TOVSetEntry> sets;
+    QCOMPARE(library.GetSets(sets), 1);
+    QCOMPARE(sets.first().Name, QStringLiteral("Favorites"));
+    QCOMPARE(sets.first().FontCount, 0);
 
-    QVERIFY(Library.Save());
-    const QByteArray Expected = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<library>\n"
+    QVERIFY(library.Save());
+    const QByteArray expected = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<library>\n"
                                 "  <groups>\n    <group name=\"" +
-                                Groups.first().toUtf8() +
+                                groups.first().toUtf8() +
                                 "\" expanded=\"false\"/>\n  </groups>\n"
                                 "  <sets>\n    <set name=\"" +
-                                Sets.first().Name.toUtf8() + "\"/>\n  </sets>\n</library>\n";
-    QCOMPARE(ReadAll(LibraryPath(Dir)), Expected);
+                                sets.first().Name.toUtf8() + "\"/>\n  </sets>\n</library>\n";
+    QCOMPARE(ReadAll(LibraryPath(dir)), expected);
 }
 
 void TestLibrary::savedFileRoundTripsByteForByte_data() {
@@ -184,50 +184,50 @@ void TestLibrary::savedFileRoundTripsByteForByte_data() {
     QTest::addColumn<QByteArray>("Saved");
     QTest::newRow("own format") << ExampleXml << ExampleXml;
     // Formatting whitespace means nothing; attributes come out in one order.
-    QByteArray Packed = "<?xml version=\"1.0\"?><library><groups><group expanded=\"true\" "
+    QByteArray packed = "<?xml version=\"1.0\"?><library><groups><group expanded=\"true\" "
                         "name=\"My fonts\"><folder name=\"Serif\">/fonts/Serif</folder>"
                         "<folder name=\"Fonts\">/work/Fonts</folder></group></groups><sets>"
                         "<set name=\"Logos\"><font name=\"Logo Sans\">/work/Fonts/logo.ttf"
                         "</font></set></sets></library>";
-    QTest::newRow("packed, other attribute order") << Packed << ExampleXml;
-    const QByteArray Text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<library>\n"
+    QTest::newRow("packed, other attribute order") << packed << ExampleXml;
+    const QByteArray text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<library>\n"
                             "  <groups>\n    <group name=\"A &amp; B &lt;&quot;x&quot;&gt;\">\n"
                             "      <folder name=\"Schrift\">/home/jörg/Schrift &amp; "
                             "日本</folder>\n    </group>\n  </groups>\n  <sets/>\n</library>\n";
-    QTest::newRow("escapes and non-ASCII") << Text << Text;
+    QTest::newRow("escapes and non-ASCII") << text << text;
 }
 
 void TestLibrary::savedFileRoundTripsByteForByte() {
     QFETCH(QByteArray, Input);
     QFETCH(QByteArray, Saved);
-    TTestDir Dir;
-    const QString Path = Dir.Write(OVLibraryXml::FileName, Input);
-    TOVOrvelFontLibrary Library;
-    QVERIFY(Library.Load(Path));
-    QVERIFY(Library.Save());
-    QCOMPARE(ReadAll(Path), Saved);
-    TOVOrvelFontLibrary Again;
-    QVERIFY(Again.Load(Path));
-    QVERIFY(Again.Save());
-    QCOMPARE(ReadAll(Path), Saved);
+    TTestDir dir;
+    const QString path = dir.Write(OVLibraryXml::FileName, Input);
+    TOVOrvelFontLibrary library;
+    QVERIFY(library.Load(path));
+    QVERIFY(library.Save());
+    QCOMPARE(ReadAll(path), Saved);
+    TOVOrvelFontLibrary again;
+    QVERIFY(again.Load(path));
+    QVERIFY(again.Save());
+    QCOMPARE(ReadAll(path), Saved);
 }
 
 void TestLibrary::malformedFileRaisesAndStaysUntouched() {
-    TTestDir Dir;
-    const QByteArray Bad = "<?xml version=\"1.0\"?>\n<library>\n  <groups>\n"
+    TTestDir dir;
+    const QByteArray bad = "<?xml version=\"1.0\"?>\n<library>\n  <groups>\n"
                            "    <group name=\"x\">\n  </groups>\n</library>\n";
-    const QString Path = Dir.Write(OVLibraryXml::FileName, Bad);
-    TOVOrvelFontLibrary Library;
-    OV_CATCH(E, EOVLibraryError, Library.Load(Path));
-    QCOMPARE(E->FileName, Path);
+    const QString path = dir.Write(OVLibraryXml::FileName, bad);
+    TOVOrvelFontLibrary library;
+    OV_CATCH(E, EOVLibraryError, library.Load(path));
+    QCOMPARE(E->FileName, path);
     QCOMPARE(E->Line, 5);
-    QVERIFY(QString::fromStdString(E->what()).contains(Path));
+    QVERIFY(QString::fromStdString(E->what()).contains(path));
     QVERIFY(QString::fromStdString(E->what()).contains(QStringLiteral("line 5")));
     // Whatever the caller does next, the user's file is not replaced.
-    QVERIFY(!Library.Save());
-    QCOMPARE(Library.AddGroup(QStringLiteral("y")), -1);
-    QVERIFY(!Library.Save());
-    QCOMPARE(ReadAll(Path), Bad);
+    QVERIFY(!library.Save());
+    QCOMPARE(library.AddGroup(QStringLiteral("y")), -1);
+    QVERIFY(!library.Save());
+    QCOMPARE(ReadAll(path), bad);
 }
 
 void TestLibrary::deepDocumentRefused_data() {
@@ -242,22 +242,22 @@ void TestLibrary::deepDocumentRefused_data() {
 void TestLibrary::deepDocumentRefused() {
     QFETCH(int, Depth);
     QFETCH(bool, Refused);
-    TTestDir Dir;
-    const QByteArray Xml = NestedXml(Depth);
-    const QString Path = Dir.Write(OVLibraryXml::FileName, Xml);
-    TOVOrvelFontLibrary Library;
+    TTestDir dir;
+    const QByteArray xml = NestedXml(Depth);
+    const QString path = dir.Write(OVLibraryXml::FileName, xml);
+    TOVOrvelFontLibrary library;
     try {
-        QVERIFY(Library.Load(Path));
+        QVERIFY(library.Load(path));
         QVERIFY(!Refused);
         return;
-    } catch (const EOVLibraryError &E) {
+    } catch (const EOVLibraryError &e) {
         QVERIFY(Refused);
-        QCOMPARE(E.FileName, Path);
-        QCOMPARE(E.Line, 2);
-        QVERIFY2(E.Message.contains(QLatin1String("nested deeper")), qPrintable(E.Message));
+        QCOMPARE(e.FileName, path);
+        QCOMPARE(e.Line, 2);
+        QVERIFY2(e.Message.contains(QLatin1String("nested deeper")), qPrintable(e.Message));
     }
-    QVERIFY(!Library.Save());
-    QCOMPARE(ReadAll(Path), Xml);
+    QVERIFY(!library.Save());
+    QCOMPARE(ReadAll(path), xml);
 }
 
 void TestLibrary::unreadableFileRefused_data() {
@@ -270,38 +270,38 @@ void TestLibrary::unreadableFileRefused_data() {
 
 void TestLibrary::unreadableFileRefused() {
     QFETCH(THostileFile, Kind);
-    TTestDir Dir;
-    const QString Path = LibraryPath(Dir);
-    QVERIFY(OVPlaceHostileFile(Kind, Path));
-    const QFileInfo Before(Path);
-    TOVOrvelFontLibrary Library;
+    TTestDir dir;
+    const QString path = LibraryPath(dir);
+    QVERIFY(OVPlaceHostileFile(Kind, path));
+    const QFileInfo before(path);
+    TOVOrvelFontLibrary library;
     try {
-        Library.Load(Path);
+        library.Load(path);
         QFAIL("Load read a file that is no data file");
-    } catch (const EOVLibraryError &E) {
-        QCOMPARE(E.FileName, Path);
-        QVERIFY2(E.Message.contains(OVHostileFileMessage(Kind)), qPrintable(E.Message));
-        QVERIFY(QString::fromStdString(E.what()).contains(Path));
+    } catch (const EOVLibraryError &e) {
+        QCOMPARE(e.FileName, path);
+        QVERIFY2(e.Message.contains(OVHostileFileMessage(Kind)), qPrintable(e.Message));
+        QVERIFY(QString::fromStdString(e.what()).contains(path));
     }
     // Nothing was put in its place.
-    QVERIFY(!Library.Save());
-    const QFileInfo After(Path);
-    QCOMPARE(After.isSymLink(), Before.isSymLink());
-    QCOMPARE(After.isFile(), Before.isFile());
-    QCOMPARE(After.size(), Before.size());
+    QVERIFY(!library.Save());
+    const QFileInfo after(path);
+    QCOMPARE(after.isSymLink(), before.isSymLink());
+    QCOMPARE(after.isFile(), before.isFile());
+    QCOMPARE(after.size(), before.size());
 }
 
 void TestLibrary::failedSaveNamesFile() {
-    TTestDir Dir;
-    TOVOrvelFontLibrary Library;
-    QVERIFY(!Library.Load(Dir.Path(QStringLiteral("gone/library.xml"))));
-    QVERIFY(!Library.Save());
-    QVERIFY2(Library.LastError().contains(Dir.Path(QStringLiteral("gone/library.xml"))),
-             qPrintable(Library.LastError()));
-    QVERIFY2(Library.LastError().contains(QLatin1String("No such file or directory")),
-             qPrintable(Library.LastError()));
-    QVERIFY(Library.Save(LibraryPath(Dir)));
-    QVERIFY(Library.LastError().isEmpty());
+    TTestDir dir;
+    TOVOrvelFontLibrary library;
+    QVERIFY(!library.Load(dir.Path(QStringLiteral("gone/library.xml"))));
+    QVERIFY(!library.Save());
+    QVERIFY2(library.LastError().contains(dir.Path(QStringLiteral("gone/library.xml"))),
+             qPrintable(library.LastError()));
+    QVERIFY2(library.LastError().contains(QLatin1String("No such file or directory")),
+             qPrintable(library.LastError()));
+    QVERIFY(library.Save(LibraryPath(dir)));
+    QVERIFY(library.LastError().isEmpty());
 }
 
 void TestLibrary::unstorableTextNeverWritten_data() {
@@ -326,106 +326,106 @@ void TestLibrary::unstorableTextNeverWritten() {
     QFETCH(bool, Written);
     QCOMPARE(TOVOrvelFontLibrary::IsStorable(Name), Storable);
     QVERIFY(TOVOrvelFontLibrary::IsStorable(TOVOrvelFontLibrary::StorableText(Name)));
-    TTestDir Dir;
-    const QString Path = Dir.Write(OVLibraryXml::FileName, ExampleXml);
-    TOVOrvelFontLibrary Library;
-    QVERIFY(Library.Load(Path));
-    Library.AddSet(Name);
-    QCOMPARE(Library.Save(), Written);
+    TTestDir dir;
+    const QString path = dir.Write(OVLibraryXml::FileName, ExampleXml);
+    TOVOrvelFontLibrary library;
+    QVERIFY(library.Load(path));
+    library.AddSet(Name);
+    QCOMPARE(library.Save(), Written);
     if (!Written) {
-        QCOMPARE(ReadAll(Path), ExampleXml);
-        QVERIFY2(Library.LastError().contains(Path), qPrintable(Library.LastError()));
+        QCOMPARE(ReadAll(path), ExampleXml);
+        QVERIFY2(library.LastError().contains(path), qPrintable(library.LastError()));
         return;
     }
-    TOVOrvelFontLibrary Again;
-    QVERIFY(Again.Load(Path));
-    QVERIFY(!Again.FindSet(Name).isNull());
+    TOVOrvelFontLibrary again;
+    QVERIFY(again.Load(path));
+    QVERIFY(!again.FindSet(Name).isNull());
 }
 
 void TestLibrary::missingListsBehaveAsEmpty() {
-    TTestDir Dir;
-    const QString Folder = Dir.MakeDir(QStringLiteral("f"));
-    const QString Path = Dir.Write(OVLibraryXml::FileName, "<other/>");
-    TOVOrvelFontLibrary Library;
-    QVERIFY(Library.Load(Path));
-    QStringList Names;
-    QCOMPARE(Library.GetGroupNames(Names), 0);
-    QVERIFY(Library.FindGroup(QStringLiteral("x")).isNull());
-    QCOMPARE(Library.AddGroup(QStringLiteral("x")), -1);
-    QCOMPARE(Library.AddFolder(QStringLiteral("x"), Folder), -1);
-    QCOMPARE(Library.GetGroupFolders(0, Names), 0);
-    QList<TOVSetEntry> Sets;
-    QCOMPARE(Library.GetSets(Sets), 0);
-    QCOMPARE(Library.AddSet(QStringLiteral("s")), -1);
-    QVERIFY(!Library.AddFontToSet(QStringLiteral("s"), Folder, QStringLiteral("n")));
-    QCOMPARE(Library.GetSetFonts(QStringLiteral("s")), 0);
-    QVERIFY(!Library.DeleteGroup(0));
-    QVERIFY(Library.Save());
-    QCOMPARE(ReadAll(Path), QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<other/>\n"));
+    TTestDir dir;
+    const QString folder = dir.MakeDir(QStringLiteral("f"));
+    const QString path = dir.Write(OVLibraryXml::FileName, "<other/>");
+    TOVOrvelFontLibrary library;
+    QVERIFY(library.Load(path));
+    QStringList names;
+    QCOMPARE(library.GetGroupNames(names), 0);
+    QVERIFY(library.FindGroup(QStringLiteral("x")).isNull());
+    QCOMPARE(library.AddGroup(QStringLiteral("x")), -1);
+    QCOMPARE(library.AddFolder(QStringLiteral("x"), folder), -1);
+    QCOMPARE(library.GetGroupFolders(0, names), 0);
+    QList<TOVSetEntry> sets;
+    QCOMPARE(library.GetSets(sets), 0);
+    QCOMPARE(library.AddSet(QStringLiteral("s")), -1);
+    QVERIFY(!library.AddFontToSet(QStringLiteral("s"), folder, QStringLiteral("n")));
+    QCOMPARE(library.GetSetFonts(QStringLiteral("s")), 0);
+    QVERIFY(!library.DeleteGroup(0));
+    QVERIFY(library.Save());
+    QCOMPARE(ReadAll(path), QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<other/>\n"));
 }
 
 void TestLibrary::groupsAndFolders() {
-    TTestDir Dir;
-    const QString Serif = Dir.MakeDir(QStringLiteral("Fonts/Serif"));
-    const QString Sans = Dir.MakeDir(QStringLiteral("Fonts/Sans"));
-    TOVOrvelFontLibrary Library;
-    Library.Load(LibraryPath(Dir));
-    QCOMPARE(Library.AddGroup(QStringLiteral("Work")), 1);
-    QCOMPARE(Library.AddFolder(QStringLiteral("Work"), Serif), 0);
-    QCOMPARE(Library.AddFolder(QStringLiteral("Work"), Sans + u'/'), 1);
-    QCOMPARE(Library.AddFolder(QStringLiteral("Work"), Serif.toUpper()), -2);
-    QCOMPARE(Library.AddFolder(QStringLiteral("work"), Serif), -1);
-    QVERIFY(Library.GroupHasFolder(QStringLiteral("Work"), Serif.toLower()));
-    QVERIFY(!Library.GroupHasFolder(QStringLiteral("Work"), Dir.Path()));
+    TTestDir dir;
+    const QString serif = dir.MakeDir(QStringLiteral("Fonts/Serif"));
+    const QString sans = dir.MakeDir(QStringLiteral("Fonts/Sans"));
+    TOVOrvelFontLibrary library;
+    library.Load(LibraryPath(dir));
+    QCOMPARE(library.AddGroup(QStringLiteral("Work")), 1);
+    QCOMPARE(library.AddFolder(QStringLiteral("Work"), serif), 0);
+    QCOMPARE(library.AddFolder(QStringLiteral("Work"), sans + u'/'), 1);
+    QCOMPARE(library.AddFolder(QStringLiteral("Work"), serif.toUpper()), -2);
+    QCOMPARE(library.AddFolder(QStringLiteral("work"), serif), -1);
+    QVERIFY(library.GroupHasFolder(QStringLiteral("Work"), serif.toLower()));
+    QVERIFY(!library.GroupHasFolder(QStringLiteral("Work"), dir.Path()));
 
-    const QDomElement F = Library.GetFolder(QStringLiteral("Work"), 1);
-    QCOMPARE(F.attribute(OVLibraryXml::Name), QStringLiteral("Sans"));
-    QCOMPARE(F.text(), Sans + u'/');
-    QVERIFY(Library.GetFolder(QStringLiteral("Work"), 2).isNull());
-    QVERIFY(Library.GetFolder(QStringLiteral("Nope"), 0).isNull());
+    const QDomElement f = library.GetFolder(QStringLiteral("Work"), 1);
+    QCOMPARE(f.attribute(OVLibraryXml::Name), QStringLiteral("Sans"));
+    QCOMPARE(f.text(), sans + u'/');
+    QVERIFY(library.GetFolder(QStringLiteral("Work"), 2).isNull());
+    QVERIFY(library.GetFolder(QStringLiteral("Nope"), 0).isNull());
 
-    QStringList Folders;
-    QCOMPARE(Library.GetGroupFolders(1, Folders), 2);
-    QCOMPARE(Library.GetGroupFolders(5, Folders), 2); // outside: list unchanged
+    QStringList folders;
+    QCOMPARE(library.GetGroupFolders(1, folders), 2);
+    QCOMPARE(library.GetGroupFolders(5, folders), 2); // outside: list unchanged
 
-    QVERIFY(Library.RemoveFolder(QStringLiteral("Work"), 0));
-    QVERIFY(!Library.RemoveFolder(QStringLiteral("Work"), 1));
-    QCOMPARE(Library.GetFolder(QStringLiteral("Work"), 0).text(), Sans + u'/');
+    QVERIFY(library.RemoveFolder(QStringLiteral("Work"), 0));
+    QVERIFY(!library.RemoveFolder(QStringLiteral("Work"), 1));
+    QCOMPARE(library.GetFolder(QStringLiteral("Work"), 0).text(), sans + u'/');
 
     // Names are exact: a group differing in case is another group.
-    QCOMPARE(Library.AddGroup(QStringLiteral("work")), 2);
-    QVERIFY(!Library.RenameGroup(QStringLiteral("work"), QStringLiteral("Work")));
-    QVERIFY(Library.RenameGroup(QStringLiteral("work"), QStringLiteral("Play")));
-    QVERIFY(Library.DeleteGroup(1));
-    QVERIFY(!Library.DeleteGroup(2));
-    QStringList Names;
-    Library.GetGroupNames(Names);
-    QCOMPARE(Names, QStringList({LangStr(LK_SAMPLE_GROUP), QStringLiteral("Play")}));
+    QCOMPARE(library.AddGroup(QStringLiteral("work")), 2);
+    QVERIFY(!library.RenameGroup(QStringLiteral("work"), QStringLiteral("Work")));
+    QVERIFY(library.RenameGroup(QStringLiteral("work"), QStringLiteral("Play")));
+    QVERIFY(library.DeleteGroup(1));
+    QVERIFY(!library.DeleteGroup(2));
+    QStringList names;
+    library.GetGroupNames(names);
+    QCOMPARE(names, QStringList({LangStr(LK_SAMPLE_GROUP), QStringLiteral("Play")}));
 }
 
 void TestLibrary::setPathRules() {
-    TTestDir Dir;
-    const QString Font = Dir.Write(QStringLiteral("Fonts/a.ttf"), "x");
-    TOVOrvelFontLibrary Library;
-    Library.Load(LibraryPath(Dir));
-    const QString Set = QStringLiteral("Logos");
-    QCOMPARE(Library.AddSet(Set), 1);
-    QVERIFY(Library.AddFontToSet(Set, Font, QStringLiteral("A")));
-    QVERIFY(!Library.AddFontToSet(Set, Font, QStringLiteral("A")));
-    QVERIFY(Library.AddFontToSet(Set, Font.toUpper(), QStringLiteral("A upper")));
-    QVERIFY(!Library.AddFontToSet(QStringLiteral("logos"), Font, QStringLiteral("A")));
-    QList<TOVSetEntry> Sets;
-    Library.GetSets(Sets);
-    QCOMPARE(Sets.at(1).FontCount, 2);
+    TTestDir dir;
+    const QString font = dir.Write(QStringLiteral("Fonts/a.ttf"), "x");
+    TOVOrvelFontLibrary library;
+    library.Load(LibraryPath(dir));
+    const QString set = QStringLiteral("Logos");
+    QCOMPARE(library.AddSet(set), 1);
+    QVERIFY(library.AddFontToSet(set, font, QStringLiteral("A")));
+    QVERIFY(!library.AddFontToSet(set, font, QStringLiteral("A")));
+    QVERIFY(library.AddFontToSet(set, font.toUpper(), QStringLiteral("A upper")));
+    QVERIFY(!library.AddFontToSet(QStringLiteral("logos"), font, QStringLiteral("A")));
+    QList<TOVSetEntry> sets;
+    library.GetSets(sets);
+    QCOMPARE(sets.at(1).FontCount, 2);
 
     // Removal ignores case and takes the first match only.
-    QVERIFY(Library.RemoveFontFromSet(Set, Font.toUpper()));
-    QCOMPARE(Library.FindSet(Set).firstChildElement().text(), Font.toUpper());
-    QVERIFY(Library.RemoveFontFromSet(Set, Font));
-    QVERIFY(!Library.RemoveFontFromSet(Set, Font));
-    QVERIFY(!Library.RenameSet(Set, LangStr(LK_SAMPLE_SET)));
-    QVERIFY(Library.DeleteSet(1));
-    QVERIFY(Library.FindSet(Set).isNull());
+    QVERIFY(library.RemoveFontFromSet(set, font.toUpper()));
+    QCOMPARE(library.FindSet(set).firstChildElement().text(), font.toUpper());
+    QVERIFY(library.RemoveFontFromSet(set, font));
+    QVERIFY(!library.RemoveFontFromSet(set, font));
+    QVERIFY(!library.RenameSet(set, LangStr(LK_SAMPLE_SET)));
+    QVERIFY(library.DeleteSet(1));
+    QVERIFY(library.FindSet(set).isNull());
 }
 
 void TestLibrary::vanishedPaths_data() {
@@ -484,221 +484,221 @@ void TestLibrary::vanishedPaths() {
         return;
     }
 
-    for (const bool AsFolder : {true, false}) {
-        TTestDir Dir;
-        const QString FontName = QStringLiteral("/a.ttf");
+    for (const bool asFolder : {true, false}) {
+        TTestDir dir;
+        const QString fontName = QStringLiteral("/a.ttf");
         if (!Existing.isEmpty()) {
-            if (AsFolder)
-                Dir.MakeDir(Existing);
+            if (asFolder)
+                dir.MakeDir(Existing);
             else
-                Dir.Write(Existing + FontName, "x");
+                dir.Write(Existing + fontName, "x");
         }
-        const QString StoredPath = Dir.Path(Stored) + (AsFolder ? QString() : FontName);
-        const QString ExpectedPath =
-            Expected.isEmpty() ? QString() : Dir.Path(Expected) + (AsFolder ? QString() : FontName);
-        const QString KeptPath = Dir.Path(QStringLiteral("home/Kept"));
-        Dir.MakeDir(QStringLiteral("home/Kept"));
-        Dir.Write(QStringLiteral("home/Kept/k.ttf"), "x");
+        const QString storedPath = dir.Path(Stored) + (asFolder ? QString() : fontName);
+        const QString expectedPath =
+            Expected.isEmpty() ? QString() : dir.Path(Expected) + (asFolder ? QString() : fontName);
+        const QString keptPath = dir.Path(QStringLiteral("home/Kept"));
+        dir.MakeDir(QStringLiteral("home/Kept"));
+        dir.Write(QStringLiteral("home/Kept/k.ttf"), "x");
 
-        const TLockedFolder Lock(Locked.isEmpty() ? QString() : Dir.Path(Locked));
-        if (!Locked.isEmpty() && QFileInfo::exists(StoredPath))
+        const TLockedFolder lock(Locked.isEmpty() ? QString() : dir.Path(Locked));
+        if (!Locked.isEmpty() && QFileInfo::exists(storedPath))
             QSKIP("this user enters folders it has no permission for");
 
-        TOVOrvelFontLibrary Library;
-        const QStringList Labels = Present.split(u',');
-        Library.SetMedia(std::make_unique<TTestMedia>(Dir.Path(), QStringLiteral("NEW"),
-                                                      QSet<QString>(Labels.begin(), Labels.end())));
-        Library.Load(LibraryPath(Dir));
-        const QString G = QStringLiteral("G");
-        const QString S = QStringLiteral("S");
-        Library.AddGroup(G);
-        Library.AddSet(S);
+        TOVOrvelFontLibrary library;
+        const QStringList labels = Present.split(u',');
+        library.SetMedia(std::make_unique<TTestMedia>(dir.Path(), QStringLiteral("NEW"),
+                                                      QSet<QString>(labels.begin(), labels.end())));
+        library.Load(LibraryPath(dir));
+        const QString g = QStringLiteral("G");
+        const QString s = QStringLiteral("S");
+        library.AddGroup(g);
+        library.AddSet(s);
         // The neighbour after the entry must survive a removal of the entry before it.
-        if (AsFolder) {
-            QCOMPARE(Library.AddFolder(G, StoredPath), 0);
-            QCOMPARE(Library.AddFolder(G, KeptPath), 1);
-            QStringList List;
-            Library.GetGroupFolders(1, List);
-            QStringList Want;
-            if (!ExpectedPath.isEmpty())
-                Want << ExpectedPath; // an absent medium's folder stays listed
-            Want << KeptPath;
-            QCOMPARE(List, Want);
+        if (asFolder) {
+            QCOMPARE(library.AddFolder(g, storedPath), 0);
+            QCOMPARE(library.AddFolder(g, keptPath), 1);
+            QStringList list;
+            library.GetGroupFolders(1, list);
+            QStringList want;
+            if (!expectedPath.isEmpty())
+                want << expectedPath; // an absent medium's folder stays listed
+            want << keptPath;
+            QCOMPARE(list, want);
         } else {
-            QVERIFY(Library.AddFontToSet(S, StoredPath, QStringLiteral("a")));
+            QVERIFY(library.AddFontToSet(s, storedPath, QStringLiteral("a")));
             QVERIFY(
-                Library.AddFontToSet(S, KeptPath + QStringLiteral("/k.ttf"), QStringLiteral("k")));
-            QStringList List;
-            const int Count = Library.GetSetFonts(S, &List);
-            QStringList Want;
+                library.AddFontToSet(s, keptPath + QStringLiteral("/k.ttf"), QStringLiteral("k")));
+            QStringList list;
+            const int count = library.GetSetFonts(s, &list);
+            QStringList want;
             if (Listed)
-                Want << ExpectedPath;
-            Want << KeptPath + QStringLiteral("/k.ttf");
-            QCOMPARE(List, Want);
-            QCOMPARE(Count, int(Want.size()));
+                want << expectedPath;
+            want << keptPath + QStringLiteral("/k.ttf");
+            QCOMPARE(list, want);
+            QCOMPARE(count, int(want.size()));
         }
         // What the document holds now reaches the file with the next save.
-        QVERIFY(Library.Save());
-        TOVOrvelFontLibrary Reloaded;
-        Reloaded.SetMedia(std::make_unique<TTestMedia>(Dir.Path(), QString(), QSet<QString>()));
-        Reloaded.Load(LibraryPath(Dir));
-        const QDomElement Parent = AsFolder ? Reloaded.FindGroup(G) : Reloaded.FindSet(S);
-        QStringList Texts;
-        for (QDomElement E = Parent.firstChildElement(); !E.isNull(); E = E.nextSiblingElement())
-            Texts << E.text();
-        QCOMPARE(Texts.size(), ExpectedPath.isEmpty() ? 1 : 2);
-        if (!ExpectedPath.isEmpty())
-            QCOMPARE(Texts.first(), ExpectedPath);
+        QVERIFY(library.Save());
+        TOVOrvelFontLibrary reloaded;
+        reloaded.SetMedia(std::make_unique<TTestMedia>(dir.Path(), QString(), QSet<QString>()));
+        reloaded.Load(LibraryPath(dir));
+        const QDomElement parent = asFolder ? reloaded.FindGroup(g) : reloaded.FindSet(s);
+        QStringList texts;
+        for (QDomElement e = parent.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
+            texts << e.text();
+        QCOMPARE(texts.size(), expectedPath.isEmpty() ? 1 : 2);
+        if (!expectedPath.isEmpty())
+            QCOMPARE(texts.first(), expectedPath);
     }
 }
 
 void TestLibrary::getFolderNeverRemoves() {
-    TTestDir Dir;
-    Dir.MakeDir(QStringLiteral("media/NEW/Fonts"));
-    TOVOrvelFontLibrary Library;
-    Library.SetMedia(std::make_unique<TTestMedia>(Dir.Path(), QStringLiteral("NEW"),
+    TTestDir dir;
+    dir.MakeDir(QStringLiteral("media/NEW/Fonts"));
+    TOVOrvelFontLibrary library;
+    library.SetMedia(std::make_unique<TTestMedia>(dir.Path(), QStringLiteral("NEW"),
                                                   QSet<QString>({QStringLiteral("NEW")})));
-    Library.Load(LibraryPath(Dir));
-    const QString G = QStringLiteral("G");
-    Library.AddGroup(G);
-    Library.AddFolder(G, Dir.Path(QStringLiteral("home/Gone")));
-    Library.AddFolder(G, Dir.Path(QStringLiteral("media/OLD/Fonts")));
-    QCOMPARE(Library.GetFolder(G, 0).text(), Dir.Path(QStringLiteral("home/Gone")));
-    QCOMPARE(Library.GetFolder(G, 1).text(), Dir.Path(QStringLiteral("media/NEW/Fonts")));
-    QCOMPARE(Library.GetFolder(G, 0).text(), Dir.Path(QStringLiteral("home/Gone")));
+    library.Load(LibraryPath(dir));
+    const QString g = QStringLiteral("G");
+    library.AddGroup(g);
+    library.AddFolder(g, dir.Path(QStringLiteral("home/Gone")));
+    library.AddFolder(g, dir.Path(QStringLiteral("media/OLD/Fonts")));
+    QCOMPARE(library.GetFolder(g, 0).text(), dir.Path(QStringLiteral("home/Gone")));
+    QCOMPARE(library.GetFolder(g, 1).text(), dir.Path(QStringLiteral("media/NEW/Fonts")));
+    QCOMPARE(library.GetFolder(g, 0).text(), dir.Path(QStringLiteral("home/Gone")));
 }
 
 void TestLibrary::updateSetFonts() {
-    TTestDir Dir;
-    TOVOrvelFontLibrary Library;
-    Library.Load(LibraryPath(Dir));
-    const QString A = QStringLiteral("/src/A.ttf"), B = QStringLiteral("/src/b.otf"),
-                  C = QStringLiteral("/src/c.ttf");
-    for (const QString &Set : {QStringLiteral("one"), QStringLiteral("two")}) {
-        Library.AddSet(Set);
-        Library.AddFontToSet(Set, A, QStringLiteral("A"));
-        Library.AddFontToSet(Set, B, QStringLiteral("B"));
-        Library.AddFontToSet(Set, C, QStringLiteral("C"));
+    TTestDir dir;
+    TOVOrvelFontLibrary library;
+    library.Load(LibraryPath(dir));
+    const QString a = QStringLiteral("/src/A.ttf"), b = QStringLiteral("/src/b.otf"),
+                  c = QStringLiteral("/src/c.ttf");
+    for (const QString &set : {QStringLiteral("one"), QStringLiteral("two")}) {
+        library.AddSet(set);
+        library.AddFontToSet(set, a, QStringLiteral("A"));
+        library.AddFontToSet(set, b, QStringLiteral("B"));
+        library.AddFontToSet(set, c, QStringLiteral("C"));
     }
-    auto Texts = [&](const QString &Set) {
-        QStringList L;
-        for (QDomElement E = Library.FindSet(Set).firstChildElement(); !E.isNull();
-             E = E.nextSiblingElement())
-            L << E.text();
-        return L;
+    auto texts = [&](const QString &Set) {
+        QStringList l;
+        for (QDomElement e = library.FindSet(Set).firstChildElement(); !e.isNull();
+             e = e.nextSiblingElement())
+            l << e.text();
+        return l;
     };
-    Library.UpdateSetFonts(2, {A}, QStringLiteral("/dst"));
-    QCOMPARE(Texts(QStringLiteral("one")), QStringList({A, B, C}));
+    library.UpdateSetFonts(2, {a}, QStringLiteral("/dst"));
+    QCOMPARE(texts(QStringLiteral("one")), QStringList({a, b, c}));
 
     // The shell renamed b.otf while moving it: its mapping wins over the folder.
-    Library.UpdateSetFonts(TOVOrvelFontLibrary::umMoved, {QStringLiteral("/SRC/a.ttf"), B},
+    library.UpdateSetFonts(TOVOrvelFontLibrary::umMoved, {QStringLiteral("/SRC/a.ttf"), b},
                            QStringLiteral("/dst"), {QString(), QStringLiteral("/dst/b (2).otf")});
-    const QStringList Moved{QStringLiteral("/dst/A.ttf"), QStringLiteral("/dst/b (2).otf"), C};
-    QCOMPARE(Texts(QStringLiteral("one")), Moved);
-    QCOMPARE(Texts(QStringLiteral("two")), Moved);
+    const QStringList moved{QStringLiteral("/dst/A.ttf"), QStringLiteral("/dst/b (2).otf"), c};
+    QCOMPARE(texts(QStringLiteral("one")), moved);
+    QCOMPARE(texts(QStringLiteral("two")), moved);
 
-    Library.UpdateSetFonts(TOVOrvelFontLibrary::umDeleted, {QStringLiteral("/DST/A.TTF"), C}, {});
-    QCOMPARE(Texts(QStringLiteral("one")), QStringList({QStringLiteral("/dst/b (2).otf")}));
-    QCOMPARE(Texts(QStringLiteral("two")), QStringList({QStringLiteral("/dst/b (2).otf")}));
+    library.UpdateSetFonts(TOVOrvelFontLibrary::umDeleted, {QStringLiteral("/DST/A.TTF"), c}, {});
+    QCOMPARE(texts(QStringLiteral("one")), QStringList({QStringLiteral("/dst/b (2).otf")}));
+    QCOMPARE(texts(QStringLiteral("two")), QStringList({QStringLiteral("/dst/b (2).otf")}));
 }
 
 void TestLibrary::installedFontsCache() {
-    TOVOrvelFontLibrary Library;
-    int Calls = 0;
+    TOVOrvelFontLibrary library;
+    int calls = 0;
     QStringList Source{QStringLiteral("/f/b.ttf"), QStringLiteral("/f/A.ttf"),
                        QStringLiteral("/f/a.TTF"), QStringLiteral("/f/c.otf")};
-    Library.SetInstalledSource([&](QStringList &List) {
-        ++Calls;
+    library.SetInstalledSource([&](QStringList &List) {
+        ++calls;
         List = Source;
     });
-    QCOMPARE(Calls, 0);
-    QCOMPARE(Library.GetInstalled().size(), 3);
-    QCOMPARE(Library.GetInstalled().first().toLower(), QStringLiteral("/f/a.ttf"));
-    QCOMPARE(Library.GetInstalled().last(), QStringLiteral("/f/c.otf"));
-    QVERIFY(Library.IsInstalled(QStringLiteral("/F/C.OTF")));
-    QVERIFY(!Library.IsInstalled(QStringLiteral("/f/d.ttf")));
-    QCOMPARE(Calls, 1);
+    QCOMPARE(calls, 0);
+    QCOMPARE(library.GetInstalled().size(), 3);
+    QCOMPARE(library.GetInstalled().first().toLower(), QStringLiteral("/f/a.ttf"));
+    QCOMPARE(library.GetInstalled().last(), QStringLiteral("/f/c.otf"));
+    QVERIFY(library.IsInstalled(QStringLiteral("/F/C.OTF")));
+    QVERIFY(!library.IsInstalled(QStringLiteral("/f/d.ttf")));
+    QCOMPARE(calls, 1);
     Source << QStringLiteral("/f/d.ttf");
-    QVERIFY(!Library.IsInstalled(QStringLiteral("/f/d.ttf")));
-    Library.RefreshInstalled();
-    QCOMPARE(Calls, 2);
-    QVERIFY(Library.IsInstalled(QStringLiteral("/f/d.ttf")));
+    QVERIFY(!library.IsInstalled(QStringLiteral("/f/d.ttf")));
+    library.RefreshInstalled();
+    QCOMPARE(calls, 2);
+    QVERIFY(library.IsInstalled(QStringLiteral("/f/d.ttf")));
 }
 
 void TestLibrary::importFolderListTwice() {
-    TTestDir Dir;
-    const QString Serif = Dir.MakeDir(QStringLiteral("Serif"));
-    const QString Sans = Dir.MakeDir(QStringLiteral("Sans"));
+    TTestDir dir;
+    const QString serif = dir.MakeDir(QStringLiteral("Serif"));
+    const QString sans = dir.MakeDir(QStringLiteral("Sans"));
     // As the old version wrote it: UTF-16 with a byte-order mark, CR LF.
-    const QString Text = QStringLiteral("0=%1\r\n1=%2\r\n2=%3\r\nno equals sign\r\n\r\n3=%1\r\n")
-                             .arg(Serif, Dir.Path(QStringLiteral("Missing")), Sans);
-    QByteArray Bytes("\xFF\xFE");
-    Bytes.append(reinterpret_cast<const char *>(Text.utf16()), Text.size() * 2);
-    const QString List = Dir.Write(QStringLiteral("fontfolder.list"), Bytes);
+    const QString text = QStringLiteral("0=%1\r\n1=%2\r\n2=%3\r\nno equals sign\r\n\r\n3=%1\r\n")
+                             .arg(serif, dir.Path(QStringLiteral("Missing")), sans);
+    QByteArray bytes("\xFF\xFE");
+    bytes.append(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+    const QString list = dir.Write(QStringLiteral("fontfolder.list"), bytes);
 
-    TOVOrvelFontLibrary Library;
-    Library.Load(LibraryPath(Dir));
-    QVERIFY(Library.ImportFolderList(List));
-    QVERIFY(Library.ImportFolderList(List));
-    QStringList Names;
-    Library.GetGroupNames(Names);
-    QCOMPARE(Names, QStringList({LangStr(LK_SAMPLE_GROUP), QStringLiteral("From OldVersion"),
+    TOVOrvelFontLibrary library;
+    library.Load(LibraryPath(dir));
+    QVERIFY(library.ImportFolderList(list));
+    QVERIFY(library.ImportFolderList(list));
+    QStringList names;
+    library.GetGroupNames(names);
+    QCOMPARE(names, QStringList({LangStr(LK_SAMPLE_GROUP), QStringLiteral("From OldVersion"),
                                  QStringLiteral("From OldVersion(1)")}));
-    QStringList Folders;
-    Library.GetGroupFolders(2, Folders);
-    QCOMPARE(Folders, QStringList({Serif, Sans}));
-    QVERIFY(!QFileInfo::exists(LibraryPath(Dir))); // imports do not save
+    QStringList folders;
+    library.GetGroupFolders(2, folders);
+    QCOMPARE(folders, QStringList({serif, sans}));
+    QVERIFY(!QFileInfo::exists(LibraryPath(dir))); // imports do not save
 
     // An empty list adds no group; an unreadable one says so.
-    QVERIFY(Library.ImportFolderList(Dir.Write(QStringLiteral("empty.list"), "")));
-    QCOMPARE(Library.GroupCount(), 3);
-    QVERIFY(!Library.ImportFolderList(Dir.Path(QStringLiteral("none.list"))));
+    QVERIFY(library.ImportFolderList(dir.Write(QStringLiteral("empty.list"), "")));
+    QCOMPARE(library.GroupCount(), 3);
+    QVERIFY(!library.ImportFolderList(dir.Path(QStringLiteral("none.list"))));
 }
 
 void TestLibrary::importFavoriteList() {
-    TTestDir Dir;
-    const QString Arial = Dir.Write(QStringLiteral("Fonts/arial.ttf"), "x");
-    const QString Times = Dir.Write(QStringLiteral("Fonts/times.ttf"), "x");
-    const QByteArray Lines = "xOrphan=" + Arial.toUtf8() +
+    TTestDir dir;
+    const QString arial = dir.Write(QStringLiteral("Fonts/arial.ttf"), "x");
+    const QString times = dir.Write(QStringLiteral("Fonts/times.ttf"), "x");
+    const QByteArray lines = "xOrphan=" + arial.toUtf8() +
                              "\n"
                              "1Favorites\n"
                              "aArial=" +
-                             Arial.toUtf8() +
+                             arial.toUtf8() +
                              "\n"
                              "bMissing=" +
-                             Dir.Path(QStringLiteral("Fonts/none.ttf")).toUtf8() +
+                             dir.Path(QStringLiteral("Fonts/none.ttf")).toUtf8() +
                              "\n"
                              "\n"
                              "0Favorites\n"
                              "cTimes=" +
-                             Times.toUtf8() + "\n";
-    TOVOrvelFontLibrary Library;
-    QVERIFY(Library.Load(Dir.Write(OVLibraryXml::FileName, "<library><groups/><sets/></library>")));
-    QVERIFY(Library.ImportFavoriteList(Dir.Write(QStringLiteral("favorite.list"), Lines)));
-    QList<TOVSetEntry> Sets;
-    Library.GetSets(Sets);
-    QCOMPARE(Sets.size(), 2);
-    QCOMPARE(Sets[0].Name, QStringLiteral("Favorites"));
-    QCOMPARE(Sets[0].FontCount, 1);
-    QCOMPARE(Sets[1].Name, QStringLiteral("Favorites(1)"));
-    const QDomElement Font = Library.FindSet(QStringLiteral("Favorites")).firstChildElement();
-    QCOMPARE(Font.attribute(OVLibraryXml::Name), QStringLiteral("Arial"));
-    QCOMPARE(Font.text(), Arial);
-    QCOMPARE(Library.FindSet(QStringLiteral("Favorites(1)")).firstChildElement().text(), Times);
+                             times.toUtf8() + "\n";
+    TOVOrvelFontLibrary library;
+    QVERIFY(library.Load(dir.Write(OVLibraryXml::FileName, "<library><groups/><sets/></library>")));
+    QVERIFY(library.ImportFavoriteList(dir.Write(QStringLiteral("favorite.list"), lines)));
+    QList<TOVSetEntry> sets;
+    library.GetSets(sets);
+    QCOMPARE(sets.size(), 2);
+    QCOMPARE(sets[0].Name, QStringLiteral("Favorites"));
+    QCOMPARE(sets[0].FontCount, 1);
+    QCOMPARE(sets[1].Name, QStringLiteral("Favorites(1)"));
+    const QDomElement font = library.FindSet(QStringLiteral("Favorites")).firstChildElement();
+    QCOMPARE(font.attribute(OVLibraryXml::Name), QStringLiteral("Arial"));
+    QCOMPARE(font.text(), arial);
+    QCOMPARE(library.FindSet(QStringLiteral("Favorites(1)")).firstChildElement().text(), times);
 }
 
 void TestLibrary::importOldSettingsChoosesByName() {
-    TTestDir Dir;
-    const QString Folder = Dir.MakeDir(QStringLiteral("Fonts"));
-    const QByteArray Line = "1Mine=" + Folder.toUtf8() + "\n";
-    TOVOrvelFontLibrary Library;
-    Library.Load(LibraryPath(Dir));
+    TTestDir dir;
+    const QString folder = dir.MakeDir(QStringLiteral("Fonts"));
+    const QByteArray line = "1Mine=" + folder.toUtf8() + "\n";
+    TOVOrvelFontLibrary library;
+    library.Load(LibraryPath(dir));
     // The same line means a folder in a folder list and a set in a favourite list.
-    QVERIFY(Library.ImportOldSettings(Dir.Write(QStringLiteral("old-fontfolder.list"), Line)));
-    QVERIFY(Library.ImportOldSettings(Dir.Write(QStringLiteral("FontFolder.list"), Line)));
-    QCOMPARE(Library.GroupCount(), 2);
-    QCOMPARE(Library.SetCount(), 2);
-    QCOMPARE(Library.FindSet(QStringLiteral("Mine=") + Folder).isNull(), false);
+    QVERIFY(library.ImportOldSettings(dir.Write(QStringLiteral("old-fontfolder.list"), line)));
+    QVERIFY(library.ImportOldSettings(dir.Write(QStringLiteral("FontFolder.list"), line)));
+    QCOMPARE(library.GroupCount(), 2);
+    QCOMPARE(library.SetCount(), 2);
+    QCOMPARE(library.FindSet(QStringLiteral("Mine=") + folder).isNull(), false);
 }
 
 void TestLibrary::mediumRootOfRealPaths_data() {
@@ -721,42 +721,42 @@ void TestLibrary::mediumRootOfRealPaths_data() {
 void TestLibrary::mediumRootOfRealPaths() {
     QFETCH(QString, Path);
     QFETCH(QString, Root);
-    const TOVLibraryMedia Media;
-    QCOMPARE(Media.MediumRoot(Path), Root);
+    const TOVLibraryMedia media;
+    QCOMPARE(media.MediumRoot(Path), Root);
     // Nothing is mounted under such made-up names, so their paths are never dropped.
     if (!Root.isEmpty())
-        QVERIFY(!Media.IsGone(Path));
+        QVERIFY(!media.IsGone(Path));
     else
-        QVERIFY(Media.IsGone(Path));
+        QVERIFY(media.IsGone(Path));
 }
 
 void TestLibrary::expandedStates() {
-    TTestDir Dir;
-    TOVOrvelFontLibrary Library;
-    Library.Load(LibraryPath(Dir));
-    Library.AddGroup(QStringLiteral("New"));
-    QCOMPARE(Library.GetGroupExpanded(QStringLiteral("New")), std::nullopt);
-    QVERIFY(Library.SetGroupExpanded(QStringLiteral("New"), true));
-    QVERIFY(!Library.SetGroupExpanded(QStringLiteral("None"), true));
-    QCOMPARE(Library.GetGroupExpanded(QStringLiteral("New")), std::optional<bool>(true));
-    QVERIFY(Library.ToXml().contains("<group name=\"New\" expanded=\"true\"/>"));
+    TTestDir dir;
+    TOVOrvelFontLibrary library;
+    library.Load(LibraryPath(dir));
+    library.AddGroup(QStringLiteral("New"));
+    QCOMPARE(library.GetGroupExpanded(QStringLiteral("New")), std::nullopt);
+    QVERIFY(library.SetGroupExpanded(QStringLiteral("New"), true));
+    QVERIFY(!library.SetGroupExpanded(QStringLiteral("None"), true));
+    QCOMPARE(library.GetGroupExpanded(QStringLiteral("New")), std::optional<bool>(true));
+    QVERIFY(library.ToXml().contains("<group name=\"New\" expanded=\"true\"/>"));
 }
 
 void TestLibrary::programMediumFromProgramDrive() {
-    const TOVLibraryMedia Media;
-    const QString Saved = ProgramDrive;
-    const int SavedType = ProgramDriveType;
+    const TOVLibraryMedia media;
+    const QString saved = ProgramDrive;
+    const int savedType = ProgramDriveType;
     ProgramDrive = QStringLiteral("/media/ann/NEW");
     ProgramDriveType = dtRemovable;
-    QCOMPARE(Media.Reroot(QStringLiteral("/media/ann/OLD/Fonts/a.ttf")),
+    QCOMPARE(media.Reroot(QStringLiteral("/media/ann/OLD/Fonts/a.ttf")),
              QStringLiteral("/media/ann/NEW/Fonts/a.ttf"));
-    QCOMPARE(Media.Reroot(QStringLiteral("/home/ann/Fonts")), QString());
+    QCOMPARE(media.Reroot(QStringLiteral("/home/ann/Fonts")), QString());
     // A program on a fixed disk has no medium to carry paths onto.
     ProgramDrive = QStringLiteral("/");
     ProgramDriveType = dtFixed;
-    QCOMPARE(Media.Reroot(QStringLiteral("/media/ann/OLD/Fonts/a.ttf")), QString());
-    ProgramDrive = Saved;
-    ProgramDriveType = SavedType;
+    QCOMPARE(media.Reroot(QStringLiteral("/media/ann/OLD/Fonts/a.ttf")), QString());
+    ProgramDrive = saved;
+    ProgramDriveType = savedType;
 }
 
 QTEST_GUILESS_MAIN(TestLibrary)

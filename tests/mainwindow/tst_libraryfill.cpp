@@ -46,18 +46,18 @@ private:
 };
 
 QStringList FileNames(const QStringList &Paths) {
-    QStringList Names;
-    for (const QString &Path : Paths)
-        Names << QFileInfo(Path).fileName();
-    Names.sort();
-    return Names;
+    QStringList names;
+    for (const QString &path : Paths)
+        names << QFileInfo(path).fileName();
+    names.sort();
+    return names;
 }
 
 QStringList MasterFiles(TOVLibraryFill &Fill) {
-    QStringList Files;
+    QStringList files;
     for (int i = 0; i < Fill.MasterFonts().Count(); ++i)
-        Files << QFileInfo(Fill.MasterFonts().GetItems(i)->FileName()).fileName();
-    return Files;
+        files << QFileInfo(Fill.MasterFonts().GetItems(i)->FileName()).fileName();
+    return files;
 }
 
 } // namespace
@@ -79,14 +79,14 @@ class TestLibraryFill : public QObject {
             return FMany;
         FMany = FDir.MakeDir(QStringLiteral("many"));
         for (int i = 0; i < ManyCount; ++i) {
-            TSfntBuilder Font =
+            TSfntBuilder font =
                 TSfntBuilder::Simple(QStringLiteral("Many %1").arg((i * 37) % ManyCount));
             if (i % 50 == 3)
-                Font.Encodings.clear();
-            const QString Path = FDir.Write(QStringLiteral("many/m%1.ttf").arg(i),
-                                            i % 97 == 5 ? QByteArray() : Font.Build());
+                font.Encodings.clear();
+            const QString path = FDir.Write(QStringLiteral("many/m%1.ttf").arg(i),
+                                            i % 97 == 5 ? QByteArray() : font.Build());
             if (i % 97 == 5)
-                FEmpty.insert(Path);
+                FEmpty.insert(path);
         }
         FDir.Write(QStringLiteral("many/readme.txt"), "no font");
         FDir.Write(QStringLiteral("many/empty.otf"), QByteArray());
@@ -123,18 +123,18 @@ private slots:
         QTest::addColumn<int>("Folder");
         QTest::addColumn<QStringList>("Files");
         QTest::addColumn<bool>("Counted");
-        const auto Row = [](const char *Tag, TOVItemKind Kind, const QString &Name, int Folder,
+        const auto row = [](const char *Tag, TOVItemKind Kind, const QString &Name, int Folder,
                             const QStringList &Files, bool Counted) {
             QTest::newRow(Tag) << int(Kind) << Name << Folder << Files << Counted;
         };
-        Row("installed", TOVItemKind::ikInstalled, {}, -1, {"one.ttf"}, false);
-        Row("group: every folder", TOVItemKind::ikGroup, "Both", -1,
+        row("installed", TOVItemKind::ikInstalled, {}, -1, {"one.ttf"}, false);
+        row("group: every folder", TOVItemKind::ikGroup, "Both", -1,
             {"one.ttf", "three.ttf", "two.otf"}, false);
-        Row("folder by position", TOVItemKind::ikFolder, "Both", 1, {"three.ttf"}, true);
-        Row("folder the group lacks", TOVItemKind::ikFolder, "Both", 5, {}, false);
-        Row("set", TOVItemKind::ikSet, "Picked", -1, {"three.ttf"}, true);
-        Row("no such set", TOVItemKind::ikSet, "Nowhere", -1, {}, true);
-        Row("no item", TOVItemKind::ikNone, {}, -1, {}, false);
+        row("folder by position", TOVItemKind::ikFolder, "Both", 1, {"three.ttf"}, true);
+        row("folder the group lacks", TOVItemKind::ikFolder, "Both", 5, {}, false);
+        row("set", TOVItemKind::ikSet, "Picked", -1, {"three.ttf"}, true);
+        row("no such set", TOVItemKind::ikSet, "Nowhere", -1, {}, true);
+        row("no item", TOVItemKind::ikNone, {}, -1, {}, false);
     }
 
     void gatherPaths() {
@@ -143,36 +143,36 @@ private slots:
         QFETCH(int, Folder);
         QFETCH(QStringList, Files);
         QFETCH(bool, Counted);
-        TOVLibraryFill Fill(FLibrary);
-        bool WasCounted = !Counted;
-        const QStringList Paths =
-            Fill.GatherPaths(TOVLibraryItem{TOVItemKind(Kind), Name, Folder}, &WasCounted);
-        QCOMPARE(FileNames(Paths), Files);
-        QCOMPARE(WasCounted, Counted);
+        TOVLibraryFill fill(FLibrary);
+        bool wasCounted = !Counted;
+        const QStringList paths =
+            fill.GatherPaths(TOVLibraryItem{TOVItemKind(Kind), Name, Folder}, &wasCounted);
+        QCOMPARE(FileNames(paths), Files);
+        QCOMPARE(wasCounted, Counted);
     }
 
     void loadReadsEachFileOnceUnderProgress() {
-        TOVLibraryFill Fill(FLibrary);
-        TRecordedProgress Progress;
-        const QString Bad = FDir.Path(QStringLiteral("bad.ttf"));
-        const QString One = FOne + QStringLiteral("/one.ttf");
-        Fill.Load({FOne + QStringLiteral("/two.otf"), Bad, One, One}, true, Progress);
-        QCOMPARE(Progress.Started, 4);
-        QCOMPARE(Progress.Steps.value(0), QStringLiteral("1 two.otf"));
-        QCOMPARE(Progress.Finished, 1);
-        QCOMPARE(Fill.FailedFiles(), QStringList{Bad});
-        QCOMPARE(MasterFiles(Fill), (QStringList{"one.ttf", "two.otf"})); // sorted by name
-        QVERIFY(!Fill.MasterFonts().Updating());
-        QVERIFY(!Fill.Loading());
+        TOVLibraryFill fill(FLibrary);
+        TRecordedProgress progress;
+        const QString bad = FDir.Path(QStringLiteral("bad.ttf"));
+        const QString one = FOne + QStringLiteral("/one.ttf");
+        fill.Load({FOne + QStringLiteral("/two.otf"), bad, one, one}, true, progress);
+        QCOMPARE(progress.Started, 4);
+        QCOMPARE(progress.Steps.value(0), QStringLiteral("1 two.otf"));
+        QCOMPARE(progress.Finished, 1);
+        QCOMPARE(fill.FailedFiles(), QStringList{bad});
+        QCOMPARE(MasterFiles(fill), (QStringList{"one.ttf", "two.otf"})); // sorted by name
+        QVERIFY(!fill.MasterFonts().Updating());
+        QVERIFY(!fill.Loading());
         // An installed file is drawn through the system, a listed one through the face table.
-        QVERIFY(Fill.MasterFonts().GetItems(0)->Installed());
-        QVERIFY(!Fill.MasterFonts().GetItems(1)->Installed());
-        QVERIFY(Fill.MasterFonts().GetItems(1)->AutoUnload());
+        QVERIFY(fill.MasterFonts().GetItems(0)->Installed());
+        QVERIFY(!fill.MasterFonts().GetItems(1)->Installed());
+        QVERIFY(fill.MasterFonts().GetItems(1)->AutoUnload());
 
         // Adding keeps what is listed and starts the failed files afresh.
-        Fill.Load({FTwo + QStringLiteral("/three.ttf"), One}, false, Progress);
-        QCOMPARE(MasterFiles(Fill), (QStringList{"one.ttf", "three.ttf", "two.otf"}));
-        QVERIFY(Fill.FailedFiles().isEmpty());
+        fill.Load({FTwo + QStringLiteral("/three.ttf"), one}, false, progress);
+        QCOMPARE(MasterFiles(fill), (QStringList{"one.ttf", "three.ttf", "two.otf"}));
+        QVERIFY(fill.FailedFiles().isEmpty());
     }
 
     // Showing an item gathers its paths as GatherPaths does, tells them before reading,
@@ -189,41 +189,41 @@ private slots:
         QFETCH(int, Kind);
         QFETCH(int, Folder);
         QFETCH(bool, Counted);
-        const TOVLibraryItem Item{TOVItemKind(Kind), QStringLiteral("Both"), Folder};
-        TOVLibraryFill Fill(FLibrary);
-        const QStringList Expected = Fill.GatherPaths(Item);
-        TRecordedProgress Progress;
+        const TOVLibraryItem item{TOVItemKind(Kind), QStringLiteral("Both"), Folder};
+        TOVLibraryFill fill(FLibrary);
+        const QStringList expected = fill.GatherPaths(item);
+        TRecordedProgress progress;
         QStringList Told;
         bool WasCounted = !Counted;
-        QVERIFY(Fill.Show(Item, Progress, [&](const QStringList &Paths, bool IsCounted) {
+        QVERIFY(fill.Show(item, progress, [&](const QStringList &Paths, bool IsCounted) {
             Told = Paths;
             WasCounted = IsCounted;
-            QVERIFY(Progress.Steps.isEmpty() || Progress.Steps.last().startsWith(u"0 "));
+            QVERIFY(progress.Steps.isEmpty() || progress.Steps.last().startsWith(u"0 "));
         }));
-        QCOMPARE(Told, Expected);
+        QCOMPARE(Told, expected);
         QCOMPARE(WasCounted, Counted);
-        const int Count = int(Expected.size());
-        QVERIFY((Progress.Started == Count && Progress.Counted == -2) ||
-                (Progress.Started == -1 && Progress.Counted == Count));
-        QCOMPARE(Progress.Finished, 1);
-        QCOMPARE(MasterFiles(Fill), FileNames(Expected));
+        const int count = int(expected.size());
+        QVERIFY((progress.Started == count && progress.Counted == -2) ||
+                (progress.Started == -1 && progress.Counted == count));
+        QCOMPARE(progress.Finished, 1);
+        QCOMPARE(MasterFiles(fill), FileNames(expected));
     }
 
     // A folder of thousands of files is listed on several threads: the same files, in the
     // folder's order, with the empty ones and the files of other kinds left out.
     void listsLargeFolders() {
-        const QString Many = ManyFonts();
-        QStringList Expected;
-        QDirIterator It(Many, QDir::Files);
-        while (It.hasNext()) {
-            const QString Path = It.next();
-            if (IsFontFileExt(Path) && !FEmpty.contains(Path))
-                Expected << Path;
+        const QString many = ManyFonts();
+        QStringList expected;
+        QDirIterator it(many, QDir::Files);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            if (IsFontFileExt(path) && !FEmpty.contains(path))
+                expected << path;
         }
-        QCOMPARE(Expected.size(), ManyCount - ManyCount / 97 - 1);
-        QStringList Listed;
-        QCOMPARE(TOVLibraryFill::ListFolderFonts(Many, &Listed), int(Expected.size()));
-        QCOMPARE(Listed, Expected);
+        QCOMPARE(expected.size(), ManyCount - ManyCount / 97 - 1);
+        QStringList listed;
+        QCOMPARE(TOVLibraryFill::ListFolderFonts(many, &listed), int(expected.size()));
+        QCOMPARE(listed, expected);
     }
 
     // A long master list is tested and copied on several threads: the rows are the copies
@@ -239,90 +239,90 @@ private slots:
     void copiesLongListsInOrder() {
         QFETCH(QString, Search);
         QFETCH(QStringList, Tags);
-        const QString Many = ManyFonts();
-        TOVTags Database;
-        QStringList Paths;
-        TOVLibraryFill::ListFolderFonts(Many, &Paths);
-        for (int i = 0; i < Paths.size(); i += 3)
-            Database.AddEntry(Paths[i], QStringLiteral("odd"));
-        TOVLibraryFill Fill(FLibrary);
-        Fill.SetTagsDatabase(&Database);
-        TRecordedProgress Progress;
-        Fill.Load(Paths, true, Progress);
-        const TOVFontFilter Filter{Search, Tags};
-        QStringList Expected;
-        for (int i = 0; i < Fill.MasterFonts().Count(); ++i)
-            if (Filter.Passes(*Fill.MasterFonts()[i]))
-                Expected << Fill.MasterFonts()[i]->FileName();
-        QVERIFY(Fill.MasterFonts().Count() > 4096); // long enough to be shared out
-        TOVFontList Rows;
-        Rows.SetSortType(TOVFontSortType::fstNone);
-        Fill.CopyPassing(Rows, Filter);
-        QStringList Copied;
-        for (int i = 0; i < Rows.Count(); ++i) {
-            Copied << Rows[i]->FileName();
-            QVERIFY(!Rows[i]->AutoUnload());
+        const QString many = ManyFonts();
+        TOVTags database;
+        QStringList paths;
+        TOVLibraryFill::ListFolderFonts(many, &paths);
+        for (int i = 0; i < paths.size(); i += 3)
+            database.AddEntry(paths[i], QStringLiteral("odd"));
+        TOVLibraryFill fill(FLibrary);
+        fill.SetTagsDatabase(&database);
+        TRecordedProgress progress;
+        fill.Load(paths, true, progress);
+        const TOVFontFilter filter{Search, Tags};
+        QStringList expected;
+        for (int i = 0; i < fill.MasterFonts().Count(); ++i)
+            if (filter.Passes(*fill.MasterFonts()[i]))
+                expected << fill.MasterFonts()[i]->FileName();
+        QVERIFY(fill.MasterFonts().Count() > 4096); // long enough to be shared out
+        TOVFontList rows;
+        rows.SetSortType(TOVFontSortType::fstNone);
+        fill.CopyPassing(rows, filter);
+        QStringList copied;
+        for (int i = 0; i < rows.Count(); ++i) {
+            copied << rows[i]->FileName();
+            QVERIFY(!rows[i]->AutoUnload());
         }
-        QCOMPARE(Copied, Expected);
+        QCOMPARE(copied, expected);
     }
 
     void cancelStopsBeforeTheNextFile() {
-        TOVLibraryFill Fill(FLibrary);
-        TRecordedProgress Progress;
-        Fill.OnStep = [&](int Index, int) {
+        TOVLibraryFill fill(FLibrary);
+        TRecordedProgress progress;
+        fill.OnStep = [&](int Index, int) {
             if (Index == 2)
-                Progress.Cancel();
+                progress.Cancel();
         };
-        Fill.Load({FOne + QStringLiteral("/one.ttf"), FOne + QStringLiteral("/two.otf"),
+        fill.Load({FOne + QStringLiteral("/one.ttf"), FOne + QStringLiteral("/two.otf"),
                    FTwo + QStringLiteral("/three.ttf")},
-                  true, Progress);
-        QCOMPARE(MasterFiles(Fill), (QStringList{"one.ttf", "two.otf"}));
-        QCOMPARE(Progress.Finished, 1);
+                  true, progress);
+        QCOMPARE(MasterFiles(fill), (QStringList{"one.ttf", "two.otf"}));
+        QCOMPARE(progress.Finished, 1);
     }
 
     void exceptionLeavesTheListConsistent() {
-        TOVLibraryFill Fill(FLibrary);
-        TRecordedProgress Progress;
-        Fill.OnStep = [](int Index, int) {
+        TOVLibraryFill fill(FLibrary);
+        TRecordedProgress progress;
+        fill.OnStep = [](int Index, int) {
             if (Index == 1)
                 throw std::runtime_error("stop");
         };
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error, Fill.Load({FOne + QStringLiteral("/two.otf"),
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, fill.Load({FOne + QStringLiteral("/two.otf"),
                                                                 FOne + QStringLiteral("/one.ttf")},
-                                                               true, Progress));
-        QCOMPARE(Progress.Finished, 1);
-        QVERIFY(!Fill.Loading());
-        QVERIFY(!Fill.MasterFonts().Updating());
-        QCOMPARE(MasterFiles(Fill), QStringList{"two.otf"});
+                                                               true, progress));
+        QCOMPARE(progress.Finished, 1);
+        QVERIFY(!fill.Loading());
+        QVERIFY(!fill.MasterFonts().Updating());
+        QCOMPARE(MasterFiles(fill), QStringList{"two.otf"});
     }
 
     // A record takes its file's tags from the database as it is added; without a database
     // it has none.
     void recordsTakeTheirTags() {
-        TOVTags Tags;
-        const QString One = FOne + QStringLiteral("/one.ttf");
-        QCOMPARE(Tags.AddEntry(One, QStringLiteral("serif, client")),
+        TOVTags tags;
+        const QString one = FOne + QStringLiteral("/one.ttf");
+        QCOMPARE(tags.AddEntry(one, QStringLiteral("serif, client")),
                  QStringLiteral("serif,client"));
-        TOVLibraryFill Fill(FLibrary);
-        TRecordedProgress Progress;
-        Fill.SetTagsDatabase(&Tags);
-        Fill.Load({One, FOne + QStringLiteral("/two.otf")}, true, Progress);
-        QCOMPARE(Fill.MasterFonts().GetItems(0)->Tags(), QStringLiteral("serif,client"));
-        QCOMPARE(Fill.MasterFonts().GetItems(1)->Tags(), QString());
-        Fill.SetTagsDatabase(nullptr);
-        Fill.Load({One}, true, Progress);
-        QCOMPARE(Fill.MasterFonts().GetItems(0)->Tags(), QString());
+        TOVLibraryFill fill(FLibrary);
+        TRecordedProgress progress;
+        fill.SetTagsDatabase(&tags);
+        fill.Load({one, FOne + QStringLiteral("/two.otf")}, true, progress);
+        QCOMPARE(fill.MasterFonts().GetItems(0)->Tags(), QStringLiteral("serif,client"));
+        QCOMPARE(fill.MasterFonts().GetItems(1)->Tags(), QString());
+        fill.SetTagsDatabase(nullptr);
+        fill.Load({one}, true, progress);
+        QCOMPARE(fill.MasterFonts().GetItems(0)->Tags(), QString());
     }
 
     void faceFailedCountsAgainAtTheNextLoad() {
-        TOVLibraryFill Fill(FLibrary);
-        TRecordedProgress Progress;
-        const QString Two = FOne + QStringLiteral("/two.otf");
-        Fill.FaceFailed(Two);
-        QCOMPARE(Fill.FailedFiles(), QStringList{Two});
-        Fill.Load({Two, FOne + QStringLiteral("/one.ttf")}, true, Progress);
-        QCOMPARE(Fill.FailedFiles(), QStringList{Two});
-        QCOMPARE(Fill.MasterFonts().Count(), 2); // listed all the same, its row says why
+        TOVLibraryFill fill(FLibrary);
+        TRecordedProgress progress;
+        const QString two = FOne + QStringLiteral("/two.otf");
+        fill.FaceFailed(two);
+        QCOMPARE(fill.FailedFiles(), QStringList{two});
+        fill.Load({two, FOne + QStringLiteral("/one.ttf")}, true, progress);
+        QCOMPARE(fill.FailedFiles(), QStringList{two});
+        QCOMPARE(fill.MasterFonts().Count(), 2); // listed all the same, its row says why
     }
 
     // Each Asked entry is a request made while the first one runs: "s" a showing, "c" a
@@ -345,36 +345,36 @@ private slots:
         QFETCH(QStringList, Ran);
         TOVLibraryFill Fill(FLibrary);
         QStringList Order;
-        bool Inside = false;
+        bool inside = false;
         Fill.Request(TOVFillRequest::frShow, [&] {
-            Inside = true;
-            for (const QString &Entry : Asked) {
-                const TOVFillRequest Kind = Entry[0] == u's'   ? TOVFillRequest::frShow
-                                            : Entry[0] == u'c' ? TOVFillRequest::frCommand
+            inside = true;
+            for (const QString &entry : Asked) {
+                const TOVFillRequest kind = entry[0] == u's'   ? TOVFillRequest::frShow
+                                            : entry[0] == u'c' ? TOVFillRequest::frCommand
                                                                : TOVFillRequest::frClose;
-                Fill.Request(Kind, [&Order, &Inside, Entry] {
-                    Order << (Inside ? QStringLiteral("inside ") + Entry : Entry);
+                Fill.Request(kind, [&Order, &inside, entry] {
+                    Order << (inside ? QStringLiteral("inside ") + entry : entry);
                 });
             }
             QVERIFY(Order.isEmpty()); // none ran inside the first
-            Inside = false;
+            inside = false;
         });
         QCOMPARE(Order, Ran);
         QVERIFY(!Fill.Busy());
     }
 
     void failedRequestLetsTheWaitingRun() {
-        TOVLibraryFill Fill(FLibrary);
+        TOVLibraryFill fill(FLibrary);
         bool Ran = false;
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error, Fill.Request(TOVFillRequest::frShow, [&] {
-            Fill.Request(TOVFillRequest::frCommand, [&] { Ran = true; });
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, fill.Request(TOVFillRequest::frShow, [&] {
+            fill.Request(TOVFillRequest::frCommand, [&] { Ran = true; });
             throw std::runtime_error("fill failed");
         }));
         QVERIFY(Ran);
-        QVERIFY(!Fill.Busy());
-        bool Again = false;
-        Fill.Request(TOVFillRequest::frShow, [&] { Again = true; });
-        QVERIFY(Again);
+        QVERIFY(!fill.Busy());
+        bool again = false;
+        fill.Request(TOVFillRequest::frShow, [&] { again = true; });
+        QVERIFY(again);
     }
 };
 

@@ -49,16 +49,16 @@ namespace {
 // Leaving the sample box for another control (the offscreen platform moves no focus
 // between windows, so the move is told directly).
 void LeaveBox(QWidget *Box) {
-    QFocusEvent Out(QEvent::FocusOut, Qt::TabFocusReason);
-    QApplication::sendEvent(Box, &Out);
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(Box, &out);
 }
 
 // A turn of the mouse wheel over the middle of Widget (a notch is 120).
 void TurnWheel(QWidget *Widget, int Delta, Qt::KeyboardModifiers Held) {
-    const QPoint At = Widget->rect().center();
-    QWheelEvent Wheel(At, Widget->mapToGlobal(At), QPoint(), QPoint(0, Delta), Qt::NoButton, Held,
+    const QPoint at = Widget->rect().center();
+    QWheelEvent wheel(at, Widget->mapToGlobal(at), QPoint(), QPoint(0, Delta), Qt::NoButton, Held,
                       Qt::NoScrollPhase, false);
-    QApplication::sendEvent(Widget, &Wheel);
+    QApplication::sendEvent(Widget, &wheel);
 }
 
 QRgb Rgb(const QColor &C) {
@@ -67,19 +67,19 @@ QRgb Rgb(const QColor &C) {
 
 // How many pixels of Area have exactly Colour.
 int Count(const QImage &Image, const QRect &Area, const QColor &Colour) {
-    int N = 0;
+    int n = 0;
     for (int y = Area.top(); y <= Area.bottom(); ++y)
         for (int x = Area.left(); x <= Area.right(); ++x)
-            N += (Image.pixel(x, y) & 0xffffff) == Rgb(Colour);
-    return N;
+            n += (Image.pixel(x, y) & 0xffffff) == Rgb(Colour);
+    return n;
 }
 
 // A menu of the window popped up, with Active highlighted, as drawn; text without
 // smoothing, so that glyph pixels have the pen's own colour.
 QImage Shot(QMenu &Menu, QAction *Active = nullptr) {
-    QFont Font = Menu.font();
-    Font.setStyleStrategy(QFont::NoAntialias);
-    Menu.setFont(Font);
+    QFont font = Menu.font();
+    font.setStyleStrategy(QFont::NoAntialias);
+    Menu.setFont(font);
     Menu.popup(QPoint(20, 20));
     if (!QTest::qWaitForWindowExposed(&Menu))
         return {};
@@ -90,14 +90,14 @@ QImage Shot(QMenu &Menu, QAction *Active = nullptr) {
 // A text of about Length UTF-16 units in Hangul, Arabic, emoji (two units each) and Latin
 // letters with combining marks, with a line break; never half of an emoji at its end.
 QString MixedScripts(int Length) {
-    const QString Piece = QStringLiteral("한글 نص عربي 😀👍🏽 e\u0301 a\u0308\n");
-    QString Text;
-    while (Text.size() < Length)
-        Text += Piece;
-    Text.truncate(Length);
-    if (Text.back().isHighSurrogate())
-        Text.chop(1);
-    return Text;
+    const QString piece = QStringLiteral("한글 نص عربي 😀👍🏽 e\u0301 a\u0308\n");
+    QString text;
+    while (text.size() < Length)
+        text += piece;
+    text.truncate(Length);
+    if (text.back().isHighSurrogate())
+        text.chop(1);
+    return text;
 }
 
 // Receives the file addresses the desktop would open.
@@ -126,17 +126,17 @@ class TestMainWindowDisplay : public QObject {
     // The window shown with the fixture fonts listed (the first start shows the sandbox's
     // empty installed list first).
     std::unique_ptr<TfMain> OpenWindow() {
-        auto Main = std::make_unique<TfMain>(FProgram);
-        FDataFolder = Main->DataFolder;
-        Main->pLibrary->SetChangeDelay(0);
-        if (!Shows(*Main, [&] { Main->show(); }))
+        auto main = std::make_unique<TfMain>(FProgram);
+        FDataFolder = main->DataFolder;
+        main->pLibrary->SetChangeDelay(0);
+        if (!Shows(*main, [&] { main->show(); }))
             return {};
-        const TOVTreePanelItem *Shown = Main->pLibrary->FocusedItem();
-        if ((!Shown || Shown->Caption() != QLatin1String("Fixtures")) && !ShowFixtures(*Main))
+        const TOVTreePanelItem *shown = main->pLibrary->FocusedItem();
+        if ((!shown || shown->Caption() != QLatin1String("Fixtures")) && !ShowFixtures(*main))
             return {};
-        if (!Activate(*Main))
+        if (!Activate(*main))
             return {};
-        return Main;
+        return main;
     }
 
     // Keys reach the window's commands only while it has the focus; the offscreen
@@ -155,22 +155,22 @@ class TestMainWindowDisplay : public QObject {
                 return TOVLibraryFill::ListFolderFonts(F);
             });
         }
-        TOVTreePanelItems &Items = Main.pLibrary->GetSections(0)->Items();
-        TOVTreePanelItem *Group = Items.Items(Items.IndexOfCaption(QStringLiteral("Fixtures")));
-        return Shows(Main, [&] { Main.pLibrary->SetFocusedItem(Group); });
+        TOVTreePanelItems &items = Main.pLibrary->GetSections(0)->Items();
+        TOVTreePanelItem *group = items.Items(items.IndexOfCaption(QStringLiteral("Fixtures")));
+        return Shows(Main, [&] { Main.pLibrary->SetFocusedItem(group); });
     }
 
     [[nodiscard]] bool Shows(TfMain &Main, const std::function<void()> &Trigger) {
-        QSignalSpy Shown(&Main, &TfMain::LibraryItemShown);
+        QSignalSpy shown(&Main, &TfMain::LibraryItemShown);
         Trigger();
-        return QTest::qWaitFor([&] { return !Shown.isEmpty() && !Main.Fill().Busy(); }, 20000);
+        return QTest::qWaitFor([&] { return !shown.isEmpty() && !Main.Fill().Busy(); }, 20000);
     }
 
     QStringList Rows(const TfMain &Main) const {
-        QStringList Names;
+        QStringList names;
         for (int i = 0; i < Main.FontListView->Fonts().Count(); ++i)
-            Names << Main.FontListView->Fonts()[i]->GetName();
-        return Names;
+            names << Main.FontListView->Fonts()[i]->GetName();
+        return names;
     }
 
     int RowOf(const TfMain &Main, const QString &Name) const {
@@ -183,9 +183,9 @@ class TestMainWindowDisplay : public QObject {
             QVERIFY(Main->close());
         }();
         Main.reset();
-        TOrvelFontSetting Saved;
-        Saved.Load(FDataFolder + QStringLiteral("/orvelfont.ini"));
-        return Saved;
+        TOrvelFontSetting saved;
+        saved.Load(FDataFolder + QStringLiteral("/orvelfont.ini"));
+        return saved;
     }
 
 private slots:
@@ -199,19 +199,19 @@ private slots:
         FFonts = FSandbox->MakeDir(QStringLiteral("fixtures"));
         // Drawable faces whose sizes grow against their names' order, so the size order
         // is the name order reversed; and a Type 1 pair.
-        int Padding = 4;
-        for (const QString &Name : FNames) {
-            TSfntBuilder Font = TSfntBuilder::Simple(Name);
-            Font.Outlines = TTestOutlines{};
-            QByteArray Bytes = Font.Build();
-            Bytes += QByteArray(4096 * Padding--, '\0');
-            FSandbox->Write(QStringLiteral("fixtures/") + Name.section(u' ', 0, 0).toLower() +
+        int padding = 4;
+        for (const QString &name : FNames) {
+            TSfntBuilder font = TSfntBuilder::Simple(name);
+            font.Outlines = TTestOutlines{};
+            QByteArray bytes = font.Build();
+            bytes += QByteArray(4096 * padding--, '\0');
+            FSandbox->Write(QStringLiteral("fixtures/") + name.section(u' ', 0, 0).toLower() +
                                 QStringLiteral(".ttf"),
-                            Bytes);
+                            bytes);
         }
-        TPfmFields Pfm;
-        Pfm.FaceName = "Echo Type";
-        FSandbox->Write(QStringLiteral("fixtures/echo.pfm"), BuildPfm(Pfm));
+        TPfmFields pfm;
+        pfm.FaceName = "Echo Type";
+        FSandbox->Write(QStringLiteral("fixtures/echo.pfm"), BuildPfm(pfm));
         FSandbox->Write(QStringLiteral("fixtures/echo.pfb"), BuildPfb("EchoType"));
     }
 
@@ -221,10 +221,10 @@ private slots:
     }
 
     void fixturesAreListed() {
-        auto Main = OpenWindow();
-        QVERIFY(Main);
-        QCOMPARE(Rows(*Main).size(), 5); // with the Type 1 pair
-        QCOMPARE(Rows(*Main).mid(0, 4), FNames);
+        auto main = OpenWindow();
+        QVERIFY(main);
+        QCOMPARE(Rows(*main).size(), 5); // with the Type 1 pair
+        QCOMPARE(Rows(*main).mid(0, 4), FNames);
     }
 
     // Each row types Typed into the box over the history Before and leaves the box.
@@ -233,13 +233,13 @@ private slots:
         QTest::addColumn<QString>("Typed");
         QTest::addColumn<QStringList>("After");
         QTest::addColumn<int>("LastTextIndex");
-        const QStringList Eight = {"1", "2", "3", "4", "5", "6", "7", "8"};
+        const QStringList eight = {"1", "2", "3", "4", "5", "6", "7", "8"};
         QTest::newRow("new text goes first")
             << QStringList{"a", "b"} << "c" << QStringList{"c", "a", "b"} << 0;
         QTest::newRow("known text in other case is chosen, not added")
             << QStringList{"a", "Bee", "c"} << "BEE" << QStringList{"a", "Bee", "c"} << 1;
         QTest::newRow("ninth text drops the fifth, the three oldest stay")
-            << Eight << "new" << QStringList{"new", "1", "2", "3", "4", "6", "7", "8"} << 0;
+            << eight << "new" << QStringList{"new", "1", "2", "3", "4", "6", "7", "8"} << 0;
         QTest::newRow("a longer hand-edited history comes down to eight")
             << QStringList{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"} << "new"
             << QStringList{"new", "1", "2", "3", "4", "8", "9", "10"} << 0;
@@ -255,131 +255,131 @@ private slots:
         QFETCH(QString, Typed);
         QFETCH(QStringList, After);
         QFETCH(int, LastTextIndex);
-        auto Main = OpenWindow();
-        QVERIFY(Main);
+        auto main = OpenWindow();
+        QVERIFY(main);
         OFSetting->Samples = Before;
         OFSetting->LastTextIndex = 1;
-        Main->ShowSampleItems();
-        Main->mSampleText->setPlainText(Typed);
-        QCOMPARE(Main->FontListView->Text(), Typed); // at once, not when leaving
-        LeaveBox(Main->mSampleText);
+        main->ShowSampleItems();
+        main->mSampleText->setPlainText(Typed);
+        QCOMPARE(main->FontListView->Text(), Typed); // at once, not when leaving
+        LeaveBox(main->mSampleText);
         QCOMPARE(OFSetting->Samples, After);
         QCOMPARE(OFSetting->LastTextIndex, LastTextIndex);
-        int Shown = 0;
-        for (QAction *Item : Main->SampleItems)
-            Shown += Item->isVisible();
-        QCOMPARE(Shown, std::min(int(After.size()), 8));
-        const TOrvelFontSetting Saved = CloseAndReload(Main);
-        QCOMPARE(Saved.Samples, After);
-        QCOMPARE(Saved.LastTextIndex, LastTextIndex);
+        int shown = 0;
+        for (QAction *item : main->SampleItems)
+            shown += item->isVisible();
+        QCOMPARE(shown, std::min(int(After.size()), 8));
+        const TOrvelFontSetting saved = CloseAndReload(main);
+        QCOMPARE(saved.Samples, After);
+        QCOMPARE(saved.LastTextIndex, LastTextIndex);
     }
 
     // The text shown last comes back at the next start even when its box was never left.
     void sampleTypedBeforeCloseIsKept() {
         {
-            auto Main = OpenWindow();
-            QVERIFY(Main);
-            Main->mSampleText->setPlainText(QStringLiteral("kept\nat close"));
-            QVERIFY(Main->close());
+            auto main = OpenWindow();
+            QVERIFY(main);
+            main->mSampleText->setPlainText(QStringLiteral("kept\nat close"));
+            QVERIFY(main->close());
         }
-        auto Main = OpenWindow();
-        QVERIFY(Main);
-        QCOMPARE(Main->mSampleText->toPlainText(), QStringLiteral("kept\nat close"));
-        QCOMPARE(Main->FontListView->Text(), QStringLiteral("kept\nat close"));
+        auto main = OpenWindow();
+        QVERIFY(main);
+        QCOMPARE(main->mSampleText->toPlainText(), QStringLiteral("kept\nat close"));
+        QCOMPARE(main->FontListView->Text(), QStringLiteral("kept\nat close"));
     }
 
     void historyMenu() {
-        auto Main = OpenWindow();
-        QVERIFY(Main);
+        auto main = OpenWindow();
+        QVERIFY(main);
         OFSetting->Samples = {"first", "two\nlines", "third"};
-        Main->ShowSampleItems();
+        main->ShowSampleItems();
         // Alt+Down in the box opens it at the frame's bottom-left corner.
-        Main->mSampleText->setFocus();
-        QTest::keyClick(Main->mSampleText, Qt::Key_Down, Qt::AltModifier);
-        QTRY_COMPARE(QApplication::activePopupWidget(), Main->pmSamples);
-        QMenu &Menu = *Main->pmSamples;
-        QCOMPARE(Menu.pos(),
-                 Main->pSampleText->mapToGlobal(QPoint(0, Main->pSampleText->height())));
-        QVERIFY(!Main->mClearHistory->isEnabled()); // three entries
-        QVERIFY(Menu.width() >= Main->mSampleText->width());
+        main->mSampleText->setFocus();
+        QTest::keyClick(main->mSampleText, Qt::Key_Down, Qt::AltModifier);
+        QTRY_COMPARE(QApplication::activePopupWidget(), main->pmSamples);
+        QMenu &menu = *main->pmSamples;
+        QCOMPARE(menu.pos(),
+                 main->pSampleText->mapToGlobal(QPoint(0, main->pSampleText->height())));
+        QVERIFY(!main->mClearHistory->isEnabled()); // three entries
+        QVERIFY(menu.width() >= main->mSampleText->width());
         // An entry is as tall as its lines.
-        const int Line = Menu.fontMetrics().height();
-        QCOMPARE(Menu.actionGeometry(Main->SampleItems[0]).height(),
-                 Line + TOVSampleMenuStyle::EntryExtraHeight);
-        QCOMPARE(Menu.actionGeometry(Main->SampleItems[1]).height(),
-                 2 * Line + TOVSampleMenuStyle::EntryExtraHeight);
+        const int line = menu.fontMetrics().height();
+        QCOMPARE(menu.actionGeometry(main->SampleItems[0]).height(),
+                 line + TOVSampleMenuStyle::EntryExtraHeight);
+        QCOMPARE(menu.actionGeometry(main->SampleItems[1]).height(),
+                 2 * line + TOVSampleMenuStyle::EntryExtraHeight);
 
         // Drawn: white entries, black text, a light line under all but the last; the
         // highlighted entry grey but for its last four pixel rows; the disabled command grey.
-        Menu.setActiveAction(Main->SampleItems[1]);
-        const QImage Image = Menu.grab().toImage().convertToFormat(QImage::Format_RGB32);
-        const QRect First = Menu.actionGeometry(Main->SampleItems[0]);
-        const QRect Second = Menu.actionGeometry(Main->SampleItems[1]);
-        const QRect Third = Menu.actionGeometry(Main->SampleItems[2]);
-        const QRect Clear = Menu.actionGeometry(Main->mClearHistory);
-        QVERIFY(Count(Image, First, Qt::white) > First.width() * First.height() / 2);
-        QVERIFY(Count(Image, First, Qt::black) > 0);
-        const int Parting = First.top() + First.height() - TOVSampleMenuStyle::PartingLineGap;
-        QCOMPARE(Count(Image, QRect(First.left(), Parting, First.width(), 1), QColor(0xE0E0E0)),
-                 First.width());
-        const int Below = Third.top() + Third.height() - TOVSampleMenuStyle::PartingLineGap;
-        QCOMPARE(Count(Image, QRect(Third.left(), Below, Third.width(), 1), QColor(0xE0E0E0)), 0);
-        const QColor Grey(128, 128, 128);
-        QCOMPARE(Image.pixelColor(Second.right() - 1, Second.top()), Grey);
-        QCOMPARE(Image.pixelColor(Second.right() - 1, Second.bottom() - 4), Grey);
-        QCOMPARE(Image.pixelColor(Second.right() - 1, Second.bottom() - 3), QColor(Qt::white));
-        QVERIFY(Count(Image, Second, Qt::white) > 0); // its text
-        QVERIFY(Count(Image, Clear, QColor(0x808080)) > 0);
-        QCOMPARE(Count(Image, Clear, Qt::black), 0);
-        Menu.hide();
+        menu.setActiveAction(main->SampleItems[1]);
+        const QImage image = menu.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QRect first = menu.actionGeometry(main->SampleItems[0]);
+        const QRect second = menu.actionGeometry(main->SampleItems[1]);
+        const QRect third = menu.actionGeometry(main->SampleItems[2]);
+        const QRect clear = menu.actionGeometry(main->mClearHistory);
+        QVERIFY(Count(image, first, Qt::white) > first.width() * first.height() / 2);
+        QVERIFY(Count(image, first, Qt::black) > 0);
+        const int parting = first.top() + first.height() - TOVSampleMenuStyle::PartingLineGap;
+        QCOMPARE(Count(image, QRect(first.left(), parting, first.width(), 1), QColor(0xE0E0E0)),
+                 first.width());
+        const int below = third.top() + third.height() - TOVSampleMenuStyle::PartingLineGap;
+        QCOMPARE(Count(image, QRect(third.left(), below, third.width(), 1), QColor(0xE0E0E0)), 0);
+        const QColor grey(128, 128, 128);
+        QCOMPARE(image.pixelColor(second.right() - 1, second.top()), grey);
+        QCOMPARE(image.pixelColor(second.right() - 1, second.bottom() - 4), grey);
+        QCOMPARE(image.pixelColor(second.right() - 1, second.bottom() - 3), QColor(Qt::white));
+        QVERIFY(Count(image, second, Qt::white) > 0); // its text
+        QVERIFY(Count(image, clear, QColor(0x808080)) > 0);
+        QCOMPARE(Count(image, clear, Qt::black), 0);
+        menu.hide();
 
         // Choosing an entry puts it in the box, its lines as lines.
-        Main->SampleItems[1]->trigger();
-        QCOMPARE(Main->mSampleText->toPlainText(), QStringLiteral("two\nlines"));
-        QCOMPARE(Main->mSampleText->document()->blockCount(), 2);
+        main->SampleItems[1]->trigger();
+        QCOMPARE(main->mSampleText->toPlainText(), QStringLiteral("two\nlines"));
+        QCOMPARE(main->mSampleText->document()->blockCount(), 2);
         QCOMPARE(OFSetting->LastTextIndex, 1);
-        QCOMPARE(Main->FontListView->LineCount(), 2);
+        QCOMPARE(main->FontListView->LineCount(), 2);
     }
 
     void clearHistoryKeepsTheThreeOldest() {
-        auto Main = OpenWindow();
-        QVERIFY(Main);
+        auto main = OpenWindow();
+        QVERIFY(main);
         OFSetting->Samples = {"1", "2", "3", "4", "5", "6", "7", "8"};
-        Main->ShowSampleItems();
-        Main->ChooseSample(0);
-        Main->ShowSampleHistory();
-        QTRY_COMPARE(QApplication::activePopupWidget(), Main->pmSamples);
-        QVERIFY(Main->mClearHistory->isEnabled());
-        Main->pmSamples->hide();
-        Main->mClearHistory->trigger();
+        main->ShowSampleItems();
+        main->ChooseSample(0);
+        main->ShowSampleHistory();
+        QTRY_COMPARE(QApplication::activePopupWidget(), main->pmSamples);
+        QVERIFY(main->mClearHistory->isEnabled());
+        main->pmSamples->hide();
+        main->mClearHistory->trigger();
         QCOMPARE(OFSetting->Samples, (QStringList{"6", "7", "8"}));
-        QCOMPARE(Main->SampleItems[2]->isVisible(), true);
-        QCOMPARE(Main->SampleItems[3]->isVisible(), false);
-        const TOrvelFontSetting Saved = CloseAndReload(Main);
+        QCOMPARE(main->SampleItems[2]->isVisible(), true);
+        QCOMPARE(main->SampleItems[3]->isVisible(), false);
+        const TOrvelFontSetting saved = CloseAndReload(main);
         // The text shown ("1", gone from the history) is kept anew at close.
-        QCOMPARE(Saved.Samples, (QStringList{"1", "6", "7", "8"}));
-        QCOMPARE(Saved.LastTextIndex, 0);
+        QCOMPARE(saved.Samples, (QStringList{"1", "6", "7", "8"}));
+        QCOMPARE(saved.LastTextIndex, 0);
     }
 
     void sampleBoxKeys() {
-        auto Main = OpenWindow();
-        QVERIFY(Main);
+        auto main = OpenWindow();
+        QVERIFY(main);
         // Alt+D focuses the box and selects its text, also with the Donation title
         // enabled (its access key would make Alt+D answer nobody).
-        Main->tbDonation->setEnabled(true);
-        QVERIFY(!Main->tbDonation->text().contains(u'&'));
-        QTest::keyClick(Main.get(), Qt::Key_D, Qt::AltModifier);
-        QCOMPARE(Main->focusWidget(), Main->mSampleText);
-        QCOMPARE(Main->mSampleText->textCursor().selectedText(),
-                 Main->mSampleText->toPlainText().replace(u'\n', QChar::ParagraphSeparator));
-        QTest::keyClick(Main->mSampleText, Qt::Key_Escape);
-        QCOMPARE(Main->focusWidget(), Main->FontListView);
+        main->tbDonation->setEnabled(true);
+        QVERIFY(!main->tbDonation->text().contains(u'&'));
+        QTest::keyClick(main.get(), Qt::Key_D, Qt::AltModifier);
+        QCOMPARE(main->focusWidget(), main->mSampleText);
+        QCOMPARE(main->mSampleText->textCursor().selectedText(),
+                 main->mSampleText->toPlainText().replace(u'\n', QChar::ParagraphSeparator));
+        QTest::keyClick(main->mSampleText, Qt::Key_Escape);
+        QCOMPARE(main->focusWidget(), main->FontListView);
         // Ctrl+E: the search box; F8: the size box.
-        QTest::keyClick(Main.get(), Qt::Key_E, Qt::ControlModifier);
-        QCOMPARE(Main->focusWidget(), Main->eSearch);
-        QTest::keyClick(Main.get(), Qt::Key_F8);
-        QCOMPARE(Main->focusWidget(), Main->cbFontSize);
-        QCOMPARE(Main->cbFontSize->lineEdit()->selectedText(), QStringLiteral("16"));
+        QTest::keyClick(main.get(), Qt::Key_E, Qt::ControlModifier);
+        QCOMPARE(main->focusWidget(), main->eSearch);
+        QTest::keyClick(main.get(), Qt::Key_F8);
+        QCOMPARE(main->focusWidget(), main->cbFontSize);
+        QCOMPARE(main->cbFontSize->lineEdit()->selectedText(), QStringLiteral("16"));
     }
 
     // Size changes from the keys, the wheel and the box, each within the list's 5 to 599.
@@ -405,37 +405,37 @@ private slots:
         QFETCH(int, Start);
         QFETCH(QString, Input);
         QFETCH(int, Size);
-        auto Main = OpenWindow();
-        QVERIFY(Main);
-        Main->FontListView->SetFontSize(Start);
-        Main->FontListView->setFocus();
+        auto main = OpenWindow();
+        QVERIFY(main);
+        main->FontListView->SetFontSize(Start);
+        main->FontListView->setFocus();
         if (Input.startsWith(u"Ctrl+")) {
-            QTest::keyClick(Main.get(), Input.endsWith(u"Up") ? Qt::Key_Up : Qt::Key_Down,
+            QTest::keyClick(main.get(), Input.endsWith(u"Up") ? Qt::Key_Up : Qt::Key_Down,
                             Qt::ControlModifier);
         } else if (Input.startsWith(u"wheel")) {
-            TurnWheel(Main->FontListView, Input.mid(5).toInt(), Qt::ControlModifier);
+            TurnWheel(main->FontListView, Input.mid(5).toInt(), Qt::ControlModifier);
         } else {
-            QLineEdit *Box = Main->cbFontSize->lineEdit();
-            Main->cbFontSize->setFocus();
-            Box->selectAll();
-            QTest::keyClicks(Box, Input.mid(5));
-            QTest::keyClick(Box, Qt::Key_Return);
+            QLineEdit *box = main->cbFontSize->lineEdit();
+            main->cbFontSize->setFocus();
+            box->selectAll();
+            QTest::keyClicks(box, Input.mid(5));
+            QTest::keyClick(box, Qt::Key_Return);
         }
-        QCOMPARE(Main->FontListView->FontSize(), Size);
-        QTRY_COMPARE(Main->cbFontSize->currentText(), QString::number(Size));
-        QVERIFY(!Main->FontListView->RenderClient().isNull());
-        QCOMPARE(CloseAndReload(Main).FontSize, Size);
+        QCOMPARE(main->FontListView->FontSize(), Size);
+        QTRY_COMPARE(main->cbFontSize->currentText(), QString::number(Size));
+        QVERIFY(!main->FontListView->RenderClient().isNull());
+        QCOMPARE(CloseAndReload(main).FontSize, Size);
     }
 
     // A plain wheel still scrolls the list and leaves the size alone.
     void wheelWithoutCtrlScrolls() {
-        auto Main = OpenWindow();
-        QVERIFY(Main);
-        Main->resize(Main->width(), 420); // fewer rows than fonts: the list scrolls
-        QTRY_VERIFY(Main->FontListView->ScrollBar()->isVisible());
-        TurnWheel(Main->FontListView, -120, Qt::NoModifier);
-        QCOMPARE(Main->FontListView->TopIndex(), 1);
-        QCOMPARE(Main->FontListView->FontSize(), 16);
+        auto main = OpenWindow();
+        QVERIFY(main);
+        main->resize(main->width(), 420); // fewer rows than fonts: the list scrolls
+        QTRY_VERIFY(main->FontListView->ScrollBar()->isVisible());
+        TurnWheel(main->FontListView, -120, Qt::NoModifier);
+        QCOMPARE(main->FontListView->TopIndex(), 1);
+        QCOMPARE(main->FontListView->FontSize(), 16);
     }
 
     // A style command from its key: the list's style, the tool button, the View menu's
@@ -465,116 +465,116 @@ private slots:
         QFETCH(QString, Button);
         QFETCH(int, SavedStyle);
         QFETCH(int, SavedAntiAlias);
-        auto Main = OpenWindow();
-        QVERIFY(Main);
-        auto *Command = Main->findChild<QAction *>(Action);
-        auto *Pressed = Main->findChild<TOVPngButton *>(Button);
-        const auto On = [&] {
-            return Member ? Main->FontListView->FontStyle().testFlag(TFontStyle(Member))
-                          : Main->FontListView->AntiAlias();
+        auto main = OpenWindow();
+        QVERIFY(main);
+        auto *command = main->findChild<QAction *>(Action);
+        auto *pressed = main->findChild<TOVPngButton *>(Button);
+        const auto on = [&] {
+            return Member ? main->FontListView->FontStyle().testFlag(TFontStyle(Member))
+                          : main->FontListView->AntiAlias();
         };
-        for (const bool Expected : {true, false}) {
-            QTest::keyClick(Main.get(), Qt::Key(Key), Qt::ControlModifier);
-            QCOMPARE(On(), Expected);
-            QCOMPARE(Pressed->Checked(), Expected);
-            Main->pmView->popup(QPoint(10, 10)); // the menu reads the list when it opens
-            QCOMPARE(Command->isChecked(), Expected);
-            Main->pmView->hide();
+        for (const bool expected : {true, false}) {
+            QTest::keyClick(main.get(), Qt::Key(Key), Qt::ControlModifier);
+            QCOMPARE(on(), expected);
+            QCOMPARE(pressed->Checked(), expected);
+            main->pmView->popup(QPoint(10, 10)); // the menu reads the list when it opens
+            QCOMPARE(command->isChecked(), expected);
+            main->pmView->hide();
         }
-        Pressed->Click(); // the tool button runs the same command
-        QVERIFY(On());
-        const TOrvelFontSetting Saved = CloseAndReload(Main);
-        QCOMPARE(Saved.FontStyle, TFontStyles::fromInt(SavedStyle));
-        QCOMPARE(Saved.AntiAlias, SavedAntiAlias);
+        pressed->Click(); // the tool button runs the same command
+        QVERIFY(on());
+        const TOrvelFontSetting saved = CloseAndReload(main);
+        QCOMPARE(saved.FontStyle, TFontStyles::fromInt(SavedStyle));
+        QCOMPARE(saved.AntiAlias, SavedAntiAlias);
     }
 
     // The swatches, the colour dialog (from the keys and a click on a swatch), default
     // colours and exchange, each followed by the swatches and saved at close.
     void colourCommands() {
-        auto Main = OpenWindow();
-        QVERIFY(Main);
-        TOVFontListView &View = *Main->FontListView;
-        const auto Answer = [](const QColor &Colour) {
+        auto main = OpenWindow();
+        QVERIFY(main);
+        TOVFontListView &view = *main->FontListView;
+        const auto answer = [](const QColor &Colour) {
             return [Colour](QColorDialog &Dialog) {
                 Dialog.setCurrentColor(Colour);
                 Dialog.accept();
             };
         };
         {
-            const TWindowAnswer<QColorDialog> Pick(Answer(QColor(0x12, 0x34, 0x56)));
-            QTest::keyClick(Main.get(), Qt::Key_F6);
-            QVERIFY(Pick.Answered());
-            QVERIFY(Activate(*Main));
+            const TWindowAnswer<QColorDialog> pick(answer(QColor(0x12, 0x34, 0x56)));
+            QTest::keyClick(main.get(), Qt::Key_F6);
+            QVERIFY(pick.Answered());
+            QVERIFY(Activate(*main));
         }
-        QCOMPARE(View.FontColor(), QColor(0x12, 0x34, 0x56));
-        QVERIFY(Main->sFontColor->styleSheet().contains(u"#123456"));
+        QCOMPARE(view.FontColor(), QColor(0x12, 0x34, 0x56));
+        QVERIFY(main->sFontColor->styleSheet().contains(u"#123456"));
         {
-            const TWindowAnswer<QColorDialog> Pick(Answer(QColor(0xFE, 0xDC, 0xBA)));
-            QTest::mouseClick(Main->sBackColor, Qt::LeftButton);
-            QVERIFY(Pick.Answered());
-            QVERIFY(Activate(*Main));
+            const TWindowAnswer<QColorDialog> pick(answer(QColor(0xFE, 0xDC, 0xBA)));
+            QTest::mouseClick(main->sBackColor, Qt::LeftButton);
+            QVERIFY(pick.Answered());
+            QVERIFY(Activate(*main));
         }
-        QCOMPARE(View.BackColor(), QColor(0xFE, 0xDC, 0xBA));
+        QCOMPARE(view.BackColor(), QColor(0xFE, 0xDC, 0xBA));
         {
             // Cancelled: nothing changes. The dialog opens preset with the colour.
-            QColor Preset;
-            const TWindowAnswer<QColorDialog> Cancel([&](QColorDialog &Dialog) {
-                Preset = Dialog.currentColor();
+            QColor preset;
+            const TWindowAnswer<QColorDialog> cancel([&](QColorDialog &Dialog) {
+                preset = Dialog.currentColor();
                 Dialog.reject();
             });
-            QTest::keyClick(Main.get(), Qt::Key_F7);
-            QVERIFY(Cancel.Answered());
-            QCOMPARE(Preset, QColor(0xFE, 0xDC, 0xBA));
+            QTest::keyClick(main.get(), Qt::Key_F7);
+            QVERIFY(cancel.Answered());
+            QCOMPARE(preset, QColor(0xFE, 0xDC, 0xBA));
         }
-        QCOMPARE(View.BackColor(), QColor(0xFE, 0xDC, 0xBA));
-        QTest::mouseClick(Main->iExcColor, Qt::LeftButton);
-        QCOMPARE(View.FontColor(), QColor(0xFE, 0xDC, 0xBA));
-        QCOMPARE(View.BackColor(), QColor(0x12, 0x34, 0x56));
-        QVERIFY(Main->sBackColor->styleSheet().contains(u"#123456"));
-        TOrvelFontSetting Saved = CloseAndReload(Main);
-        QCOMPARE(Saved.FontColor, 0xBADCFE); // 0x00BBGGRR
-        QCOMPARE(Saved.BackColor, 0x563412);
+        QCOMPARE(view.BackColor(), QColor(0xFE, 0xDC, 0xBA));
+        QTest::mouseClick(main->iExcColor, Qt::LeftButton);
+        QCOMPARE(view.FontColor(), QColor(0xFE, 0xDC, 0xBA));
+        QCOMPARE(view.BackColor(), QColor(0x12, 0x34, 0x56));
+        QVERIFY(main->sBackColor->styleSheet().contains(u"#123456"));
+        TOrvelFontSetting saved = CloseAndReload(main);
+        QCOMPARE(saved.FontColor, 0xBADCFE); // 0x00BBGGRR
+        QCOMPARE(saved.BackColor, 0x563412);
 
-        Main = OpenWindow();
-        QVERIFY(Main);
-        QTest::mouseClick(Main->iDefColor, Qt::LeftButton);
-        QCOMPARE(Main->FontListView->FontColor(), QColor(Qt::black));
-        QCOMPARE(Main->FontListView->BackColor(), QColor(Qt::white));
-        QVERIFY(Main->sFontColor->styleSheet().contains(u"#000000"));
-        Saved = CloseAndReload(Main);
-        QCOMPARE(Saved.FontColor, 0);
-        QCOMPARE(Saved.BackColor, 0xFFFFFF);
+        main = OpenWindow();
+        QVERIFY(main);
+        QTest::mouseClick(main->iDefColor, Qt::LeftButton);
+        QCOMPARE(main->FontListView->FontColor(), QColor(Qt::black));
+        QCOMPARE(main->FontListView->BackColor(), QColor(Qt::white));
+        QVERIFY(main->sFontColor->styleSheet().contains(u"#000000"));
+        saved = CloseAndReload(main);
+        QCOMPARE(saved.FontColor, 0);
+        QCOMPARE(saved.BackColor, 0xFFFFFF);
     }
 
     // The title options: the list's option and the setting at once; "Show Full Path" only
     // while file names are shown.
     void titleOptions() {
-        auto Main = OpenWindow();
-        QVERIFY(Main);
-        TOVFontListView &View = *Main->FontListView;
-        Main->UpdateViewMenu();
-        QVERIFY(!Main->miShowFullPath->isEnabled());
-        Main->miShowFileName->trigger();
-        QVERIFY(View.ShowFileName());
+        auto main = OpenWindow();
+        QVERIFY(main);
+        TOVFontListView &view = *main->FontListView;
+        main->UpdateViewMenu();
+        QVERIFY(!main->miShowFullPath->isEnabled());
+        main->miShowFileName->trigger();
+        QVERIFY(view.ShowFileName());
         QCOMPARE(OFSetting->ShowFileName, 1);
-        QVERIFY(Main->miShowFullPath->isEnabled());
-        Main->miShowFullPath->trigger();
-        QVERIFY(View.ShowFullPath());
-        Main->miShowEngName->trigger();
-        QVERIFY(View.ShowEngName());
-        Main->UpdateViewMenu();
-        QVERIFY(Main->miShowFileName->isChecked() && Main->miShowFullPath->isChecked() &&
-                Main->miShowEngName->isChecked());
-        Main->miShowFileName->trigger();
-        QVERIFY(!View.ShowFileName());
-        QVERIFY(!Main->miShowFullPath->isEnabled());
-        TOrvelFontSetting Saved = CloseAndReload(Main);
-        QCOMPARE(Saved.ShowFileName, 0);
-        QCOMPARE(Saved.ShowFullPath, 1);
-        QCOMPARE(Saved.ShowEngName, 1);
-        Main = OpenWindow();
-        QVERIFY(Main);
-        QVERIFY(Main->FontListView->ShowFullPath() && Main->FontListView->ShowEngName());
+        QVERIFY(main->miShowFullPath->isEnabled());
+        main->miShowFullPath->trigger();
+        QVERIFY(view.ShowFullPath());
+        main->miShowEngName->trigger();
+        QVERIFY(view.ShowEngName());
+        main->UpdateViewMenu();
+        QVERIFY(main->miShowFileName->isChecked() && main->miShowFullPath->isChecked() &&
+                main->miShowEngName->isChecked());
+        main->miShowFileName->trigger();
+        QVERIFY(!view.ShowFileName());
+        QVERIFY(!main->miShowFullPath->isEnabled());
+        TOrvelFontSetting saved = CloseAndReload(main);
+        QCOMPARE(saved.ShowFileName, 0);
+        QCOMPARE(saved.ShowFullPath, 1);
+        QCOMPARE(saved.ShowEngName, 1);
+        main = OpenWindow();
+        QVERIFY(main);
+        QVERIFY(main->FontListView->ShowFullPath() && main->FontListView->ShowEngName());
     }
 
     void sortCommands_data() {
@@ -593,159 +593,159 @@ private slots:
         QFETCH(QString, Action);
         QFETCH(int, Key);
         QFETCH(int, Sort);
-        auto Main = OpenWindow();
-        QVERIFY(Main);
-        auto *Command = Main->findChild<QAction *>(Action);
+        auto main = OpenWindow();
+        QVERIFY(main);
+        auto *command = main->findChild<QAction *>(Action);
         // Start from another order, so that the command has something to change.
-        Main->FontListView->Fonts().SetSortType(Sort == int(TOVFontSortType::fstSize)
+        main->FontListView->Fonts().SetSortType(Sort == int(TOVFontSortType::fstSize)
                                                     ? TOVFontSortType::fstName
                                                     : TOVFontSortType::fstSize);
         if (Key)
-            QTest::keyClick(Main.get(), Qt::Key(Key), Qt::ControlModifier | Qt::AltModifier);
+            QTest::keyClick(main.get(), Qt::Key(Key), Qt::ControlModifier | Qt::AltModifier);
         else
-            Command->trigger();
-        QCOMPARE(int(Main->FontListView->Fonts().SortType()), Sort);
-        TOVFontList Expected;
-        Expected.SetSortType(TOVFontSortType(Sort));
-        Expected.AddFonts(Main->FontListView->Fonts());
-        QStringList Order;
-        for (int i = 0; i < Expected.Count(); ++i)
-            Order << Expected[i]->GetName();
-        QCOMPARE(Rows(*Main), Order);
-        Main->UpdateViewMenu();
-        QVERIFY(Command->isChecked());
+            command->trigger();
+        QCOMPARE(int(main->FontListView->Fonts().SortType()), Sort);
+        TOVFontList expected;
+        expected.SetSortType(TOVFontSortType(Sort));
+        expected.AddFonts(main->FontListView->Fonts());
+        QStringList order;
+        for (int i = 0; i < expected.Count(); ++i)
+            order << expected[i]->GetName();
+        QCOMPARE(Rows(*main), order);
+        main->UpdateViewMenu();
+        QVERIFY(command->isChecked());
         // Ctrl+Alt+S is the system font folder's, not a sort.
-        QTest::keyClick(Main.get(), Qt::Key_S, Qt::ControlModifier | Qt::AltModifier);
-        QCOMPARE(int(Main->FontListView->Fonts().SortType()), Sort);
+        QTest::keyClick(main.get(), Qt::Key_S, Qt::ControlModifier | Qt::AltModifier);
+        QCOMPARE(int(main->FontListView->Fonts().SortType()), Sort);
     }
 
     // The menus of the window in the program's look: the highlight, a key text drawn from
     // "\t" at the right, a disabled item.
     void menusDrawnInTheProgramsLook() {
-        auto Main = OpenWindow();
-        QVERIFY(Main);
+        auto main = OpenWindow();
+        QVERIFY(main);
         // Every pop-up menu of the window, the ones built as it runs included.
-        for (const QMenu *Menu : Main->findChildren<QMenu *>())
-            QVERIFY2(qobject_cast<TOVMenuStyle *>(Menu->style()), qPrintable(Menu->objectName()));
-        QMenu &Edit = *Main->pmEdit;
-        Main->FontListView->ClearSelection(); // Previous and Next Selected disabled
-        QImage Image = Shot(Edit, Main->acSelect);
-        QVERIFY(!Image.isNull());
-        const QRect Select = Edit.actionGeometry(Main->acSelect);
-        const QRect Right(Select.center().x(), Select.top(), Select.width() / 2, Select.height());
-        const QRect Left(Select.left(), Select.top(), Select.width() / 2, Select.height());
-        QVERIFY(Count(Image, Select, QColor(100, 100, 100)) > Select.width() * Select.height() / 2);
-        QVERIFY(Count(Image, Right, Qt::white) > 0); // "Spacebar", highlighted
-        QVERIFY(Count(Image, Left, Qt::white) > 0);  // "Select"
-        const QRect Previous = Edit.actionGeometry(Main->acPrevSelected);
-        QVERIFY(!Main->acPrevSelected->isEnabled());
-        QVERIFY(Count(Image, Previous, QColor(200, 200, 200)) > 0);
-        QCOMPARE(Count(Image, Previous, QColor(30, 30, 30)), 0);
+        for (const QMenu *menu : main->findChildren<QMenu *>())
+            QVERIFY2(qobject_cast<TOVMenuStyle *>(menu->style()), qPrintable(menu->objectName()));
+        QMenu &edit = *main->pmEdit;
+        main->FontListView->ClearSelection(); // Previous and Next Selected disabled
+        QImage image = Shot(edit, main->acSelect);
+        QVERIFY(!image.isNull());
+        const QRect select = edit.actionGeometry(main->acSelect);
+        const QRect right(select.center().x(), select.top(), select.width() / 2, select.height());
+        const QRect left(select.left(), select.top(), select.width() / 2, select.height());
+        QVERIFY(Count(image, select, QColor(100, 100, 100)) > select.width() * select.height() / 2);
+        QVERIFY(Count(image, right, Qt::white) > 0); // "Spacebar", highlighted
+        QVERIFY(Count(image, left, Qt::white) > 0);  // "Select"
+        const QRect previous = edit.actionGeometry(main->acPrevSelected);
+        QVERIFY(!main->acPrevSelected->isEnabled());
+        QVERIFY(Count(image, previous, QColor(200, 200, 200)) > 0);
+        QCOMPARE(Count(image, previous, QColor(30, 30, 30)), 0);
         // Not highlighted, the key text is grey 100 at the right, the caption dark at the left.
-        Edit.setActiveAction(Main->acFind);
-        Image = Edit.grab().toImage().convertToFormat(QImage::Format_RGB32);
-        QVERIFY(Count(Image, Right, QColor(100, 100, 100)) > 0);
-        QCOMPARE(Count(Image, Right, QColor(30, 30, 30)), 0);
-        QVERIFY(Count(Image, Left, QColor(30, 30, 30)) > 0);
-        const QRect Find = Edit.actionGeometry(Main->acFind); // its key, Ctrl+F, highlighted
-        QVERIFY(Count(Image, QRect(Find.center().x(), Find.top(), Find.width() / 2, Find.height()),
+        edit.setActiveAction(main->acFind);
+        image = edit.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QVERIFY(Count(image, right, QColor(100, 100, 100)) > 0);
+        QCOMPARE(Count(image, right, QColor(30, 30, 30)), 0);
+        QVERIFY(Count(image, left, QColor(30, 30, 30)) > 0);
+        const QRect find = edit.actionGeometry(main->acFind); // its key, Ctrl+F, highlighted
+        QVERIFY(Count(image, QRect(find.center().x(), find.top(), find.width() / 2, find.height()),
                       Qt::white) > 0);
-        Edit.hide();
+        edit.hide();
         // The tick of a checked style, the radio mark of the sort order, in the item's
         // text colour at its left.
-        const auto MarkArea = [](const QRect &Item) {
+        const auto markArea = [](const QRect &Item) {
             return QRect(Item.left(), Item.top(), TOVMenuStyle::CheckAreaWidth + 2, Item.height());
         };
-        Main->FontListView->SetFontStyle(TFontStyle::fsBold);
-        QMenu &View = *Main->pmView;
-        Image = Shot(View);
-        QVERIFY(Count(Image, MarkArea(View.actionGeometry(Main->acBold)), QColor(30, 30, 30)) > 0);
-        QCOMPARE(Count(Image, MarkArea(View.actionGeometry(Main->acItalic)), QColor(30, 30, 30)),
+        main->FontListView->SetFontStyle(TFontStyle::fsBold);
+        QMenu &view = *main->pmView;
+        image = Shot(view);
+        QVERIFY(Count(image, markArea(view.actionGeometry(main->acBold)), QColor(30, 30, 30)) > 0);
+        QCOMPARE(Count(image, markArea(view.actionGeometry(main->acItalic)), QColor(30, 30, 30)),
                  0);
-        View.hide();
-        QMenu &Sort = *Main->miSortBy;
-        Image = Shot(Sort);
-        const QRect Name = Sort.actionGeometry(Main->acSortByName);
-        const QRect Size = Sort.actionGeometry(Main->acSortBySize);
-        QVERIFY(Count(Image, MarkArea(Name), QColor(30, 30, 30)) > 0);
-        QCOMPARE(Count(Image, MarkArea(Size), QColor(30, 30, 30)), 0);
-        Sort.hide();
+        view.hide();
+        QMenu &sort = *main->miSortBy;
+        image = Shot(sort);
+        const QRect name = sort.actionGeometry(main->acSortByName);
+        const QRect size = sort.actionGeometry(main->acSortBySize);
+        QVERIFY(Count(image, markArea(name), QColor(30, 30, 30)) > 0);
+        QCOMPARE(Count(image, markArea(size), QColor(30, 30, 30)), 0);
+        sort.hide();
     }
 
     void findWraps() {
-        auto Main = OpenWindow();
-        QVERIFY(Main);
-        TOVFontListView &View = *Main->FontListView;
-        QVERIFY(!Main->acFindNext->isEnabled()); // no find text yet
-        View.SetItemIndex(0);
+        auto main = OpenWindow();
+        QVERIFY(main);
+        TOVFontListView &view = *main->FontListView;
+        QVERIFY(!main->acFindNext->isEnabled()); // no find text yet
+        view.SetItemIndex(0);
         {
             // Lower case finds upper case in the middle of a name; the current row (Alpha
             // Sans) is passed over.
-            const TWindowAnswer<TfGetText> Type([](TfGetText &Dialog) {
+            const TWindowAnswer<TfGetText> type([](TfGetText &Dialog) {
                 Dialog.eText->setText(QStringLiteral("sans"));
                 Dialog.btnOK->click();
             });
-            QTest::keyClick(Main.get(), Qt::Key_F, Qt::ControlModifier);
-            QVERIFY(Type.Answered());
-            QVERIFY(Activate(*Main));
+            QTest::keyClick(main.get(), Qt::Key_F, Qt::ControlModifier);
+            QVERIFY(type.Answered());
+            QVERIFY(Activate(*main));
         }
-        QCOMPARE(Main->FindText, QStringLiteral("sans"));
-        QCOMPARE(View.ItemIndex(), RowOf(*Main, "Delta Sans Wide"));
-        QTest::keyClick(Main.get(), Qt::Key_F3); // after the last match: back to the first
-        QCOMPARE(View.ItemIndex(), RowOf(*Main, "Alpha Sans"));
-        Main->FindText = QStringLiteral("serif");
-        QTest::keyClick(Main.get(), Qt::Key_F3);
-        QCOMPARE(View.ItemIndex(), RowOf(*Main, "Bravo SERIF Bold"));
+        QCOMPARE(main->FindText, QStringLiteral("sans"));
+        QCOMPARE(view.ItemIndex(), RowOf(*main, "Delta Sans Wide"));
+        QTest::keyClick(main.get(), Qt::Key_F3); // after the last match: back to the first
+        QCOMPARE(view.ItemIndex(), RowOf(*main, "Alpha Sans"));
+        main->FindText = QStringLiteral("serif");
+        QTest::keyClick(main.get(), Qt::Key_F3);
+        QCOMPARE(view.ItemIndex(), RowOf(*main, "Bravo SERIF Bold"));
         // Only the current font matches: told, and the row stays.
-        QTest::keyClick(Main.get(), Qt::Key_F3);
-        QCOMPARE(View.ItemIndex(), RowOf(*Main, "Bravo SERIF Bold"));
+        QTest::keyClick(main.get(), Qt::Key_F3);
+        QCOMPARE(view.ItemIndex(), RowOf(*main, "Bravo SERIF Bold"));
         QVERIFY(fMessage && fMessage->isVisible());
         QCOMPARE(fMessage->Text(), LangStr(LK_OVSTR_MSG_FIND_FAILED));
         {
             // The dialog offers the last find text; an empty answer finds nothing.
-            QString Offered;
-            const TWindowAnswer<TfGetText> Empty([&](TfGetText &Dialog) {
-                Offered = Dialog.eText->text();
+            QString offered;
+            const TWindowAnswer<TfGetText> empty([&](TfGetText &Dialog) {
+                offered = Dialog.eText->text();
                 Dialog.eText->clear();
                 Dialog.btnOK->click();
             });
-            Main->acFind->trigger();
-            QVERIFY(Empty.Answered());
-            QCOMPARE(Offered, QStringLiteral("serif"));
+            main->acFind->trigger();
+            QVERIFY(empty.Answered());
+            QCOMPARE(offered, QStringLiteral("serif"));
         }
-        QCOMPARE(Main->FindText, QStringLiteral("serif"));
-        Main->UpdateEditMenu();
-        QVERIFY(Main->acFindNext->isEnabled());
+        QCOMPARE(main->FindText, QStringLiteral("serif"));
+        main->UpdateEditMenu();
+        QVERIFY(main->acFindNext->isEnabled());
     }
 
     void marks() {
-        auto Main = OpenWindow();
-        QVERIFY(Main);
-        TOVFontListView &View = *Main->FontListView;
-        View.setFocus();
-        View.SetItemIndex(1);
-        Main->acSelect->trigger();
-        QVERIFY(View.Fonts()[1]->Selected());
-        Main->acSelect->trigger();
-        QVERIFY(!View.Fonts()[1]->Selected());
+        auto main = OpenWindow();
+        QVERIFY(main);
+        TOVFontListView &view = *main->FontListView;
+        view.setFocus();
+        view.SetItemIndex(1);
+        main->acSelect->trigger();
+        QVERIFY(view.Fonts()[1]->Selected());
+        main->acSelect->trigger();
+        QVERIFY(!view.Fonts()[1]->Selected());
         // Alt+Down to the one marked row below; with none further, nothing.
-        View.Select(3, true, true);
-        QTest::keyClick(&View, Qt::Key_Down, Qt::AltModifier);
-        QCOMPARE(View.ItemIndex(), 3);
-        QTest::keyClick(&View, Qt::Key_Down, Qt::AltModifier);
-        QCOMPARE(View.ItemIndex(), 3);
-        View.Select(0, true, true);
-        QTest::keyClick(&View, Qt::Key_Up, Qt::AltModifier);
-        QCOMPARE(View.ItemIndex(), 0);
+        view.Select(3, true, true);
+        QTest::keyClick(&view, Qt::Key_Down, Qt::AltModifier);
+        QCOMPARE(view.ItemIndex(), 3);
+        QTest::keyClick(&view, Qt::Key_Down, Qt::AltModifier);
+        QCOMPARE(view.ItemIndex(), 3);
+        view.Select(0, true, true);
+        QTest::keyClick(&view, Qt::Key_Up, Qt::AltModifier);
+        QCOMPARE(view.ItemIndex(), 0);
         // Previous and Next Selected are offered with more than one mark.
-        Main->UpdateEditMenu();
-        QVERIFY(Main->acPrevSelected->isEnabled() && Main->acNextSelected->isEnabled());
-        QTest::keyClick(Main.get(), Qt::Key_U, Qt::ControlModifier);
-        QVERIFY(View.Selection().isEmpty());
-        Main->UpdateEditMenu();
-        QVERIFY(!Main->acNextSelected->isEnabled());
-        QTest::keyClick(Main.get(), Qt::Key_A, Qt::ControlModifier);
-        QCOMPARE(View.Selection().size(), View.Fonts().Count());
+        main->UpdateEditMenu();
+        QVERIFY(main->acPrevSelected->isEnabled() && main->acNextSelected->isEnabled());
+        QTest::keyClick(main.get(), Qt::Key_U, Qt::ControlModifier);
+        QVERIFY(view.Selection().isEmpty());
+        main->UpdateEditMenu();
+        QVERIFY(!main->acNextSelected->isEnabled());
+        QTest::keyClick(main.get(), Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(view.Selection().size(), view.Fonts().Count());
     }
 
     // A right click in the check column offers marking, elsewhere and from the menu key
@@ -763,20 +763,20 @@ private slots:
         QFETCH(int, X);
         QFETCH(bool, Keyboard);
         QFETCH(QString, Menu);
-        auto Main = OpenWindow();
-        QVERIFY(Main);
-        TOVFontListView &View = *Main->FontListView;
-        const QPoint At(X, View.ItemHeight() / 2);
-        QContextMenuEvent Event(Keyboard ? QContextMenuEvent::Keyboard : QContextMenuEvent::Mouse,
-                                At, View.mapToGlobal(At));
-        QApplication::sendEvent(&View, &Event);
+        auto main = OpenWindow();
+        QVERIFY(main);
+        TOVFontListView &view = *main->FontListView;
+        const QPoint at(X, view.ItemHeight() / 2);
+        QContextMenuEvent event(Keyboard ? QContextMenuEvent::Keyboard : QContextMenuEvent::Mouse,
+                                at, view.mapToGlobal(at));
+        QApplication::sendEvent(&view, &event);
         QTRY_VERIFY(QApplication::activePopupWidget());
         QCOMPARE(QApplication::activePopupWidget()->objectName(), Menu);
         if (Menu == QLatin1String("pmSelect")) {
-            auto *Deselect = Main->pmSelect->findChild<QAction *>(QStringLiteral("pmiDeselectAll"));
-            QVERIFY(!Deselect->isEnabled()); // nothing marked
-            Main->pmSelect->findChild<QAction *>(QStringLiteral("pmiSelectAll"))->trigger();
-            QCOMPARE(View.Selection().size(), View.Fonts().Count());
+            auto *deselect = main->pmSelect->findChild<QAction *>(QStringLiteral("pmiDeselectAll"));
+            QVERIFY(!deselect->isEnabled()); // nothing marked
+            main->pmSelect->findChild<QAction *>(QStringLiteral("pmiSelectAll"))->trigger();
+            QCOMPARE(view.Selection().size(), view.Fonts().Count());
         }
         QApplication::activePopupWidget()->hide();
     }
@@ -803,54 +803,54 @@ private slots:
         QFETCH(QString, Current);
         QFETCH(bool, FileNames);
         QFETCH(QString, Copied);
-        auto Main = OpenWindow();
-        QVERIFY(Main);
-        TOVFontListView &View = *Main->FontListView;
+        auto main = OpenWindow();
+        QVERIFY(main);
+        TOVFontListView &view = *main->FontListView;
         // The Type 1 row is the one whose file is the .pfm.
-        int Row = RowOf(*Main, Current);
-        for (int i = 0; Current.isEmpty() && i < View.Fonts().Count(); ++i)
-            if (View.Fonts()[i]->FileName().endsWith(u".pfm"))
-                Row = i;
-        View.SetItemIndex(Row);
-        for (const QString &Name : Marked)
-            View.Select(RowOf(*Main, Name), true, true);
-        QString Told;
-        const TWindowAnswer<QMessageBox> Ok([&](QMessageBox &Box) {
-            Told = Box.text();
+        int row = RowOf(*main, Current);
+        for (int i = 0; Current.isEmpty() && i < view.Fonts().Count(); ++i)
+            if (view.Fonts()[i]->FileName().endsWith(u".pfm"))
+                row = i;
+        view.SetItemIndex(row);
+        for (const QString &name : Marked)
+            view.Select(RowOf(*main, name), true, true);
+        QString told;
+        const TWindowAnswer<QMessageBox> ok([&](QMessageBox &Box) {
+            told = Box.text();
             Box.accept();
         });
-        (FileNames ? Main->acCopyFileName : Main->acCopyFontName)->trigger();
-        QVERIFY(Ok.Answered());
-        QCOMPARE(Told, LangStr(LK_OVSTR_MSG_COPYTOCLIPBOARD));
+        (FileNames ? main->acCopyFileName : main->acCopyFontName)->trigger();
+        QVERIFY(ok.Answered());
+        QCOMPARE(told, LangStr(LK_OVSTR_MSG_COPYTOCLIPBOARD));
         QCOMPARE(QGuiApplication::clipboard()->text(), Copied);
     }
 
     void copyWithNothingListedDoesNothing() {
-        auto Main = OpenWindow();
-        QVERIFY(Main);
-        QVERIFY(Shows(*Main, [&] {
-            Main->pLibrary->SetFocusedItem(Main->pLibrary->GetSections(0)->Items().Items(0));
+        auto main = OpenWindow();
+        QVERIFY(main);
+        QVERIFY(Shows(*main, [&] {
+            main->pLibrary->SetFocusedItem(main->pLibrary->GetSections(0)->Items().Items(0));
         }));
-        QCOMPARE(Main->FontListView->Fonts().Count(), 0);
+        QCOMPARE(main->FontListView->Fonts().Count(), 0);
         QGuiApplication::clipboard()->setText(QStringLiteral("before"));
-        Main->acCopyFontName->trigger(); // no message box: the test would hang in it
+        main->acCopyFontName->trigger(); // no message box: the test would hang in it
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
         // Find asks nothing with an empty list.
-        Main->acFind->trigger();
+        main->acFind->trigger();
         QVERIFY(!QApplication::activeModalWidget());
     }
 
     // A double click on a row opens its file in the desktop's handler.
     void doubleClickOpensTheFile() {
-        auto Main = OpenWindow();
-        QVERIFY(Main);
-        TUrlCatcher Catcher;
-        QDesktopServices::setUrlHandler(QStringLiteral("file"), &Catcher, "Open");
-        TOVFontListView &View = *Main->FontListView;
-        const QPoint Second(100, View.ItemHeight() + View.ItemHeight() / 2);
-        QTest::mouseDClick(&View, Qt::LeftButton, {}, Second);
+        auto main = OpenWindow();
+        QVERIFY(main);
+        TUrlCatcher catcher;
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "Open");
+        TOVFontListView &view = *main->FontListView;
+        const QPoint second(100, view.ItemHeight() + view.ItemHeight() / 2);
+        QTest::mouseDClick(&view, Qt::LeftButton, {}, second);
         QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
-        QCOMPARE(Catcher.Urls, QList<QUrl>{QUrl::fromLocalFile(View.Fonts()[1]->FileName())});
+        QCOMPARE(catcher.Urls, QList<QUrl>{QUrl::fromLocalFile(view.Fonts()[1]->FileName())});
     }
 
     // Hostile sample texts: the list keeps drawing, the box keeps no half of a surrogate
@@ -870,27 +870,27 @@ private slots:
     void hostileSampleTexts() {
         QFETCH(QString, Pasted);
         QFETCH(QString, Kept);
-        auto Main = OpenWindow();
-        QVERIFY(Main);
-        const QStringList Before = OFSetting->Samples;
-        Main->mSampleText->clear();
-        Main->mSampleText->insertPlainText(Pasted);
-        QCOMPARE(Main->mSampleText->toPlainText(), Kept);
-        QCOMPARE(Main->FontListView->Text(), Kept);
-        QVERIFY(!Main->FontListView->RenderClient().isNull());
-        LeaveBox(Main->mSampleText);
-        const TOrvelFontSetting Saved = CloseAndReload(Main);
-        QString Entry = Kept;
-        if (Entry.endsWith(u'\n'))
-            Entry.chop(1);
-        if (Entry.isEmpty()) {
-            QCOMPARE(Saved.Samples, Before);
+        auto main = OpenWindow();
+        QVERIFY(main);
+        const QStringList before = OFSetting->Samples;
+        main->mSampleText->clear();
+        main->mSampleText->insertPlainText(Pasted);
+        QCOMPARE(main->mSampleText->toPlainText(), Kept);
+        QCOMPARE(main->FontListView->Text(), Kept);
+        QVERIFY(!main->FontListView->RenderClient().isNull());
+        LeaveBox(main->mSampleText);
+        const TOrvelFontSetting saved = CloseAndReload(main);
+        QString entry = Kept;
+        if (entry.endsWith(u'\n'))
+            entry.chop(1);
+        if (entry.isEmpty()) {
+            QCOMPARE(saved.Samples, before);
         } else {
-            QCOMPARE(Saved.Samples.value(0), Entry);
-            QCOMPARE(Saved.LastTextIndex, 0);
+            QCOMPARE(saved.Samples.value(0), entry);
+            QCOMPARE(saved.LastTextIndex, 0);
         }
-        QCOMPARE(Saved.FontSize, 16); // the file read back whole
-        QCOMPARE(Saved.LastShowing, QStringLiteral("group"));
+        QCOMPARE(saved.FontSize, 16); // the file read back whole
+        QCOMPARE(saved.LastShowing, QStringLiteral("group"));
     }
 };
 

@@ -92,23 +92,23 @@ class TestMainWindowFileOps : public QObject {
     TUrlHandler FHandler;
 
     std::unique_ptr<TfMain> NewWindow(const QStringList &FavDests = {}) {
-        auto Main = std::make_unique<TfMain>(FProgram);
+        auto main = std::make_unique<TfMain>(FProgram);
         OFSetting->FavDests = FavDests;
-        return Main;
+        return main;
     }
 
     // A folder of this case holding copies of real fonts under the given names.
     QString Folder(const QString &Name, const QStringList &Files = {}) {
-        const QString Path = FCase->MakeDir(Name);
-        for (const QString &File : Files)
-            QFile::copy(DejaVuSans(), Path + u'/' + File);
-        return Path;
+        const QString path = FCase->MakeDir(Name);
+        for (const QString &file : Files)
+            QFile::copy(DejaVuSans(), path + u'/' + file);
+        return path;
     }
 
     [[nodiscard]] bool Shows(TfMain &Main, const std::function<void()> &Trigger) {
-        QSignalSpy Shown(&Main, &TfMain::LibraryItemShown);
+        QSignalSpy shown(&Main, &TfMain::LibraryItemShown);
         Trigger();
-        return QTest::qWaitFor([&] { return !Shown.isEmpty() && !Main.Fill().Busy(); }, 20000);
+        return QTest::qWaitFor([&] { return !shown.isEmpty() && !Main.Fill().Busy(); }, 20000);
     }
 
     // Shows the window, then a group Name holding Folders.
@@ -117,13 +117,13 @@ class TestMainWindowFileOps : public QObject {
         if (!Main.isVisible())
             Main.show();
         Main.Library->AddGroup(Name);
-        for (const QString &F : Folders)
-            Main.Library->AddFolder(Name, F);
+        for (const QString &f : Folders)
+            Main.Library->AddFolder(Name, f);
         OVRebuildLibraryPane(*Main.pLibrary, *Main.Library,
                              [](const QString &F) { return TOVLibraryFill::ListFolderFonts(F); });
-        TOVTreePanelItems &Items = Main.pLibrary->GetSections(0)->Items();
+        TOVTreePanelItems &items = Main.pLibrary->GetSections(0)->Items();
         return Shows(
-            Main, [&] { Main.pLibrary->SetFocusedItem(Items.Items(Items.IndexOfCaption(Name))); });
+            Main, [&] { Main.pLibrary->SetFocusedItem(items.Items(items.IndexOfCaption(Name))); });
     }
 
     [[nodiscard]] bool ShowInstalled(TfMain &Main) {
@@ -133,19 +133,19 @@ class TestMainWindowFileOps : public QObject {
     }
 
     static QStringList MasterFiles(TfMain &Main) {
-        QStringList Files;
+        QStringList files;
         for (int i = 0; i < Main.Fill().MasterFonts().Count(); ++i)
-            Files << Main.Fill().MasterFonts().GetItems(i)->FileName();
-        Files.sort();
-        return Files;
+            files << Main.Fill().MasterFonts().GetItems(i)->FileName();
+        files.sort();
+        return files;
     }
 
     static QStringList ShownFiles(TfMain &Main) {
-        QStringList Files;
+        QStringList files;
         for (int i = 0; i < Main.FontListView->Fonts().Count(); ++i)
-            Files << Main.FontListView->Fonts().GetItems(i)->FileName();
-        Files.sort();
-        return Files;
+            files << Main.FontListView->Fonts().GetItems(i)->FileName();
+        files.sort();
+        return files;
     }
 
     // Makes the row of File current (and the only one meant).
@@ -159,12 +159,12 @@ class TestMainWindowFileOps : public QObject {
 
     // The paths the set's document element holds, vanished ones too.
     static QStringList SetEntries(TfMain &Main, const QString &Set) {
-        QStringList Paths;
-        for (QDomElement Font = Main.Library->FindSet(Set).firstChildElement(OVLibraryXml::Font);
-             !Font.isNull(); Font = Font.nextSiblingElement(OVLibraryXml::Font))
-            Paths << Font.text();
-        Paths.sort();
-        return Paths;
+        QStringList paths;
+        for (QDomElement font = Main.Library->FindSet(Set).firstChildElement(OVLibraryXml::Font);
+             !font.isNull(); font = font.nextSiblingElement(OVLibraryXml::Font))
+            paths << font.text();
+        paths.sort();
+        return paths;
     }
 
     QString Trashed(const QString &Name) const {
@@ -173,13 +173,13 @@ class TestMainWindowFileOps : public QObject {
 
     // What each case's menus offer: item k of the four recent-destination menus.
     static QStringList MenuEntries(TfMain &Main, int Menu) {
-        QStringList Texts;
+        QStringList texts;
         for (int k = 0; k < 6; ++k) {
-            const QAction *Item = Main.FavDestItems[Menu * 6 + k];
-            if (Item->isVisible() && Item->isEnabled())
-                Texts << Item->text();
+            const QAction *item = Main.FavDestItems[Menu * 6 + k];
+            if (item->isVisible() && item->isEnabled())
+                texts << item->text();
         }
-        return Texts;
+        return texts;
     }
 
 private slots:
@@ -225,89 +225,89 @@ private slots:
 
     // Every file command needs a font to work on; without one it only says so.
     void commandsWithoutSelectionOnlyTell() {
-        const QString Dest = Folder(QStringLiteral("dest"));
-        auto Main = NewWindow({Dest});
-        QVERIFY(ShowGroup(*Main, {Folder(QStringLiteral("empty"))}));
+        const QString dest = Folder(QStringLiteral("dest"));
+        auto main = NewWindow({dest});
+        QVERIFY(ShowGroup(*main, {Folder(QStringLiteral("empty"))}));
         // A chooser or message opened by mistake is closed and noted.
-        bool Asked = false;
-        QTimer Guard;
-        connect(&Guard, &QTimer::timeout, [&] {
-            if (QWidget *Window = QApplication::activeModalWidget()) {
-                Asked = true;
-                Window->close();
+        bool asked = false;
+        QTimer guard;
+        connect(&guard, &QTimer::timeout, [&] {
+            if (QWidget *window = QApplication::activeModalWidget()) {
+                asked = true;
+                window->close();
             }
         });
-        Guard.start(10);
-        const QList<QAction *> Commands = {Main->acCopyToFolder, Main->acMoveToFolder,
-                                           Main->acDelete, Main->FavDestItems[0],
-                                           Main->FavDestItems[6]};
-        for (QAction *Command : Commands) {
+        guard.start(10);
+        const QList<QAction *> commands = {main->acCopyToFolder, main->acMoveToFolder,
+                                           main->acDelete, main->FavDestItems[0],
+                                           main->FavDestItems[6]};
+        for (QAction *command : commands) {
             if (fMessage)
                 fMessage->hide();
-            Command->trigger();
+            command->trigger();
             QCOMPARE(Notice(), LangStr(LK_NO_SELECTED));
         }
-        QVERIFY(!Asked);
-        QCOMPARE(QDir(Dest).entryList(QDir::Files), QStringList());
+        QVERIFY(!asked);
+        QCOMPARE(QDir(dest).entryList(QDir::Files), QStringList());
     }
 
     // To a recent destination and to a chosen one, with the source's tags; a cancelled
     // choice copies nothing and changes no list.
     void copyToRecentAndChosenFolder() {
-        const QString Source = Folder(QStringLiteral("src"), {QStringLiteral("a.ttf")});
-        const QString Recent = Folder(QStringLiteral("recent"));
-        const QString Chosen = Folder(QStringLiteral("chosen"));
-        const QString File = Source + QStringLiteral("/a.ttf");
-        auto Main = NewWindow({Recent});
-        Main->TagsDatabase->AddEntry(File, QStringLiteral("serif"));
-        QVERIFY(ShowGroup(*Main, {Source}));
-        for (int Menu = 0; Menu < 4; ++Menu)
-            QCOMPARE(MenuEntries(*Main, Menu), QStringList{Recent});
+        const QString source = Folder(QStringLiteral("src"), {QStringLiteral("a.ttf")});
+        const QString recent = Folder(QStringLiteral("recent"));
+        const QString chosen = Folder(QStringLiteral("chosen"));
+        const QString file = source + QStringLiteral("/a.ttf");
+        auto main = NewWindow({recent});
+        main->TagsDatabase->AddEntry(file, QStringLiteral("serif"));
+        QVERIFY(ShowGroup(*main, {source}));
+        for (int menu = 0; menu < 4; ++menu)
+            QCOMPARE(MenuEntries(*main, menu), QStringList{recent});
 
-        Main->FavDestItems[12]->trigger(); // the font list's Copy To, item 1
-        QVERIFY(QFile::exists(Recent + QStringLiteral("/a.ttf")));
-        QCOMPARE(QFileInfo(Recent + QStringLiteral("/a.ttf")).lastModified(),
-                 QFileInfo(File).lastModified());
+        main->FavDestItems[12]->trigger(); // the font list's Copy To, item 1
+        QVERIFY(QFile::exists(recent + QStringLiteral("/a.ttf")));
+        QCOMPARE(QFileInfo(recent + QStringLiteral("/a.ttf")).lastModified(),
+                 QFileInfo(file).lastModified());
         QCOMPARE(Notice(), LangFormat(LK_COPY_DONE, {1}));
-        QCOMPARE(Main->TagsDatabase->GetTags(Recent + QStringLiteral("/a.ttf")),
+        QCOMPARE(main->TagsDatabase->GetTags(recent + QStringLiteral("/a.ttf")),
                  QStringLiteral("serif"));
-        QCOMPARE(OFSetting->FavDests, QStringList{Recent});
+        QCOMPARE(OFSetting->FavDests, QStringList{recent});
 
         ChooseFolder(QString());
-        Main->acCopyToFolder->trigger();
-        QCOMPARE(QDir(Chosen).entryList(QDir::Files), QStringList());
-        QCOMPARE(OFSetting->FavDests, QStringList{Recent});
+        main->acCopyToFolder->trigger();
+        QCOMPARE(QDir(chosen).entryList(QDir::Files), QStringList());
+        QCOMPARE(OFSetting->FavDests, QStringList{recent});
 
-        bool Asked = false;
-        ChooseFolder(Chosen, &Asked);
-        Main->acCopyToFolder->trigger();
-        QVERIFY(Asked);
-        QVERIFY(QFile::exists(Chosen + QStringLiteral("/a.ttf")));
-        QVERIFY(QFile::exists(File));
-        QCOMPARE(OFSetting->FavDests, (QStringList{Chosen, Recent}));
-        for (int Menu = 0; Menu < 4; ++Menu)
-            QCOMPARE(MenuEntries(*Main, Menu), (QStringList{Chosen, Recent}));
+        bool asked = false;
+        ChooseFolder(chosen, &asked);
+        main->acCopyToFolder->trigger();
+        QVERIFY(asked);
+        QVERIFY(QFile::exists(chosen + QStringLiteral("/a.ttf")));
+        QVERIFY(QFile::exists(file));
+        QCOMPARE(OFSetting->FavDests, (QStringList{chosen, recent}));
+        for (int menu = 0; menu < 4; ++menu)
+            QCOMPARE(MenuEntries(*main, menu), (QStringList{chosen, recent}));
         // The shown group does not hold either folder: its list is as it was.
-        QCOMPARE(MasterFiles(*Main), QStringList{File});
+        QCOMPARE(MasterFiles(*main), QStringList{file});
     }
 
     // A copy into a folder the shown group holds keeps both files and lists the new one.
     void copyIntoShownFolderListsRenamedCopy() {
-        const QString Source = Folder(QStringLiteral("src"), {QStringLiteral("a.ttf")});
-        const QString File = Source + QStringLiteral("/a.ttf");
-        const QString Copy = Source + QStringLiteral("/a (2).ttf");
-        auto Main = NewWindow({Source});
-        Main->TagsDatabase->AddEntry(File, QStringLiteral("serif"));
-        QVERIFY(ShowGroup(*Main, {Source}));
-        Main->FavDestItems[0]->trigger(); // Edit > Copy To, item 1
+        const QString source = Folder(QStringLiteral("src"), {QStringLiteral("a.ttf")});
+        const QString file = source + QStringLiteral("/a.ttf");
+        const QString copy = source + QStringLiteral("/a (2).ttf");
+        auto main = NewWindow({source});
+        main->TagsDatabase->AddEntry(file, QStringLiteral("serif"));
+        QVERIFY(ShowGroup(*main, {source}));
+        main->FavDestItems[0]->trigger(); // Edit > Copy To, item 1
         QCOMPARE(Notice(), LangFormat(LK_COPY_DONE, {1}));
-        QCOMPARE(MasterFiles(*Main), (QStringList{Copy, File}));
-        QCOMPARE(ShownFiles(*Main), (QStringList{Copy, File}));
-        const TOVFontList &Rows = Main->FontListView->Fonts();
-        QCOMPARE(Rows.GetItems(Rows.IndexOfFileName(Copy))->Tags(), QStringLiteral("serif"));
+        QCOMPARE(MasterFiles(*main), (QStringList{copy, file}));
+        QCOMPARE(ShownFiles(*main), (QStringList{copy, file}));
+        const TOVFontList &rows = main->FontListView->Fonts();
+        QCOMPARE(rows.GetItems(rows.IndexOfFileName(copy))->Tags(), QStringLiteral("serif"));
         // The folder's count in the pane.
-        TOVTreePanelItems &Items = Main->pLibrary->GetSections(0)->Items();
-        QCOMPARE(Items.Items(Items.IndexOfCaption(QStringLiteral("Work")) + 1)->Info(),
+        TOVTreePanelItems &items = main->pLibrary->GetSections(0)->Items();
+        QCOMPARE(items.Items(items.IndexOfCaption(QStringLiteral("Work")) + 1)->Info(),
                  QStringLiteral("2"));
     }
 
@@ -315,80 +315,80 @@ private slots:
     // tags follow it. Shown as "Installed", the list's menu offers neither Move To nor
     // Delete.
     void moveLeavesInstalledFont() {
-        const QString Source = Folder(QStringLiteral("src"), {QStringLiteral("free.ttf")});
-        const QString Dest = Folder(QStringLiteral("dest"));
-        const QString Free = Source + QStringLiteral("/free.ttf");
-        auto Main = NewWindow({Dest});
-        Main->TagsDatabase->AddEntry(Free, QStringLiteral("mine"));
-        Main->Library->AddSet(QStringLiteral("Picked"));
-        Main->Library->AddFontToSet(QStringLiteral("Picked"), Free, QStringLiteral("DejaVu Sans"));
-        QVERIFY(ShowGroup(*Main, {Source, FBox->Fonts}));
+        const QString source = Folder(QStringLiteral("src"), {QStringLiteral("free.ttf")});
+        const QString dest = Folder(QStringLiteral("dest"));
+        const QString free = source + QStringLiteral("/free.ttf");
+        auto main = NewWindow({dest});
+        main->TagsDatabase->AddEntry(free, QStringLiteral("mine"));
+        main->Library->AddSet(QStringLiteral("Picked"));
+        main->Library->AddFontToSet(QStringLiteral("Picked"), free, QStringLiteral("DejaVu Sans"));
+        QVERIFY(ShowGroup(*main, {source, FBox->Fonts}));
         // The two lie in folders of random names: compared as sorted lists.
-        QStringList Both{FInstalled, Free};
-        Both.sort();
-        QCOMPARE(MasterFiles(*Main), Both);
-        Mark(*Main, FInstalled);
-        Mark(*Main, Free);
+        QStringList both{FInstalled, free};
+        both.sort();
+        QCOMPARE(MasterFiles(*main), both);
+        Mark(*main, FInstalled);
+        Mark(*main, free);
 
-        Main->FavDestItems[18]->trigger(); // the font list's Move To, item 1
+        main->FavDestItems[18]->trigger(); // the font list's Move To, item 1
         QCOMPARE(Notice(), LangFormat(LK_MOVE_DONE, {1}));
-        QVERIFY(!QFile::exists(Free));
-        QVERIFY(QFile::exists(Dest + QStringLiteral("/free.ttf")));
+        QVERIFY(!QFile::exists(free));
+        QVERIFY(QFile::exists(dest + QStringLiteral("/free.ttf")));
         QVERIFY(QFile::exists(FInstalled));
-        QCOMPARE(MasterFiles(*Main), QStringList{FInstalled});
-        QCOMPARE(SetEntries(*Main, QStringLiteral("Picked")),
-                 QStringList{Dest + QStringLiteral("/free.ttf")});
-        QCOMPARE(Main->TagsDatabase->GetTags(Dest + QStringLiteral("/free.ttf")),
+        QCOMPARE(MasterFiles(*main), QStringList{FInstalled});
+        QCOMPARE(SetEntries(*main, QStringLiteral("Picked")),
+                 QStringList{dest + QStringLiteral("/free.ttf")});
+        QCOMPARE(main->TagsDatabase->GetTags(dest + QStringLiteral("/free.ttf")),
                  QStringLiteral("mine"));
-        QCOMPARE(Main->TagsDatabase->IndexOfFont(Free), -1);
-        QVERIFY(Main->FontListView->Selection().isEmpty());
+        QCOMPARE(main->TagsDatabase->IndexOfFont(free), -1);
+        QVERIFY(main->FontListView->Selection().isEmpty());
 
         // Only the installed font left: nothing to move, and the user is told.
-        bool Told = false;
+        bool told = false;
         WhenModal<QMessageBox>([&](QMessageBox *Box) {
-            Told = Box->text() == LangStr(LK_NO_FILETOPROCESS);
+            told = Box->text() == LangStr(LK_NO_FILETOPROCESS);
             Box->accept();
         });
-        Main->FavDestItems[6]->trigger();
-        QVERIFY(Told);
+        main->FavDestItems[6]->trigger();
+        QVERIFY(told);
 
-        const auto Offered = [&] {
-            Main->pmFontList->popup(Main->FontListView->mapToGlobal(QPoint(40, 10)));
-            const QList<bool> Enabled = {Main->pmiCopyTo->menuAction()->isEnabled(),
-                                         Main->pmiMoveTo->menuAction()->isEnabled(),
-                                         Main->acDelete->isEnabled()};
-            Main->pmFontList->hide();
-            return Enabled;
+        const auto offered = [&] {
+            main->pmFontList->popup(main->FontListView->mapToGlobal(QPoint(40, 10)));
+            const QList<bool> enabled = {main->pmiCopyTo->menuAction()->isEnabled(),
+                                         main->pmiMoveTo->menuAction()->isEnabled(),
+                                         main->acDelete->isEnabled()};
+            main->pmFontList->hide();
+            return enabled;
         };
-        QCOMPARE(Offered(), (QList<bool>{true, true, true}));
-        QVERIFY(ShowInstalled(*Main));
-        QCOMPARE(MasterFiles(*Main), QStringList{FInstalled});
-        QCOMPARE(Offered(), (QList<bool>{true, false, false}));
+        QCOMPARE(offered(), (QList<bool>{true, true, true}));
+        QVERIFY(ShowInstalled(*main));
+        QCOMPARE(MasterFiles(*main), QStringList{FInstalled});
+        QCOMPARE(offered(), (QList<bool>{true, false, false}));
         // Closed, the menu leaves Delete to the other ways of asking for it.
-        QVERIFY(Main->acDelete->isEnabled());
+        QVERIFY(main->acDelete->isEnabled());
     }
 
     // The tool button's delete goes to the user's trash; the list, the tags and the sets
     // let go of the file.
     void deleteGoesToTrash() {
-        const QString Source =
+        const QString source =
             Folder(QStringLiteral("src"), {QStringLiteral("a.ttf"), QStringLiteral("b.ttf")});
-        const QString A = Source + QStringLiteral("/a.ttf"), B = Source + QStringLiteral("/b.ttf");
-        auto Main = NewWindow();
-        Main->TagsDatabase->AddEntry(A, QStringLiteral("old"));
-        Main->Library->AddSet(QStringLiteral("Picked"));
-        Main->Library->AddFontToSet(QStringLiteral("Picked"), A, QStringLiteral("DejaVu Sans"));
-        Main->Library->AddFontToSet(QStringLiteral("Picked"), B, QStringLiteral("DejaVu Sans"));
-        QVERIFY(ShowGroup(*Main, {Source}));
-        MakeCurrent(*Main, A);
-        Main->btnTrash->Click();
+        const QString a = source + QStringLiteral("/a.ttf"), b = source + QStringLiteral("/b.ttf");
+        auto main = NewWindow();
+        main->TagsDatabase->AddEntry(a, QStringLiteral("old"));
+        main->Library->AddSet(QStringLiteral("Picked"));
+        main->Library->AddFontToSet(QStringLiteral("Picked"), a, QStringLiteral("DejaVu Sans"));
+        main->Library->AddFontToSet(QStringLiteral("Picked"), b, QStringLiteral("DejaVu Sans"));
+        QVERIFY(ShowGroup(*main, {source}));
+        MakeCurrent(*main, a);
+        main->btnTrash->Click();
         QCOMPARE(Notice(), LangFormat(LK_DELETE_DONE, {1}));
-        QVERIFY(!QFile::exists(A));
+        QVERIFY(!QFile::exists(a));
         QVERIFY(QFile::exists(Trashed(QStringLiteral("a.ttf"))));
-        QCOMPARE(MasterFiles(*Main), QStringList{B});
-        QCOMPARE(ShownFiles(*Main), QStringList{B});
-        QCOMPARE(Main->TagsDatabase->IndexOfFont(A), -1);
-        QCOMPARE(SetEntries(*Main, QStringLiteral("Picked")), QStringList{B});
+        QCOMPARE(MasterFiles(*main), QStringList{b});
+        QCOMPARE(ShownFiles(*main), QStringList{b});
+        QCOMPARE(main->TagsDatabase->IndexOfFont(a), -1);
+        QCOMPARE(SetEntries(*main, QStringLiteral("Picked")), QStringList{b});
     }
 
     // Shift+Delete on the list deletes for good once the user confirms it; declined,
@@ -401,52 +401,52 @@ private slots:
 
     void shiftDeleteAsksFirst() {
         QFETCH(bool, Confirm);
-        const QString Source = Folder(QStringLiteral("src"), {QStringLiteral("gone.ttf")});
-        const QString File = Source + QStringLiteral("/gone.ttf");
-        auto Main = NewWindow();
-        QVERIFY(ShowGroup(*Main, {Source}));
-        MakeCurrent(*Main, File);
-        bool Asked = false;
+        const QString source = Folder(QStringLiteral("src"), {QStringLiteral("gone.ttf")});
+        const QString file = source + QStringLiteral("/gone.ttf");
+        auto main = NewWindow();
+        QVERIFY(ShowGroup(*main, {source}));
+        MakeCurrent(*main, file);
+        bool asked = false;
         WhenModal<QMessageBox>([&](QMessageBox *Box) {
-            Asked = true;
+            asked = true;
             Box->button(Confirm ? QMessageBox::Yes : QMessageBox::No)->click();
         });
         // The list's keys work in the active window only, which offscreen is set by hand.
-        QApplication::setActiveWindow(Main.get());
-        Main->FontListView->setFocus();
-        QTest::keyClick(Main->FontListView, Qt::Key_Delete, Qt::ShiftModifier);
-        QVERIFY(Asked);
-        QCOMPARE(QFile::exists(File), !Confirm);
+        QApplication::setActiveWindow(main.get());
+        main->FontListView->setFocus();
+        QTest::keyClick(main->FontListView, Qt::Key_Delete, Qt::ShiftModifier);
+        QVERIFY(asked);
+        QCOMPARE(QFile::exists(file), !Confirm);
         QVERIFY(!QFile::exists(Trashed(QStringLiteral("gone.ttf"))));
-        QCOMPARE(MasterFiles(*Main), Confirm ? QStringList() : QStringList{File});
+        QCOMPARE(MasterFiles(*main), Confirm ? QStringList() : QStringList{file});
         if (Confirm)
             QCOMPARE(Notice(), LangFormat(LK_DELETE_DONE, {1}));
         else
-            QVERIFY(Main->Fill().MasterFonts().GetItems(0)->Loaded());
+            QVERIFY(main->Fill().MasterFonts().GetItems(0)->Loaded());
     }
 
     // The seventh destination pushes the oldest out of all four menus; going to one that
     // is listed leaves the order alone.
     void seventhDestinationInAllMenus() {
-        const QString Source = Folder(QStringLiteral("src"), {QStringLiteral("a.ttf")});
-        QStringList Six;
+        const QString source = Folder(QStringLiteral("src"), {QStringLiteral("a.ttf")});
+        QStringList six;
         for (int i = 6; i >= 1; --i)
-            Six << Folder(QStringLiteral("d%1").arg(i));
-        const QString Seventh = Folder(QStringLiteral("d7"));
-        auto Main = NewWindow(Six);
-        QVERIFY(ShowGroup(*Main, {Source}));
-        ChooseFolder(Seventh);
-        Main->acCopyToFolder->trigger();
-        const QStringList Expected = QStringList{Seventh} + Six.mid(0, 5);
-        QCOMPARE(OFSetting->FavDests, Expected);
-        for (int Menu = 0; Menu < 4; ++Menu)
-            QCOMPARE(MenuEntries(*Main, Menu), Expected);
-        QVERIFY(!QFile::exists(Six.last() + QStringLiteral("/a.ttf")));
+            six << Folder(QStringLiteral("d%1").arg(i));
+        const QString seventh = Folder(QStringLiteral("d7"));
+        auto main = NewWindow(six);
+        QVERIFY(ShowGroup(*main, {source}));
+        ChooseFolder(seventh);
+        main->acCopyToFolder->trigger();
+        const QStringList expected = QStringList{seventh} + six.mid(0, 5);
+        QCOMPARE(OFSetting->FavDests, expected);
+        for (int menu = 0; menu < 4; ++menu)
+            QCOMPARE(MenuEntries(*main, menu), expected);
+        QVERIFY(!QFile::exists(six.last() + QStringLiteral("/a.ttf")));
 
-        Main->FavDestItems[12 + 3]->trigger(); // the fourth entry of the list's Copy To
-        QVERIFY(QFile::exists(Expected[3] + QStringLiteral("/a.ttf")));
-        QCOMPARE(OFSetting->FavDests, Expected);
-        QCOMPARE(MenuEntries(*Main, 1), Expected);
+        main->FavDestItems[12 + 3]->trigger(); // the fourth entry of the list's Copy To
+        QVERIFY(QFile::exists(expected[3] + QStringLiteral("/a.ttf")));
+        QCOMPARE(OFSetting->FavDests, expected);
+        QCOMPARE(MenuEntries(*main, 1), expected);
     }
 
     // Open Folder asks the file manager to show the current font's file; Open System
@@ -454,71 +454,71 @@ private slots:
     void openFolders() {
         if (FBusAddress.isEmpty())
             QSKIP("needs dbus-daemon for a session bus of the suite's own");
-        QDBusConnection Bus = QDBusConnection::connectToBus(FBusAddress, QStringLiteral("fm"));
-        TFileManager Manager;
-        QVERIFY(Bus.registerObject(QStringLiteral("/org/freedesktop/FileManager1"), &Manager,
+        QDBusConnection bus = QDBusConnection::connectToBus(FBusAddress, QStringLiteral("fm"));
+        TFileManager manager;
+        QVERIFY(bus.registerObject(QStringLiteral("/org/freedesktop/FileManager1"), &manager,
                                    QDBusConnection::ExportAllSlots));
-        QVERIFY(Bus.registerService(QStringLiteral("org.freedesktop.FileManager1")));
-        const QString Source =
+        QVERIFY(bus.registerService(QStringLiteral("org.freedesktop.FileManager1")));
+        const QString source =
             Folder(QStringLiteral("src"), {QStringLiteral("a.ttf"), QStringLiteral("b.ttf")});
-        auto Main = NewWindow();
-        QVERIFY(ShowGroup(*Main, {Source}));
-        MakeCurrent(*Main, Source + QStringLiteral("/b.ttf"));
-        Mark(*Main, Source + QStringLiteral("/a.ttf")); // the marks do not matter
-        MakeCurrent(*Main, Source + QStringLiteral("/b.ttf"));
+        auto main = NewWindow();
+        QVERIFY(ShowGroup(*main, {source}));
+        MakeCurrent(*main, source + QStringLiteral("/b.ttf"));
+        Mark(*main, source + QStringLiteral("/a.ttf")); // the marks do not matter
+        MakeCurrent(*main, source + QStringLiteral("/b.ttf"));
         FHandler.Opened.clear();
-        Main->acExploreFolder->trigger();
+        main->acExploreFolder->trigger();
         QTRY_COMPARE(
-            Manager.Shown,
-            QStringList{QUrl::fromLocalFile(Source + QStringLiteral("/b.ttf")).toString()});
-        Main->acExploreSysFolder->trigger();
+            manager.Shown,
+            QStringList{QUrl::fromLocalFile(source + QStringLiteral("/b.ttf")).toString()});
+        main->acExploreSysFolder->trigger();
         QCOMPARE(FHandler.Opened, QList{QUrl::fromLocalFile(FBox->Fonts)});
-        Bus.unregisterService(QStringLiteral("org.freedesktop.FileManager1"));
+        bus.unregisterService(QStringLiteral("org.freedesktop.FileManager1"));
         QDBusConnection::disconnectFromBus(QStringLiteral("fm"));
     }
 
     // What the duplicate finder deletes leaves the list, the tags and the sets; what it
     // keeps stays as it was.
     void findDuplicatesDropsDeletedFiles() {
-        const QString Dups =
+        const QString dups =
             Folder(QStringLiteral("dups"), {QStringLiteral("a.ttf"), QStringLiteral("b.ttf")});
-        const QStringList Files = {Dups + QStringLiteral("/a.ttf"),
-                                   Dups + QStringLiteral("/b.ttf")};
-        auto Main = NewWindow();
-        OFSetting->FindDuplicateFolders = {Dups};
-        Main->Library->AddSet(QStringLiteral("Picked"));
-        for (const QString &File : Files) {
-            Main->TagsDatabase->AddEntry(File, QStringLiteral("twin"));
-            Main->Library->AddFontToSet(QStringLiteral("Picked"), File,
+        const QStringList files = {dups + QStringLiteral("/a.ttf"),
+                                   dups + QStringLiteral("/b.ttf")};
+        auto main = NewWindow();
+        OFSetting->FindDuplicateFolders = {dups};
+        main->Library->AddSet(QStringLiteral("Picked"));
+        for (const QString &file : files) {
+            main->TagsDatabase->AddEntry(file, QStringLiteral("twin"));
+            main->Library->AddFontToSet(QStringLiteral("Picked"), file,
                                         QStringLiteral("DejaVu Sans"));
         }
-        QVERIFY(ShowGroup(*Main, {Dups}));
+        QVERIFY(ShowGroup(*main, {dups}));
         int Groups = -1;
-        bool Confirmed = false;
+        bool confirmed = false;
         WhenModal<TfFindDuplicate>([&](TfFindDuplicate *Finder) {
             Finder->btnFindClick();
             Groups = int(Finder->Groups().size());
             Finder->btnSelectAllClick();
             WhenModal<TfDelWarning>([&](TfDelWarning *Warning) {
-                Confirmed = true;
+                confirmed = true;
                 Warning->btnYes->click();
             });
             Finder->btnDeleteSelectedClick();
             Finder->btnCancel->click();
         });
-        Main->acFindDuplicate->trigger();
+        main->acFindDuplicate->trigger();
         QCOMPARE(Groups, 1);
-        QVERIFY(Confirmed);
-        const QString Gone = QFile::exists(Files[0]) ? Files[1] : Files[0];
-        const QString Kept = Gone == Files[0] ? Files[1] : Files[0];
-        QVERIFY(!QFile::exists(Gone));
-        QVERIFY(QFile::exists(Kept));
-        QCOMPARE(MasterFiles(*Main), QStringList{Kept});
-        QCOMPARE(ShownFiles(*Main), QStringList{Kept});
-        QCOMPARE(Main->TagsDatabase->IndexOfFont(Gone), -1);
-        QCOMPARE(Main->TagsDatabase->GetTags(Kept), QStringLiteral("twin"));
-        QCOMPARE(SetEntries(*Main, QStringLiteral("Picked")), QStringList{Kept});
-        QCOMPARE(OFSetting->FindDuplicateFolders, QStringList{Dups});
+        QVERIFY(confirmed);
+        const QString gone = QFile::exists(files[0]) ? files[1] : files[0];
+        const QString kept = gone == files[0] ? files[1] : files[0];
+        QVERIFY(!QFile::exists(gone));
+        QVERIFY(QFile::exists(kept));
+        QCOMPARE(MasterFiles(*main), QStringList{kept});
+        QCOMPARE(ShownFiles(*main), QStringList{kept});
+        QCOMPARE(main->TagsDatabase->IndexOfFont(gone), -1);
+        QCOMPARE(main->TagsDatabase->GetTags(kept), QStringLiteral("twin"));
+        QCOMPARE(SetEntries(*main, QStringLiteral("Picked")), QStringList{kept});
+        QCOMPARE(OFSetting->FindDuplicateFolders, QStringList{dups});
     }
 };
 

@@ -45,20 +45,20 @@
 namespace {
 
 void EmptyFolder(const QString &Folder) {
-    for (const QFileInfo &Entry : QDir(Folder).entryInfoList(
+    for (const QFileInfo &entry : QDir(Folder).entryInfoList(
              QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden)) {
-        if (Entry.isDir() && !Entry.isSymLink())
-            QDir(Entry.filePath()).removeRecursively();
+        if (entry.isDir() && !entry.isSymLink())
+            QDir(entry.filePath()).removeRecursively();
         else
-            QFile::remove(Entry.filePath());
+            QFile::remove(entry.filePath());
     }
 }
 
 QStringList Entries(const QString &Folder) {
-    QStringList Names =
+    QStringList names =
         QDir(Folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
-    Names.sort();
-    return Names;
+    names.sort();
+    return names;
 }
 
 // The Installed item of the pane.
@@ -72,12 +72,12 @@ QString NoticeText() {
 
 // An executable shell script.
 bool WriteScript(const QString &Path, const QString &Body) {
-    QFile File(Path);
-    if (!File.open(QIODevice::WriteOnly))
+    QFile file(Path);
+    if (!file.open(QIODevice::WriteOnly))
         return false;
-    File.write(("#!/bin/sh\n" + Body + "\n").toUtf8());
-    File.close();
-    return File.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+    file.write(("#!/bin/sh\n" + Body + "\n").toUtf8());
+    file.close();
+    return file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                QFileDevice::ExeOwner);
 }
 
@@ -102,34 +102,34 @@ private:
     QStringList FOpened;
 
     std::unique_ptr<TfMain> NewWindow(const QString &Program = {}) {
-        auto Main = std::make_unique<TfMain>(Program.isEmpty() ? FProgram : Program);
-        FDataFolder = Main->DataFolder;
-        return Main;
+        auto main = std::make_unique<TfMain>(Program.isEmpty() ? FProgram : Program);
+        FDataFolder = main->DataFolder;
+        return main;
     }
 
     // A folder of fonts copied in: file name -> source font.
     QString Sources(const QList<std::pair<QString, QString>> &Files) {
-        const QString Folder = FBox.MakeDir(QStringLiteral("src"));
-        for (const auto &[Name, Font] : Files)
-            FBox.Copy(Font, QStringLiteral("src/") + Name);
-        return Folder;
+        const QString folder = FBox.MakeDir(QStringLiteral("src"));
+        for (const auto &[name, font] : Files)
+            FBox.Copy(font, QStringLiteral("src/") + name);
+        return folder;
     }
 
     [[nodiscard]] bool Shows(TfMain &Main, TOVTreePanelItem *Item) {
-        QSignalSpy Shown(&Main, &TfMain::LibraryItemShown);
+        QSignalSpy shown(&Main, &TfMain::LibraryItemShown);
         Main.pLibrary->SetFocusedItem(Item);
-        return QTest::qWaitFor([&] { return !Shown.isEmpty() && !Main.Fill().Busy(); }, 20000);
+        return QTest::qWaitFor([&] { return !shown.isEmpty() && !Main.Fill().Busy(); }, 20000);
     }
 
     [[nodiscard]] bool ShowFolder(TfMain &Main, const QString &Folder) {
-        const QString Group = QStringLiteral("Fonts");
-        if (Main.Library->FindGroup(Group).isNull())
-            Main.Library->AddGroup(Group);
-        Main.Library->AddFolder(Group, Folder);
+        const QString group = QStringLiteral("Fonts");
+        if (Main.Library->FindGroup(group).isNull())
+            Main.Library->AddGroup(group);
+        Main.Library->AddFolder(group, Folder);
         OVRebuildLibraryPane(*Main.pLibrary, *Main.Library,
                              [](const QString &F) { return TOVLibraryFill::ListFolderFonts(F); });
-        TOVTreePanelItems &Items = Main.pLibrary->GetSections(0)->Items();
-        return Shows(Main, Items.Items(Items.IndexOfCaption(Group)));
+        TOVTreePanelItems &items = Main.pLibrary->GetSections(0)->Items();
+        return Shows(Main, items.Items(items.IndexOfCaption(group)));
     }
 
     [[nodiscard]] bool ShowInstalled(TfMain &Main) { return Shows(Main, InstalledItem(Main)); }
@@ -137,28 +137,28 @@ private:
     // Marks the rows of Paths in this order; false when one is not listed.
     [[nodiscard]] bool Mark(TfMain &Main, const QStringList &Paths) {
         Main.FontListView->ClearSelection();
-        for (const QString &Path : Paths) {
-            const int Row = Main.FontListView->Fonts().IndexOfFileName(Path);
-            if (Row < 0)
+        for (const QString &path : Paths) {
+            const int row = Main.FontListView->Fonts().IndexOfFileName(path);
+            if (row < 0)
                 return false;
-            Main.FontListView->Select(Row, true, true);
+            Main.FontListView->Select(row, true, true);
         }
         return true;
     }
 
     const TOVFontInfo *Row(TfMain &Main, const QString &Path) {
-        const int Index = Main.FontListView->Fonts().IndexOfFileName(Path);
-        return Index < 0 ? nullptr : Main.FontListView->Fonts()[Index];
+        const int index = Main.FontListView->Fonts().IndexOfFileName(Path);
+        return index < 0 ? nullptr : Main.FontListView->Fonts()[index];
     }
 
     // What fc-list lists under the sandbox's configuration, links resolved, sorted.
     QStringList FcInstalled() const {
-        QStringList Files;
-        for (const QString &File : FBox.FcList())
-            Files << QFileInfo(File).canonicalFilePath();
-        Files.removeDuplicates();
-        Files.sort();
-        return Files;
+        QStringList files;
+        for (const QString &file : FBox.FcList())
+            files << QFileInfo(file).canonicalFilePath();
+        files.removeDuplicates();
+        files.sort();
+        return files;
     }
 
     // The installed list the window holds is fontconfig's: the same files.
@@ -166,56 +166,56 @@ private:
         Expected << FSystemFont;
         Expected.sort();
         QCOMPARE(FcInstalled(), Expected);
-        QStringList Window = Main.Library->GetInstalled();
-        Window.sort();
-        QCOMPARE(Window, Expected);
+        QStringList window = Main.Library->GetInstalled();
+        window.sort();
+        QCOMPARE(window, Expected);
         QCOMPARE(InstalledItem(Main)->Info(), QString::number(Expected.size()));
     }
 
     // install.log's lines without their time stamps.
     QStringList LogBodies() const {
-        const QString Log = FDataFolder + QStringLiteral("/install.log");
-        if (!QFileInfo::exists(Log))
+        const QString log = FDataFolder + QStringLiteral("/install.log");
+        if (!QFileInfo::exists(log))
             return {};
-        QStringList Bodies;
-        static const QRegularExpression Stamp(
+        QStringList bodies;
+        static const QRegularExpression stamp(
             QStringLiteral("^\\[\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\]: \\t"));
-        for (QString Line : OVLoadTextLines(Log, TOVTextFallback::tfUtf8)) {
-            if (!Line.contains(Stamp))
-                return {QStringLiteral("line without its time: ") + Line};
-            Bodies << Line.remove(Stamp);
+        for (QString line : OVLoadTextLines(log, TOVTextFallback::tfUtf8)) {
+            if (!line.contains(stamp))
+                return {QStringLiteral("line without its time: ") + line};
+            bodies << line.remove(stamp);
         }
-        return Bodies;
+        return bodies;
     }
 
     QString SavedTags(const QString &Path) const {
-        TOVTags Saved;
-        Saved.Load(FDataFolder + QStringLiteral("/tags.list"));
-        return Saved.GetTags(Path);
+        TOVTags saved;
+        saved.Load(FDataFolder + QStringLiteral("/tags.list"));
+        return saved.GetTags(Path);
     }
 
     // Runs Install with TfInstall answered in Mode (Folder typed for mode 2).
     [[nodiscard]] bool Install(TfMain &Main, int Mode, const QString &Folder = {}) {
-        const TWindowAnswer<TfInstall> Answer([&](TfInstall &Dialog) {
-            const QList<QRadioButton *> Modes{Dialog.rbSystem, Dialog.rbLeave, Dialog.rbUser};
-            Modes[Mode]->click();
+        const TWindowAnswer<TfInstall> answer([&](TfInstall &Dialog) {
+            const QList<QRadioButton *> modes{Dialog.rbSystem, Dialog.rbLeave, Dialog.rbUser};
+            modes[Mode]->click();
             if (Mode == 2)
                 Dialog.eDestFolder->setText(Folder);
             Dialog.btnInstall->click();
         });
         Main.acInstall->trigger();
-        return Answer.Answered();
+        return answer.Answered();
     }
 
     // Runs Uninstall with TfUninstall answered in Mode.
     [[nodiscard]] bool Uninstall(TfMain &Main, int Mode) {
-        const TWindowAnswer<TfUninstall> Answer([&](TfUninstall &Dialog) {
-            const QList<QRadioButton *> Modes{Dialog.rbDelete, Dialog.rbLeave, Dialog.rbBackup};
-            Modes[Mode]->click();
+        const TWindowAnswer<TfUninstall> answer([&](TfUninstall &Dialog) {
+            const QList<QRadioButton *> modes{Dialog.rbDelete, Dialog.rbLeave, Dialog.rbBackup};
+            modes[Mode]->click();
             Dialog.btnOk->click();
         });
         Main.acUninstall->trigger();
-        return Answer.Answered();
+        return answer.Answered();
     }
 
 private slots:
@@ -243,9 +243,9 @@ private slots:
         if (!FDataFolder.isEmpty())
             QDir(FDataFolder).removeRecursively();
         QFile::remove(FProgram + QStringLiteral("/protected.lst"));
-        for (const QString &Folder :
+        for (const QString &folder :
              {FBox.Fonts, FBox.ConfD, FBox.Sources, FBox.Data + QStringLiteral("/Trash")})
-            EmptyFolder(Folder);
+            EmptyFolder(folder);
         FOpened.clear();
     }
 
@@ -262,63 +262,63 @@ private slots:
     void install() {
         QFETCH(int, Mode);
         QFETCH(QString, Where);
-        const QString Src = Sources({{"a.ttf", FSans}, {"b.ttf", FSerif}, {"c.otf", FRoman}});
-        const QString Chosen = FBox.MakeDir(QStringLiteral("chosen"));
-        EmptyFolder(Chosen);
-        const QString Folder = Where == u"fonts" ? FBox.Fonts : Where == u"src" ? Src : Chosen;
-        const QString Destination = Mode == 1 ? QString() : Folder;
+        const QString src = Sources({{"a.ttf", FSans}, {"b.ttf", FSerif}, {"c.otf", FRoman}});
+        const QString chosen = FBox.MakeDir(QStringLiteral("chosen"));
+        EmptyFolder(chosen);
+        const QString folder = Where == u"fonts" ? FBox.Fonts : Where == u"src" ? src : chosen;
+        const QString destination = Mode == 1 ? QString() : folder;
 
-        auto Main = NewWindow();
-        Main->show();
-        QVERIFY(ShowFolder(*Main, Src));
-        Main->TagsDatabase->AddEntry(Src + QStringLiteral("/a.ttf"), QStringLiteral("serif,old"));
-        QVERIFY(Mark(*Main, {Src + QStringLiteral("/b.ttf"), Src + QStringLiteral("/a.ttf")}));
-        QVERIFY(Install(*Main, Mode, Chosen));
+        auto main = NewWindow();
+        main->show();
+        QVERIFY(ShowFolder(*main, src));
+        main->TagsDatabase->AddEntry(src + QStringLiteral("/a.ttf"), QStringLiteral("serif,old"));
+        QVERIFY(Mark(*main, {src + QStringLiteral("/b.ttf"), src + QStringLiteral("/a.ttf")}));
+        QVERIFY(Install(*main, Mode, chosen));
 
-        CompareWithFcList(*Main,
-                          {Folder + QStringLiteral("/a.ttf"), Folder + QStringLiteral("/b.ttf")});
+        CompareWithFcList(*main,
+                          {folder + QStringLiteral("/a.ttf"), folder + QStringLiteral("/b.ttf")});
         QCOMPARE(LogBodies(),
-                 QStringList({QStringLiteral("Installed - %1/b.ttf (%2)").arg(Src, Destination),
-                              QStringLiteral("Installed - %1/a.ttf (%2)").arg(Src, Destination)}));
+                 QStringList({QStringLiteral("Installed - %1/b.ttf (%2)").arg(src, destination),
+                              QStringLiteral("Installed - %1/a.ttf (%2)").arg(src, destination)}));
         QCOMPARE(NoticeText(), LangFormat(QStringLiteral("INSTALL_DONE"), {2}));
         QCOMPARE(OFSetting->InstallMode, Mode);
-        QVERIFY(Main->isEnabled());
-        QVERIFY(Main->FontListView->Selection().isEmpty());
+        QVERIFY(main->isEnabled());
+        QVERIFY(main->FontListView->Selection().isEmpty());
         // A file registered in place is installed itself; a copy is, its original is not.
-        QCOMPARE(Row(*Main, Src + QStringLiteral("/a.ttf"))->Installed(), Mode == 1);
-        QVERIFY(!Row(*Main, Src + QStringLiteral("/c.otf"))->Installed());
+        QCOMPARE(Row(*main, src + QStringLiteral("/a.ttf"))->Installed(), Mode == 1);
+        QVERIFY(!Row(*main, src + QStringLiteral("/c.otf"))->Installed());
         if (Mode == 1) {
             QVERIFY(!QFileInfo::exists(FDataFolder + QStringLiteral("/tags.list")));
         } else {
-            QCOMPARE(SavedTags(Folder + QStringLiteral("/a.ttf")), QStringLiteral("serif,old"));
-            QCOMPARE(SavedTags(Src + QStringLiteral("/a.ttf")), QStringLiteral("serif,old"));
-            QCOMPARE(SavedTags(Folder + QStringLiteral("/b.ttf")), QString());
+            QCOMPARE(SavedTags(folder + QStringLiteral("/a.ttf")), QStringLiteral("serif,old"));
+            QCOMPARE(SavedTags(src + QStringLiteral("/a.ttf")), QStringLiteral("serif,old"));
+            QCOMPARE(SavedTags(folder + QStringLiteral("/b.ttf")), QString());
         }
     }
 
     // Installed fonts are not sent again; when nothing is left, nothing is started.
     void alreadyInstalledIsLeftOut() {
-        const QString Src = Sources({{"a.ttf", FSans}, {"b.ttf", FSerif}, {"c.otf", FRoman}});
+        const QString src = Sources({{"a.ttf", FSans}, {"b.ttf", FSerif}, {"c.otf", FRoman}});
         QVERIFY(
-            QFile::link(Src + QStringLiteral("/a.ttf"), FBox.FontPath(QStringLiteral("a.ttf"))));
-        auto Main = NewWindow();
-        Main->show();
-        QVERIFY(ShowFolder(*Main, Src));
-        QVERIFY(Row(*Main, Src + QStringLiteral("/a.ttf"))->Installed());
+            QFile::link(src + QStringLiteral("/a.ttf"), FBox.FontPath(QStringLiteral("a.ttf"))));
+        auto main = NewWindow();
+        main->show();
+        QVERIFY(ShowFolder(*main, src));
+        QVERIFY(Row(*main, src + QStringLiteral("/a.ttf"))->Installed());
 
-        const QStringList All = {Src + QStringLiteral("/a.ttf"), Src + QStringLiteral("/b.ttf"),
-                                 Src + QStringLiteral("/c.otf")};
-        QVERIFY(Mark(*Main, All));
-        QVERIFY(Install(*Main, 0));
-        CompareWithFcList(*Main, {All[0], FBox.FontPath(QStringLiteral("b.ttf")),
+        const QStringList all = {src + QStringLiteral("/a.ttf"), src + QStringLiteral("/b.ttf"),
+                                 src + QStringLiteral("/c.otf")};
+        QVERIFY(Mark(*main, all));
+        QVERIFY(Install(*main, 0));
+        CompareWithFcList(*main, {all[0], FBox.FontPath(QStringLiteral("b.ttf")),
                                   FBox.FontPath(QStringLiteral("c.otf"))});
         QCOMPARE(LogBodies(),
-                 QStringList({QStringLiteral("Installed - %1 (%2)").arg(All[1], FBox.Fonts),
-                              QStringLiteral("Installed - %1 (%2)").arg(All[2], FBox.Fonts)}));
+                 QStringList({QStringLiteral("Installed - %1 (%2)").arg(all[1], FBox.Fonts),
+                              QStringLiteral("Installed - %1 (%2)").arg(all[2], FBox.Fonts)}));
         QCOMPARE(NoticeText(), LangFormat(QStringLiteral("INSTALL_DONE"), {2}));
 
-        QVERIFY(Mark(*Main, {All[0]}));
-        QVERIFY(Install(*Main, 1));
+        QVERIFY(Mark(*main, {all[0]}));
+        QVERIFY(Install(*main, 1));
         QCOMPARE(NoticeText(), LangStr(QStringLiteral("NOFONT_TO_INSTALL")));
         QCOMPARE(LogBodies().size(), 2);
     }
@@ -349,46 +349,46 @@ private slots:
         QFETCH(QString, FileA);
         QFETCH(QString, FileB);
         QFETCH(bool, TagsCleared);
-        const QString Src = Sources({{"b.ttf", FSerif}});
-        const QString A = FBox.CopyFont(FSans, QStringLiteral("a.ttf"));
-        const QString B = Src + QStringLiteral("/b.ttf");
-        QVERIFY(QFile::link(B, FBox.FontPath(QStringLiteral("b.ttf"))));
+        const QString src = Sources({{"b.ttf", FSerif}});
+        const QString a = FBox.CopyFont(FSans, QStringLiteral("a.ttf"));
+        const QString b = src + QStringLiteral("/b.ttf");
+        QVERIFY(QFile::link(b, FBox.FontPath(QStringLiteral("b.ttf"))));
 
-        auto Main = NewWindow();
-        Main->show();
-        QVERIFY(ShowInstalled(*Main));
-        Main->TagsDatabase->AddEntry(A, QStringLiteral("kept"));
-        Main->TagsDatabase->AddEntry(B, QStringLiteral("linked"));
-        QVERIFY(Mark(*Main, {A, B}));
-        QVERIFY(Uninstall(*Main, Mode));
+        auto main = NewWindow();
+        main->show();
+        QVERIFY(ShowInstalled(*main));
+        main->TagsDatabase->AddEntry(a, QStringLiteral("kept"));
+        main->TagsDatabase->AddEntry(b, QStringLiteral("linked"));
+        QVERIFY(Mark(*main, {a, b}));
+        QVERIFY(Uninstall(*main, Mode));
 
-        const auto Resolve = [&](QString Path) {
+        const auto resolve = [&](QString Path) {
             return Path
                 .replace(QStringLiteral("%TRASH"), FBox.Data + QStringLiteral("/Trash/files"))
                 .replace(QStringLiteral("%FONTS"), FBox.Fonts)
-                .replace(QStringLiteral("%SRC"), Src)
+                .replace(QStringLiteral("%SRC"), src)
                 .replace(QStringLiteral("%BACKUP"), FDataFolder + QStringLiteral("/backup"));
         };
-        QCOMPARE(QFileInfo(Resolve(FileA)).size(), QFileInfo(FSans).size());
-        QCOMPARE(QFileInfo(Resolve(FileB)).size(), QFileInfo(FSerif).size());
+        QCOMPARE(QFileInfo(resolve(FileA)).size(), QFileInfo(FSans).size());
+        QCOMPARE(QFileInfo(resolve(FileB)).size(), QFileInfo(FSerif).size());
         QCOMPARE(Entries(FBox.Fonts), Mode == 1 ? QStringList{"a.ttf"} : QStringList{});
-        CompareWithFcList(*Main, {});
+        CompareWithFcList(*main, {});
         QCOMPARE(LogBodies(),
-                 QStringList({QStringLiteral("Uninstalled - %1 ").arg(A) + Resolve(Note),
-                              QStringLiteral("Uninstalled - %1 ").arg(B) + Resolve(Note)}));
+                 QStringList({QStringLiteral("Uninstalled - %1 ").arg(a) + resolve(Note),
+                              QStringLiteral("Uninstalled - %1 ").arg(b) + resolve(Note)}));
         QCOMPARE(NoticeText(), LangFormat(QStringLiteral("UNINSTALL_DONE"), {2}));
         QCOMPARE(OFSetting->UninstallMode, Mode);
         // The list holds what is still installed: the distribution's font.
-        QCOMPARE(Main->Fill().MasterFonts().Count(), 1);
-        QCOMPARE(Main->FontListView->Fonts().Count(), 1);
-        QCOMPARE(Main->FontListView->Fonts()[0]->FileName(), FSystemFont);
+        QCOMPARE(main->Fill().MasterFonts().Count(), 1);
+        QCOMPARE(main->FontListView->Fonts().Count(), 1);
+        QCOMPARE(main->FontListView->Fonts()[0]->FileName(), FSystemFont);
         if (TagsCleared) {
-            QCOMPARE(Main->TagsDatabase->GetTags(A), QString());
-            QCOMPARE(SavedTags(A), QString());
-            QCOMPARE(SavedTags(B), QString());
+            QCOMPARE(main->TagsDatabase->GetTags(a), QString());
+            QCOMPARE(SavedTags(a), QString());
+            QCOMPARE(SavedTags(b), QString());
             QVERIFY(QFileInfo::exists(FDataFolder + QStringLiteral("/tags.list")));
         } else {
-            QCOMPARE(Main->TagsDatabase->GetTags(A), QStringLiteral("kept"));
+            QCOMPARE(main->TagsDatabase->GetTags(a), QStringLiteral("kept"));
             QVERIFY(!QFileInfo::exists(FDataFolder + QStringLiteral("/tags.list")));
         }
     }
@@ -398,38 +398,38 @@ private slots:
     void protectedAndSystemFontsArePassedOver() {
         FBox.Write(QStringLiteral("program/protected.lst"), "\xEF\xBB\xBFp.ttf\r\n\r\n");
         const QString Protected = FBox.CopyFont(FSerif, QStringLiteral("p.ttf"));
-        const QString A = FBox.CopyFont(FSans, QStringLiteral("a.ttf"));
-        auto Main = NewWindow();
-        Main->show();
-        QVERIFY(ShowInstalled(*Main));
-        QVERIFY(Mark(*Main, {Protected, FSystemFont, A}));
-        QVERIFY(Uninstall(*Main, 0));
-        CompareWithFcList(*Main, {Protected});
+        const QString a = FBox.CopyFont(FSans, QStringLiteral("a.ttf"));
+        auto main = NewWindow();
+        main->show();
+        QVERIFY(ShowInstalled(*main));
+        QVERIFY(Mark(*main, {Protected, FSystemFont, a}));
+        QVERIFY(Uninstall(*main, 0));
+        CompareWithFcList(*main, {Protected});
         QCOMPARE(LogBodies(),
-                 QStringList{QStringLiteral("Uninstalled - %1 (File Deleted)").arg(A)});
+                 QStringList{QStringLiteral("Uninstalled - %1 (File Deleted)").arg(a)});
         QCOMPARE(NoticeText(), LangFormat(QStringLiteral("UNINSTALL_DONE"), {1}));
 
-        QVERIFY(Mark(*Main, {Protected, FSystemFont}));
-        QVERIFY(Uninstall(*Main, 0));
+        QVERIFY(Mark(*main, {Protected, FSystemFont}));
+        QVERIFY(Uninstall(*main, 0));
         QCOMPARE(NoticeText(), LangStr(QStringLiteral("NOFONT_TO_UNINSTALL")));
-        CompareWithFcList(*Main, {Protected});
+        CompareWithFcList(*main, {Protected});
         QCOMPARE(LogBodies().size(), 1);
 
         // A list that cannot be read protects nothing it names: nothing is uninstalled.
         QVERIFY(QFile::remove(FProgram + QStringLiteral("/protected.lst")));
         QVERIFY(QDir().mkdir(FProgram + QStringLiteral("/protected.lst")));
-        QString Told;
-        const TWindowAnswer<QMessageBox> Error([&](QMessageBox &Box) {
-            Told = Box.text();
+        QString told;
+        const TWindowAnswer<QMessageBox> error([&](QMessageBox &Box) {
+            told = Box.text();
             Box.accept();
         });
-        QVERIFY(Mark(*Main, {Protected}));
-        QVERIFY(Uninstall(*Main, 0));
-        QVERIFY(Error.Answered());
-        QVERIFY2(Told.startsWith(
+        QVERIFY(Mark(*main, {Protected}));
+        QVERIFY(Uninstall(*main, 0));
+        QVERIFY(error.Answered());
+        QVERIFY2(told.startsWith(
                      LangFormat(QStringLiteral("OVSTR_MSG_PROTECTED_UNREADABLE"), {QString()})),
-                 qPrintable(Told));
-        CompareWithFcList(*Main, {Protected});
+                 qPrintable(told));
+        CompareWithFcList(*main, {Protected});
         QCOMPARE(LogBodies().size(), 1);
         QDir().rmdir(FProgram + QStringLiteral("/protected.lst"));
     }
@@ -437,31 +437,31 @@ private slots:
     // install.log and tags.list that cannot be written keep what they hold, and the user
     // is told once, after the fonts were installed all the same.
     void unwritableFilesAreToldOnce() {
-        const QString Src = Sources({{"a.ttf", FSans}});
-        auto Main = NewWindow();
-        Main->show();
-        QVERIFY(ShowFolder(*Main, Src));
-        Main->TagsDatabase->AddEntry(Src + QStringLiteral("/a.ttf"), QStringLiteral("sans"));
+        const QString src = Sources({{"a.ttf", FSans}});
+        auto main = NewWindow();
+        main->show();
+        QVERIFY(ShowFolder(*main, src));
+        main->TagsDatabase->AddEntry(src + QStringLiteral("/a.ttf"), QStringLiteral("sans"));
         // Folders where the files go: neither can be replaced.
         QVERIFY(QDir().mkdir(FDataFolder + QStringLiteral("/install.log")));
         QVERIFY(QDir().mkdir(FDataFolder + QStringLiteral("/tags.list")));
-        QStringList Told;
-        const TWindowAnswer<QMessageBox> Error([&](QMessageBox &Box) {
-            Told << Box.text();
+        QStringList told;
+        const TWindowAnswer<QMessageBox> error([&](QMessageBox &Box) {
+            told << Box.text();
             Box.accept();
         });
-        QVERIFY(Install(*Main, 0));
-        QVERIFY(Error.Answered());
-        QCOMPARE(Told.size(), 1);
-        const QString Message = Told.value(0);
-        for (const char *Key : {"OVSTR_MSG_LOG_NOT_SAVED", "OVSTR_MSG_TAGS_NOT_SAVED"})
-            QVERIFY2(Message.contains(
-                         LangFormat(QString::fromLatin1(Key), {QString()}).section(u'\n', 0, 0)),
-                     qPrintable(Message));
-        CompareWithFcList(*Main, {FBox.FontPath(QStringLiteral("a.ttf"))});
+        QVERIFY(Install(*main, 0));
+        QVERIFY(error.Answered());
+        QCOMPARE(told.size(), 1);
+        const QString message = told.value(0);
+        for (const char *key : {"OVSTR_MSG_LOG_NOT_SAVED", "OVSTR_MSG_TAGS_NOT_SAVED"})
+            QVERIFY2(message.contains(
+                         LangFormat(QString::fromLatin1(key), {QString()}).section(u'\n', 0, 0)),
+                     qPrintable(message));
+        CompareWithFcList(*main, {FBox.FontPath(QStringLiteral("a.ttf"))});
         QCOMPARE(NoticeText(), LangFormat(QStringLiteral("INSTALL_DONE"), {1}));
         // Kept for the next save.
-        QCOMPARE(Main->TagsDatabase->GetTags(FBox.FontPath(QStringLiteral("a.ttf"))),
+        QCOMPARE(main->TagsDatabase->GetTags(FBox.FontPath(QStringLiteral("a.ttf"))),
                  QStringLiteral("sans"));
         QVERIFY(QFileInfo(FDataFolder + QStringLiteral("/install.log")).isDir());
         QVERIFY(QFileInfo(FDataFolder + QStringLiteral("/tags.list")).isDir());
@@ -471,45 +471,45 @@ private slots:
     // the first is renamed with its tags, the batch stops at the second with the message
     // naming it, and the file that was there is untouched.
     void renameStopsAtATakenName() {
-        const QString Src = Sources({{"a.ttf", FSans}, {"b.ttf", FSerif}});
-        const QString Taken = FBox.Write(QStringLiteral("src/DejaVu Serif.ttf"), "not a font");
-        const QString A = Src + QStringLiteral("/a.ttf");
-        const QString B = Src + QStringLiteral("/b.ttf");
-        const QString NewA = Src + QStringLiteral("/DejaVu Sans.ttf");
-        auto Main = NewWindow();
-        Main->show();
-        QVERIFY(ShowFolder(*Main, Src));
-        Main->TagsDatabase->AddEntry(A, QStringLiteral("sans"));
-        Main->TagsDatabase->AddEntry(B, QStringLiteral("serif"));
-        QVERIFY(Mark(*Main, {A, B}));
+        const QString src = Sources({{"a.ttf", FSans}, {"b.ttf", FSerif}});
+        const QString taken = FBox.Write(QStringLiteral("src/DejaVu Serif.ttf"), "not a font");
+        const QString a = src + QStringLiteral("/a.ttf");
+        const QString b = src + QStringLiteral("/b.ttf");
+        const QString newA = src + QStringLiteral("/DejaVu Sans.ttf");
+        auto main = NewWindow();
+        main->show();
+        QVERIFY(ShowFolder(*main, src));
+        main->TagsDatabase->AddEntry(a, QStringLiteral("sans"));
+        main->TagsDatabase->AddEntry(b, QStringLiteral("serif"));
+        QVERIFY(Mark(*main, {a, b}));
 
-        QString Title, Told;
-        const TWindowAnswer<TfRename> Review([](TfRename &Dialog) { Dialog.btnOk->click(); });
-        const TWindowAnswer<QMessageBox> Error([&](QMessageBox &Box) {
-            Title = Box.windowTitle();
+        QString title, Told;
+        const TWindowAnswer<TfRename> review([](TfRename &Dialog) { Dialog.btnOk->click(); });
+        const TWindowAnswer<QMessageBox> error([&](QMessageBox &Box) {
+            title = Box.windowTitle();
             Told = Box.text();
             Box.accept();
         });
-        Main->acRenameFile->trigger();
-        QVERIFY(Review.Answered());
-        QVERIFY(Error.Answered());
+        main->acRenameFile->trigger();
+        QVERIFY(review.Answered());
+        QVERIFY(error.Answered());
 
         QCOMPARE(Told,
                  LangFormat(QStringLiteral("OVSTR_MSG_ALREADY_EXISTS"), {QStringLiteral("b.ttf")}));
-        QCOMPARE(Title, LangStr(QStringLiteral("OVSTR_TITLE_ERROR")));
-        QCOMPARE(Entries(Src), QStringList({"DejaVu Sans.ttf", "DejaVu Serif.ttf", "b.ttf"}));
-        QCOMPARE(QFileInfo(NewA).size(), QFileInfo(FSans).size());
-        QCOMPARE(QFileInfo(Taken).size(), qint64(10));
+        QCOMPARE(title, LangStr(QStringLiteral("OVSTR_TITLE_ERROR")));
+        QCOMPARE(Entries(src), QStringList({"DejaVu Sans.ttf", "DejaVu Serif.ttf", "b.ttf"}));
+        QCOMPARE(QFileInfo(newA).size(), QFileInfo(FSans).size());
+        QCOMPARE(QFileInfo(taken).size(), qint64(10));
         // The records follow their files; the tags too, in memory and in tags.list.
-        QVERIFY(Row(*Main, NewA));
-        QVERIFY(Main->Fill().MasterFonts().IndexOfFileName(NewA) >= 0);
-        QCOMPARE(Main->Fill().MasterFonts().IndexOfFileName(A), -1);
-        QCOMPARE(SavedTags(NewA), QStringLiteral("sans"));
-        QCOMPARE(SavedTags(A), QString());
-        QCOMPARE(SavedTags(B), QStringLiteral("serif"));
-        QVERIFY(Main->FontListView->Selection().isEmpty());
+        QVERIFY(Row(*main, newA));
+        QVERIFY(main->Fill().MasterFonts().IndexOfFileName(newA) >= 0);
+        QCOMPARE(main->Fill().MasterFonts().IndexOfFileName(a), -1);
+        QCOMPARE(SavedTags(newA), QStringLiteral("sans"));
+        QCOMPARE(SavedTags(a), QString());
+        QCOMPARE(SavedTags(b), QStringLiteral("serif"));
+        QVERIFY(main->FontListView->Selection().isEmpty());
         QCOMPARE(NoticeText(), LangFormat(QStringLiteral("RENAME_DONE"), {1}));
-        CompareWithFcList(*Main, {});
+        CompareWithFcList(*main, {});
     }
 
     // While glyphdrop runs the window is disabled and a close (the user's, or a session
@@ -525,37 +525,37 @@ private slots:
     void closeWaitsForGlyphdrop() {
         QFETCH(bool, SessionEnding);
         // glyphdrop held at its start until the test lets it go.
-        const QString Program = FBox.MakeDir(QStringLiteral("program-held"));
-        CopyTree(FProgram + QStringLiteral("/lang"), Program + QStringLiteral("/lang"));
-        CopyTree(FProgram + QStringLiteral("/skin"), Program + QStringLiteral("/skin"));
+        const QString program = FBox.MakeDir(QStringLiteral("program-held"));
+        CopyTree(FProgram + QStringLiteral("/lang"), program + QStringLiteral("/lang"));
+        CopyTree(FProgram + QStringLiteral("/skin"), program + QStringLiteral("/skin"));
         const QString Started = FBox.Path(QStringLiteral("held-block"));
         const QString Go = FBox.Path(QStringLiteral("held-go"));
         QFile::remove(Started);
         QFile::remove(Go);
-        QVERIFY(WriteScript(Program + QStringLiteral("/glyphdrop"),
+        QVERIFY(WriteScript(program + QStringLiteral("/glyphdrop"),
                             QStringLiteral("echo \"$2\" > '%1'\n"
                                            "while [ ! -e '%2' ]; do sleep 0.01; done\n"
                                            "exec '%3/glyphdrop' \"$@\"")
                                 .arg(Started, Go, FProgram)));
-        const QString Src = Sources({{"a.ttf", FSans}});
-        auto Main = NewWindow(Program);
+        const QString src = Sources({{"a.ttf", FSans}});
+        auto Main = NewWindow(program);
         Main->show();
-        QVERIFY(ShowFolder(*Main, Src));
+        QVERIFY(ShowFolder(*Main, src));
         QSignalSpy Closed(Main.get(), &TfMain::MainClosed);
 
         QString Block;
-        bool Disabled = false, BlockWhileRunning = false, Refused = false, OpenWhileRunning = false;
+        bool Disabled = false, blockWhileRunning = false, Refused = false, OpenWhileRunning = false;
         QTimer Watch;
         connect(&Watch, &QTimer::timeout, this, [&] {
-            QFile Name(Started);
-            if (!Name.open(QIODevice::ReadOnly))
+            QFile name(Started);
+            if (!name.open(QIODevice::ReadOnly))
                 return;
-            Block = QString::fromLocal8Bit(Name.readAll()).trimmed();
+            Block = QString::fromLocal8Bit(name.readAll()).trimmed();
             if (Block.isEmpty())
                 return;
             Watch.stop();
             Disabled = !Main->isEnabled();
-            BlockWhileRunning = QFileInfo::exists(QStringLiteral("/dev/shm") + Block);
+            blockWhileRunning = QFileInfo::exists(QStringLiteral("/dev/shm") + Block);
             if (SessionEnding)
                 Main->SessionEnding();
             else
@@ -564,56 +564,56 @@ private slots:
             QFile(Go).open(QIODevice::WriteOnly);
         });
         Watch.start(5);
-        const TWindowAnswer<TfInstall> Answer(
+        const TWindowAnswer<TfInstall> answer(
             [](TfInstall &Dialog) { Dialog.btnInstall->click(); });
         Main->acInstall->trigger();
-        QVERIFY(Answer.Answered());
+        QVERIFY(answer.Answered());
 
         QVERIFY(Disabled);
-        QVERIFY(BlockWhileRunning);
+        QVERIFY(blockWhileRunning);
         QVERIFY(OpenWhileRunning);
         QCOMPARE(Refused, !SessionEnding);
         QTRY_COMPARE(Closed.count(), 1);
         QVERIFY(!Main->isVisible());
         QVERIFY(!QFileInfo::exists(QStringLiteral("/dev/shm") + Block));
         QCOMPARE(LogBodies(),
-                 QStringList{QStringLiteral("Installed - %1/a.ttf (%2)").arg(Src, FBox.Fonts)});
+                 QStringList{QStringLiteral("Installed - %1/a.ttf (%2)").arg(src, FBox.Fonts)});
         QCOMPARE(FcInstalled(), QStringList({FBox.FontPath(QStringLiteral("a.ttf")), FSystemFont}));
     }
 
     // A glyphdrop that cannot be started changes nothing: the window is usable, nothing
     // is logged or installed, and the marks stay.
     void glyphdropMissing() {
-        const QString Program = FBox.MakeDir(QStringLiteral("program-without"));
-        CopyTree(FProgram + QStringLiteral("/lang"), Program + QStringLiteral("/lang"));
-        CopyTree(FProgram + QStringLiteral("/skin"), Program + QStringLiteral("/skin"));
-        const QString Src = Sources({{"a.ttf", FSans}});
-        auto Main = NewWindow(Program);
-        Main->show();
-        QVERIFY(ShowFolder(*Main, Src));
-        QVERIFY(Mark(*Main, {Src + QStringLiteral("/a.ttf")}));
-        QVERIFY(Install(*Main, 0));
-        QVERIFY(Main->isEnabled());
+        const QString program = FBox.MakeDir(QStringLiteral("program-without"));
+        CopyTree(FProgram + QStringLiteral("/lang"), program + QStringLiteral("/lang"));
+        CopyTree(FProgram + QStringLiteral("/skin"), program + QStringLiteral("/skin"));
+        const QString src = Sources({{"a.ttf", FSans}});
+        auto main = NewWindow(program);
+        main->show();
+        QVERIFY(ShowFolder(*main, src));
+        QVERIFY(Mark(*main, {src + QStringLiteral("/a.ttf")}));
+        QVERIFY(Install(*main, 0));
+        QVERIFY(main->isEnabled());
         QVERIFY(!QFileInfo::exists(FDataFolder + QStringLiteral("/install.log")));
-        QCOMPARE(Main->FontListView->Selection().size(), 1);
-        CompareWithFcList(*Main, {});
+        QCOMPARE(main->FontListView->Selection().size(), 1);
+        CompareWithFcList(*main, {});
     }
 
     // Show Log opens install.log once there is one; Open Backup Folder makes and opens the
     // folder uninstall backs up into.
     void logAndBackupFolder() {
-        auto Main = NewWindow();
-        Main->show();
-        Main->acShowLog->trigger();
+        auto main = NewWindow();
+        main->show();
+        main->acShowLog->trigger();
         QCOMPARE(NoticeText(), LangStr(QStringLiteral("NO_LOG_FOUND")));
         QVERIFY(FOpened.isEmpty());
         FBox.Write(QStringLiteral("program/userdata/install.log"), "x\r\n");
-        Main->acShowLog->trigger();
+        main->acShowLog->trigger();
         QCOMPARE(FOpened, QStringList{FDataFolder + QStringLiteral("/install.log")});
 
         FOpened.clear();
         OFSetting->BackupPath = QStringLiteral("old fonts");
-        Main->acViewBackupFolder->trigger();
+        main->acViewBackupFolder->trigger();
         QCOMPARE(FOpened, QStringList{FDataFolder + QStringLiteral("/old fonts")});
         QVERIFY(QFileInfo(FOpened[0]).isDir());
     }
@@ -621,15 +621,15 @@ private slots:
 
 int main(int argc, char *argv[]) {
     // The sandbox's user and font configuration are in place before anything reads them.
-    TSandbox Box;
+    TSandbox box;
     // The distribution's fonts: installed, but not this program's to uninstall.
-    Box.MakeDir(QStringLiteral("system-fonts"));
-    Box.Copy(DejaVuSansMono(), QStringLiteral("system-fonts/mono.ttf"));
-    Box.WriteFontsConf({Box.Fonts, Box.Path(QStringLiteral("system-fonts"))}, {Box.ConfD});
-    Box.Apply();
-    QApplication App(argc, argv);
-    TestMainWindowInstall Test(Box);
-    return QTest::qExec(&Test, argc, argv);
+    box.MakeDir(QStringLiteral("system-fonts"));
+    box.Copy(DejaVuSansMono(), QStringLiteral("system-fonts/mono.ttf"));
+    box.WriteFontsConf({box.Fonts, box.Path(QStringLiteral("system-fonts"))}, {box.ConfD});
+    box.Apply();
+    QApplication app(argc, argv);
+    TestMainWindowInstall test(box);
+    return QTest::qExec(&test, argc, argv);
 }
 
 #include "tst_mainwindow_install.moc"

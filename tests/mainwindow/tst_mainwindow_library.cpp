@@ -73,19 +73,19 @@ std::unique_ptr<TWindowAnswer<QFileDialog>> ChooseFolder(const QString &Folder) 
     return std::make_unique<TWindowAnswer<QFileDialog>>([Folder](QFileDialog &Dialog) {
         // Typed, as the dialog reads its folder list while it is up.
         Dialog.setDirectory(Folder);
-        if (auto *Name = Dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
-            Name->setText(Folder);
+        if (auto *name = Dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+            name->setText(Folder);
         QMetaObject::invokeMethod(&Dialog, "accept");
     });
 }
 
 // The object names of a menu's visible items.
 QStringList VisibleItems(const QMenu &Menu) {
-    QStringList Names;
-    for (const QAction *Item : Menu.actions())
-        if (Item->isVisible() && !Item->isSeparator())
-            Names << Item->objectName();
-    return Names;
+    QStringList names;
+    for (const QAction *item : Menu.actions())
+        if (item->isVisible() && !item->isSeparator())
+            names << item->objectName();
+    return names;
 }
 
 // The texts of the program's language files for the tables, made before any window.
@@ -126,19 +126,19 @@ class TestMainWindowLibrary : public QObject {
     QString DataFile(const char *Name) const { return FDataFolder + u'/' + QLatin1String(Name); }
 
     std::unique_ptr<TfMain> NewWindow() {
-        auto Main = std::make_unique<TfMain>(FProgram);
-        FDataFolder = Main->DataFolder;
-        Main->show();
-        if (!QTest::qWaitForWindowExposed(Main.get()))
+        auto main = std::make_unique<TfMain>(FProgram);
+        FDataFolder = main->DataFolder;
+        main->show();
+        if (!QTest::qWaitForWindowExposed(main.get()))
             qWarning("the main window was never exposed");
-        return Main;
+        return main;
     }
 
     // The library as saved.
     std::unique_ptr<TOVOrvelFontLibrary> Saved() {
-        auto Library = std::make_unique<TOVOrvelFontLibrary>();
-        Library->Load(DataFile("library.xml")); // raises for a file that is not well-formed
-        return Library;
+        auto library = std::make_unique<TOVOrvelFontLibrary>();
+        library->Load(DataFile("library.xml")); // raises for a file that is not well-formed
+        return library;
     }
 
     TOVTreePanelItems &Section(TfMain &Main, int Index) {
@@ -146,121 +146,121 @@ class TestMainWindowLibrary : public QObject {
     }
 
     TOVTreePanelItem *Item(TfMain &Main, int Section, const QString &Caption) {
-        TOVTreePanelItems &Items = this->Section(Main, Section);
-        const int i = Items.IndexOfCaption(Caption);
-        return i < 0 ? nullptr : Items[i];
+        TOVTreePanelItems &items = this->Section(Main, Section);
+        const int i = items.IndexOfCaption(Caption);
+        return i < 0 ? nullptr : items[i];
     }
 
     // A group Name holding Folders, straight into the library and the pane.
     TOVTreePanelItem *MakeGroup(TfMain &Main, const QString &Name, const QStringList &Folders) {
         Main.Library->AddGroup(Name);
-        for (const QString &Folder : Folders)
-            Main.Library->AddFolder(Name, Folder);
+        for (const QString &folder : Folders)
+            Main.Library->AddFolder(Name, folder);
         OVRebuildLibraryPane(*Main.pLibrary, *Main.Library,
                              [](const QString &F) { return TOVLibraryFill::ListFolderFonts(F); });
-        TOVTreePanelItem *Group = Item(Main, 0, Name);
-        Group->SetExpanded(true);
-        return Group;
+        TOVTreePanelItem *group = Item(Main, 0, Name);
+        group->SetExpanded(true);
+        return group;
     }
 
     TOVTreePanelItem *MakeSet(TfMain &Main, const QString &Name, const QStringList &Files) {
         Main.Library->AddSet(Name);
-        for (const QString &File : Files)
-            Main.Library->AddFontToSet(Name, File, QString());
+        for (const QString &file : Files)
+            Main.Library->AddFontToSet(Name, file, QString());
         OVRebuildLibraryPane(*Main.pLibrary, *Main.Library,
                              [](const QString &F) { return TOVLibraryFill::ListFolderFonts(F); });
         return Item(Main, 1, Name);
     }
 
     [[nodiscard]] bool Shows(TfMain &Main, TOVTreePanelItem *Target) {
-        QSignalSpy Shown(&Main, &TfMain::LibraryItemShown);
+        QSignalSpy shown(&Main, &TfMain::LibraryItemShown);
         Main.pLibrary->SetFocusedItem(Target);
         // The item shown at the window's first show may come first: the pane's own notice
         // is waited for too.
         return QTest::qWaitFor(
             [&] {
-                return !Shown.isEmpty() && !Main.Fill().Busy() &&
+                return !shown.isEmpty() && !Main.Fill().Busy() &&
                        !Main.pLibrary->ChangeTimer().isActive();
             },
             20000);
     }
 
     QStringList MasterFiles(TfMain &Main) {
-        QStringList Files;
+        QStringList files;
         for (int i = 0; i < Main.Fill().MasterFonts().Count(); ++i)
-            Files << Main.Fill().MasterFonts()[i]->FileName();
-        Files.removeDuplicates();
-        Files.sort();
-        return Files;
+            files << Main.Fill().MasterFonts()[i]->FileName();
+        files.removeDuplicates();
+        files.sort();
+        return files;
     }
 
     QStringList RowFiles(TfMain &Main) {
-        QStringList Files;
+        QStringList files;
         for (int i = 0; i < Main.FontListView->Fonts().Count(); ++i)
-            Files << Main.FontListView->Fonts()[i]->FileName();
-        Files.sort();
-        return Files;
+            files << Main.FontListView->Fonts()[i]->FileName();
+        files.sort();
+        return files;
     }
 
     void Mark(TfMain &Main, const QStringList &Files) {
-        const TOVFontList &Rows = Main.FontListView->Fonts();
-        for (const QString &File : Files)
-            Main.FontListView->Select(Rows.IndexOfFileName(File), true, true);
+        const TOVFontList &rows = Main.FontListView->Fonts();
+        for (const QString &file : Files)
+            Main.FontListView->Select(rows.IndexOfFileName(file), true, true);
     }
 
     // Right-clicks Target (none: empty space below the items) and chooses the item named
     // Choice from the pane's menu (none: closes it). The menu's visible items.
     QStringList PaneMenu(TfMain &Main, TOVTreePanelItem *Target, const QString &Choice = {}) {
-        QPoint At(40, Main.pLibrary->height() - 5);
+        QPoint at(40, Main.pLibrary->height() - 5);
         if (Target)
-            At = Main.pLibrary->GetItemRect(Target).center();
-        QStringList Offered;
-        const TWindowAnswer<QMenu> Menu([&](QMenu &Popup) {
-            Offered = VisibleItems(Popup);
-            const QList<QAction *> Items = Popup.actions();
-            const auto Chosen = std::find_if(Items.begin(), Items.end(), [&](QAction *Item) {
+            at = Main.pLibrary->GetItemRect(Target).center();
+        QStringList offered;
+        const TWindowAnswer<QMenu> menu([&](QMenu &Popup) {
+            offered = VisibleItems(Popup);
+            const QList<QAction *> items = Popup.actions();
+            const auto chosen = std::find_if(items.begin(), items.end(), [&](QAction *Item) {
                 return !Choice.isEmpty() && Item->objectName() == Choice && Item->isVisible();
             });
-            if (Chosen == Items.end()) {
+            if (chosen == items.end()) {
                 Popup.close();
                 return;
             }
-            Popup.setActiveAction(*Chosen);
+            Popup.setActiveAction(*chosen);
             QTest::keyClick(&Popup, Qt::Key_Return);
         });
-        QContextMenuEvent Event(QContextMenuEvent::Mouse, At, Main.pLibrary->mapToGlobal(At));
-        QCoreApplication::sendEvent(Main.pLibrary, &Event);
-        return Offered;
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, Main.pLibrary->mapToGlobal(at));
+        QCoreApplication::sendEvent(Main.pLibrary, &event);
+        return offered;
     }
 
     // The actions of the pane's menu are the window's; chosen there, they act on the item
     // right-clicked.
     void Choose(TfMain &Main, TOVTreePanelItem *Target, QAction *Action) {
-        const QStringList Offered = PaneMenu(Main, Target, Action->objectName());
-        QVERIFY2(Offered.contains(Action->objectName()),
-                 qPrintable(Action->objectName() + u" not in: "_qs + Offered.join(u' ')));
+        const QStringList offered = PaneMenu(Main, Target, Action->objectName());
+        QVERIFY2(offered.contains(Action->objectName()),
+                 qPrintable(Action->objectName() + u" not in: "_qs + offered.join(u' ')));
     }
 
     QStringList ButtonTags(TfMain &Main) {
-        QStringList Tags;
-        for (const TfMain::TTagEntry &Entry : Main.TagButtons)
-            if (Entry.Button)
-                Tags << Entry.Tag;
-        return Tags;
+        QStringList tags;
+        for (const TfMain::TTagEntry &entry : Main.TagButtons)
+            if (entry.Button)
+                tags << entry.Tag;
+        return tags;
     }
 
     QStringList MenuTags(TfMain &Main) {
         emit Main.pmMoreTags->aboutToShow();
-        QStringList Tags;
-        for (const QAction *Item : Main.pmMoreTags->actions())
-            Tags << Item->data().toString();
-        return Tags;
+        QStringList tags;
+        for (const QAction *item : Main.pmMoreTags->actions())
+            tags << item->data().toString();
+        return tags;
     }
 
     TOVTagButton *TagButton(TfMain &Main, const QString &Tag) {
-        for (const TfMain::TTagEntry &Entry : Main.TagButtons)
-            if (Entry.Tag == Tag)
-                return Entry.Button;
+        for (const TfMain::TTagEntry &entry : Main.TagButtons)
+            if (entry.Tag == Tag)
+                return entry.Button;
         return nullptr;
     }
 
@@ -268,27 +268,27 @@ class TestMainWindowLibrary : public QObject {
     // took the drag there, and with which action.
     std::pair<bool, Qt::DropAction> Drag(TfMain &Main, TOVTreePanelItem *Target,
                                          const QList<QUrl> &Urls, bool Drop) {
-        QMimeData Data;
-        Data.setUrls(Urls);
-        const QPoint At = Main.pLibrary->GetItemRect(Target).center();
-        const Qt::DropActions Possible = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
+        QMimeData data;
+        data.setUrls(Urls);
+        const QPoint at = Main.pLibrary->GetItemRect(Target).center();
+        const Qt::DropActions possible = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
         // Shift held: the file manager proposes a move, and taking one would have it
         // delete the folders.
-        QDragEnterEvent Enter(At, Possible, &Data, Qt::LeftButton, Qt::ShiftModifier);
-        QCoreApplication::sendEvent(Main.pLibrary, &Enter);
-        QDragMoveEvent Move(At, Possible, &Data, Qt::LeftButton, Qt::ShiftModifier);
-        if (Move.proposedAction() != Qt::MoveAction)
+        QDragEnterEvent enter(at, possible, &data, Qt::LeftButton, Qt::ShiftModifier);
+        QCoreApplication::sendEvent(Main.pLibrary, &enter);
+        QDragMoveEvent move(at, possible, &data, Qt::LeftButton, Qt::ShiftModifier);
+        if (move.proposedAction() != Qt::MoveAction)
             qWarning("no move proposed: the drop action is not put to the test");
-        QCoreApplication::sendEvent(Main.pLibrary, &Move);
-        const std::pair Taken{Move.isAccepted(), Move.dropAction()};
+        QCoreApplication::sendEvent(Main.pLibrary, &move);
+        const std::pair taken{move.isAccepted(), move.dropAction()};
         if (Drop) {
-            QDropEvent Dropped(At, Possible, &Data, Qt::LeftButton, Qt::ShiftModifier);
-            QCoreApplication::sendEvent(Main.pLibrary, &Dropped);
+            QDropEvent dropped(at, possible, &data, Qt::LeftButton, Qt::ShiftModifier);
+            QCoreApplication::sendEvent(Main.pLibrary, &dropped);
         } else {
-            QDragLeaveEvent Leave;
-            QCoreApplication::sendEvent(Main.pLibrary, &Leave);
+            QDragLeaveEvent leave;
+            QCoreApplication::sendEvent(Main.pLibrary, &leave);
         }
-        return Taken;
+        return taken;
     }
 
 private slots:
@@ -302,25 +302,25 @@ private slots:
         CopyTree(QStringLiteral(OV_PROGRAM_DIR "/skin"), FProgram + QStringLiteral("/skin"));
 
         // Real fonts, linked: a/ two, b/ two, c/ one, and one lying alone in d/.
-        const QString Dejavu = QStringLiteral("/usr/share/fonts/truetype/dejavu/");
-        const QList<std::pair<const char *, const char *>> Links = {
+        const QString dejavu = QStringLiteral("/usr/share/fonts/truetype/dejavu/");
+        const QList<std::pair<const char *, const char *>> links = {
             {"a/sans.ttf", "DejaVuSans.ttf"},     {"a/sansbold.ttf", "DejaVuSans-Bold.ttf"},
             {"b/serif.ttf", "DejaVuSerif.ttf"},   {"b/serifbold.ttf", "DejaVuSerif-Bold.ttf"},
             {"c/mono.ttf", "DejaVuSansMono.ttf"}, {"d/monobold.ttf", "DejaVuSansMono-Bold.ttf"},
         };
         FFonts = FSandbox->MakeDir(QStringLiteral("fonts"));
-        for (const auto &[Link, Target] : Links) {
-            if (!QFile::exists(Dejavu + QLatin1String(Target)))
+        for (const auto &[link, target] : links) {
+            if (!QFile::exists(dejavu + QLatin1String(target)))
                 QSKIP("fonts-dejavu-core is needed");
-            QDir().mkpath(QFileInfo(Fonts(QLatin1String(Link))).path());
-            QVERIFY(QFile::link(Dejavu + QLatin1String(Target), Fonts(QLatin1String(Link))));
+            QDir().mkpath(QFileInfo(Fonts(QLatin1String(link))).path());
+            QVERIFY(QFile::link(dejavu + QLatin1String(target), Fonts(QLatin1String(link))));
         }
         // A collection, for the cases that need one.
-        const QString Cjk =
+        const QString cjk =
             QStringLiteral("/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc");
-        if (QFile::exists(Cjk)) {
+        if (QFile::exists(cjk)) {
             QDir().mkpath(Fonts(QStringLiteral("e")));
-            QFile::link(Cjk, Fonts(QStringLiteral("e/cjk.ttc")));
+            QFile::link(cjk, Fonts(QStringLiteral("e/cjk.ttc")));
         }
     }
 
@@ -332,7 +332,7 @@ private slots:
     // --- Menus -------------------------------------------------------------------------------
 
     void paneMenuOffersByItem_data() {
-        const TLanguage Lang(FProgram);
+        const TLanguage lang(FProgram);
         QTest::addColumn<int>("Section");
         QTest::addColumn<QString>("Caption"); // empty: below the items
         QTest::addColumn<QStringList>("Offered");
@@ -351,23 +351,23 @@ private slots:
         QFETCH(int, Section);
         QFETCH(QString, Caption);
         QFETCH(QStringList, Offered);
-        auto Main = NewWindow();
-        MakeGroup(*Main, QStringLiteral("G"), {Fonts(QStringLiteral("a"))});
-        TOVTreePanelItem *Target = Caption.isEmpty() ? nullptr : Item(*Main, Section, Caption);
-        QVERIFY(Caption.isEmpty() || Target);
+        auto main = NewWindow();
+        MakeGroup(*main, QStringLiteral("G"), {Fonts(QStringLiteral("a"))});
+        TOVTreePanelItem *target = Caption.isEmpty() ? nullptr : Item(*main, Section, Caption);
+        QVERIFY(Caption.isEmpty() || target);
         // A menu with nothing to offer may not come up at all.
-        QSignalSpy Opened(Main->pmLibrary, &QMenu::aboutToShow);
+        QSignalSpy opened(main->pmLibrary, &QMenu::aboutToShow);
         QStringList Shown;
-        connect(Main->pmLibrary, &QMenu::aboutToShow, this,
-                [&] { Shown = VisibleItems(*Main->pmLibrary); });
-        PaneMenu(*Main, Target);
-        QCOMPARE(Opened.count(), 1);
+        connect(main->pmLibrary, &QMenu::aboutToShow, this,
+                [&] { Shown = VisibleItems(*main->pmLibrary); });
+        PaneMenu(*main, target);
+        QCOMPARE(opened.count(), 1);
         QCOMPARE(Shown, Offered);
-        QCOMPARE(Main->pLibrary->PopupItem(), Target);
+        QCOMPARE(main->pLibrary->PopupItem(), target);
     }
 
     void plusMenuFollowsFocus_data() {
-        const TLanguage Lang(FProgram);
+        const TLanguage lang(FProgram);
         QTest::addColumn<int>("Section");
         QTest::addColumn<QString>("Caption");
         QTest::addColumn<bool>("AddFolder");
@@ -381,63 +381,63 @@ private slots:
         QFETCH(int, Section);
         QFETCH(QString, Caption);
         QFETCH(bool, AddFolder);
-        auto Main = NewWindow();
+        auto main = NewWindow();
         // Inside the screen, so that the menu need not move to fit; focus alone matters.
-        Main->setGeometry(0, 0, Main->minimumWidth(), 450);
-        Main->pLibrary->OnChange = nullptr;
-        MakeGroup(*Main, QStringLiteral("G"), {Fonts(QStringLiteral("a"))});
-        Main->pLibrary->SetFocusedItem(Item(*Main, Section, Caption));
+        main->setGeometry(0, 0, main->minimumWidth(), 450);
+        main->pLibrary->OnChange = nullptr;
+        MakeGroup(*main, QStringLiteral("G"), {Fonts(QStringLiteral("a"))});
+        main->pLibrary->SetFocusedItem(Item(*main, Section, Caption));
         // A pane menu seen before hides items the "+" menu offers.
-        PaneMenu(*Main, Item(*Main, 1, LangStr(LK_SAMPLE_SET)));
-        QVERIFY(Main->btnLibraryAdd->isEnabled());
+        PaneMenu(*main, Item(*main, 1, LangStr(LK_SAMPLE_SET)));
+        QVERIFY(main->btnLibraryAdd->isEnabled());
         // The button drops its menu down (and waits for it) as it is pressed.
-        QStringList Offered;
+        QStringList offered;
         QRect Where;
-        const TWindowAnswer<QMenu> Look([&](QMenu &Menu) {
-            Offered = VisibleItems(Menu);
+        const TWindowAnswer<QMenu> look([&](QMenu &Menu) {
+            offered = VisibleItems(Menu);
             Where = Menu.geometry();
             Menu.close();
         });
-        QTest::mousePress(Main->btnLibraryAdd, Qt::LeftButton);
-        QTest::mouseRelease(Main->btnLibraryAdd, Qt::LeftButton);
-        QVERIFY(Look.Answered());
-        QCOMPARE(Offered,
+        QTest::mousePress(main->btnLibraryAdd, Qt::LeftButton);
+        QTest::mouseRelease(main->btnLibraryAdd, Qt::LeftButton);
+        QVERIFY(look.Answered());
+        QCOMPARE(offered,
                  (QStringList{"acLibraryAddGroup", "acLibraryAddSet", "acLibraryAddFolder"}));
-        QCOMPARE(Main->acLibraryAddFolder->isEnabled(), AddFolder);
+        QCOMPARE(main->acLibraryAddFolder->isEnabled(), AddFolder);
         // Upward, from the button's left edge to the top edge of the bar that holds it.
-        const QPoint BarTop = Main->pBottom->mapToGlobal(QPoint(Main->btnLibraryAdd->x(), 0));
-        QCOMPARE(Where.bottomLeft() + QPoint(0, 1), BarTop);
+        const QPoint barTop = main->pBottom->mapToGlobal(QPoint(main->btnLibraryAdd->x(), 0));
+        QCOMPARE(Where.bottomLeft() + QPoint(0, 1), barTop);
     }
 
     // --- Groups and sets ------------------------------------------------------------------------
 
     void addGroupOrSet_data() {
-        const TLanguage Lang(FProgram);
+        const TLanguage lang(FProgram);
         QTest::addColumn<bool>("IsSet");
         QTest::addColumn<QString>("Typed");
         QTest::addColumn<QString>("Added"); // empty: nothing added
         QTest::addColumn<QString>("Notice");
-        const QString Hostile = QStringLiteral("<Serif & \"Sans\"> 'x' ]]>");
-        const QString Unusable = LangFormat(LK_OVSTR_NAME_NOT_USABLE, {255});
-        for (const bool IsSet : {false, true}) {
-            const QString Existing = LangStr(IsSet ? LK_SAMPLE_SET : LK_SAMPLE_GROUP);
-            const char *Kind = IsSet ? "set: " : "group: ";
-            auto Row = [&](const char *Name) -> QTestData & {
-                return QTest::newRow((Kind + QByteArray(Name)).constData());
+        const QString hostile = QStringLiteral("<Serif & \"Sans\"> 'x' ]]>");
+        const QString unusable = LangFormat(LK_OVSTR_NAME_NOT_USABLE, {255});
+        for (const bool isSet : {false, true}) {
+            const QString existing = LangStr(isSet ? LK_SAMPLE_SET : LK_SAMPLE_GROUP);
+            const char *kind = isSet ? "set: " : "group: ";
+            auto row = [&](const char *Name) -> QTestData & {
+                return QTest::newRow((kind + QByteArray(Name)).constData());
             };
-            Row("new") << IsSet << QStringLiteral("Scripts") << QStringLiteral("Scripts")
+            row("new") << isSet << QStringLiteral("Scripts") << QStringLiteral("Scripts")
                        << QString();
-            Row("XML-special characters") << IsSet << Hostile << Hostile << QString();
-            Row("blanks around") << IsSet << QStringLiteral("  Logos \t") << QStringLiteral("Logos")
+            row("XML-special characters") << isSet << hostile << hostile << QString();
+            row("blanks around") << isSet << QStringLiteral("  Logos \t") << QStringLiteral("Logos")
                                  << QString();
-            Row("name exists") << IsSet << Existing << QString() << LangStr(LK_NAME_EXISTS);
-            Row("other letter case")
-                << IsSet << Existing.toUpper() << Existing.toUpper() << QString();
-            Row("blanks only") << IsSet << QStringLiteral("   ") << QString() << QString();
-            Row("very long") << IsSet << QString(3000, u'n') << QString() << Unusable;
-            Row("control character")
-                << IsSet << QStringLiteral("a\u0001b") << QString() << Unusable;
-            Row("unpaired surrogate") << IsSet << QString(QChar(0xD800)) << QString() << Unusable;
+            row("name exists") << isSet << existing << QString() << LangStr(LK_NAME_EXISTS);
+            row("other letter case")
+                << isSet << existing.toUpper() << existing.toUpper() << QString();
+            row("blanks only") << isSet << QStringLiteral("   ") << QString() << QString();
+            row("very long") << isSet << QString(3000, u'n') << QString() << unusable;
+            row("control character")
+                << isSet << QStringLiteral("a\u0001b") << QString() << unusable;
+            row("unpaired surrogate") << isSet << QString(QChar(0xD800)) << QString() << unusable;
         }
     }
 
@@ -446,45 +446,45 @@ private slots:
         QFETCH(QString, Typed);
         QFETCH(QString, Added);
         QFETCH(QString, Notice);
-        auto Main = NewWindow();
-        TOVTreePanelItems &Items = Section(*Main, IsSet ? 1 : 0);
-        const int Before = Items.Count();
-        TTyped Seen;
-        const auto Answer = TypeText(Typed, &Seen);
-        (IsSet ? Main->acLibraryAddSet : Main->acLibraryAddGroup)->trigger();
-        QVERIFY(Answer->Answered());
-        QCOMPARE(Seen.Caption, LangStr(IsSet ? LK_NEW_SET : LK_NEW_GROUP));
-        QCOMPARE(Seen.Offered, LangStr(IsSet ? LK_SET_NAME : LK_GROUP_NAME));
+        auto main = NewWindow();
+        TOVTreePanelItems &items = Section(*main, IsSet ? 1 : 0);
+        const int before = items.Count();
+        TTyped seen;
+        const auto answer = TypeText(Typed, &seen);
+        (IsSet ? main->acLibraryAddSet : main->acLibraryAddGroup)->trigger();
+        QVERIFY(answer->Answered());
+        QCOMPARE(seen.Caption, LangStr(IsSet ? LK_NEW_SET : LK_NEW_GROUP));
+        QCOMPARE(seen.Offered, LangStr(IsSet ? LK_SET_NAME : LK_GROUP_NAME));
         QCOMPARE(::Notice(), Notice);
         if (Added.isEmpty()) {
-            QCOMPARE(Items.Count(), Before);
+            QCOMPARE(items.Count(), before);
             QVERIFY(!QFile::exists(DataFile("library.xml")));
             return;
         }
-        QCOMPARE(Items.Count(), Before + 1);
-        QCOMPARE(Items[Before]->Caption(), Added);
-        QCOMPARE(Items[Before]->ImageIndex(), IsSet ? liSet : liGroup);
+        QCOMPARE(items.Count(), before + 1);
+        QCOMPARE(items[before]->Caption(), Added);
+        QCOMPARE(items[before]->ImageIndex(), IsSet ? liSet : liGroup);
         // Saved at once, and read back as it was typed.
-        const auto Library = Saved();
-        QStringList Names;
+        const auto library = Saved();
+        QStringList names;
         if (IsSet) {
-            QList<TOVSetEntry> Sets;
-            Library->GetSets(Sets);
-            for (const TOVSetEntry &Set : Sets)
-                Names << Set.Name;
+            QList<TOVSetEntry> sets;
+            library->GetSets(sets);
+            for (const TOVSetEntry &set : sets)
+                names << set.Name;
         } else {
-            Library->GetGroupNames(Names);
+            library->GetGroupNames(names);
         }
-        QCOMPARE(Names.size(), IsSet ? Before + 1 : Before); // "Installed" is no group
-        QCOMPARE(Names.last(), Added);
+        QCOMPARE(names.size(), IsSet ? before + 1 : before); // "Installed" is no group
+        QCOMPARE(names.last(), Added);
     }
 
     void cancelAddsNothing() {
-        auto Main = NewWindow();
-        const auto Answer = TypeText(std::nullopt);
-        Main->acLibraryAddGroup->trigger();
-        QVERIFY(Answer->Answered());
-        QCOMPARE(Section(*Main, 0).Count(), 2);
+        auto main = NewWindow();
+        const auto answer = TypeText(std::nullopt);
+        main->acLibraryAddGroup->trigger();
+        QVERIFY(answer->Answered());
+        QCOMPARE(Section(*main, 0).Count(), 2);
         QVERIFY(!QFile::exists(DataFile("library.xml")));
     }
 
@@ -502,31 +502,31 @@ private slots:
         QFETCH(int, Section);
         QFETCH(QString, Typed);
         QFETCH(QString, Caption);
-        auto Main = NewWindow();
-        for (const char *Name : {"G", "Other"}) {
+        auto main = NewWindow();
+        for (const char *name : {"G", "Other"}) {
             if (Section == 0)
-                MakeGroup(*Main, QLatin1String(Name), {});
+                MakeGroup(*main, QLatin1String(name), {});
             else
-                MakeSet(*Main, QLatin1String(Name), {});
+                MakeSet(*main, QLatin1String(name), {});
         }
-        TOVTreePanelItem *Target = Item(*Main, Section, QStringLiteral("G"));
-        TTyped Seen;
-        const auto Answer = TypeText(Typed, &Seen);
-        Choose(*Main, Target, Main->acLibraryRename);
-        QVERIFY(Answer->Answered());
-        QCOMPARE(Seen.Offered, QStringLiteral("G"));
-        QCOMPARE(Target->Caption(), Caption);
+        TOVTreePanelItem *target = Item(*main, Section, QStringLiteral("G"));
+        TTyped seen;
+        const auto answer = TypeText(Typed, &seen);
+        Choose(*main, target, main->acLibraryRename);
+        QVERIFY(answer->Answered());
+        QCOMPARE(seen.Offered, QStringLiteral("G"));
+        QCOMPARE(target->Caption(), Caption);
         // Nothing is said when the name is taken.
         QCOMPARE(Notice(), QString());
         if (Caption == QLatin1String("G"))
             return;
-        const auto Library = Saved();
-        QVERIFY(!(Section == 0 ? Library->FindGroup(Caption) : Library->FindSet(Caption)).isNull());
-        QVERIFY((Section == 0 ? Library->FindGroup("G") : Library->FindSet("G")).isNull());
+        const auto library = Saved();
+        QVERIFY(!(Section == 0 ? library->FindGroup(Caption) : library->FindSet(Caption)).isNull());
+        QVERIFY((Section == 0 ? library->FindGroup("G") : library->FindSet("G")).isNull());
     }
 
     void deleteAsksFirst_data() {
-        const TLanguage Lang(FProgram);
+        const TLanguage lang(FProgram);
         QTest::addColumn<int>("Section");
         QTest::addColumn<QString>("Caption");
         QTest::addColumn<QString>("Question");
@@ -545,111 +545,111 @@ private slots:
         QFETCH(QString, Caption);
         QFETCH(QString, Question);
         QFETCH(bool, Yes);
-        auto Main = NewWindow();
-        MakeGroup(*Main, QStringLiteral("G"), {Fonts(QStringLiteral("a"))});
-        MakeSet(*Main, QStringLiteral("S"), {Fonts(QStringLiteral("b/serif.ttf"))});
-        TOVTreePanelItem *Target = Item(*Main, Section, Caption);
-        QVERIFY(Shows(*Main, Target));
-        QVERIFY(Main->FontListView->Fonts().Count() > 0);
-        const int Before = this->Section(*Main, Section).Count();
-        QString Asked;
-        const auto Answer = AnswerBox(Yes ? QMessageBox::Yes : QMessageBox::No, &Asked);
-        QAction *Delete = Section == 1                    ? Main->acLibraryDeleteSet
-                          : Caption == QLatin1String("G") ? Main->acLibraryDeleteGroup
-                                                          : Main->acLibraryRemoveFolder;
-        Choose(*Main, Target, Delete);
-        QVERIFY(Answer->Answered());
-        QCOMPARE(Asked, Question);
+        auto main = NewWindow();
+        MakeGroup(*main, QStringLiteral("G"), {Fonts(QStringLiteral("a"))});
+        MakeSet(*main, QStringLiteral("S"), {Fonts(QStringLiteral("b/serif.ttf"))});
+        TOVTreePanelItem *target = Item(*main, Section, Caption);
+        QVERIFY(Shows(*main, target));
+        QVERIFY(main->FontListView->Fonts().Count() > 0);
+        const int before = this->Section(*main, Section).Count();
+        QString asked;
+        const auto answer = AnswerBox(Yes ? QMessageBox::Yes : QMessageBox::No, &asked);
+        QAction *Delete = Section == 1                    ? main->acLibraryDeleteSet
+                          : Caption == QLatin1String("G") ? main->acLibraryDeleteGroup
+                                                          : main->acLibraryRemoveFolder;
+        Choose(*main, target, Delete);
+        QVERIFY(answer->Answered());
+        QCOMPARE(asked, Question);
         if (!Yes) {
-            QCOMPARE(this->Section(*Main, Section).Count(), Before);
-            QCOMPARE(Main->pLibrary->FocusedItem(), Target);
+            QCOMPARE(this->Section(*main, Section).Count(), before);
+            QCOMPARE(main->pLibrary->FocusedItem(), target);
             QVERIFY(!QFile::exists(DataFile("library.xml")));
             return;
         }
         // A group goes with its folder.
-        QCOMPARE(this->Section(*Main, Section).Count(), Before - (Caption == "G" ? 2 : 1));
-        QCOMPARE(Main->pLibrary->FocusedItem(), nullptr);
-        QTRY_COMPARE(Main->FontListView->Fonts().Count(), 0);
-        const auto Library = Saved();
-        QVERIFY(Library->FindSet("S").isNull() == (Caption == "S"));
-        QVERIFY(Library->FindGroup("G").isNull() == (Caption == "G"));
-        QCOMPARE(Library->GetFolder("G", 0).isNull(), Caption != "S");
+        QCOMPARE(this->Section(*main, Section).Count(), before - (Caption == "G" ? 2 : 1));
+        QCOMPARE(main->pLibrary->FocusedItem(), nullptr);
+        QTRY_COMPARE(main->FontListView->Fonts().Count(), 0);
+        const auto library = Saved();
+        QVERIFY(library->FindSet("S").isNull() == (Caption == "S"));
+        QVERIFY(library->FindGroup("G").isNull() == (Caption == "G"));
+        QCOMPARE(library->GetFolder("G", 0).isNull(), Caption != "S");
     }
 
     void removingShownGroupsFolderKeepsTheOthers() {
-        auto Main = NewWindow();
-        const QString A = Fonts(QStringLiteral("a")), B = Fonts(QStringLiteral("b"));
-        TOVTreePanelItem *Group = MakeGroup(*Main, QStringLiteral("G"), {A, B});
-        QVERIFY(Shows(*Main, Group));
-        QCOMPARE(RowFiles(*Main).size(), 4);
-        QSignalSpy Shown(Main.get(), &TfMain::LibraryItemShown);
-        const auto Answer = AnswerBox(QMessageBox::Yes);
-        Choose(*Main, Item(*Main, 0, QStringLiteral("a")), Main->acLibraryRemoveFolder);
-        QVERIFY(Answer->Answered());
-        const QStringList Left = {B + QStringLiteral("/serif.ttf"),
-                                  B + QStringLiteral("/serifbold.ttf")};
-        QCOMPARE(MasterFiles(*Main), Left);
-        QCOMPARE(RowFiles(*Main), Left);
-        QCOMPARE(Main->pLibrary->FocusedItem(), Group);
-        QCOMPARE(Group->ChildCount(), 1);
-        QTest::qWait(Main->pLibrary->ChangeDelay() + 100);
-        QCOMPARE(Shown.count(), 0); // not read again
-        QCOMPARE(Saved()->GetFolder("G", 0).text(), B);
+        auto main = NewWindow();
+        const QString a = Fonts(QStringLiteral("a")), b = Fonts(QStringLiteral("b"));
+        TOVTreePanelItem *group = MakeGroup(*main, QStringLiteral("G"), {a, b});
+        QVERIFY(Shows(*main, group));
+        QCOMPARE(RowFiles(*main).size(), 4);
+        QSignalSpy shown(main.get(), &TfMain::LibraryItemShown);
+        const auto answer = AnswerBox(QMessageBox::Yes);
+        Choose(*main, Item(*main, 0, QStringLiteral("a")), main->acLibraryRemoveFolder);
+        QVERIFY(answer->Answered());
+        const QStringList left = {b + QStringLiteral("/serif.ttf"),
+                                  b + QStringLiteral("/serifbold.ttf")};
+        QCOMPARE(MasterFiles(*main), left);
+        QCOMPARE(RowFiles(*main), left);
+        QCOMPARE(main->pLibrary->FocusedItem(), group);
+        QCOMPARE(group->ChildCount(), 1);
+        QTest::qWait(main->pLibrary->ChangeDelay() + 100);
+        QCOMPARE(shown.count(), 0); // not read again
+        QCOMPARE(Saved()->GetFolder("G", 0).text(), b);
         QVERIFY(Saved()->GetFolder("G", 1).isNull());
     }
 
     // --- Folders ------------------------------------------------------------------------------
 
     void addFolderToShownGroup() {
-        auto Main = NewWindow();
-        TOVTreePanelItem *Group =
-            MakeGroup(*Main, QStringLiteral("G"), {Fonts(QStringLiteral("a"))});
-        QVERIFY(Shows(*Main, Group));
-        Main->FontListView->Select(1, true, true); // marks are kept
-        const QString Marked = Main->FontListView->Fonts()[1]->FileName();
+        auto main = NewWindow();
+        TOVTreePanelItem *group =
+            MakeGroup(*main, QStringLiteral("G"), {Fonts(QStringLiteral("a"))});
+        QVERIFY(Shows(*main, group));
+        main->FontListView->Select(1, true, true); // marks are kept
+        const QString marked = main->FontListView->Fonts()[1]->FileName();
         {
-            const auto Chooser = ChooseFolder(Fonts(QStringLiteral("b")));
+            const auto chooser = ChooseFolder(Fonts(QStringLiteral("b")));
             // The "+" menu acts on the focused item.
-            const TWindowAnswer<QMenu> Close([](QMenu &Menu) { Menu.close(); });
-            Main->btnLibraryAdd->Click();
-            QVERIFY(Close.Answered());
-            Main->acLibraryAddFolder->trigger();
-            QVERIFY(Chooser->Answered());
+            const TWindowAnswer<QMenu> close([](QMenu &Menu) { Menu.close(); });
+            main->btnLibraryAdd->Click();
+            QVERIFY(close.Answered());
+            main->acLibraryAddFolder->trigger();
+            QVERIFY(chooser->Answered());
         }
-        QTRY_COMPARE(MasterFiles(*Main).size(), 4);
-        QCOMPARE(RowFiles(*Main).size(), 4);
-        QCOMPARE(Main->FontListView->Selection().size(), 1);
-        QCOMPARE(Main->FontListView->Selection().front().FileName, Marked);
-        TOVTreePanelItem *Folder = Section(*Main, 0)[Group->Index() + 2];
-        QCOMPARE(Folder->Caption(), QStringLiteral("b"));
-        QCOMPARE(Folder->Info(), QStringLiteral("2"));
-        QCOMPARE(Folder->ImageIndex(), liFolder);
+        QTRY_COMPARE(MasterFiles(*main).size(), 4);
+        QCOMPARE(RowFiles(*main).size(), 4);
+        QCOMPARE(main->FontListView->Selection().size(), 1);
+        QCOMPARE(main->FontListView->Selection().front().FileName, marked);
+        TOVTreePanelItem *folder = Section(*main, 0)[group->Index() + 2];
+        QCOMPARE(folder->Caption(), QStringLiteral("b"));
+        QCOMPARE(folder->Info(), QStringLiteral("2"));
+        QCOMPARE(folder->ImageIndex(), liFolder);
         QCOMPARE(Saved()->GetFolder("G", 1).text(), Fonts(QStringLiteral("b")));
         // Again: the group holds it.
-        const auto Chooser = ChooseFolder(Fonts(QStringLiteral("b")));
-        Main->acLibraryAddFolder->trigger();
-        QVERIFY(Chooser->Answered());
+        const auto chooser = ChooseFolder(Fonts(QStringLiteral("b")));
+        main->acLibraryAddFolder->trigger();
+        QVERIFY(chooser->Answered());
         QCOMPARE(Notice(), LangStr(LK_FOLDER_EXISTS));
-        QCOMPARE(Group->ChildCount(), 2);
+        QCOMPARE(group->ChildCount(), 2);
     }
 
     // From the pane's menu, the folder goes to the group right-clicked, whatever is shown.
     void paneMenuAddsFolderToItsGroup() {
-        auto Main = NewWindow();
-        MakeGroup(*Main, QStringLiteral("G"), {});
-        TOVTreePanelItem *Other = MakeGroup(*Main, QStringLiteral("H"), {});
-        QVERIFY(Shows(*Main, Item(*Main, 0, QStringLiteral("G"))));
-        const auto Chooser = ChooseFolder(Fonts(QStringLiteral("c")));
-        Choose(*Main, Other, Main->acLibraryAddFolder);
-        QVERIFY(Chooser->Answered());
-        QCOMPARE(Item(*Main, 0, QStringLiteral("G"))->ChildCount(), 0);
-        QCOMPARE(Other->ChildCount(), 1);
+        auto main = NewWindow();
+        MakeGroup(*main, QStringLiteral("G"), {});
+        TOVTreePanelItem *other = MakeGroup(*main, QStringLiteral("H"), {});
+        QVERIFY(Shows(*main, Item(*main, 0, QStringLiteral("G"))));
+        const auto chooser = ChooseFolder(Fonts(QStringLiteral("c")));
+        Choose(*main, other, main->acLibraryAddFolder);
+        QVERIFY(chooser->Answered());
+        QCOMPARE(Item(*main, 0, QStringLiteral("G"))->ChildCount(), 0);
+        QCOMPARE(other->ChildCount(), 1);
         QCOMPARE(Saved()->GetFolder("H", 0).text(), Fonts(QStringLiteral("c")));
-        QCOMPARE(Main->FontListView->Fonts().Count(), 0); // G shown, still empty
+        QCOMPARE(main->FontListView->Fonts().Count(), 0); // G shown, still empty
     }
 
     void dropFoldersOntoAGroup_data() {
-        const TLanguage Lang(FProgram);
+        const TLanguage lang(FProgram);
         QTest::addColumn<QStringList>("Dropped"); // relative to the fonts, or URLs
         QTest::addColumn<QStringList>("Folders"); // the group's afterwards
         QTest::addColumn<QString>("Notice");
@@ -671,39 +671,39 @@ private slots:
         QFETCH(QStringList, Dropped);
         QFETCH(QStringList, Folders);
         QFETCH(QString, Notice);
-        auto Main = NewWindow();
-        TOVTreePanelItem *Group =
-            MakeGroup(*Main, QStringLiteral("G"), {Fonts(QStringLiteral("a"))});
-        QVERIFY(Main->pLibrary->acceptDrops());
-        QList<QUrl> Urls;
-        for (const QString &Entry : Dropped)
-            Urls << (Entry.contains(u':') ? QUrl(Entry) : QUrl::fromLocalFile(Fonts(Entry)));
-        const auto [Taken, Action] = Drag(*Main, Group, Urls, true);
-        QVERIFY(Taken);
-        QCOMPARE(Action, Qt::CopyAction); // never a move
-        QCOMPARE(Main->pLibrary->DragOverItem(), nullptr);
+        auto main = NewWindow();
+        TOVTreePanelItem *group =
+            MakeGroup(*main, QStringLiteral("G"), {Fonts(QStringLiteral("a"))});
+        QVERIFY(main->pLibrary->acceptDrops());
+        QList<QUrl> urls;
+        for (const QString &entry : Dropped)
+            urls << (entry.contains(u':') ? QUrl(entry) : QUrl::fromLocalFile(Fonts(entry)));
+        const auto [taken, action] = Drag(*main, group, urls, true);
+        QVERIFY(taken);
+        QCOMPARE(action, Qt::CopyAction); // never a move
+        QCOMPARE(main->pLibrary->DragOverItem(), nullptr);
         QTRY_COMPARE(::Notice(), Notice);
-        QStringList Expected, Held;
-        for (const QString &Folder : Folders)
-            Expected << Fonts(Folder);
+        QStringList expected, held;
+        for (const QString &folder : Folders)
+            expected << Fonts(folder);
         for (int i = 0; !Saved()->GetFolder("G", i).isNull(); ++i)
-            Held << Saved()->GetFolder("G", i).text();
+            held << Saved()->GetFolder("G", i).text();
         if (Folders.size() == 1) // nothing changed, nothing saved
             QVERIFY(!QFile::exists(DataFile("library.xml")));
         else
-            QCOMPARE(Held, Expected);
-        QCOMPARE(Group->ChildCount(), Folders.size());
+            QCOMPARE(held, expected);
+        QCOMPARE(group->ChildCount(), Folders.size());
     }
 
     void dragRefusedOffAGroup_data() {
-        const TLanguage Lang(FProgram);
+        const TLanguage lang(FProgram);
         QTest::addColumn<int>("Section");
         QTest::addColumn<QString>("Caption");
         QTest::addColumn<QString>("Url");
-        const QString Folder = QStringLiteral("b");
-        QTest::newRow("installed") << 0 << LangStr(LK_INSTALLED) << Folder;
-        QTest::newRow("folder") << 0 << QStringLiteral("a") << Folder;
-        QTest::newRow("set") << 1 << LangStr(LK_SAMPLE_SET) << Folder;
+        const QString folder = QStringLiteral("b");
+        QTest::newRow("installed") << 0 << LangStr(LK_INSTALLED) << folder;
+        QTest::newRow("folder") << 0 << QStringLiteral("a") << folder;
+        QTest::newRow("set") << 1 << LangStr(LK_SAMPLE_SET) << folder;
         QTest::newRow("group, nothing local")
             << 0 << QStringLiteral("G") << QStringLiteral("https://example.org/fonts/");
     }
@@ -712,151 +712,151 @@ private slots:
         QFETCH(int, Section);
         QFETCH(QString, Caption);
         QFETCH(QString, Url);
-        auto Main = NewWindow();
-        MakeGroup(*Main, QStringLiteral("G"), {Fonts(QStringLiteral("a"))});
-        TOVTreePanelItem *Group = Item(*Main, 0, QStringLiteral("G"));
-        TOVTreePanelItem *Target = Item(*Main, Section, Caption);
+        auto main = NewWindow();
+        MakeGroup(*main, QStringLiteral("G"), {Fonts(QStringLiteral("a"))});
+        TOVTreePanelItem *group = Item(*main, 0, QStringLiteral("G"));
+        TOVTreePanelItem *target = Item(*main, Section, Caption);
         QMimeData Data;
         Data.setUrls({Url.contains(u':') ? QUrl(Url) : QUrl::fromLocalFile(Fonts(Url))});
-        const auto Send = [&](QEvent::Type Type, TOVTreePanelItem *Over) {
-            const QPoint At = Main->pLibrary->GetItemRect(Over).center();
-            std::unique_ptr<QDropEvent> Event;
+        const auto send = [&](QEvent::Type Type, TOVTreePanelItem *Over) {
+            const QPoint at = main->pLibrary->GetItemRect(Over).center();
+            std::unique_ptr<QDropEvent> event;
             if (Type == QEvent::DragEnter)
-                Event = std::make_unique<QDragEnterEvent>(At, Qt::CopyAction, &Data, Qt::LeftButton,
+                event = std::make_unique<QDragEnterEvent>(at, Qt::CopyAction, &Data, Qt::LeftButton,
                                                           Qt::NoModifier);
             else if (Type == QEvent::DragMove)
-                Event = std::make_unique<QDragMoveEvent>(At, Qt::CopyAction, &Data, Qt::LeftButton,
+                event = std::make_unique<QDragMoveEvent>(at, Qt::CopyAction, &Data, Qt::LeftButton,
                                                          Qt::NoModifier);
             else
-                Event = std::make_unique<QDropEvent>(At, Qt::CopyAction, &Data, Qt::LeftButton,
+                event = std::make_unique<QDropEvent>(at, Qt::CopyAction, &Data, Qt::LeftButton,
                                                      Qt::NoModifier);
-            QCoreApplication::sendEvent(Main->pLibrary, Event.get());
-            return Event->isAccepted();
+            QCoreApplication::sendEvent(main->pLibrary, event.get());
+            return event->isAccepted();
         };
         // Over the group it lights up, unless nothing local is dragged; where the drag
         // moves on it goes dark.
-        const bool Local = !Url.contains(u':');
-        Send(QEvent::DragEnter, Group);
-        QCOMPARE(Send(QEvent::DragMove, Group), Local);
-        QCOMPARE(Main->pLibrary->DragOverItem(), Local ? Group : nullptr);
-        if (Target != Group) {
-            QVERIFY(!Send(QEvent::DragMove, Target));
-            QCOMPARE(Main->pLibrary->DragOverItem(), nullptr);
+        const bool local = !Url.contains(u':');
+        send(QEvent::DragEnter, group);
+        QCOMPARE(send(QEvent::DragMove, group), local);
+        QCOMPARE(main->pLibrary->DragOverItem(), local ? group : nullptr);
+        if (target != group) {
+            QVERIFY(!send(QEvent::DragMove, target));
+            QCOMPARE(main->pLibrary->DragOverItem(), nullptr);
         }
-        QVERIFY(!Send(QEvent::Drop, Target));
+        QVERIFY(!send(QEvent::Drop, target));
         QTest::qWait(50);
         QCOMPARE(Notice(), QString());
         QVERIFY(!QFile::exists(DataFile("library.xml")));
     }
 
     void folderPathHint() {
-        auto Main = NewWindow();
-        MakeGroup(*Main, QStringLiteral("G"),
+        auto main = NewWindow();
+        MakeGroup(*main, QStringLiteral("G"),
                   {Fonts(QStringLiteral("a")), Fonts(QStringLiteral("b"))});
-        TOVTreePanelItem *Folder = Item(*Main, 0, QStringLiteral("b"));
-        const QPoint At = Main->pLibrary->GetItemRect(Folder).center();
-        QMouseEvent Move(QEvent::MouseMove, At, Main->pLibrary->mapToGlobal(At), Qt::NoButton,
+        TOVTreePanelItem *folder = Item(*main, 0, QStringLiteral("b"));
+        const QPoint at = main->pLibrary->GetItemRect(folder).center();
+        QMouseEvent move(QEvent::MouseMove, at, main->pLibrary->mapToGlobal(at), Qt::NoButton,
                          Qt::NoButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(Main->pLibrary, &Move);
+        QCoreApplication::sendEvent(main->pLibrary, &move);
         QTRY_COMPARE(QToolTip::text(), Fonts(QStringLiteral("b")));
         // Off the folders, the hint goes.
-        const QPoint Group =
-            Main->pLibrary->GetItemRect(Item(*Main, 0, QStringLiteral("G"))).center();
-        QMouseEvent Off(QEvent::MouseMove, Group, Main->pLibrary->mapToGlobal(Group), Qt::NoButton,
+        const QPoint group =
+            main->pLibrary->GetItemRect(Item(*main, 0, QStringLiteral("G"))).center();
+        QMouseEvent off(QEvent::MouseMove, group, main->pLibrary->mapToGlobal(group), Qt::NoButton,
                         Qt::NoButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(Main->pLibrary, &Off);
+        QCoreApplication::sendEvent(main->pLibrary, &off);
         QTRY_COMPARE(QToolTip::text(), QString());
     }
 
     // --- Sets ---------------------------------------------------------------------------------
 
     void addToSetCountsOnlyNewFonts() {
-        auto Main = NewWindow();
-        const QString A = Fonts(QStringLiteral("a"));
-        MakeGroup(*Main, QStringLiteral("G"), {A, Fonts("b")});
-        TOVTreePanelItem *Set =
-            MakeSet(*Main, QStringLiteral("Logos & Marks"), {A + QStringLiteral("/sans.ttf")});
-        TOVTreePanelItem *Shown = Item(*Main, 0, QStringLiteral("G"));
-        QCOMPARE(Set->Info(), QStringLiteral("1"));
-        QVERIFY(Shows(*Main, Shown));
-        const QStringList Marked = {A + QStringLiteral("/sans.ttf"),
-                                    A + QStringLiteral("/sansbold.ttf"), Fonts("b/serif.ttf")};
-        Mark(*Main, Marked);
-        emit Main->pmiAddToSet->aboutToShow();
-        QList<QAction *> Items = Main->pmiAddToSet->actions();
-        QCOMPARE(Items.size(), 4); // two sets, the separator, "Add Set..."
-        QCOMPARE(Items[1]->text(), QStringLiteral("Logos && Marks"));
-        Items[1]->trigger();
+        auto main = NewWindow();
+        const QString a = Fonts(QStringLiteral("a"));
+        MakeGroup(*main, QStringLiteral("G"), {a, Fonts("b")});
+        TOVTreePanelItem *set =
+            MakeSet(*main, QStringLiteral("Logos & Marks"), {a + QStringLiteral("/sans.ttf")});
+        TOVTreePanelItem *shown = Item(*main, 0, QStringLiteral("G"));
+        QCOMPARE(set->Info(), QStringLiteral("1"));
+        QVERIFY(Shows(*main, shown));
+        const QStringList marked = {a + QStringLiteral("/sans.ttf"),
+                                    a + QStringLiteral("/sansbold.ttf"), Fonts("b/serif.ttf")};
+        Mark(*main, marked);
+        emit main->pmiAddToSet->aboutToShow();
+        QList<QAction *> items = main->pmiAddToSet->actions();
+        QCOMPARE(items.size(), 4); // two sets, the separator, "Add Set..."
+        QCOMPARE(items[1]->text(), QStringLiteral("Logos && Marks"));
+        items[1]->trigger();
         QCOMPARE(Notice(), LangFormat(LK_SETFONT_ADDED, {2, QStringLiteral("Logos & Marks")}));
-        QVERIFY(Main->FontListView->Selection().isEmpty());
-        QCOMPARE(Set->Info(), QStringLiteral("3"));
-        QStringList Held;
-        Saved()->GetSetFonts(QStringLiteral("Logos & Marks"), &Held);
-        QCOMPARE(Held, (QStringList{Marked[0], Marked[1], Marked[2]}));
+        QVERIFY(main->FontListView->Selection().isEmpty());
+        QCOMPARE(set->Info(), QStringLiteral("3"));
+        QStringList held;
+        Saved()->GetSetFonts(QStringLiteral("Logos & Marks"), &held);
+        QCOMPARE(held, (QStringList{marked[0], marked[1], marked[2]}));
         // All of them in it already: nothing to say.
         ForgetNotice();
-        Mark(*Main, Marked);
-        Items[1]->trigger();
+        Mark(*main, marked);
+        items[1]->trigger();
         QCOMPARE(Notice(), QString());
         // The set shown is not offered.
-        QVERIFY(Shows(*Main, Set));
-        emit Main->pmiAddToSet->aboutToShow();
-        Items = Main->pmiAddToSet->actions();
-        QCOMPARE(Items.size(), 3);
-        QCOMPARE(Items[0]->text(), LangStr(LK_SAMPLE_SET));
+        QVERIFY(Shows(*main, set));
+        emit main->pmiAddToSet->aboutToShow();
+        items = main->pmiAddToSet->actions();
+        QCOMPARE(items.size(), 3);
+        QCOMPARE(items[0]->text(), LangStr(LK_SAMPLE_SET));
     }
 
     void addSetTakesTheSelection() {
-        auto Main = NewWindow();
-        QVERIFY(Shows(*Main, MakeGroup(*Main, QStringLiteral("G"), {Fonts("a")})));
-        Mark(*Main, {Fonts("a/sansbold.ttf")});
-        const auto Answer = TypeText(QStringLiteral("Headlines"));
-        Main->pmiAddSet->trigger();
-        QVERIFY(Answer->Answered());
-        TOVTreePanelItem *Set = Item(*Main, 1, QStringLiteral("Headlines"));
-        QVERIFY(Set);
-        QCOMPARE(Set->Info(), QStringLiteral("1"));
-        QStringList Held;
-        Saved()->GetSetFonts(QStringLiteral("Headlines"), &Held);
-        QCOMPARE(Held, QStringList{Fonts("a/sansbold.ttf")});
+        auto main = NewWindow();
+        QVERIFY(Shows(*main, MakeGroup(*main, QStringLiteral("G"), {Fonts("a")})));
+        Mark(*main, {Fonts("a/sansbold.ttf")});
+        const auto answer = TypeText(QStringLiteral("Headlines"));
+        main->pmiAddSet->trigger();
+        QVERIFY(answer->Answered());
+        TOVTreePanelItem *set = Item(*main, 1, QStringLiteral("Headlines"));
+        QVERIFY(set);
+        QCOMPARE(set->Info(), QStringLiteral("1"));
+        QStringList held;
+        Saved()->GetSetFonts(QStringLiteral("Headlines"), &held);
+        QCOMPARE(held, QStringList{Fonts("a/sansbold.ttf")});
     }
 
     void removeFromShownSet() {
-        auto Main = NewWindow();
-        const QStringList Files = {Fonts("a/sans.ttf"), Fonts("b/serif.ttf"), Fonts("c/mono.ttf")};
-        TOVTreePanelItem *Set = MakeSet(*Main, QStringLiteral("S"), Files);
-        emit Main->pmFontList->aboutToShow();
-        QVERIFY(!Main->pmiRemoveFromSet->isEnabled()); // nothing shown
-        QVERIFY(Shows(*Main, Set));
-        emit Main->pmFontList->aboutToShow();
-        QVERIFY(Main->pmiRemoveFromSet->isEnabled());
-        Mark(*Main, {Files[0], Files[2]});
-        const auto Answer = AnswerBox(QMessageBox::Yes);
-        Main->pmiRemoveFromSet->trigger();
-        QVERIFY(Answer->Answered());
+        auto main = NewWindow();
+        const QStringList files = {Fonts("a/sans.ttf"), Fonts("b/serif.ttf"), Fonts("c/mono.ttf")};
+        TOVTreePanelItem *set = MakeSet(*main, QStringLiteral("S"), files);
+        emit main->pmFontList->aboutToShow();
+        QVERIFY(!main->pmiRemoveFromSet->isEnabled()); // nothing shown
+        QVERIFY(Shows(*main, set));
+        emit main->pmFontList->aboutToShow();
+        QVERIFY(main->pmiRemoveFromSet->isEnabled());
+        Mark(*main, {files[0], files[2]});
+        const auto answer = AnswerBox(QMessageBox::Yes);
+        main->pmiRemoveFromSet->trigger();
+        QVERIFY(answer->Answered());
         QCOMPARE(Notice(), LangFormat(LK_SETFONT_REMOVED, {2}));
-        QCOMPARE(RowFiles(*Main), QStringList{Files[1]});
-        QCOMPARE(MasterFiles(*Main), QStringList{Files[1]});
-        QCOMPARE(Set->Info(), QStringLiteral("1"));
-        QStringList Held;
-        Saved()->GetSetFonts(QStringLiteral("S"), &Held);
-        QCOMPARE(Held, QStringList{Files[1]});
+        QCOMPARE(RowFiles(*main), QStringList{files[1]});
+        QCOMPARE(MasterFiles(*main), QStringList{files[1]});
+        QCOMPARE(set->Info(), QStringLiteral("1"));
+        QStringList held;
+        Saved()->GetSetFonts(QStringLiteral("S"), &held);
+        QCOMPARE(held, QStringList{files[1]});
     }
 
     // A save that fails says so; the pane and the document keep the change for the next.
     void failedSaveIsTold() {
-        auto Main = NewWindow();
+        auto main = NewWindow();
         QDir().mkpath(DataFile("library.xml") + QStringLiteral("/in the way"));
-        const auto Name = TypeText(QStringLiteral("Kept"));
-        QString Told;
-        const auto Warning = AnswerBox(QMessageBox::Ok, &Told);
-        Main->acLibraryAddGroup->trigger();
-        QVERIFY(Warning->Answered());
-        QVERIFY2(Told.contains(DataFile("library.xml")), qPrintable(Told));
-        QCOMPARE(Told.section(u'\n', 0, 0),
+        const auto name = TypeText(QStringLiteral("Kept"));
+        QString told;
+        const auto warning = AnswerBox(QMessageBox::Ok, &told);
+        main->acLibraryAddGroup->trigger();
+        QVERIFY(warning->Answered());
+        QVERIFY2(told.contains(DataFile("library.xml")), qPrintable(told));
+        QCOMPARE(told.section(u'\n', 0, 0),
                  LangStr(LK_OVSTR_LIBRARY_NOT_SAVED).section(u'\n', 0, 0));
-        QVERIFY(Item(*Main, 0, QStringLiteral("Kept")));
-        QVERIFY(!Main->Library->FindGroup(QStringLiteral("Kept")).isNull());
+        QVERIFY(Item(*main, 0, QStringLiteral("Kept")));
+        QVERIFY(!main->Library->FindGroup(QStringLiteral("Kept")).isNull());
         QDir(DataFile("library.xml")).removeRecursively();
     }
 
@@ -864,153 +864,153 @@ private slots:
 
     void tagBarOverflowsAndComesBack() {
         // Twelve tags over the six fonts.
-        QStringList Lines;
-        const QStringList Files = {"a/sans.ttf",      "a/sansbold.ttf", "b/serif.ttf",
+        QStringList lines;
+        const QStringList files = {"a/sans.ttf",      "a/sansbold.ttf", "b/serif.ttf",
                                    "b/serifbold.ttf", "c/mono.ttf",     "d/monobold.ttf"};
-        for (int i = 0; i < Files.size(); ++i)
-            Lines << Fonts(Files[i]) +
+        for (int i = 0; i < files.size(); ++i)
+            lines << Fonts(files[i]) +
                          QStringLiteral("\ttag%1,tag%2").arg(2 * i + 10).arg(2 * i + 11);
-        FSandbox->Write(QStringLiteral("program/userdata/tags.list"), Lines.join(u'\n').toUtf8());
-        auto Main = NewWindow();
-        QVERIFY(Shows(*Main, MakeGroup(*Main, QStringLiteral("G"),
+        FSandbox->Write(QStringLiteral("program/userdata/tags.list"), lines.join(u'\n').toUtf8());
+        auto main = NewWindow();
+        QVERIFY(Shows(*main, MakeGroup(*main, QStringLiteral("G"),
                                        {Fonts("a"), Fonts("b"), Fonts("c"), Fonts("d")})));
-        QCOMPARE(Main->TagButtons.size(), size_t(12));
-        Main->resize(Main->minimumWidth(), Main->height());
-        QTRY_VERIFY(!MenuTags(*Main).isEmpty());
-        const QStringList Narrow = ButtonTags(*Main);
-        QVERIFY(!Narrow.isEmpty());
-        QVERIFY(Main->btnMoreTags->isVisible());
+        QCOMPARE(main->TagButtons.size(), size_t(12));
+        main->resize(main->minimumWidth(), main->height());
+        QTRY_VERIFY(!MenuTags(*main).isEmpty());
+        const QStringList narrow = ButtonTags(*main);
+        QVERIFY(!narrow.isEmpty());
+        QVERIFY(main->btnMoreTags->isVisible());
         // The buttons are the first tags, the menu the rest, in order, none twice.
-        QStringList All;
-        for (const TfMain::TTagEntry &Entry : Main->TagButtons)
-            All << Entry.Tag;
-        QCOMPARE(Narrow + MenuTags(*Main), All);
-        for (const TfMain::TTagEntry &Entry : Main->TagButtons)
-            if (Entry.Button)
-                QVERIFY(Entry.Button->geometry().right() < Main->btnMoreTags->x());
+        QStringList all;
+        for (const TfMain::TTagEntry &entry : main->TagButtons)
+            all << entry.Tag;
+        QCOMPARE(narrow + MenuTags(*main), all);
+        for (const TfMain::TTagEntry &entry : main->TagButtons)
+            if (entry.Button)
+                QVERIFY(entry.Button->geometry().right() < main->btnMoreTags->x());
         // Pressed from the menu, a tag filters; widened, its button comes up pressed.
-        QAction *Last = Main->pmMoreTags->actions().last();
-        QCOMPARE(Last->data().toString(), QStringLiteral("tag21"));
-        Last->trigger();
-        QCOMPARE(Main->TagFilter, QStringList{"tag21"});
-        QVERIFY(!Main->tbAll->Checked());
-        QCOMPARE(RowFiles(*Main), QStringList{Fonts("d/monobold.ttf")});
-        Main->resize(1600, Main->height());
-        QTRY_COMPARE(ButtonTags(*Main), All);
-        QVERIFY(MenuTags(*Main).isEmpty());
-        QVERIFY(!Main->btnMoreTags->isVisible());
-        QVERIFY(TagButton(*Main, "tag21")->Checked());
+        QAction *last = main->pmMoreTags->actions().last();
+        QCOMPARE(last->data().toString(), QStringLiteral("tag21"));
+        last->trigger();
+        QCOMPARE(main->TagFilter, QStringList{"tag21"});
+        QVERIFY(!main->tbAll->Checked());
+        QCOMPARE(RowFiles(*main), QStringList{Fonts("d/monobold.ttf")});
+        main->resize(1600, main->height());
+        QTRY_COMPARE(ButtonTags(*main), all);
+        QVERIFY(MenuTags(*main).isEmpty());
+        QVERIFY(!main->btnMoreTags->isVisible());
+        QVERIFY(TagButton(*main, "tag21")->Checked());
         // And narrow again.
-        Main->resize(Main->minimumWidth(), Main->height());
-        QTRY_COMPARE(ButtonTags(*Main), Narrow);
+        main->resize(main->minimumWidth(), main->height());
+        QTRY_COMPARE(ButtonTags(*main), narrow);
     }
 
     void tagsAndAll() {
-        auto Main = NewWindow();
-        QVERIFY(Shows(*Main, MakeGroup(*Main, QStringLiteral("G"), {Fonts("a"), Fonts("b")})));
-        QStringList Files = RowFiles(*Main);
-        for (int i = 0; i < Main->Fill().MasterFonts().Count(); ++i) {
-            TOVFontInfo *Record = Main->Fill().MasterFonts()[i];
-            Record->SetTags(Record->FileName().contains(u"serif") ? QStringLiteral("Serif,Text")
+        auto main = NewWindow();
+        QVERIFY(Shows(*main, MakeGroup(*main, QStringLiteral("G"), {Fonts("a"), Fonts("b")})));
+        QStringList files = RowFiles(*main);
+        for (int i = 0; i < main->Fill().MasterFonts().Count(); ++i) {
+            TOVFontInfo *record = main->Fill().MasterFonts()[i];
+            record->SetTags(record->FileName().contains(u"serif") ? QStringLiteral("Serif,Text")
                                                                   : QStringLiteral("serif,sans"));
         }
-        Main->RebuildTagBar();
+        main->RebuildTagBar();
         // Each tag once, in the form met first, sorted without regard to case.
-        QStringList Tags;
-        for (const TfMain::TTagEntry &Entry : Main->TagButtons)
-            Tags << Entry.Tag;
-        QCOMPARE(Tags.size(), 3);
-        QCOMPARE(Tags[0], QStringLiteral("sans"));
-        QCOMPARE(Tags[1], QStringLiteral("serif")); // met first in DejaVu Sans
-        QCOMPARE(Tags[2], QStringLiteral("Text"));
-        QVERIFY(Main->tbAll->Checked());
-        QTest::mouseClick(TagButton(*Main, "Text"), Qt::LeftButton);
-        QCOMPARE(RowFiles(*Main), (QStringList{Fonts("b/serif.ttf"), Fonts("b/serifbold.ttf")}));
-        QVERIFY(!Main->tbAll->Checked());
+        QStringList tags;
+        for (const TfMain::TTagEntry &entry : main->TagButtons)
+            tags << entry.Tag;
+        QCOMPARE(tags.size(), 3);
+        QCOMPARE(tags[0], QStringLiteral("sans"));
+        QCOMPARE(tags[1], QStringLiteral("serif")); // met first in DejaVu Sans
+        QCOMPARE(tags[2], QStringLiteral("Text"));
+        QVERIFY(main->tbAll->Checked());
+        QTest::mouseClick(TagButton(*main, "Text"), Qt::LeftButton);
+        QCOMPARE(RowFiles(*main), (QStringList{Fonts("b/serif.ttf"), Fonts("b/serifbold.ttf")}));
+        QVERIFY(!main->tbAll->Checked());
         // "All" clears the filter; pressed, it stays pressed.
-        QTest::mouseClick(Main->tbAll, Qt::LeftButton);
-        QCOMPARE(RowFiles(*Main), Files);
-        QVERIFY(Main->TagFilter.isEmpty());
-        QVERIFY(!TagButton(*Main, "Text")->Checked());
-        QVERIFY(Main->tbAll->Checked());
-        QTest::mouseClick(Main->tbAll, Qt::LeftButton);
-        QVERIFY(Main->tbAll->Checked());
+        QTest::mouseClick(main->tbAll, Qt::LeftButton);
+        QCOMPARE(RowFiles(*main), files);
+        QVERIFY(main->TagFilter.isEmpty());
+        QVERIFY(!TagButton(*main, "Text")->Checked());
+        QVERIFY(main->tbAll->Checked());
+        QTest::mouseClick(main->tbAll, Qt::LeftButton);
+        QVERIFY(main->tbAll->Checked());
         // A tag pressed stays when another item is shown; "All" says so.
-        QTest::mouseClick(TagButton(*Main, "sans"), Qt::LeftButton);
-        QVERIFY(Shows(*Main, Item(*Main, 0, QStringLiteral("b"))));
-        QCOMPARE(Main->TagFilter, QStringList{"sans"});
-        QVERIFY(!Main->tbAll->Checked());
-        QCOMPARE(Main->FontListView->Fonts().Count(), 0); // b's fonts have no tags now
+        QTest::mouseClick(TagButton(*main, "sans"), Qt::LeftButton);
+        QVERIFY(Shows(*main, Item(*main, 0, QStringLiteral("b"))));
+        QCOMPARE(main->TagFilter, QStringList{"sans"});
+        QVERIFY(!main->tbAll->Checked());
+        QCOMPARE(main->FontListView->Fonts().Count(), 0); // b's fonts have no tags now
     }
 
     void selectedShowsTheMarked() {
-        auto Main = NewWindow();
-        QVERIFY(Shows(*Main, MakeGroup(*Main, QStringLiteral("G"), {Fonts("a"), Fonts("b")})));
-        const QStringList All = RowFiles(*Main);
-        QTest::mouseClick(Main->tbSelected, Qt::LeftButton);
+        auto main = NewWindow();
+        QVERIFY(Shows(*main, MakeGroup(*main, QStringLiteral("G"), {Fonts("a"), Fonts("b")})));
+        const QStringList all = RowFiles(*main);
+        QTest::mouseClick(main->tbSelected, Qt::LeftButton);
         QCOMPARE(Notice(), LangStr(LK_NO_SELECTED));
-        QVERIFY(!Main->tbSelected->Checked());
-        QCOMPARE(RowFiles(*Main), All);
-        const QStringList Marked = {Fonts("b/serif.ttf"), Fonts("a/sans.ttf")};
-        Mark(*Main, Marked);
-        QTest::mouseClick(Main->tbSelected, Qt::LeftButton);
-        QVERIFY(Main->tbSelected->Checked());
-        QCOMPARE(RowFiles(*Main), (QStringList{Marked[1], Marked[0]}));
-        QCOMPARE(Main->FontListView->Selection().size(), 2);
-        QTest::mouseClick(Main->tbSelected, Qt::LeftButton);
-        QVERIFY(!Main->tbSelected->Checked());
-        QCOMPARE(RowFiles(*Main), All);
-        QCOMPARE(Main->FontListView->Selection().size(), 2);
+        QVERIFY(!main->tbSelected->Checked());
+        QCOMPARE(RowFiles(*main), all);
+        const QStringList marked = {Fonts("b/serif.ttf"), Fonts("a/sans.ttf")};
+        Mark(*main, marked);
+        QTest::mouseClick(main->tbSelected, Qt::LeftButton);
+        QVERIFY(main->tbSelected->Checked());
+        QCOMPARE(RowFiles(*main), (QStringList{marked[1], marked[0]}));
+        QCOMPARE(main->FontListView->Selection().size(), 2);
+        QTest::mouseClick(main->tbSelected, Qt::LeftButton);
+        QVERIFY(!main->tbSelected->Checked());
+        QCOMPARE(RowFiles(*main), all);
+        QCOMPARE(main->FontListView->Selection().size(), 2);
     }
 
     void editTagsOfSeveralFonts() {
-        auto Main = NewWindow();
-        QVERIFY(Shows(*Main, MakeGroup(*Main, QStringLiteral("G"), {Fonts("a"), Fonts("b")})));
-        const QString First = Fonts("a/sans.ttf"), Second = Fonts("b/serif.ttf"),
-                      Other = Fonts("b/serifbold.ttf");
-        const QList<std::pair<QString, QString>> Tagged = {
-            {First, "a,b"}, {Second, "B,c"}, {Other, "keep"}};
-        for (const auto &[File, Tags] : Tagged) {
-            Main->TagsDatabase->AddEntry(File, Tags);
-            for (TOVFontList *List : {&Main->Fill().MasterFonts(), &Main->FontListView->Fonts()})
-                (*List)[List->IndexOfFileName(File)]->SetTags(Tags);
+        auto main = NewWindow();
+        QVERIFY(Shows(*main, MakeGroup(*main, QStringLiteral("G"), {Fonts("a"), Fonts("b")})));
+        const QString first = Fonts("a/sans.ttf"), second = Fonts("b/serif.ttf"),
+                      other = Fonts("b/serifbold.ttf");
+        const QList<std::pair<QString, QString>> tagged = {
+            {first, "a,b"}, {second, "B,c"}, {other, "keep"}};
+        for (const auto &[file, tags] : tagged) {
+            main->TagsDatabase->AddEntry(file, tags);
+            for (TOVFontList *list : {&main->Fill().MasterFonts(), &main->FontListView->Fonts()})
+                (*list)[list->IndexOfFileName(file)]->SetTags(tags);
         }
-        Mark(*Main, {First, Second});
-        TTyped Seen;
+        Mark(*main, {first, second});
+        TTyped seen;
         {
-            const auto Answer = TypeText(QStringLiteral(" serif ,  display "), &Seen);
-            Main->acEditTags->trigger();
-            QVERIFY(Answer->Answered());
+            const auto answer = TypeText(QStringLiteral(" serif ,  display "), &seen);
+            main->acEditTags->trigger();
+            QVERIFY(answer->Answered());
         }
-        QCOMPARE(Seen.Caption, LangStr(LK_TITLE_EDITTAGS));
-        QCOMPARE(Seen.Message, LangFormat(LK_MSG_EDITTAGS2, {2}));
-        QCOMPARE(Seen.Offered, QStringLiteral("a,b,c")); // the form of b met first
-        for (const QString &File : {First, Second}) {
-            QCOMPARE(Main->TagsDatabase->GetTags(File), QStringLiteral("serif,display"));
-            const TOVFontList &Master = Main->Fill().MasterFonts();
-            QCOMPARE(Master[Master.IndexOfFileName(File)]->Tags(), QStringLiteral("serif,display"));
+        QCOMPARE(seen.Caption, LangStr(LK_TITLE_EDITTAGS));
+        QCOMPARE(seen.Message, LangFormat(LK_MSG_EDITTAGS2, {2}));
+        QCOMPARE(seen.Offered, QStringLiteral("a,b,c")); // the form of b met first
+        for (const QString &file : {first, second}) {
+            QCOMPARE(main->TagsDatabase->GetTags(file), QStringLiteral("serif,display"));
+            const TOVFontList &master = main->Fill().MasterFonts();
+            QCOMPARE(master[master.IndexOfFileName(file)]->Tags(), QStringLiteral("serif,display"));
         }
-        QVERIFY(Main->FontListView->Selection().isEmpty());
-        QCOMPARE(Main->TagButtons.size(), size_t(3)); // display, keep, serif
+        QVERIFY(main->FontListView->Selection().isEmpty());
+        QCOMPARE(main->TagButtons.size(), size_t(3)); // display, keep, serif
         // Saved: the file holds those lines and the untouched one.
-        TOVTags Read;
-        Read.Load(DataFile("tags.list"));
-        QCOMPARE(Read.Entries().Count(), 3);
-        QCOMPARE(Read.GetTags(Second), QStringLiteral("serif,display"));
-        QCOMPARE(Read.GetTags(Other), QStringLiteral("keep"));
+        TOVTags read;
+        read.Load(DataFile("tags.list"));
+        QCOMPARE(read.Entries().Count(), 3);
+        QCOMPARE(read.GetTags(second), QStringLiteral("serif,display"));
+        QCOMPARE(read.GetTags(other), QStringLiteral("keep"));
         // One font: its own tags offered; an empty text takes them away.
-        Main->FontListView->SetItemIndex(Main->FontListView->Fonts().IndexOfFileName(First));
-        const auto Answer = TypeText(QString(), &Seen);
-        Main->acEditTags->trigger();
-        QVERIFY(Answer->Answered());
-        QCOMPARE(Seen.Offered, QStringLiteral("serif,display"));
+        main->FontListView->SetItemIndex(main->FontListView->Fonts().IndexOfFileName(first));
+        const auto answer = TypeText(QString(), &seen);
+        main->acEditTags->trigger();
+        QVERIFY(answer->Answered());
+        QCOMPARE(seen.Offered, QStringLiteral("serif,display"));
         QCOMPARE(
-            Seen.Message,
+            seen.Message,
             LangFormat(LK_MSG_EDITTAGS1,
-                       {Main->FontListView->Fonts()[Main->FontListView->ItemIndex()]->GetName()}));
-        Read.Load(DataFile("tags.list"));
-        QCOMPARE(Read.Entries().Count(), 2);
-        QCOMPARE(Read.IndexOfFont(First), -1);
+                       {main->FontListView->Fonts()[main->FontListView->ItemIndex()]->GetName()}));
+        read.Load(DataFile("tags.list"));
+        QCOMPARE(read.Entries().Count(), 2);
+        QCOMPARE(read.IndexOfFont(first), -1);
     }
 
     // Tags belong to the file: each face of a collection shows them, and editing another
@@ -1018,22 +1018,22 @@ private slots:
     void editTagsOfACollection() {
         if (!QFile::exists(Fonts(QStringLiteral("e/cjk.ttc"))))
             QSKIP("fonts-noto-cjk is needed");
-        auto Main = NewWindow();
-        QVERIFY(Shows(*Main, MakeGroup(*Main, QStringLiteral("G"), {Fonts("e")})));
-        const TOVFontList &Rows = Main->FontListView->Fonts();
-        QVERIFY(Rows.Count() > 1);
-        for (const QString &Typed : {QStringLiteral("cjk"), QStringLiteral("cjk,gothic")}) {
-            Main->FontListView->SetItemIndex(Typed == QLatin1String("cjk") ? 0 : Rows.Count() - 1);
-            const auto Answer = TypeText(Typed);
-            Main->acEditTags->trigger();
-            QVERIFY(Answer->Answered());
-            for (TOVFontList *List : {&Main->Fill().MasterFonts(), &Main->FontListView->Fonts()})
-                for (int i = 0; i < List->Count(); ++i)
-                    QCOMPARE((*List)[i]->Tags(), Typed);
+        auto main = NewWindow();
+        QVERIFY(Shows(*main, MakeGroup(*main, QStringLiteral("G"), {Fonts("e")})));
+        const TOVFontList &rows = main->FontListView->Fonts();
+        QVERIFY(rows.Count() > 1);
+        for (const QString &typed : {QStringLiteral("cjk"), QStringLiteral("cjk,gothic")}) {
+            main->FontListView->SetItemIndex(typed == QLatin1String("cjk") ? 0 : rows.Count() - 1);
+            const auto answer = TypeText(typed);
+            main->acEditTags->trigger();
+            QVERIFY(answer->Answered());
+            for (TOVFontList *list : {&main->Fill().MasterFonts(), &main->FontListView->Fonts()})
+                for (int i = 0; i < list->Count(); ++i)
+                    QCOMPARE((*list)[i]->Tags(), typed);
         }
-        TOVTags Read;
-        Read.Load(DataFile("tags.list"));
-        QCOMPARE(Read.Entries().Lines(),
+        TOVTags read;
+        read.Load(DataFile("tags.list"));
+        QCOMPARE(read.Entries().Lines(),
                  QStringList{Fonts(QStringLiteral("e/cjk.ttc")) + QStringLiteral("\tcjk,gothic")});
     }
 };

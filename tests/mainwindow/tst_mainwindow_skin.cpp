@@ -46,47 +46,47 @@ namespace {
 // the picture is there in its own colour (edges blended into the background are not
 // compared).
 bool ShowsAt(const QImage &Shot, const QImage &Picture, QPoint At) {
-    const QImage P = Picture.convertToFormat(QImage::Format_ARGB32);
-    if (!Shot.rect().contains(QRect(At, P.size())))
+    const QImage p = Picture.convertToFormat(QImage::Format_ARGB32);
+    if (!Shot.rect().contains(QRect(At, p.size())))
         return false;
-    int Compared = 0;
-    for (int Y = 0; Y < P.height(); ++Y)
-        for (int Xp = 0; Xp < P.width(); ++Xp) {
-            const QRgb Pixel = P.pixel(Xp, Y);
-            if (qAlpha(Pixel) != 255)
+    int compared = 0;
+    for (int y = 0; y < p.height(); ++y)
+        for (int xp = 0; xp < p.width(); ++xp) {
+            const QRgb pixel = p.pixel(xp, y);
+            if (qAlpha(pixel) != 255)
                 continue;
-            if ((Shot.pixel(At.x() + Xp, At.y() + Y) & 0xFFFFFF) != (Pixel & 0xFFFFFF))
+            if ((Shot.pixel(At.x() + xp, At.y() + y) & 0xFFFFFF) != (pixel & 0xFFFFFF))
                 return false;
-            ++Compared;
+            ++compared;
         }
-    return Compared > 0;
+    return compared > 0;
 }
 
 // What a button with Picture at its top-left corner shows when grabbed: the picture over
 // the button's background.
 QImage OverBackground(const QImage &Shot, const QImage &Picture, const QColor &Background) {
-    QImage Expected(Shot.size(), Shot.format());
-    Expected.fill(Background);
-    QPainter(&Expected).drawImage(QPoint(0, 0), Picture);
-    return Expected;
+    QImage expected(Shot.size(), Shot.format());
+    expected.fill(Background);
+    QPainter(&expected).drawImage(QPoint(0, 0), Picture);
+    return expected;
 }
 
 // Whether Picture is shown anywhere inside Area of Shot.
 bool ShowsIn(const QImage &Shot, const QImage &Picture, const QRect &Area) {
-    for (int Y = Area.top(); Y + Picture.height() <= Area.bottom() + 1; ++Y)
-        for (int Xp = Area.left(); Xp + Picture.width() <= Area.right() + 1; ++Xp)
-            if (ShowsAt(Shot, Picture, QPoint(Xp, Y)))
+    for (int y = Area.top(); y + Picture.height() <= Area.bottom() + 1; ++y)
+        for (int xp = Area.left(); xp + Picture.width() <= Area.right() + 1; ++xp)
+            if (ShowsAt(Shot, Picture, QPoint(xp, y)))
                 return true;
     return false;
 }
 
 // Frame K of an element's strip, as the window cuts it at a ratio of 1.
 QImage Frame(const TOVSkinElement &E, int K) {
-    const QImage Strip = E.Picture(1.0);
-    const QSize Size = E.Horizontal() ? QSize(Strip.width() / E.FrameCount, Strip.height())
-                                      : QSize(Strip.width(), Strip.height() / E.FrameCount);
-    return Strip.copy(E.Horizontal() ? QRect(QPoint(K * Size.width(), 0), Size)
-                                     : QRect(QPoint(0, K * Size.height()), Size));
+    const QImage strip = E.Picture(1.0);
+    const QSize size = E.Horizontal() ? QSize(strip.width() / E.FrameCount, strip.height())
+                                      : QSize(strip.width(), strip.height() / E.FrameCount);
+    return strip.copy(E.Horizontal() ? QRect(QPoint(K * size.width(), 0), size)
+                                     : QRect(QPoint(0, K * size.height()), size));
 }
 
 // Receives the addresses the desktop would open.
@@ -109,49 +109,49 @@ class TestMainWindowSkin : public QObject {
     TOVSkin FSkin; // the default skin, as the tests' oracle
 
     std::unique_ptr<TfMain> OpenWindow(const QString &Program) {
-        auto Main = std::make_unique<TfMain>(Program);
-        Main->pLibrary->SetChangeDelay(0);
-        if (!Shows(*Main, [&] { Main->show(); }))
+        auto main = std::make_unique<TfMain>(Program);
+        main->pLibrary->SetChangeDelay(0);
+        if (!Shows(*main, [&] { main->show(); }))
             return {};
-        return Main;
+        return main;
     }
 
     [[nodiscard]] bool Shows(TfMain &Main, const std::function<void()> &Trigger) {
-        QSignalSpy Shown(&Main, &TfMain::LibraryItemShown);
+        QSignalSpy shown(&Main, &TfMain::LibraryItemShown);
         Trigger();
-        return QTest::qWaitFor([&] { return !Shown.isEmpty() && !Main.Fill().Busy(); }, 20000);
+        return QTest::qWaitFor([&] { return !shown.isEmpty() && !Main.Fill().Busy(); }, 20000);
     }
 
     // A group of Folders shown in Main.
     [[nodiscard]] bool ShowGroup(TfMain &Main, const QStringList &Folders) {
-        const QString Name = QStringLiteral("Shown");
-        Main.Library->AddGroup(Name);
-        for (const QString &Folder : Folders)
-            Main.Library->AddFolder(Name, Folder);
+        const QString name = QStringLiteral("Shown");
+        Main.Library->AddGroup(name);
+        for (const QString &folder : Folders)
+            Main.Library->AddFolder(name, folder);
         OVRebuildLibraryPane(*Main.pLibrary, *Main.Library,
                              [](const QString &F) { return TOVLibraryFill::ListFolderFonts(F); });
         TOVTreePanelItems &Items = Main.pLibrary->GetSections(0)->Items();
         return Shows(
-            Main, [&] { Main.pLibrary->SetFocusedItem(Items.Items(Items.IndexOfCaption(Name))); });
+            Main, [&] { Main.pLibrary->SetFocusedItem(Items.Items(Items.IndexOfCaption(name))); });
     }
 
     // A program folder with the language files and the default skin.
     QString NewProgram(const QString &Name) {
-        const QString Program = FSandbox->MakeDir(Name);
-        CopyTree(QStringLiteral(OV_PROGRAM_DIR "/lang"), Program + QStringLiteral("/lang"));
-        CopyTree(QStringLiteral(OV_PROGRAM_DIR "/skin"), Program + QStringLiteral("/skin"));
-        return Program;
+        const QString program = FSandbox->MakeDir(Name);
+        CopyTree(QStringLiteral(OV_PROGRAM_DIR "/lang"), program + QStringLiteral("/lang"));
+        CopyTree(QStringLiteral(OV_PROGRAM_DIR "/skin"), program + QStringLiteral("/skin"));
+        return program;
     }
 
     // The same with Skin for skin.xml (the default skin's pictures beside it); none at all
     // when Skin is empty.
     QString ProgramWith(const QString &Name, const QByteArray &Skin) {
-        const QString Program = NewProgram(Name);
-        const QString File = OVSkinFile(Program);
-        QFile::remove(File);
+        const QString program = NewProgram(Name);
+        const QString file = OVSkinFile(program);
+        QFile::remove(file);
         if (!Skin.isEmpty())
-            FSandbox->Write(QDir(FSandbox->Root()).relativeFilePath(File), Skin);
-        return Program;
+            FSandbox->Write(QDir(FSandbox->Root()).relativeFilePath(file), Skin);
+        return program;
     }
 
 private slots:
@@ -168,18 +168,18 @@ private slots:
 
         // One font of each format, drawable, none installed.
         FFixtures = FSandbox->MakeDir(QStringLiteral("fixtures"));
-        const auto Face = [](const QString &Name) {
-            TSfntBuilder Font = TSfntBuilder::Simple(Name);
-            Font.Outlines = TTestOutlines{};
-            return Font;
+        const auto face = [](const QString &Name) {
+            TSfntBuilder font = TSfntBuilder::Simple(Name);
+            font.Outlines = TTestOutlines{};
+            return font;
         };
-        FSandbox->Write(QStringLiteral("fixtures/a.ttf"), Face(QStringLiteral("Alpha")).Build());
-        FSandbox->Write(QStringLiteral("fixtures/b.otf"), Face(QStringLiteral("Bravo")).Build());
+        FSandbox->Write(QStringLiteral("fixtures/a.ttf"), face(QStringLiteral("Alpha")).Build());
+        FSandbox->Write(QStringLiteral("fixtures/b.otf"), face(QStringLiteral("Bravo")).Build());
         FSandbox->Write(QStringLiteral("fixtures/c.ttc"),
-                        BuildCollection({Face(QStringLiteral("Charlie"))}));
-        TPfmFields Pfm;
-        Pfm.FaceName = "Delta Type";
-        FSandbox->Write(QStringLiteral("fixtures/d.pfm"), BuildPfm(Pfm));
+                        BuildCollection({face(QStringLiteral("Charlie"))}));
+        TPfmFields pfm;
+        pfm.FaceName = "Delta Type";
+        FSandbox->Write(QStringLiteral("fixtures/d.pfm"), BuildPfm(pfm));
         FSandbox->Write(QStringLiteral("fixtures/d.pfb"), BuildPfb("DeltaType"));
     }
 
@@ -188,60 +188,60 @@ private slots:
     // Every row shows its format's icon, its mark (checked where marked), the tags icon
     // where it has tags and the installed icon where it is installed.
     void rowIconsInEveryRow() {
-        auto Main = OpenWindow(FProgram);
-        QVERIFY(Main);
-        Main->resize(997, 737);
-        const QString Tagged = FFixtures + QStringLiteral("/b.otf");
-        Main->TagsDatabase->AddEntry(Tagged, QStringLiteral("serif"));
-        QVERIFY(ShowGroup(*Main, {FSandbox->Fonts, FFixtures}));
-        TOVFontListView &View = *Main->FontListView;
-        QCOMPARE(View.Fonts().Count(), 5);
-        View.Select(2, true, false);
-        View.Select(3, true, false);
+        auto main = OpenWindow(FProgram);
+        QVERIFY(main);
+        main->resize(997, 737);
+        const QString tagged = FFixtures + QStringLiteral("/b.otf");
+        main->TagsDatabase->AddEntry(tagged, QStringLiteral("serif"));
+        QVERIFY(ShowGroup(*main, {FSandbox->Fonts, FFixtures}));
+        TOVFontListView &view = *main->FontListView;
+        QCOMPARE(view.Fonts().Count(), 5);
+        view.Select(2, true, false);
+        view.Select(3, true, false);
 
-        const auto Icon = [&](QLatin1StringView Name) {
+        const auto icon = [&](QLatin1StringView Name) {
             return FSkin.FindElement(Name)->Picture(1.0);
         };
-        const QPoint Origin = View.contentsRect().topLeft();
-        const int H = View.ItemHeight(), T = View.TitleHeight();
-        const int C = TOVFontListView::CheckAreaWidth, W = View.contentsRect().width();
-        QVERIFY(View.Fonts().Count() * H <= View.contentsRect().height()); // all in view
-        QSet<TFontFileFormat> Formats;
-        int Installed = 0;
-        for (int Row = 0; Row < View.Fonts().Count(); ++Row) {
+        const QPoint origin = view.contentsRect().topLeft();
+        const int h = view.ItemHeight(), t = view.TitleHeight();
+        const int c = TOVFontListView::CheckAreaWidth, w = view.contentsRect().width();
+        QVERIFY(view.Fonts().Count() * h <= view.contentsRect().height()); // all in view
+        QSet<TFontFileFormat> formats;
+        int installed = 0;
+        for (int row = 0; row < view.Fonts().Count(); ++row) {
             // The current row is shaded over its icons: another one is current.
-            View.SetItemIndex(Row == 0 ? 1 : 0);
-            const QImage Shot = View.grab().toImage();
-            const TOVFontInfo &Font = *View.Fonts()[Row];
-            const QString Shown = Font.FileName();
-            const QRect Title(Origin + QPoint(0, Row * H), QSize(W, T));
-            const QRect Check(Origin + QPoint(0, Row * H), QSize(C, H));
-            Formats << Font.Format();
-            Installed += Font.Installed();
-            QLatin1StringView Format;
-            switch (Font.Format()) {
+            view.SetItemIndex(row == 0 ? 1 : 0);
+            const QImage shot = view.grab().toImage();
+            const TOVFontInfo &font = *view.Fonts()[row];
+            const QString shown = font.FileName();
+            const QRect title(origin + QPoint(0, row * h), QSize(w, t));
+            const QRect check(origin + QPoint(0, row * h), QSize(c, h));
+            formats << font.Format();
+            installed += font.Installed();
+            QLatin1StringView format;
+            switch (font.Format()) {
             case TFontFileFormat::ffTrueType:
-                Format = X::IconTrueType;
+                format = X::IconTrueType;
                 break;
             case TFontFileFormat::ffTrueTypeCollection:
-                Format = X::IconTrueTypeCollection;
+                format = X::IconTrueTypeCollection;
                 break;
             case TFontFileFormat::ffOpenType:
-                Format = X::IconOpenType;
+                format = X::IconOpenType;
                 break;
             default:
-                Format = X::IconType1;
+                format = X::IconType1;
                 break;
             }
-            QVERIFY2(ShowsIn(Shot, Icon(Format), Title.adjusted(C, 0, 0, 0)), qPrintable(Shown));
-            QVERIFY2(ShowsIn(Shot, Icon(Font.Selected() ? X::IconCheck : X::IconUncheck), Check),
-                     qPrintable(Shown));
-            QCOMPARE(ShowsIn(Shot, Icon(X::IconTags), Title), Font.FileName() == Tagged);
-            QCOMPARE(ShowsIn(Shot, Icon(X::IconInstalled), Title.intersected(Check)),
-                     Font.Installed());
+            QVERIFY2(ShowsIn(shot, icon(format), title.adjusted(c, 0, 0, 0)), qPrintable(shown));
+            QVERIFY2(ShowsIn(shot, icon(font.Selected() ? X::IconCheck : X::IconUncheck), check),
+                     qPrintable(shown));
+            QCOMPARE(ShowsIn(shot, icon(X::IconTags), title), font.FileName() == tagged);
+            QCOMPARE(ShowsIn(shot, icon(X::IconInstalled), title.intersected(check)),
+                     font.Installed());
         }
-        QCOMPARE(Formats.size(), 4);
-        QCOMPARE(Installed, 1);
+        QCOMPARE(formats.size(), 4);
+        QCOMPARE(installed, 1);
     }
 
     // Each bar shows the left end of its picture at its left edge and the right end at its
@@ -256,53 +256,53 @@ private slots:
 
     void barsTiled() {
         QFETCH(int, Width);
-        QByteArray Skin = "<skin><elements>";
-        for (const auto &[Name, Height] :
+        QByteArray skin = "<skin><elements>";
+        for (const auto &[element, barHeight] :
              {std::pair{X::Toolbar, 74}, {X::ListBar, 26}, {X::StatusBar, 26}, {X::MainMenu, 22}})
-            Skin += QStringLiteral("<element name=\"%1\"><img src=\"columns.png\" load=\"true\"/>"
+            skin += QStringLiteral("<element name=\"%1\"><img src=\"columns.png\" load=\"true\"/>"
                                    "<style height=\"%2\"/></element>")
-                        .arg(Name)
-                        .arg(Height)
+                        .arg(element)
+                        .arg(barHeight)
                         .toUtf8();
-        Skin += "</elements></skin>";
-        const QString Program = ProgramWith(QStringLiteral("tiles-%1").arg(Width), Skin);
-        QImage Columns(30, 74, QImage::Format_RGB32);
-        for (int C = 0; C < Columns.width(); ++C)
-            for (int Y = 0; Y < Columns.height(); ++Y)
-                Columns.setPixel(C, Y, qRgb(40 + 7 * C, 230 - 5 * C, 3 * Y));
-        QVERIFY(Columns.save(QFileInfo(OVSkinFile(Program)).dir().filePath(u"columns.png"_qs)));
-        TOVSkin Tiles;
-        QVERIFY(Tiles.LoadSkin(OVSkinFile(Program)).isEmpty());
-        auto Main = OpenWindow(Program);
-        QVERIFY(Main);
-        Main->resize(std::max(Width, Main->minimumWidth()), 737);
-        QTRY_COMPARE(Main->pToolbar->width(), Main->width());
+        skin += "</elements></skin>";
+        const QString program = ProgramWith(QStringLiteral("tiles-%1").arg(Width), skin);
+        QImage columns(30, 74, QImage::Format_RGB32);
+        for (int c = 0; c < columns.width(); ++c)
+            for (int y = 0; y < columns.height(); ++y)
+                columns.setPixel(c, y, qRgb(40 + 7 * c, 230 - 5 * c, 3 * y));
+        QVERIFY(columns.save(QFileInfo(OVSkinFile(program)).dir().filePath(u"columns.png"_qs)));
+        TOVSkin tiles;
+        QVERIFY(tiles.LoadSkin(OVSkinFile(program)).isEmpty());
+        auto main = OpenWindow(program);
+        QVERIFY(main);
+        main->resize(std::max(Width, main->minimumWidth()), 737);
+        QTRY_COMPARE(main->pToolbar->width(), main->width());
         struct TBar {
             QWidget *Bar;
             QLatin1StringView Element;
             int FreeRows; // rows at the top that no control covers
             int FreeFrom; // the first column no control covers
         };
-        const TBar Bars[] = {
-            {Main->pToolbar, X::Toolbar, 6, 0},
-            {Main->pListBar, X::ListBar, 2, 0},
-            {Main->pBottom, X::StatusBar, 3, 0},
-            {Main->tbMainMenu, X::MainMenu, 22, Main->tbDonation->geometry().right() + 1}};
-        for (const TBar &Bar : Bars) {
-            const QImage Picture = Tiles.FindElement(Bar.Element)->Image;
-            QVERIFY(!Picture.isNull());
-            QCOMPARE(Bar.Bar->height(), Tiles.FindElement(Bar.Element)->Height);
-            const QImage Shot = Bar.Bar->grab().toImage();
-            const int W = Shot.width(), P = Picture.width();
-            const QRect Top(0, 0, P, Bar.FreeRows);
-            const auto Same = [&](int Left) {
-                return ShowsAt(Shot, Picture.copy(Top), QPoint(Left, 0));
+        const TBar bars[] = {
+            {main->pToolbar, X::Toolbar, 6, 0},
+            {main->pListBar, X::ListBar, 2, 0},
+            {main->pBottom, X::StatusBar, 3, 0},
+            {main->tbMainMenu, X::MainMenu, 22, main->tbDonation->geometry().right() + 1}};
+        for (const TBar &bar : bars) {
+            const QImage picture = tiles.FindElement(bar.Element)->Image;
+            QVERIFY(!picture.isNull());
+            QCOMPARE(bar.Bar->height(), tiles.FindElement(bar.Element)->Height);
+            const QImage Shot = bar.Bar->grab().toImage();
+            const int w = Shot.width(), p = picture.width();
+            const QRect Top(0, 0, p, bar.FreeRows);
+            const auto same = [&](int Left) {
+                return ShowsAt(Shot, picture.copy(Top), QPoint(Left, 0));
             };
-            if (Bar.FreeFrom == 0) {
-                QVERIFY2(Same(0), Bar.Element.data());
-                QVERIFY2(Same(P), Bar.Element.data());
+            if (bar.FreeFrom == 0) {
+                QVERIFY2(same(0), bar.Element.data());
+                QVERIFY2(same(p), bar.Element.data());
             }
-            QVERIFY2(Same(W - P), Bar.Element.data());
+            QVERIFY2(same(w - p), bar.Element.data());
         }
     }
 
@@ -333,16 +333,16 @@ private slots:
         QFETCH(QString, Element);
         QFETCH(QString, Toggle);
         QFETCH(int, Shown);
-        auto Main = OpenWindow(FProgram); // showing the installed fonts
-        QVERIFY(Main);
+        auto main = OpenWindow(FProgram); // showing the installed fonts
+        QVERIFY(main);
         if (!Toggle.isEmpty())
-            Main->findChild<QAction *>(Toggle)->trigger();
-        auto *Pictured = Main->findChild<TOVPngButton *>(Button);
-        QVERIFY(Pictured);
-        const QImage Expected = Frame(*FSkin.FindElement(Element), Shown);
-        QCOMPARE(Pictured->size(), Expected.size());
-        const QImage Shot = Pictured->grab().toImage();
-        QCOMPARE(Shot, OverBackground(Shot, Expected, Pictured->palette().color(QPalette::Window)));
+            main->findChild<QAction *>(Toggle)->trigger();
+        auto *pictured = main->findChild<TOVPngButton *>(Button);
+        QVERIFY(pictured);
+        const QImage expected = Frame(*FSkin.FindElement(Element), Shown);
+        QCOMPARE(pictured->size(), expected.size());
+        const QImage shot = pictured->grab().toImage();
+        QCOMPARE(shot, OverBackground(shot, expected, pictured->palette().color(QPalette::Window)));
     }
 
     // A skin with faults: the window starts, tells them in one message naming the file,
@@ -351,19 +351,19 @@ private slots:
         QTest::addColumn<QByteArray>("Skin");
         QTest::addColumn<QString>("Told"); // in the message besides the file's name
         QTest::addColumn<bool>("PrintSkinned");
-        const QByteArray Print = R"(<element name="toolbtn_print">
+        const QByteArray print = R"(<element name="toolbtn_print">
 <img src="toolbtn_print.png" arrange="vertical" num="4"/></element>)";
         QTest::newRow("not well-formed")
-            << QByteArray("<skin>\n<elements>\n" + Print + "\n<element name=\"toolbar\">\n</skin>")
+            << QByteArray("<skin>\n<elements>\n" + print + "\n<element name=\"toolbar\">\n</skin>")
             << "line 6" << false;
         QTest::newRow("no skin.xml") << QByteArray() << "" << false;
         QTest::newRow("a colour of five digits")
-            << QByteArray("<skin><elements>\n" + Print +
+            << QByteArray("<skin><elements>\n" + print +
                           "\n<element name=\"toolbar\"><img src=\"toolbar.png\" load=\"true\"/>"
                           "<style color=\"#12345\"/></element></elements></skin>")
             << "#12345" << true;
         QTest::newRow("a picture outside the skin")
-            << QByteArray("<skin><elements>\n" + Print +
+            << QByteArray("<skin><elements>\n" + print +
                           "\n<element name=\"toolbar\"><img src=\"../../lang/english.lang\" "
                           "load=\"true\"/></element></elements></skin>")
             << "../../lang/english.lang" << true;
@@ -373,49 +373,49 @@ private slots:
         QFETCH(QByteArray, Skin);
         QFETCH(QString, Told);
         QFETCH(bool, PrintSkinned);
-        const QString Program =
+        const QString program =
             ProgramWith(QStringLiteral("faulty-%1").arg(QTest::currentDataTag()), Skin);
-        QString Message;
-        const TWindowAnswer<QMessageBox> Answer([&](QMessageBox &Box) {
-            Message = Box.text();
+        QString message;
+        const TWindowAnswer<QMessageBox> answer([&](QMessageBox &Box) {
+            message = Box.text();
             Box.accept();
         });
-        auto Main = OpenWindow(Program);
-        QVERIFY(Main);
-        QTRY_VERIFY(Answer.Answered());
-        QVERIFY2(Message.contains(OVSkinFile(Program)), qPrintable(Message));
-        QVERIFY2(Message.contains(Told), qPrintable(Message));
+        auto main = OpenWindow(program);
+        QVERIFY(main);
+        QTRY_VERIFY(answer.Answered());
+        QVERIFY2(message.contains(OVSkinFile(program)), qPrintable(message));
+        QVERIFY2(message.contains(Told), qPrintable(message));
         // The tool bar keeps its plain colour; the preview list its own marks.
-        const QImage Bar = Main->pToolbar->grab().toImage();
-        QCOMPARE(Bar.pixelColor(2, 2), Main->pToolbar->Color());
-        QCOMPARE(Bar.pixelColor(Bar.width() - 3, 2), Main->pToolbar->Color());
-        QVERIFY(Main->FontListView->Icon(TOVListIcon::liTrueType).isNull());
-        QCOMPARE(Main->btnPrint->ImageNormal() == Frame(*FSkin.FindElement(X::ToolBtnPrint), 0)
+        const QImage bar = main->pToolbar->grab().toImage();
+        QCOMPARE(bar.pixelColor(2, 2), main->pToolbar->Color());
+        QCOMPARE(bar.pixelColor(bar.width() - 3, 2), main->pToolbar->Color());
+        QVERIFY(main->FontListView->Icon(TOVListIcon::liTrueType).isNull());
+        QCOMPARE(main->btnPrint->ImageNormal() == Frame(*FSkin.FindElement(X::ToolBtnPrint), 0)
                                                       .convertToFormat(QImage::Format_ARGB32),
                  PrintSkinned);
-        QVERIFY(!Main->btnPrint->ImageNormal().isNull()); // a picture of its own
+        QVERIFY(!main->btnPrint->ImageNormal().isNull()); // a picture of its own
     }
 
     // Help > About: the about window over the main window with the release's version, which
     // a key other than Enter, Escape or Space leaves open.
     void aboutFromTheHelpMenu() {
-        auto Main = OpenWindow(FProgram);
-        QVERIFY(Main);
-        QVERIFY(Main->pmHelp->actions().contains(Main->acAbout));
-        QVERIFY(Main->acAbout->isEnabled());
+        auto main = OpenWindow(FProgram);
+        QVERIFY(main);
+        QVERIFY(main->pmHelp->actions().contains(main->acAbout));
+        QVERIFY(main->acAbout->isEnabled());
         QPoint Centre;
-        bool StayedOpen = false;
-        const TWindowAnswer<TfAbout> Answer([&](TfAbout &About) {
+        bool stayedOpen = false;
+        const TWindowAnswer<TfAbout> answer([&](TfAbout &About) {
             Centre = About.geometry().center();
             QTest::keyClick(&About, Qt::Key_A);
-            StayedOpen = About.isVisible();
+            stayedOpen = About.isVisible();
             QTest::keyClick(&About, Qt::Key_Escape);
         });
-        Main->acAbout->trigger();
-        QVERIFY(Answer.Answered());
-        QCOMPARE(Centre, Main->frameGeometry().center());
-        QVERIFY(StayedOpen);
-        QTRY_VERIFY(Main->findChildren<TfAbout *>().isEmpty()); // freed when closed
+        main->acAbout->trigger();
+        QVERIFY(answer.Answered());
+        QCOMPARE(Centre, main->frameGeometry().center());
+        QVERIFY(stayedOpen);
+        QTRY_VERIFY(main->findChildren<TfAbout *>().isEmpty()); // freed when closed
     }
 
     // Every web command opens its address once through the desktop.
@@ -423,71 +423,71 @@ private slots:
         QTest::addColumn<QString>("Target"); // an action triggered, or a control clicked
         QTest::addColumn<int>("Clicks");     // 2: a double click
         QTest::addColumn<QUrl>("Opened");
-        const QUrl Home(QStringLiteral("https://orvelfont.org/"));
+        const QUrl home(QStringLiteral("https://orvelfont.org/"));
         QTest::newRow("Help") << "acHelp" << 0
                               << QUrl(QStringLiteral("https://orvelfont.org/help/orvelfont"));
         QTest::newRow("F1") << "" << 0
                             << QUrl(QStringLiteral("https://orvelfont.org/help/orvelfont"));
-        QTest::newRow("Homepage") << "acHomepage" << 0 << Home;
+        QTest::newRow("Homepage") << "acHomepage" << 0 << home;
         QTest::newRow("E-mail") << "acEmail" << 0
                                 << QUrl(QStringLiteral("mailto:contact@orvelfont.org"));
         QTest::newRow("Donation title")
             << "tbDonation" << 1 << QUrl(QStringLiteral("https://orvelfont.org/donation"));
         QTest::newRow("Donation item")
             << "miDonate" << 0 << QUrl(QStringLiteral("https://orvelfont.org/donation"));
-        QTest::newRow("homepage label") << "lWebLink" << 1 << Home;
-        QTest::newRow("homepage label, double click") << "lWebLink" << 2 << Home;
+        QTest::newRow("homepage label") << "lWebLink" << 1 << home;
+        QTest::newRow("homepage label, double click") << "lWebLink" << 2 << home;
     }
 
     void webCommands() {
         QFETCH(QString, Target);
         QFETCH(int, Clicks);
         QFETCH(QUrl, Opened);
-        auto Main = OpenWindow(FProgram);
-        QVERIFY(Main);
-        QVERIFY(Main->acEmail->text() == QStringLiteral("&Email to contact@orvelfont.org"));
-        QCOMPARE(Main->lWebLink->text(), QStringLiteral("orvelfont.org"));
-        TUrlCatcher Catcher;
-        QDesktopServices::setUrlHandler(QStringLiteral("https"), &Catcher, "Open");
-        QDesktopServices::setUrlHandler(QStringLiteral("mailto"), &Catcher, "Open");
+        auto main = OpenWindow(FProgram);
+        QVERIFY(main);
+        QVERIFY(main->acEmail->text() == QStringLiteral("&Email to contact@orvelfont.org"));
+        QCOMPARE(main->lWebLink->text(), QStringLiteral("orvelfont.org"));
+        TUrlCatcher catcher;
+        QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "Open");
+        QDesktopServices::setUrlHandler(QStringLiteral("mailto"), &catcher, "Open");
         if (Target.isEmpty()) {
             // Keys reach the window's commands once it has the focus back from the
             // progress window.
-            Main->activateWindow();
+            main->activateWindow();
             QVERIFY(QTest::qWaitFor(
-                [&] { return QGuiApplication::focusWindow() == Main->windowHandle(); }));
-            QTest::keyClick(Main.get(), Qt::Key_F1);
-        } else if (auto *Action = Main->findChild<QAction *>(Target)) {
-            Action->trigger();
+                [&] { return QGuiApplication::focusWindow() == main->windowHandle(); }));
+            QTest::keyClick(main.get(), Qt::Key_F1);
+        } else if (auto *action = main->findChild<QAction *>(Target)) {
+            action->trigger();
         } else {
-            auto *Control = Main->findChild<QWidget *>(Target);
-            QVERIFY(Control && Control->isEnabled());
-            QTest::mouseClick(Control, Qt::LeftButton);
+            auto *control = main->findChild<QWidget *>(Target);
+            QVERIFY(control && control->isEnabled());
+            QTest::mouseClick(control, Qt::LeftButton);
             if (Clicks == 2) {
                 // The second click of a double click, as the desktop sends it.
-                QTest::mousePress(Control, Qt::LeftButton);
-                QTest::mouseDClick(Control, Qt::LeftButton);
-                QTest::mouseRelease(Control, Qt::LeftButton);
+                QTest::mousePress(control, Qt::LeftButton);
+                QTest::mouseDClick(control, Qt::LeftButton);
+                QTest::mouseRelease(control, Qt::LeftButton);
             }
         }
         QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
         QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));
-        QCOMPARE(Catcher.Urls, QList<QUrl>{Opened});
+        QCOMPARE(catcher.Urls, QList<QUrl>{Opened});
     }
 
     // The e-mail command names the address in the language chosen, after a change too.
     void emailCaptionFollowsTheLanguage() {
-        auto Main = OpenWindow(FProgram);
-        QVERIFY(Main);
-        QAction *Korean = nullptr;
-        for (QAction *Item : Main->miLanguage->actions())
-            if (Item->data().toString() == QStringLiteral("한글"))
-                Korean = Item;
-        QVERIFY(Korean);
-        const TWindowAnswer<QMessageBox> Told([](QMessageBox &Box) { Box.accept(); });
-        Korean->trigger();
-        QVERIFY(Told.Answered());
-        QCOMPARE(Main->acEmail->text(),
+        auto main = OpenWindow(FProgram);
+        QVERIFY(main);
+        QAction *korean = nullptr;
+        for (QAction *item : main->miLanguage->actions())
+            if (item->data().toString() == QStringLiteral("한글"))
+                korean = item;
+        QVERIFY(korean);
+        const TWindowAnswer<QMessageBox> told([](QMessageBox &Box) { Box.accept(); });
+        korean->trigger();
+        QVERIFY(told.Answered());
+        QCOMPARE(main->acEmail->text(),
                  QStringLiteral("contact@orvelfont.org(으)로 메일 보내기(&E)"));
     }
 };

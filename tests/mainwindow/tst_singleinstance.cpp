@@ -29,39 +29,39 @@ constexpr uid_t Nobody = 65534;
 // then listens, so the credentials a client sees are Nobody's. Returns the child's id
 // once it listens, or -1.
 pid_t StartForeignListener(const QByteArray &Path) {
-    int Ready[2];
-    if (::pipe(Ready) != 0)
+    int ready[2];
+    if (::pipe(ready) != 0)
         return -1;
-    const pid_t Child = ::fork();
-    if (Child == 0) {
+    const pid_t child = ::fork();
+    if (child == 0) {
         ::alarm(20); // never outlives a broken test
-        ::close(Ready[0]);
-        const int Server = ::socket(AF_UNIX, SOCK_STREAM, 0);
-        sockaddr_un Address{};
-        Address.sun_family = AF_UNIX;
-        std::strncpy(Address.sun_path, Path.constData(), sizeof Address.sun_path - 1);
-        if (Server < 0 || ::bind(Server, reinterpret_cast<sockaddr *>(&Address), sizeof Address) ||
-            ::setgid(Nobody) || ::setuid(Nobody) || ::listen(Server, 4))
+        ::close(ready[0]);
+        const int server = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, Path.constData(), sizeof address.sun_path - 1);
+        if (server < 0 || ::bind(server, reinterpret_cast<sockaddr *>(&address), sizeof address) ||
+            ::setgid(Nobody) || ::setuid(Nobody) || ::listen(server, 4))
             ::_exit(1);
-        (void)!::write(Ready[1], "1", 1);
+        (void)!::write(ready[1], "1", 1);
         for (;;) {
-            const int Peer = ::accept(Server, nullptr, nullptr);
-            if (Peer < 0)
+            const int peer = ::accept(server, nullptr, nullptr);
+            if (peer < 0)
                 ::_exit(0);
-            (void)!::write(Peer, "OK\n", 3);
-            ::close(Peer);
+            (void)!::write(peer, "OK\n", 3);
+            ::close(peer);
         }
     }
-    ::close(Ready[1]);
-    char Byte = 0;
-    const bool Listening = Child > 0 && ::read(Ready[0], &Byte, 1) == 1;
-    ::close(Ready[0]);
-    if (!Listening && Child > 0) {
-        ::kill(Child, SIGKILL);
-        ::waitpid(Child, nullptr, 0);
+    ::close(ready[1]);
+    char byte = 0;
+    const bool listening = child > 0 && ::read(ready[0], &byte, 1) == 1;
+    ::close(ready[0]);
+    if (!listening && child > 0) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
         return -1;
     }
-    return Child;
+    return child;
 }
 
 } // namespace
@@ -91,21 +91,21 @@ private slots:
     }
 
     void fallbackFolderIsMadePrivate() {
-        TOVSingleInstance Instance(QStringLiteral("Test"));
-        QCOMPARE(Instance.Acquire(), TOVSingleInstance::TAcquireResult::arFirst);
-        QCOMPARE(QFileInfo(Instance.ChannelPath()).path(), FallbackFolder());
-        struct stat St {};
-        QCOMPARE(::lstat(QFile::encodeName(FallbackFolder()).constData(), &St), 0);
-        QCOMPARE(St.st_mode & 07777, mode_t(0700));
-        QCOMPARE(St.st_uid, ::getuid());
+        TOVSingleInstance instance(QStringLiteral("Test"));
+        QCOMPARE(instance.Acquire(), TOVSingleInstance::TAcquireResult::arFirst);
+        QCOMPARE(QFileInfo(instance.ChannelPath()).path(), FallbackFolder());
+        struct stat st {};
+        QCOMPARE(::lstat(QFile::encodeName(FallbackFolder()).constData(), &st), 0);
+        QCOMPARE(st.st_mode & 07777, mode_t(0700));
+        QCOMPARE(st.st_uid, ::getuid());
         // A second start of the same user is answered through it.
-        TOVSingleInstance Second(QStringLiteral("Test"));
-        bool Restored = false;
-        connect(&Instance, &TOVSingleInstance::RestoreRequested, this, [&] { Restored = true; });
+        TOVSingleInstance second(QStringLiteral("Test"));
+        bool restored = false;
+        connect(&instance, &TOVSingleInstance::RestoreRequested, this, [&] { restored = true; });
         // The first answers from the event loop, which the second's wait does not run:
         // the second reports it busy, the first still hears the request.
-        QCOMPARE(Second.Acquire(200), TOVSingleInstance::TAcquireResult::arOtherBusy);
-        QTRY_VERIFY(Restored);
+        QCOMPARE(second.Acquire(200), TOVSingleInstance::TAcquireResult::arOtherBusy);
+        QTRY_VERIFY(restored);
     }
 
     void folderOthersCouldUseIsRefused_data() {
@@ -119,38 +119,38 @@ private slots:
 
     void folderOthersCouldUseIsRefused() {
         QFETCH(QString, Kind);
-        const QString Folder = FallbackFolder();
-        const QByteArray Native = QFile::encodeName(Folder);
+        const QString folder = FallbackFolder();
+        const QByteArray native = QFile::encodeName(folder);
         if (Kind == QLatin1String("mode 0750") || Kind == QLatin1String("mode 0777")) {
-            QVERIFY(QDir().mkdir(Folder));
-            QCOMPARE(::chmod(Native.constData(), Kind.endsWith(u'0') ? 0750 : 0777), 0);
+            QVERIFY(QDir().mkdir(folder));
+            QCOMPARE(::chmod(native.constData(), Kind.endsWith(u'0') ? 0750 : 0777), 0);
         } else if (Kind == QLatin1String("owner")) {
             if (::geteuid() != 0)
                 QSKIP("needs root to give the folder to another user");
-            QVERIFY(QDir().mkdir(Folder));
-            QCOMPARE(::chmod(Native.constData(), 0700), 0);
-            QCOMPARE(::chown(Native.constData(), Nobody, Nobody), 0);
+            QVERIFY(QDir().mkdir(folder));
+            QCOMPARE(::chmod(native.constData(), 0700), 0);
+            QCOMPARE(::chown(native.constData(), Nobody, Nobody), 0);
         } else if (Kind == QLatin1String("link")) {
             const QString Private = FTemp->MakeDir(QStringLiteral("private"));
             QCOMPARE(::chmod(QFile::encodeName(Private).constData(), 0700), 0);
-            QVERIFY(QFile::link(Private, Folder));
+            QVERIFY(QFile::link(Private, folder));
         } else {
-            FTemp->Write(QFileInfo(Folder).fileName(), "not a folder");
+            FTemp->Write(QFileInfo(folder).fileName(), "not a folder");
         }
-        struct stat Before {};
-        QCOMPARE(::lstat(Native.constData(), &Before), 0);
+        struct stat before {};
+        QCOMPARE(::lstat(native.constData(), &before), 0);
 
-        TOVSingleInstance Instance(QStringLiteral("Test"));
-        QCOMPARE(Instance.Acquire(), TOVSingleInstance::TAcquireResult::arUnguarded);
-        QVERIFY(Instance.ChannelPath().isEmpty());
-        QVERIFY2(Instance.Problem().startsWith(Folder), qPrintable(Instance.Problem()));
+        TOVSingleInstance instance(QStringLiteral("Test"));
+        QCOMPARE(instance.Acquire(), TOVSingleInstance::TAcquireResult::arUnguarded);
+        QVERIFY(instance.ChannelPath().isEmpty());
+        QVERIFY2(instance.Problem().startsWith(folder), qPrintable(instance.Problem()));
         // Left as it was: nothing made inside, nothing mended.
-        struct stat After {};
-        QCOMPARE(::lstat(Native.constData(), &After), 0);
-        QCOMPARE(After.st_mode, Before.st_mode);
-        QCOMPARE(After.st_uid, Before.st_uid);
+        struct stat after {};
+        QCOMPARE(::lstat(native.constData(), &after), 0);
+        QCOMPARE(after.st_mode, before.st_mode);
+        QCOMPARE(after.st_uid, before.st_uid);
         if (Kind != QLatin1String("file"))
-            QVERIFY(QDir(Folder)
+            QVERIFY(QDir(folder)
                         .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System)
                         .isEmpty());
     }
@@ -159,28 +159,28 @@ private slots:
         if (::geteuid() != 0)
             QSKIP("needs root to run a listener as another user");
         // The user's own runtime folder, where only root could have put another's socket.
-        const QString Runtime = FTemp->MakeDir(QStringLiteral("runtime"));
-        QCOMPARE(::chmod(QFile::encodeName(Runtime).constData(), 0700), 0);
-        qputenv("XDG_RUNTIME_DIR", Runtime.toLocal8Bit());
-        const QString Path = Runtime + QStringLiteral("/Test.socket");
-        const pid_t Foreign = StartForeignListener(QFile::encodeName(Path));
-        QVERIFY(Foreign > 0);
-        const auto Stop = qScopeGuard([Foreign] {
-            ::kill(Foreign, SIGKILL);
-            ::waitpid(Foreign, nullptr, 0);
+        const QString runtime = FTemp->MakeDir(QStringLiteral("runtime"));
+        QCOMPARE(::chmod(QFile::encodeName(runtime).constData(), 0700), 0);
+        qputenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit());
+        const QString path = runtime + QStringLiteral("/Test.socket");
+        const pid_t foreign = StartForeignListener(QFile::encodeName(path));
+        QVERIFY(foreign > 0);
+        const auto stop = qScopeGuard([foreign] {
+            ::kill(foreign, SIGKILL);
+            ::waitpid(foreign, nullptr, 0);
         });
         {
             // It does answer "OK" to anyone who asks.
-            QLocalSocket Probe;
-            Probe.connectToServer(Path);
-            QVERIFY(Probe.waitForConnected(2000));
-            QVERIFY(Probe.waitForReadyRead(2000));
-            QCOMPARE(Probe.readLine(), QByteArray("OK\n"));
+            QLocalSocket probe;
+            probe.connectToServer(path);
+            QVERIFY(probe.waitForConnected(2000));
+            QVERIFY(probe.waitForReadyRead(2000));
+            QCOMPARE(probe.readLine(), QByteArray("OK\n"));
         }
-        TOVSingleInstance Instance(QStringLiteral("Test"));
-        QCOMPARE(Instance.Acquire(2000), TOVSingleInstance::TAcquireResult::arFirst);
-        QVERIFY(Instance.IsListening());
-        QCOMPARE(Instance.ChannelPath(), Path);
+        TOVSingleInstance instance(QStringLiteral("Test"));
+        QCOMPARE(instance.Acquire(2000), TOVSingleInstance::TAcquireResult::arFirst);
+        QVERIFY(instance.IsListening());
+        QCOMPARE(instance.ChannelPath(), path);
     }
 };
 

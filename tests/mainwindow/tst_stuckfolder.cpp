@@ -47,10 +47,10 @@ private:
 };
 
 QStringList MasterFiles(TOVLibraryFill &Fill) {
-    QStringList Files;
+    QStringList files;
     for (int i = 0; i < Fill.MasterFonts().Count(); ++i)
-        Files << QFileInfo(Fill.MasterFonts().GetItems(i)->FileName()).fileName();
-    return Files;
+        files << QFileInfo(Fill.MasterFonts().GetItems(i)->FileName()).fileName();
+    return files;
 }
 
 } // namespace
@@ -79,97 +79,97 @@ private slots:
     // The listing never returns: the progress shows with no count yet and lets events
     // run, and Cancel ends the fill with nothing listed. The fill works afterwards.
     void cancelWhileAFolderDoesNotAnswer() {
-        const QString Folder = FDir.MakeDir(QStringLiteral("silent"));
+        const QString folder = FDir.MakeDir(QStringLiteral("silent"));
         // In the library before it stops answering: adding a folder looks at it.
-        const TOVLibraryItem Stuck = GroupOf(QStringLiteral("Stuck"), Folder);
-        TStuckMount Mount(Folder, TStuckMount::TMode::Silent);
-        if (!Mount.IsMounted())
-            QSKIP(qPrintable(Mount.Problem()));
-        TOVLibraryFill Fill(FLibrary);
-        TImpatientProgress Progress(3);
-        bool Gathered = false;
-        QElapsedTimer Clock;
-        Clock.start();
-        QVERIFY(!Fill.Show(Stuck, Progress, [&](const QStringList &, bool) { Gathered = true; }));
-        QVERIFY2(Clock.elapsed() < 5000, "Cancel did not end the fill");
-        QVERIFY(!Gathered);
-        QCOMPARE(Progress.Started, QList<int>{-1});
-        QCOMPARE(Progress.Steps.value(0), QStringLiteral("0 silent"));
-        QCOMPARE(Progress.Finished, 1);
-        QCOMPARE(Fill.MasterFonts().Count(), 0);
-        QVERIFY(!Fill.Loading());
-        Mount.Release();
+        const TOVLibraryItem stuck = GroupOf(QStringLiteral("Stuck"), folder);
+        TStuckMount mount(folder, TStuckMount::TMode::Silent);
+        if (!mount.IsMounted())
+            QSKIP(qPrintable(mount.Problem()));
+        TOVLibraryFill fill(FLibrary);
+        TImpatientProgress progress(3);
+        bool gathered = false;
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(!fill.Show(stuck, progress, [&](const QStringList &, bool) { gathered = true; }));
+        QVERIFY2(clock.elapsed() < 5000, "Cancel did not end the fill");
+        QVERIFY(!gathered);
+        QCOMPARE(progress.Started, QList<int>{-1});
+        QCOMPARE(progress.Steps.value(0), QStringLiteral("0 silent"));
+        QCOMPARE(progress.Finished, 1);
+        QCOMPARE(fill.MasterFonts().Count(), 0);
+        QVERIFY(!fill.Loading());
+        mount.Release();
 
         // A folder that answers is listed and read as ever by the same fill.
-        const QString Good = FDir.MakeDir(QStringLiteral("good"));
+        const QString good = FDir.MakeDir(QStringLiteral("good"));
         FDir.Write(QStringLiteral("good/a.ttf"), TSfntBuilder::Simple(QStringLiteral("A")).Build());
-        TImpatientProgress Patient(1000);
-        QVERIFY(Fill.Show(GroupOf(QStringLiteral("Good"), Good), Patient));
-        QCOMPARE(MasterFiles(Fill), QStringList{QStringLiteral("a.ttf")});
+        TImpatientProgress patient(1000);
+        QVERIFY(fill.Show(GroupOf(QStringLiteral("Good"), good), patient));
+        QCOMPARE(MasterFiles(fill), QStringList{QStringLiteral("a.ttf")});
     }
 
     // One read never returns: the files before it are kept, in order, and Cancel ends the
     // fill while the read still waits.
     void cancelWhileAReadDoesNotAnswer() {
-        const QString Folder = FDir.MakeDir(QStringLiteral("reads"));
-        TStuckMount Mount(Folder, TStuckMount::TMode::ReadsHang, {QStringLiteral("stuck.ttf")});
-        if (!Mount.IsMounted())
-            QSKIP(qPrintable(Mount.Problem()));
-        QVERIFY(QFileInfo(Folder + QStringLiteral("/stuck.ttf")).isFile());
-        const QString One = FDir.Write(QStringLiteral("one.ttf"),
+        const QString folder = FDir.MakeDir(QStringLiteral("reads"));
+        TStuckMount mount(folder, TStuckMount::TMode::ReadsHang, {QStringLiteral("stuck.ttf")});
+        if (!mount.IsMounted())
+            QSKIP(qPrintable(mount.Problem()));
+        QVERIFY(QFileInfo(folder + QStringLiteral("/stuck.ttf")).isFile());
+        const QString one = FDir.Write(QStringLiteral("one.ttf"),
                                        TSfntBuilder::Simple(QStringLiteral("One")).Build());
-        const QString Two = FDir.Write(QStringLiteral("two.ttf"),
+        const QString two = FDir.Write(QStringLiteral("two.ttf"),
                                        TSfntBuilder::Simple(QStringLiteral("Two")).Build());
-        TOVLibraryFill Fill(FLibrary);
-        TImpatientProgress Progress(4);
-        QElapsedTimer Clock;
-        Clock.start();
-        Fill.Load({Two, One, Folder + QStringLiteral("/stuck.ttf"), Two}, true, Progress);
-        QVERIFY2(Clock.elapsed() < 5000, "Cancel did not end the fill");
-        QCOMPARE(MasterFiles(Fill),
+        TOVLibraryFill fill(FLibrary);
+        TImpatientProgress progress(4);
+        QElapsedTimer clock;
+        clock.start();
+        fill.Load({two, one, folder + QStringLiteral("/stuck.ttf"), two}, true, progress);
+        QVERIFY2(clock.elapsed() < 5000, "Cancel did not end the fill");
+        QCOMPARE(MasterFiles(fill),
                  (QStringList{QStringLiteral("one.ttf"), QStringLiteral("two.ttf")}));
-        QVERIFY(Progress.Steps.size() >= 2);
-        QCOMPARE(Progress.Steps.last(), QStringLiteral("3 stuck.ttf"));
-        QVERIFY(Fill.FailedFiles().isEmpty());
-        QCOMPARE(Progress.Finished, 1);
-        Mount.Release(); // the waiting read fails now, on its own thread
+        QVERIFY(progress.Steps.size() >= 2);
+        QCOMPARE(progress.Steps.last(), QStringLiteral("3 stuck.ttf"));
+        QVERIFY(fill.FailedFiles().isEmpty());
+        QCOMPARE(progress.Finished, 1);
+        mount.Release(); // the waiting read fails now, on its own thread
     }
 
     // The read-ahead hands over what comes before a read that waits, says "not yet" for
     // it without waiting longer than asked, and lets go without waiting for it.
     void readAheadDoesNotWaitForAStuckRead() {
-        const QString Folder = FDir.MakeDir(QStringLiteral("ahead"));
-        TStuckMount Mount(Folder, TStuckMount::TMode::ReadsHang, {QStringLiteral("stuck.ttf")});
-        if (!Mount.IsMounted())
-            QSKIP(qPrintable(Mount.Problem()));
-        const QString One = FDir.Write(QStringLiteral("ahead-one.ttf"),
+        const QString folder = FDir.MakeDir(QStringLiteral("ahead"));
+        TStuckMount mount(folder, TStuckMount::TMode::ReadsHang, {QStringLiteral("stuck.ttf")});
+        if (!mount.IsMounted())
+            QSKIP(qPrintable(mount.Problem()));
+        const QString one = FDir.Write(QStringLiteral("ahead-one.ttf"),
                                        TSfntBuilder::Simple(QStringLiteral("One")).Build());
-        QElapsedTimer Clock;
-        Clock.start();
+        QElapsedTimer clock;
+        clock.start();
         {
-            TOVFontReadAhead Reader({One, Folder + QStringLiteral("/stuck.ttf"), One}, 2);
-            std::optional<TOVFontFileRead> First;
-            while (!(First = Reader.Take(0, 50))) {
+            TOVFontReadAhead reader({one, folder + QStringLiteral("/stuck.ttf"), one}, 2);
+            std::optional<TOVFontFileRead> first;
+            while (!(first = reader.Take(0, 50))) {
             }
-            QCOMPARE(First->Faces.size(), size_t(1));
+            QCOMPARE(first->Faces.size(), size_t(1));
             for (int i = 0; i < 3; ++i) {
-                QElapsedTimer Wait;
-                Wait.start();
-                QVERIFY(!Reader.Take(1, 30));
-                QVERIFY(Wait.elapsed() < 1000);
+                QElapsedTimer wait;
+                wait.start();
+                QVERIFY(!reader.Take(1, 30));
+                QVERIFY(wait.elapsed() < 1000);
             }
         }
-        QVERIFY(Clock.elapsed() < 5000);
-        Mount.Release();
+        QVERIFY(clock.elapsed() < 5000);
+        mount.Release();
     }
 };
 
 int main(int argc, char **argv) {
     // Before any thread runs: a process with threads cannot change its mount namespace.
     EnterPrivateMountNamespace(&gNamespaceProblem);
-    QCoreApplication App(argc, argv);
-    TestStuckFolder Test;
-    return QTest::qExec(&Test, argc, argv);
+    QCoreApplication app(argc, argv);
+    TestStuckFolder test;
+    return QTest::qExec(&test, argc, argv);
 }
 
 #include "tst_stuckfolder.moc"

@@ -25,9 +25,9 @@ const QColor Frame(160, 160, 160);
 
 // Text drawn without smoothing, so that every pixel of a glyph has the pen's own colour.
 void UseSharpFont(QMenu &Menu) {
-    QFont Font = Menu.font();
-    Font.setStyleStrategy(QFont::NoAntialias);
-    Menu.setFont(Font);
+    QFont font = Menu.font();
+    font.setStyleStrategy(QFont::NoAntialias);
+    Menu.setFont(font);
 }
 
 // Pops the menu up, highlights Active and returns what is on screen.
@@ -41,27 +41,27 @@ QImage Shot(QMenu &Menu, QAction *Active = nullptr) {
 }
 
 QSet<QRgb> ColoursIn(const QImage &Image, const QRect &Area) {
-    QSet<QRgb> Found;
+    QSet<QRgb> found;
     for (int y = Area.top(); y <= Area.bottom(); ++y)
         for (int x = Area.left(); x <= Area.right(); ++x)
-            Found.insert(Image.pixel(x, y) & 0xffffff);
-    return Found;
+            found.insert(Image.pixel(x, y) & 0xffffff);
+    return found;
 }
 
 QSet<QRgb> Only(std::initializer_list<QColor> Colours) {
-    QSet<QRgb> Set;
-    for (const QColor &C : Colours)
-        if (C.isValid())
-            Set.insert(C.rgb() & 0xffffff);
-    return Set;
+    QSet<QRgb> set;
+    for (const QColor &c : Colours)
+        if (c.isValid())
+            set.insert(c.rgb() & 0xffffff);
+    return set;
 }
 
 QString Names(const QSet<QRgb> &Colours) {
-    QStringList Names;
-    for (QRgb C : Colours)
-        Names << QColor(C).name();
-    Names.sort();
-    return Names.join(u' ');
+    QStringList names;
+    for (QRgb c : Colours)
+        names << QColor(c).name();
+    names.sort();
+    return names.join(u' ');
 }
 
 // Rightmost column of Area holding Colour, -1 when none does.
@@ -113,41 +113,41 @@ void TestMenuStyle::itemKinds_data() {
     QTest::addColumn<QColor>("mark"); // invalid: no mark
     QTest::addColumn<QColor>("key");  // invalid: no key text
 
-    const QColor None;
+    const QColor none;
     QTest::newRow("plain") << u"&Open"_qs << QString() << int(ckNone) << true << false << false
-                           << Background << Text << None << None;
+                           << Background << Text << none << none;
     QTest::newRow("highlighted") << u"&Open"_qs << QString() << int(ckNone) << true << true << false
-                                 << Highlight << HighlightedText << None << None;
+                                 << Highlight << HighlightedText << none << none;
     QTest::newRow("disabled") << u"&Open"_qs << QString() << int(ckNone) << false << false << false
-                              << Background << Disabled << None << None;
+                              << Background << Disabled << none << none;
     QTest::newRow("disabled highlighted") << u"&Open"_qs << QString() << int(ckNone) << false
-                                          << true << false << Highlight << Disabled << None << None;
+                                          << true << false << Highlight << Disabled << none << none;
     QTest::newRow("ticked") << u"&Bold"_qs << QString() << int(ckTick) << true << false << false
-                            << Background << Text << Text << None;
+                            << Background << Text << Text << none;
     QTest::newRow("ticked highlighted")
         << u"&Bold"_qs << QString() << int(ckTick) << true << true << false << Highlight
-        << HighlightedText << HighlightedText << None;
+        << HighlightedText << HighlightedText << none;
     QTest::newRow("radio") << u"English"_qs << QString() << int(ckRadio) << true << false << false
-                           << Background << Text << Text << None;
+                           << Background << Text << Text << none;
     // The mark takes the colour of the item before the disabled colour does.
     QTest::newRow("disabled ticked") << u"&Bold"_qs << QString() << int(ckTick) << false << false
-                                     << false << Background << Disabled << Text << None;
+                                     << false << Background << Disabled << Text << none;
     QTest::newRow("key after tab, no shortcut")
         << u"&Select\tSpacebar"_qs << QString() << int(ckNone) << true << false << false
-        << Background << Text << None << Key;
+        << Background << Text << none << Key;
     QTest::newRow("own shortcut") << u"&Find..."_qs << u"Ctrl+F"_qs << int(ckNone) << true << false
-                                  << false << Background << Text << None << Key;
+                                  << false << Background << Text << none << Key;
     QTest::newRow("key highlighted")
         << u"&Find..."_qs << u"Ctrl+F"_qs << int(ckNone) << true << true << false << Highlight
-        << HighlightedText << None << HighlightedText;
+        << HighlightedText << none << HighlightedText;
     QTest::newRow("key of a disabled item")
         << u"&Find..."_qs << u"Ctrl+F"_qs << int(ckNone) << false << false << false << Background
-        << Disabled << None << Key;
+        << Disabled << none << Key;
     QTest::newRow("submenu") << u"Cop&y To"_qs << QString() << int(ckNone) << true << false << true
-                             << Background << Text << None << None;
+                             << Background << Text << none << none;
     QTest::newRow("submenu highlighted")
         << u"Cop&y To"_qs << QString() << int(ckNone) << true << true << true << Highlight
-        << HighlightedText << None << None;
+        << HighlightedText << none << none;
 }
 
 void TestMenuStyle::itemKinds() {
@@ -162,97 +162,97 @@ void TestMenuStyle::itemKinds() {
     QFETCH(QColor, mark);
     QFETCH(QColor, key);
 
-    QMenu Menu;
-    UseSharpFont(Menu);
-    OVApplyMenuStyle(&Menu);
+    QMenu menu;
+    UseSharpFont(menu);
+    OVApplyMenuStyle(&menu);
     // A wide neighbour keeps the item text and the key text far apart.
-    QAction *Filler = Menu.addAction(u"A much wider neighbouring item"_qs);
-    QAction *Item = submenu ? Menu.addMenu(caption)->menuAction() : Menu.addAction(caption);
-    Item->setShortcut(QKeySequence(shortcut));
-    Item->setEnabled(enabled);
+    QAction *filler = menu.addAction(u"A much wider neighbouring item"_qs);
+    QAction *item = submenu ? menu.addMenu(caption)->menuAction() : menu.addAction(caption);
+    item->setShortcut(QKeySequence(shortcut));
+    item->setEnabled(enabled);
     if (check != ckNone) {
-        Item->setCheckable(true);
+        item->setCheckable(true);
         if (check == ckRadio)
-            (new QActionGroup(&Menu))->addAction(Item);
-        Item->setChecked(true);
+            (new QActionGroup(&menu))->addAction(item);
+        item->setChecked(true);
     }
-    const QImage Image = Shot(Menu, highlighted ? Item : nullptr);
-    QVERIFY(!Image.isNull());
+    const QImage image = Shot(menu, highlighted ? item : nullptr);
+    QVERIFY(!image.isNull());
 
-    const QRect Q = Menu.actionGeometry(Item);
-    const QRect R = Q.adjusted(2, 0, -2, 0); // the highlight reaches 2 pixels past the item
-    const int Right = R.left() + R.width();
-    QCOMPARE(Q.height(), AgHeight(Menu) + 6);
-    QCOMPARE(Menu.actionGeometry(Filler).height(), Q.height());
+    const QRect q = menu.actionGeometry(item);
+    const QRect r = q.adjusted(2, 0, -2, 0); // the highlight reaches 2 pixels past the item
+    const int right = r.left() + r.width();
+    QCOMPARE(q.height(), AgHeight(menu) + 6);
+    QCOMPARE(menu.actionGeometry(filler).height(), q.height());
     // Every corner, the overhang included, shows the item's background.
-    for (const QPoint &P : {Q.topLeft(), Q.topRight(), Q.bottomLeft(), Q.bottomRight()})
-        QCOMPARE(QColor(Image.pixel(P)), background);
-    QCOMPARE(QColor(Image.pixel(Menu.actionGeometry(Filler).topLeft())), Background);
+    for (const QPoint &p : {q.topLeft(), q.topRight(), q.bottomLeft(), q.bottomRight()})
+        QCOMPARE(QColor(image.pixel(p)), background);
+    QCOMPARE(QColor(image.pixel(menu.actionGeometry(filler).topLeft())), Background);
 
-    const QRect MarkArea(R.left(), Q.top(), 16, Q.height());
-    const QSet<QRgb> InMark = ColoursIn(Image, MarkArea);
-    QVERIFY2(InMark == Only({background, mark}), qPrintable(Names(InMark)));
+    const QRect markArea(r.left(), q.top(), 16, q.height());
+    const QSet<QRgb> inMark = ColoursIn(image, markArea);
+    QVERIFY2(inMark == Only({background, mark}), qPrintable(Names(inMark)));
 
-    const int Middle = Q.center().x();
-    const QRect TextArea(R.left() + 16, Q.top(), Middle - R.left() - 16, Q.height());
-    const QSet<QRgb> InText = ColoursIn(Image, TextArea);
-    QVERIFY2(InText == Only({background, text}), qPrintable(Names(InText)));
+    const int middle = q.center().x();
+    const QRect textArea(r.left() + 16, q.top(), middle - r.left() - 16, q.height());
+    const QSet<QRgb> inText = ColoursIn(image, textArea);
+    QVERIFY2(inText == Only({background, text}), qPrintable(Names(inText)));
 
-    const QRect KeyArea(Middle, Q.top(), Right - 8 - Middle, Q.height());
-    const QSet<QRgb> InKey = ColoursIn(Image, KeyArea);
-    QVERIFY2(InKey == Only({background, key}), qPrintable(Names(InKey)));
+    const QRect keyArea(middle, q.top(), right - 8 - middle, q.height());
+    const QSet<QRgb> inKey = ColoursIn(image, keyArea);
+    QVERIFY2(inKey == Only({background, key}), qPrintable(Names(inKey)));
     if (key.isValid()) {
         // Right-aligned on the item's right edge less 8 (the last glyph's bearing aside).
-        const int KeyEnd = RightmostOf(Image, KeyArea, key);
-        QVERIFY2(KeyEnd >= Right - 8 - 3, qPrintable(QString::number(Right - 8 - KeyEnd)));
+        const int keyEnd = RightmostOf(image, keyArea, key);
+        QVERIFY2(keyEnd >= right - 8 - 3, qPrintable(QString::number(right - 8 - keyEnd)));
     }
 
-    const QRect RightMargin(Right - 8, Q.top(), 8, Q.height());
-    const QSet<QRgb> InMargin = ColoursIn(Image, RightMargin);
-    QVERIFY2(InMargin == Only({background, submenu ? text : QColor()}),
-             qPrintable(Names(InMargin)));
+    const QRect rightMargin(right - 8, q.top(), 8, q.height());
+    const QSet<QRgb> inMargin = ColoursIn(image, rightMargin);
+    QVERIFY2(inMargin == Only({background, submenu ? text : QColor()}),
+             qPrintable(Names(inMargin)));
 }
 
 void TestMenuStyle::tickAndRadioDiffer() {
-    QMenu Menu;
-    OVApplyMenuStyle(&Menu);
-    QAction *Tick = Menu.addAction(u"Bold"_qs);
-    QAction *Radio = Menu.addAction(u"English"_qs);
-    for (QAction *Item : {Tick, Radio}) {
-        Item->setCheckable(true);
-        Item->setChecked(true);
+    QMenu menu;
+    OVApplyMenuStyle(&menu);
+    QAction *tick = menu.addAction(u"Bold"_qs);
+    QAction *radio = menu.addAction(u"English"_qs);
+    for (QAction *item : {tick, radio}) {
+        item->setCheckable(true);
+        item->setChecked(true);
     }
-    (new QActionGroup(&Menu))->addAction(Radio);
-    const QImage Image = Shot(Menu);
+    (new QActionGroup(&menu))->addAction(radio);
+    const QImage Image = Shot(menu);
     QVERIFY(!Image.isNull());
-    const auto Mark = [&](QAction *Item) {
-        const QRect Q = Menu.actionGeometry(Item);
-        return Image.copy(Q.left() + 2, Q.top(), 16, Q.height());
+    const auto mark = [&](QAction *Item) {
+        const QRect q = menu.actionGeometry(Item);
+        return Image.copy(q.left() + 2, q.top(), 16, q.height());
     };
-    QCOMPARE(Mark(Tick).size(), Mark(Radio).size());
-    QVERIFY(Mark(Tick) != Mark(Radio));
+    QCOMPARE(mark(tick).size(), mark(radio).size());
+    QVERIFY(mark(tick) != mark(radio));
 }
 
 void TestMenuStyle::separatorLine() {
-    QMenu Menu;
-    OVApplyMenuStyle(&Menu);
-    Menu.addAction(u"One"_qs);
-    QAction *Line = Menu.addSeparator();
-    Menu.addAction(u"Two"_qs);
-    const QImage Image = Shot(Menu);
-    QVERIFY(!Image.isNull());
+    QMenu menu;
+    OVApplyMenuStyle(&menu);
+    menu.addAction(u"One"_qs);
+    QAction *line = menu.addSeparator();
+    menu.addAction(u"Two"_qs);
+    const QImage image = Shot(menu);
+    QVERIFY(!image.isNull());
 
-    const QRect Q = Menu.actionGeometry(Line);
-    QCOMPARE(Q.height(), TOVMenuStyle::SeparatorHeight);
-    const QRect R = Q.adjusted(2, 0, -2, 0);
-    const int Right = R.left() + R.width();
+    const QRect q = menu.actionGeometry(line);
+    QCOMPARE(q.height(), TOVMenuStyle::SeparatorHeight);
+    const QRect r = q.adjusted(2, 0, -2, 0);
+    const int right = r.left() + r.width();
     // One line 4 pixels below the top, from 8 pixels in to 4 pixels before the right edge.
-    const QRect LineArea(R.left() + 8, Q.top() + 4, Right - 4 - (R.left() + 8), 1);
-    QCOMPARE(ColoursIn(Image, LineArea), Only({Separator}));
-    QCOMPARE(QColor(Image.pixel(LineArea.left() - 1, LineArea.top())), Background);
-    QCOMPARE(QColor(Image.pixel(LineArea.right() + 1, LineArea.top())), Background);
-    QCOMPARE(ColoursIn(Image, Q.adjusted(0, 0, 0, -5)), Only({Background}));
-    QCOMPARE(ColoursIn(Image, Q.adjusted(0, 5, 0, 0)), Only({Background}));
+    const QRect lineArea(r.left() + 8, q.top() + 4, right - 4 - (r.left() + 8), 1);
+    QCOMPARE(ColoursIn(image, lineArea), Only({Separator}));
+    QCOMPARE(QColor(image.pixel(lineArea.left() - 1, lineArea.top())), Background);
+    QCOMPARE(QColor(image.pixel(lineArea.right() + 1, lineArea.top())), Background);
+    QCOMPARE(ColoursIn(image, q.adjusted(0, 0, 0, -5)), Only({Background}));
+    QCOMPARE(ColoursIn(image, q.adjusted(0, 5, 0, 0)), Only({Background}));
 }
 
 void TestMenuStyle::menuWidth_data() {
@@ -270,82 +270,82 @@ void TestMenuStyle::menuWidth_data() {
 
 void TestMenuStyle::menuWidth() {
     QFETCH(QStringList, items);
-    QMenu Menu;
-    OVApplyMenuStyle(&Menu);
-    int Widest = 0;
-    for (const QString &Item : items) {
-        const QString Caption = Item.section(u'|', 0, 0);
-        const QKeySequence Shortcut(Item.section(u'|', 1));
-        Menu.addAction(Caption)->setShortcut(Shortcut);
+    QMenu menu;
+    OVApplyMenuStyle(&menu);
+    int widest = 0;
+    for (const QString &item : items) {
+        const QString caption = item.section(u'|', 0, 0);
+        const QKeySequence shortcut(item.section(u'|', 1));
+        menu.addAction(caption)->setShortcut(shortcut);
         // The shortcut written out plus the whole caption, its key text after "\t" too.
-        const QFontMetrics Fm = Menu.fontMetrics();
-        Widest = std::max(
-            Widest, Fm.horizontalAdvance(Shortcut.toString(QKeySequence::NativeText)) +
-                        Fm.horizontalAdvance(QString(Caption).replace(u'\t', u"\\t"_qs)) + 24);
+        const QFontMetrics fm = menu.fontMetrics();
+        widest = std::max(
+            widest, fm.horizontalAdvance(shortcut.toString(QKeySequence::NativeText)) +
+                        fm.horizontalAdvance(QString(caption).replace(u'\t', u"\\t"_qs)) + 24);
     }
-    QVERIFY(!Shot(Menu).isNull());
+    QVERIFY(!Shot(menu).isNull());
     // Frame line and highlight overhang on each side.
-    QCOMPARE(Menu.width(), Widest + 2 * (1 + 2));
-    for (QAction *Item : Menu.actions())
-        QCOMPARE(Menu.actionGeometry(Item).width(), Widest + 4);
-    QCOMPARE(Menu.height(), items.size() * (AgHeight(Menu) + 6) + 2 * (1 + 2));
+    QCOMPARE(menu.width(), widest + 2 * (1 + 2));
+    for (QAction *item : menu.actions())
+        QCOMPARE(menu.actionGeometry(item).width(), widest + 4);
+    QCOMPARE(menu.height(), items.size() * (AgHeight(menu) + 6) + 2 * (1 + 2));
 }
 
 void TestMenuStyle::destinationShownByPath() {
-    const QString Path = u"/media/usb/Fonts & More"_qs;
-    QMenu Marked;
-    QMenu Plain;
-    for (QMenu *Menu : {&Marked, &Plain}) {
-        UseSharpFont(*Menu);
-        OVApplyMenuStyle(Menu);
+    const QString path = u"/media/usb/Fonts & More"_qs;
+    QMenu marked;
+    QMenu plain;
+    for (QMenu *menu : {&marked, &plain}) {
+        UseSharpFont(*menu);
+        OVApplyMenuStyle(menu);
     }
-    QAction *Destination = Marked.addAction(QString());
-    QVERIFY(!Shot(Marked).isNull());
-    OVSetMenuDestination(Destination, Path);
+    QAction *destination = marked.addAction(QString());
+    QVERIFY(!Shot(marked).isNull());
+    OVSetMenuDestination(destination, path);
     // A caption given afterwards, as a language file would, changes nothing shown.
-    Destination->setText(u"Recent destination 1, a caption far longer than the path"_qs);
-    QAction *Ordinary = Plain.addAction(u"/media/usb/Fonts && More"_qs);
-    const QImage MarkedImage = Shot(Marked);
-    const QImage PlainImage = Shot(Plain);
-    QVERIFY(!MarkedImage.isNull() && !PlainImage.isNull());
+    destination->setText(u"Recent destination 1, a caption far longer than the path"_qs);
+    QAction *ordinary = plain.addAction(u"/media/usb/Fonts && More"_qs);
+    const QImage markedImage = Shot(marked);
+    const QImage plainImage = Shot(plain);
+    QVERIFY(!markedImage.isNull() && !plainImage.isNull());
 
-    const int PathWidth = Marked.fontMetrics().horizontalAdvance(Path);
-    QCOMPARE(Marked.width(), PathWidth + 24 + 2 * (1 + 2));
+    const int pathWidth = marked.fontMetrics().horizontalAdvance(path);
+    QCOMPARE(marked.width(), pathWidth + 24 + 2 * (1 + 2));
     // Drawn exactly as an ordinary item captioned with the path, its "&" written twice.
-    const QRect Shown(0, 0, 1 + 2 + 16 + PathWidth, Marked.actionGeometry(Destination).height());
+    const QRect shown(0, 0, 1 + 2 + 16 + pathWidth, marked.actionGeometry(destination).height());
     QCOMPARE(
-        MarkedImage.copy(
-            Shown.translated(Marked.actionGeometry(Destination).topLeft() - QPoint(1, 0))),
-        PlainImage.copy(Shown.translated(Plain.actionGeometry(Ordinary).topLeft() - QPoint(1, 0))));
+        markedImage.copy(
+            shown.translated(marked.actionGeometry(destination).topLeft() - QPoint(1, 0))),
+        plainImage.copy(shown.translated(plain.actionGeometry(ordinary).topLeft() - QPoint(1, 0))));
 
     // Marking an item whose caption already reads the path still measures it by the path.
-    OVSetMenuDestination(Ordinary, Path);
-    QTRY_COMPARE(Plain.width(), PathWidth + 24 + 2 * (1 + 2));
+    OVSetMenuDestination(ordinary, path);
+    QTRY_COMPARE(plain.width(), pathWidth + 24 + 2 * (1 + 2));
 }
 
 void TestMenuStyle::laterSubmenusOnlyMenus() {
-    QWidget Owner;
-    auto *Button = new QPushButton(u"OK"_qs, &Owner);
-    auto *Menu = new QMenu(&Owner);
-    QMenu Loose;
-    OVApplyMenuStyle(&Owner);
-    TOVMenuStyle *Style = TOVMenuStyle::Instance();
-    QCOMPARE(Menu->style(), Style);
-    QCOMPARE(Button->style(), QApplication::style());
-    QCOMPARE(Owner.style(), QApplication::style());
+    QWidget owner;
+    auto *button = new QPushButton(u"OK"_qs, &owner);
+    auto *menu = new QMenu(&owner);
+    QMenu loose;
+    OVApplyMenuStyle(&owner);
+    TOVMenuStyle *style = TOVMenuStyle::Instance();
+    QCOMPARE(menu->style(), style);
+    QCOMPARE(button->style(), QApplication::style());
+    QCOMPARE(owner.style(), QApplication::style());
 
-    QMenu *Later = Menu->addMenu(u"Later"_qs);
-    Menu->addMenu(&Loose); // made elsewhere, added afterwards
-    QMenu *Deeper = Later->addMenu(u"Deeper"_qs);
-    QCOMPARE(Later->style(), Style);
-    QCOMPARE(Loose.style(), Style);
-    QCOMPARE(Deeper->style(), Style);
+    QMenu *later = menu->addMenu(u"Later"_qs);
+    menu->addMenu(&loose); // made elsewhere, added afterwards
+    QMenu *deeper = later->addMenu(u"Deeper"_qs);
+    QCOMPARE(later->style(), style);
+    QCOMPARE(loose.style(), style);
+    QCOMPARE(deeper->style(), style);
     // And it draws as the others do: our frame line around our background.
-    Deeper->addAction(u"Item"_qs);
-    const QImage Image = Shot(*Deeper);
-    QVERIFY(!Image.isNull());
-    QCOMPARE(QColor(Image.pixel(0, 0)), Frame);
-    QCOMPARE(QColor(Image.pixel(1, 1)), Background);
+    deeper->addAction(u"Item"_qs);
+    const QImage image = Shot(*deeper);
+    QVERIFY(!image.isNull());
+    QCOMPARE(QColor(image.pixel(0, 0)), Frame);
+    QCOMPARE(QColor(image.pixel(1, 1)), Background);
 }
 
 QTEST_MAIN(TestMenuStyle)

@@ -77,10 +77,10 @@ void TestDataFile::saveReplacesWhatStandsThere() {
     try {
         OVSaveFileBytes(path, bytes);
         QVERIFY(saved);
-    } catch (const EOVFileError &E) {
-        QVERIFY2(!saved, E.what());
-        QCOMPARE(E.FileName, path);
-        QVERIFY2(E.Message.contains("Is a directory"), qPrintable(E.Message));
+    } catch (const EOVFileError &e) {
+        QVERIFY2(!saved, e.what());
+        QCOMPARE(e.FileName, path);
+        QVERIFY2(e.Message.contains("Is a directory"), qPrintable(e.Message));
         QVERIFY(QFileInfo(path).isDir());
         return;
     }

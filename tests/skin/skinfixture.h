@@ -30,31 +30,31 @@ public:
 
     // One picture of one colour.
     QString Picture(const QString &Name, QSize Size, const QColor &Color = Qt::red) const {
-        QImage Image(Size, QImage::Format_ARGB32);
-        Image.fill(Color);
-        return Save(Image, Name);
+        QImage image(Size, QImage::Format_ARGB32);
+        image.fill(Color);
+        return Save(image, Name);
     }
 
     // Frames of Frame size, frame k filled with FrameColors[k % 4].
     QString Strip(const QString &Name, int Frames, QSize Frame, bool Horizontal) const {
-        const QSize Size = Horizontal ? QSize(Frame.width() * Frames, Frame.height())
+        const QSize size = Horizontal ? QSize(Frame.width() * Frames, Frame.height())
                                       : QSize(Frame.width(), Frame.height() * Frames);
-        QImage Image(Size, QImage::Format_ARGB32);
-        for (int K = 0; K < Frames; ++K) {
-            const QPoint At =
-                Horizontal ? QPoint(K * Frame.width(), 0) : QPoint(0, K * Frame.height());
-            for (int Y = 0; Y < Frame.height(); ++Y)
-                for (int X = 0; X < Frame.width(); ++X)
-                    Image.setPixelColor(At + QPoint(X, Y), FrameColors[K % 4]);
+        QImage image(size, QImage::Format_ARGB32);
+        for (int k = 0; k < Frames; ++k) {
+            const QPoint at =
+                Horizontal ? QPoint(k * Frame.width(), 0) : QPoint(0, k * Frame.height());
+            for (int y = 0; y < Frame.height(); ++y)
+                for (int x = 0; x < Frame.width(); ++x)
+                    image.setPixelColor(at + QPoint(x, y), FrameColors[k % 4]);
         }
-        return Save(Image, Name);
+        return Save(image, Name);
     }
 
     QString Save(const QImage &Image, const QString &Name) const {
         FDir.MakeDir(QStringLiteral("skin"));
-        const QString Target = Path(Name);
-        Image.save(Target, "PNG");
-        return Target;
+        const QString target = Path(Name);
+        Image.save(target, "PNG");
+        return target;
     }
 
     QString Bytes(const QString &Name, const QByteArray &Content) const {
@@ -77,40 +77,40 @@ private:
 // A PNG file of nothing but its header: it claims Width x Height pixels and holds none,
 // so a reader that trusts it before decoding is caught without a large file.
 inline QByteArray PngHeaderOnly(quint32 Width, quint32 Height) {
-    const auto Crc = [](const QByteArray &Data) {
-        quint32 C = 0xFFFFFFFFu;
-        for (char Byte : Data) {
-            C ^= quint8(Byte);
-            for (int K = 0; K < 8; ++K)
-                C = (C >> 1) ^ (0xEDB88320u & (0u - (C & 1u)));
+    const auto crc = [](const QByteArray &Data) {
+        quint32 c = 0xFFFFFFFFu;
+        for (char byte : Data) {
+            c ^= quint8(byte);
+            for (int k = 0; k < 8; ++k)
+                c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
         }
-        return C ^ 0xFFFFFFFFu;
+        return c ^ 0xFFFFFFFFu;
     };
-    const auto Chunk = [&](const char *Type, const QByteArray &Data) {
-        QByteArray Out(4, '\0');
-        qToBigEndian(quint32(Data.size()), Out.data());
-        const QByteArray Body = QByteArray(Type) + Data;
-        Out += Body;
-        QByteArray Sum(4, '\0');
-        qToBigEndian(Crc(Body), Sum.data());
-        return Out + Sum;
+    const auto chunk = [&](const char *Type, const QByteArray &Data) {
+        QByteArray out(4, '\0');
+        qToBigEndian(quint32(Data.size()), out.data());
+        const QByteArray body = QByteArray(Type) + Data;
+        out += body;
+        QByteArray sum(4, '\0');
+        qToBigEndian(crc(body), sum.data());
+        return out + sum;
     };
-    QByteArray Header(13, '\0');
-    qToBigEndian(Width, Header.data());
-    qToBigEndian(Height, Header.data() + 4);
-    Header[8] = 8; // bits per channel
-    Header[9] = 6; // red, green, blue, alpha
+    QByteArray header(13, '\0');
+    qToBigEndian(Width, header.data());
+    qToBigEndian(Height, header.data() + 4);
+    header[8] = 8; // bits per channel
+    header[9] = 6; // red, green, blue, alpha
     // An image stream that ends at once: the header is all a reader sees before decoding.
-    const QByteArray Empty("\x78\x9c\x03\x00\x00\x00\x00\x01", 8);
-    return QByteArray("\x89PNG\r\n\x1a\n", 8) + Chunk("IHDR", Header) + Chunk("IDAT", Empty) +
-           Chunk("IEND", {});
+    const QByteArray empty("\x78\x9c\x03\x00\x00\x00\x00\x01", 8);
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", empty) +
+           chunk("IEND", {});
 }
 
 // The shipped English texts, so that messages read as the user sees them.
 inline void UseEnglishTexts() {
-    static std::unique_ptr<TOVLangManager> Lang;
-    if (!Lang)
-        Lang = std::make_unique<TOVLangManager>(QStringLiteral("english"),
+    static std::unique_ptr<TOVLangManager> lang;
+    if (!lang)
+        lang = std::make_unique<TOVLangManager>(QStringLiteral("english"),
                                                 QStringLiteral(OV_PROGRAM_DIR));
-    OFLang = Lang.get();
+    OFLang = lang.get();
 }

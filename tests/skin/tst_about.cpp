@@ -69,33 +69,33 @@ void TestAbout::versionLine() {
 }
 
 void TestAbout::pictureWithVersion() {
-    TAboutFixture F;
-    QVERIFY(QTest::qWaitForWindowExposed(F.About));
-    QVERIFY(F.About->windowFlags() & Qt::FramelessWindowHint);
-    QVERIFY(F.About->testAttribute(Qt::WA_TranslucentBackground));
-    QVERIFY(F.About->isModal());
-    QCOMPARE(F.About->size(), QSize(462, 280));
+    TAboutFixture f;
+    QVERIFY(QTest::qWaitForWindowExposed(f.About));
+    QVERIFY(f.About->windowFlags() & Qt::FramelessWindowHint);
+    QVERIFY(f.About->testAttribute(Qt::WA_TranslucentBackground));
+    QVERIFY(f.About->isModal());
+    QCOMPARE(f.About->size(), QSize(462, 280));
     // Centred on its owner.
-    QCOMPARE(F.About->frameGeometry().center(), F.Owner.frameGeometry().center());
+    QCOMPARE(f.About->frameGeometry().center(), f.Owner.frameGeometry().center());
     // The version line is written in light grey right of and below (65, 88), and nowhere
     // above that line.
-    const QImage Blank = TfAbout::AboutPicture(1.0).convertToFormat(QImage::Format_ARGB32);
-    const QImage Shown = F.About->Picture().convertToFormat(QImage::Format_ARGB32);
-    int Written = 0;
-    for (int Y = 0; Y < Shown.height(); ++Y)
-        for (int X = 0; X < Shown.width(); ++X)
-            if (Shown.pixel(X, Y) != Blank.pixel(X, Y)) {
-                QVERIFY2(X >= 65 && Y >= 88 && Y < 88 + 16, qPrintable(u"%1,%2"_qs.arg(X).arg(Y)));
-                ++Written;
+    const QImage blank = TfAbout::AboutPicture(1.0).convertToFormat(QImage::Format_ARGB32);
+    const QImage shown = f.About->Picture().convertToFormat(QImage::Format_ARGB32);
+    int written = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            if (shown.pixel(x, y) != blank.pixel(x, y)) {
+                QVERIFY2(x >= 65 && y >= 88 && y < 88 + 16, qPrintable(u"%1,%2"_qs.arg(x).arg(y)));
+                ++written;
             }
-    QVERIFY(Written > 40);
-    bool Light = false;
-    for (int Y = 88; Y < 104; ++Y)
-        for (int X = 65; X < 200; ++X)
-            Light = Light || qGray(Shown.pixel(X, Y)) > 180;
-    QVERIFY(Light);
+    QVERIFY(written > 40);
+    bool light = false;
+    for (int y = 88; y < 104; ++y)
+        for (int x = 65; x < 200; ++x)
+            light = light || qGray(shown.pixel(x, y)) > 180;
+    QVERIFY(light);
     // The window shows the picture's own transparency at its corners.
-    QCOMPARE(qAlpha(Shown.pixel(0, 0)), 0);
+    QCOMPARE(qAlpha(shown.pixel(0, 0)), 0);
 }
 
 void TestAbout::closingKeys_data() {
@@ -114,51 +114,51 @@ void TestAbout::closingKeys_data() {
 void TestAbout::closingKeys() {
     QFETCH(int, key);
     QFETCH(bool, closes);
-    TAboutFixture F;
-    QTest::keyClick(F.About, Qt::Key(key));
+    TAboutFixture f;
+    QTest::keyClick(f.About, Qt::Key(key));
     if (closes) {
         // It frees itself once closed.
-        QTRY_VERIFY(!F.About);
+        QTRY_VERIFY(!f.About);
     } else {
         QCoreApplication::processEvents();
-        QVERIFY(F.About);
-        QVERIFY(F.About->isVisible());
+        QVERIFY(f.About);
+        QVERIFY(f.About->isVisible());
     }
 }
 
 void TestAbout::clickCloses() {
-    TAboutFixture F;
-    QVERIFY(QTest::qWaitForWindowExposed(F.About));
-    QTest::mouseClick(F.About, Qt::LeftButton, {}, QPoint(400, 250));
-    QTRY_VERIFY(!F.About);
+    TAboutFixture f;
+    QVERIFY(QTest::qWaitForWindowExposed(f.About));
+    QTest::mouseClick(f.About, Qt::LeftButton, {}, QPoint(400, 250));
+    QTRY_VERIFY(!f.About);
 }
 
 void TestAbout::opensAgain() {
-    QWidget Owner;
-    for (int Round = 0; Round < 2; ++Round) {
-        QPointer<TfAbout> Seen;
+    QWidget owner;
+    for (int round = 0; round < 2; ++round) {
+        QPointer<TfAbout> seen;
         // The window is modal: a key closes it from inside its own loop.
         QTimer::singleShot(0, [&] {
-            Seen = qobject_cast<TfAbout *>(QApplication::activeModalWidget());
-            QTRY_VERIFY(Seen && Seen->isVisible());
-            QTest::keyClick(Seen, Qt::Key_Escape);
+            seen = qobject_cast<TfAbout *>(QApplication::activeModalWidget());
+            QTRY_VERIFY(seen && seen->isVisible());
+            QTest::keyClick(seen, Qt::Key_Escape);
         });
-        OVShowAbout(&Owner, u"ver 1"_qs);
-        QTRY_VERIFY(!Seen);
+        OVShowAbout(&owner, u"ver 1"_qs);
+        QTRY_VERIFY(!seen);
     }
 }
 
 void TestAbout::webCommands() {
-    TUrlCatcher Catcher;
-    QDesktopServices::setUrlHandler(u"https"_qs, &Catcher, "Open");
-    QDesktopServices::setUrlHandler(u"mailto"_qs, &Catcher, "Open");
+    TUrlCatcher catcher;
+    QDesktopServices::setUrlHandler(u"https"_qs, &catcher, "Open");
+    QDesktopServices::setUrlHandler(u"mailto"_qs, &catcher, "Open");
     QVERIFY(OVOpenHomepage());
     QVERIFY(OVOpenHelp());
     QVERIFY(OVOpenEmail());
     QVERIFY(OVOpenDonation());
     QDesktopServices::unsetUrlHandler(u"https"_qs);
     QDesktopServices::unsetUrlHandler(u"mailto"_qs);
-    QCOMPARE(Catcher.Opened, (QList<QUrl>{QUrl(u"https://orvelfont.org/"_qs),
+    QCOMPARE(catcher.Opened, (QList<QUrl>{QUrl(u"https://orvelfont.org/"_qs),
                                           QUrl(u"https://orvelfont.org/help/orvelfont"_qs),
                                           QUrl(u"mailto:contact@orvelfont.org"_qs),
                                           QUrl(u"https://orvelfont.org/donation"_qs)}));

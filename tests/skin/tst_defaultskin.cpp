@@ -20,21 +20,21 @@ namespace {
 
 // The number of pixels that are not fully transparent.
 int InkedPixels(const QImage &Picture) {
-    const QImage Argb = Picture.convertToFormat(QImage::Format_ARGB32);
-    int Count = 0;
-    for (int Y = 0; Y < Argb.height(); ++Y)
-        for (int Xp = 0; Xp < Argb.width(); ++Xp)
-            Count += qAlpha(Argb.pixel(Xp, Y)) > 0;
-    return Count;
+    const QImage argb = Picture.convertToFormat(QImage::Format_ARGB32);
+    int count = 0;
+    for (int y = 0; y < argb.height(); ++y)
+        for (int xp = 0; xp < argb.width(); ++xp)
+            count += qAlpha(argb.pixel(xp, y)) > 0;
+    return count;
 }
 
 // Frame K of an element's strip.
 QImage Frame(const TOVSkinElement &E, int K) {
-    const QImage Strip = E.Picture();
-    const QSize Size = E.Horizontal() ? QSize(Strip.width() / E.FrameCount, Strip.height())
-                                      : QSize(Strip.width(), Strip.height() / E.FrameCount);
-    return Strip.copy(E.Horizontal() ? QRect(QPoint(K * Size.width(), 0), Size)
-                                     : QRect(QPoint(0, K * Size.height()), Size));
+    const QImage strip = E.Picture();
+    const QSize size = E.Horizontal() ? QSize(strip.width() / E.FrameCount, strip.height())
+                                      : QSize(strip.width(), strip.height() / E.FrameCount);
+    return strip.copy(E.Horizontal() ? QRect(QPoint(K * size.width(), 0), size)
+                                     : QRect(QPoint(0, K * size.height()), size));
 }
 
 } // namespace
@@ -61,9 +61,9 @@ private:
 };
 
 void TestDefaultSkin::initTestCase() {
-    const QString File = OVSkinFile(QStringLiteral(OV_PROGRAM_DIR));
-    QVERIFY2(QFileInfo::exists(File), qPrintable(File + u" was not drawn"_qs));
-    FProblems = FSkin.LoadSkin(File);
+    const QString file = OVSkinFile(QStringLiteral(OV_PROGRAM_DIR));
+    QVERIFY2(QFileInfo::exists(file), qPrintable(file + u" was not drawn"_qs));
+    FProblems = FSkin.LoadSkin(file);
 }
 
 void TestDefaultSkin::loadsWithoutFaults() {
@@ -71,31 +71,31 @@ void TestDefaultSkin::loadsWithoutFaults() {
 }
 
 void TestDefaultSkin::everyElementOfTheWindow() {
-    for (QLatin1StringView Name : X::WindowElements)
-        QVERIFY2(FSkin.FindElement(Name), Name.data());
+    for (QLatin1StringView name : X::WindowElements)
+        QVERIFY2(FSkin.FindElement(name), name.data());
     // Each once: a second one of a name would never be read.
-    QStringList Names;
-    for (const TOVSkinElement &E : FSkin.Elements())
-        Names << E.Name.toLower();
-    const qsizetype All = Names.size();
-    QCOMPARE(Names.removeDuplicates(), 0);
-    QCOMPARE(All, qsizetype(X::WindowElements.size() + 1)); // and "defaultcolors"
+    QStringList names;
+    for (const TOVSkinElement &e : FSkin.Elements())
+        names << e.Name.toLower();
+    const qsizetype all = names.size();
+    QCOMPARE(names.removeDuplicates(), 0);
+    QCOMPARE(all, qsizetype(X::WindowElements.size() + 1)); // and "defaultcolors"
 }
 
 void TestDefaultSkin::everyPictureAtBothSizes() {
-    int Pictures = 0;
-    for (const TOVSkinElement &E : FSkin.Elements()) {
-        if (E.ImageFile.isEmpty())
+    int pictures = 0;
+    for (const TOVSkinElement &e : FSkin.Elements()) {
+        if (e.ImageFile.isEmpty())
             continue;
-        ++Pictures;
-        QVERIFY2(E.HasPicture(), qPrintable(E.ImageFile));
-        const QSize Plain = QImageReader(E.ImageFile).size();
-        const QSize Double = QImageReader(OVDoubleSizeFile(E.ImageFile)).size();
-        QVERIFY2(Double == Plain * 2, qPrintable(E.Name));
-        QVERIFY2(InkedPixels(E.Picture()) > 0, qPrintable(E.Name + u" is blank"_qs));
-        QCOMPARE(E.Picture(2.0).deviceIndependentSize(), QSizeF(Plain));
+        ++pictures;
+        QVERIFY2(e.HasPicture(), qPrintable(e.ImageFile));
+        const QSize plain = QImageReader(e.ImageFile).size();
+        const QSize Double = QImageReader(OVDoubleSizeFile(e.ImageFile)).size();
+        QVERIFY2(Double == plain * 2, qPrintable(e.Name));
+        QVERIFY2(InkedPixels(e.Picture()) > 0, qPrintable(e.Name + u" is blank"_qs));
+        QCOMPARE(e.Picture(2.0).deviceIndependentSize(), QSizeF(plain));
     }
-    QVERIFY(Pictures >= 36);
+    QVERIFY(pictures >= 36);
 }
 
 void TestDefaultSkin::stripSizes_data() {
@@ -103,12 +103,12 @@ void TestDefaultSkin::stripSizes_data() {
     QTest::addColumn<int>("frames");
     QTest::addColumn<bool>("horizontal");
     QTest::addColumn<QSize>("frame");
-    for (QLatin1StringView Tool : {X::ToolBtnPrint, X::ToolBtnInstall, X::ToolBtnUninstall,
+    for (QLatin1StringView tool : {X::ToolBtnPrint, X::ToolBtnInstall, X::ToolBtnUninstall,
                                    X::ToolBtnCharMap, X::ToolBtnProperties, X::ToolBtnTrash})
-        QTest::newRow(Tool.data()) << QString(Tool) << 4 << false << QSize(40, 40);
-    for (QLatin1StringView Style :
+        QTest::newRow(tool.data()) << QString(tool) << 4 << false << QSize(40, 40);
+    for (QLatin1StringView style :
          {X::StyleBold, X::StyleItalic, X::StyleUnderline, X::StyleAntialias})
-        QTest::newRow(Style.data()) << QString(Style) << 4 << false << QSize(26, 26);
+        QTest::newRow(style.data()) << QString(style) << 4 << false << QSize(26, 26);
     QTest::newRow("library_add") << QString(X::LibraryAdd) << 3 << true << QSize(19, 20);
     QTest::newRow("moretags") << QString(X::MoreTags) << 3 << true << QSize(20, 20);
     QTest::newRow("sampletextbutton") << QString(X::SampleTextButton) << 3 << true << QSize(12, 42);
@@ -121,85 +121,85 @@ void TestDefaultSkin::stripSizes() {
     QFETCH(int, frames);
     QFETCH(bool, horizontal);
     QFETCH(QSize, frame);
-    const TOVSkinElement *E = FSkin.FindElement(element);
-    QVERIFY(E);
-    QCOMPARE(int(E->FrameCount), frames);
-    QCOMPARE(E->Horizontal(), horizontal);
-    const QSize Strip = horizontal ? QSize(frame.width() * frames, frame.height())
+    const TOVSkinElement *e = FSkin.FindElement(element);
+    QVERIFY(e);
+    QCOMPARE(int(e->FrameCount), frames);
+    QCOMPARE(e->Horizontal(), horizontal);
+    const QSize strip = horizontal ? QSize(frame.width() * frames, frame.height())
                                    : QSize(frame.width(), frame.height() * frames);
-    QCOMPARE(E->Picture().size(), Strip);
-    for (int K = 0; K < frames; ++K)
-        QVERIFY2(InkedPixels(Frame(*E, K)) > 0, qPrintable(u"frame %1"_qs.arg(K)));
+    QCOMPARE(e->Picture().size(), strip);
+    for (int k = 0; k < frames; ++k)
+        QVERIFY2(InkedPixels(Frame(*e, k)) > 0, qPrintable(u"frame %1"_qs.arg(k)));
 }
 
 void TestDefaultSkin::barsLoadedAtTheirHeights() {
-    for (QLatin1StringView Name : {X::Toolbar, X::MainMenu, X::StatusBar, X::ListBar}) {
-        const TOVSkinElement *E = FSkin.FindElement(Name);
-        QVERIFY2(!E->Image.isNull(), Name.data());
-        QCOMPARE(E->Image.height(), E->Height);
-        QVERIFY(E->Color.isValid());
+    for (QLatin1StringView name : {X::Toolbar, X::MainMenu, X::StatusBar, X::ListBar}) {
+        const TOVSkinElement *e = FSkin.FindElement(name);
+        QVERIFY2(!e->Image.isNull(), name.data());
+        QCOMPARE(e->Image.height(), e->Height);
+        QVERIFY(e->Color.isValid());
         // Opaque: the bar's own colour never shows through.
-        QCOMPARE(InkedPixels(E->Image), E->Image.width() * E->Image.height());
+        QCOMPARE(InkedPixels(e->Image), e->Image.width() * e->Image.height());
     }
 }
 
 void TestDefaultSkin::sizesFitTheirPlaces() {
     // The search box lies on its picture, inside it.
-    const TOVSkinElement *Search = FSkin.FindElement(X::Search);
-    const TOVSkinElement *Input = FSkin.FindElement(X::SearchInput);
-    QCOMPARE(Search->Picture().size(), QSize(Search->Width, Search->Height));
-    QCOMPARE(FSkin.FindElement(X::SearchFocused)->Picture().size(), Search->Picture().size());
-    QVERIFY(Input->Left + Input->Width < Search->Width);
-    QVERIFY(Input->Top >= Search->Top &&
-            Input->Top + Input->Height <= Search->Top + Search->Height);
-    const TOVSkinElement *ListBar = FSkin.FindElement(X::ListBar);
-    QVERIFY(Search->Top + Search->Height <= ListBar->Height);
+    const TOVSkinElement *search = FSkin.FindElement(X::Search);
+    const TOVSkinElement *input = FSkin.FindElement(X::SearchInput);
+    QCOMPARE(search->Picture().size(), QSize(search->Width, search->Height));
+    QCOMPARE(FSkin.FindElement(X::SearchFocused)->Picture().size(), search->Picture().size());
+    QVERIFY(input->Left + input->Width < search->Width);
+    QVERIFY(input->Top >= search->Top &&
+            input->Top + input->Height <= search->Top + search->Height);
+    const TOVSkinElement *listBar = FSkin.FindElement(X::ListBar);
+    QVERIFY(search->Top + search->Height <= listBar->Height);
     // The more-tags button takes one frame's width.
-    const TOVSkinElement *More = FSkin.FindElement(X::MoreTags);
-    QCOMPARE(More->Width, TOVSkinElement::NotSet);
-    QCOMPARE(OVStripFrameWidth(More->Picture(), More->FrameCount, More->Horizontal()), 20);
+    const TOVSkinElement *more = FSkin.FindElement(X::MoreTags);
+    QCOMPARE(more->Width, TOVSkinElement::NotSet);
+    QCOMPARE(OVStripFrameWidth(more->Picture(), more->FrameCount, more->Horizontal()), 20);
     // The sample button is as high as the sample frame it stands beside.
     QCOMPARE(FSkin.FindElement(X::SampleTextButton)->Picture().height(),
              FSkin.FindElement(X::SampleTextInput)->Height);
     // The scroll bar's pieces: its width from the track, the thumb cut in three rows of 8.
-    const int BarWidth = FSkin.FindElement(X::ScrollBarBg)->Picture().width();
-    QCOMPARE(FSkin.FindElement(X::ScrollBarButton)->Picture().width() / 2, BarWidth - 2);
-    QCOMPARE(FSkin.FindElement(X::ScrollBarThumb)->Picture().size(), QSize(BarWidth - 2, 24));
+    const int barWidth = FSkin.FindElement(X::ScrollBarBg)->Picture().width();
+    QCOMPARE(FSkin.FindElement(X::ScrollBarButton)->Picture().width() / 2, barWidth - 2);
+    QCOMPARE(FSkin.FindElement(X::ScrollBarThumb)->Picture().size(), QSize(barWidth - 2, 24));
     // Row icons fit the check column (24) and a title band (24 at least).
-    for (QLatin1StringView Name : X::ListIcons) {
-        const QSize Size = FSkin.FindElement(Name)->Picture().size();
-        QVERIFY2(Size.width() <= 20 && Size.height() <= 20, Name.data());
+    for (QLatin1StringView name : X::ListIcons) {
+        const QSize size = FSkin.FindElement(name)->Picture().size();
+        QVERIFY2(size.width() <= 20 && size.height() <= 20, name.data());
     }
     // The four format icons share one size, as do the two check marks.
-    const QSize Format = FSkin.FindElement(X::IconTrueType)->Picture().size();
-    for (QLatin1StringView Name : {X::IconTrueTypeCollection, X::IconOpenType, X::IconType1})
-        QCOMPARE(FSkin.FindElement(Name)->Picture().size(), Format);
+    const QSize format = FSkin.FindElement(X::IconTrueType)->Picture().size();
+    for (QLatin1StringView name : {X::IconTrueTypeCollection, X::IconOpenType, X::IconType1})
+        QCOMPARE(FSkin.FindElement(name)->Picture().size(), format);
     QCOMPARE(FSkin.FindElement(X::IconCheck)->Picture().size(),
              FSkin.FindElement(X::IconUncheck)->Picture().size());
-    for (QLatin1StringView Name : X::LibraryIcons)
-        QCOMPARE(FSkin.FindElement(Name)->Picture().size(), QSize(16, 16));
+    for (QLatin1StringView name : X::LibraryIcons)
+        QCOMPARE(FSkin.FindElement(name)->Picture().size(), QSize(16, 16));
 }
 
 void TestDefaultSkin::disabledFramesAreFainter() {
-    for (QLatin1StringView Name : {X::ToolBtnPrint, X::ToolBtnTrash, X::StyleBold}) {
-        const TOVSkinElement *E = FSkin.FindElement(Name);
-        const auto Alpha = [](const QImage &Picture) {
-            qint64 Sum = 0;
-            for (int Y = 0; Y < Picture.height(); ++Y)
-                for (int Xp = 0; Xp < Picture.width(); ++Xp)
-                    Sum += qAlpha(Picture.pixel(Xp, Y));
-            return Sum;
+    for (QLatin1StringView name : {X::ToolBtnPrint, X::ToolBtnTrash, X::StyleBold}) {
+        const TOVSkinElement *e = FSkin.FindElement(name);
+        const auto alpha = [](const QImage &Picture) {
+            qint64 sum = 0;
+            for (int y = 0; y < Picture.height(); ++y)
+                for (int xp = 0; xp < Picture.width(); ++xp)
+                    sum += qAlpha(Picture.pixel(xp, y));
+            return sum;
         };
-        QVERIFY2(Alpha(Frame(*E, 3)) * 2 < Alpha(Frame(*E, 0)), Name.data());
+        QVERIFY2(alpha(Frame(*e, 3)) * 2 < alpha(Frame(*e, 0)), name.data());
     }
 }
 
 void TestDefaultSkin::aboutPicture() {
-    const QImage Plain = TfAbout::AboutPicture(1.0);
-    QCOMPARE(Plain.size(), QSize(462, 280));
-    QVERIFY(Plain.hasAlphaChannel());
-    QCOMPARE(qAlpha(Plain.pixel(0, 0)), 0); // the corners are see-through
-    QVERIFY(qAlpha(Plain.pixel(231, 140)) == 255);
+    const QImage plain = TfAbout::AboutPicture(1.0);
+    QCOMPARE(plain.size(), QSize(462, 280));
+    QVERIFY(plain.hasAlphaChannel());
+    QCOMPARE(qAlpha(plain.pixel(0, 0)), 0); // the corners are see-through
+    QVERIFY(qAlpha(plain.pixel(231, 140)) == 255);
     const QImage Double = TfAbout::AboutPicture(2.0);
     QCOMPARE(Double.size(), QSize(924, 560));
     QCOMPARE(Double.deviceIndependentSize(), QSizeF(462, 280));
@@ -207,48 +207,48 @@ void TestDefaultSkin::aboutPicture() {
 
 void TestDefaultSkin::rowIconsInEveryRow() {
     // Four rows: TrueType installed, OpenType marked, TrueType with tags, a collection.
-    TTestDir Dir;
-    TOVFontListView View;
-    View.SetBorderStyle(TFormBorderStyle::bsNone);
-    View.resize(600, 500);
-    View.Fonts().SetSortType(TOVFontSortType::fstNone);
-    View.Fonts().BeginUpdate();
-    View.Fonts().Add(Dir.Write(u"a.ttf"_qs, TSfntBuilder::Simple(u"Alpha"_qs).Build()));
-    View.Fonts().Add(Dir.Write(u"b.otf"_qs, TSfntBuilder::Simple(u"Beta"_qs).Build()));
-    View.Fonts().Add(Dir.Write(u"c.ttf"_qs, TSfntBuilder::Simple(u"Gamma"_qs).Build()));
-    View.Fonts().Add(Dir.Write(u"d.ttc"_qs, BuildCollection({TSfntBuilder::Simple(u"Delta"_qs)})));
-    View.Fonts().EndUpdate();
-    QCOMPARE(View.Fonts().Count(), 4);
-    View.Fonts()[0]->SetInstalled(true);
-    View.Select(1, true, false);
-    View.Fonts()[2]->SetTags(u"serif"_qs);
-    const QImage Bare = View.RenderClient();
-    for (size_t I = 0; I < X::ListIcons.size(); ++I)
-        View.SetIcon(TOVListIcon(I), FSkin.FindElement(X::ListIcons[I])->Picture());
-    const QImage Skinned = View.RenderClient();
+    TTestDir dir;
+    TOVFontListView view;
+    view.SetBorderStyle(TFormBorderStyle::bsNone);
+    view.resize(600, 500);
+    view.Fonts().SetSortType(TOVFontSortType::fstNone);
+    view.Fonts().BeginUpdate();
+    view.Fonts().Add(dir.Write(u"a.ttf"_qs, TSfntBuilder::Simple(u"Alpha"_qs).Build()));
+    view.Fonts().Add(dir.Write(u"b.otf"_qs, TSfntBuilder::Simple(u"Beta"_qs).Build()));
+    view.Fonts().Add(dir.Write(u"c.ttf"_qs, TSfntBuilder::Simple(u"Gamma"_qs).Build()));
+    view.Fonts().Add(dir.Write(u"d.ttc"_qs, BuildCollection({TSfntBuilder::Simple(u"Delta"_qs)})));
+    view.Fonts().EndUpdate();
+    QCOMPARE(view.Fonts().Count(), 4);
+    view.Fonts()[0]->SetInstalled(true);
+    view.Select(1, true, false);
+    view.Fonts()[2]->SetTags(u"serif"_qs);
+    const QImage Bare = view.RenderClient();
+    for (size_t i = 0; i < X::ListIcons.size(); ++i)
+        view.SetIcon(TOVListIcon(i), FSkin.FindElement(X::ListIcons[i])->Picture());
+    const QImage skinned = view.RenderClient();
 
-    const auto Changed = [&](const QRect &Box) {
-        int Count = 0;
-        for (int Y = Box.top(); Y <= Box.bottom(); ++Y)
-            for (int Xp = Box.left(); Xp <= Box.right(); ++Xp)
-                Count += Bare.pixel(Xp, Y) != Skinned.pixel(Xp, Y);
-        return Count;
+    const auto changed = [&](const QRect &Box) {
+        int count = 0;
+        for (int y = Box.top(); y <= Box.bottom(); ++y)
+            for (int xp = Box.left(); xp <= Box.right(); ++xp)
+                count += Bare.pixel(xp, y) != skinned.pixel(xp, y);
+        return count;
     };
-    const int H = View.ItemHeight(), T = View.TitleHeight(), C = TOVFontListView::CheckAreaWidth;
-    for (int Row = 0; Row < 4; ++Row) {
-        const int Top = Row * H;
+    const int h = view.ItemHeight(), t = view.TitleHeight(), c = TOVFontListView::CheckAreaWidth;
+    for (int row = 0; row < 4; ++row) {
+        const int top = row * h;
         // The check mark, below the title band, in every row.
-        QVERIFY2(Changed(QRect(0, Top + T, C, H - T)) > 20, qPrintable(u"row %1"_qs.arg(Row)));
+        QVERIFY2(changed(QRect(0, top + t, c, h - t)) > 20, qPrintable(u"row %1"_qs.arg(row)));
         // The format icon beside the name.
-        QVERIFY2(Changed(QRect(C + 2, Top, 20, T)) > 20, qPrintable(u"row %1"_qs.arg(Row)));
+        QVERIFY2(changed(QRect(c + 2, top, 20, t)) > 20, qPrintable(u"row %1"_qs.arg(row)));
         // The installed mark only where the font is installed. A marked row's column takes
         // the skin's greys in place of the selection colour, so row 1 changes there anyway.
-        if (Row != 1)
-            QCOMPARE(Changed(QRect(0, Top, C, T - 4)) > 10, Row == 0);
+        if (row != 1)
+            QCOMPARE(changed(QRect(0, top, c, t - 4)) > 10, row == 0);
     }
     // The tags icon left of the tags.
-    QVERIFY(Changed(QRect(C + 100, 2 * H, 600 - C - 100, T)) > 20);
-    QCOMPARE(Changed(QRect(C + 100, 3 * H, 600 - C - 100, T)), 0);
+    QVERIFY(changed(QRect(c + 100, 2 * h, 600 - c - 100, t)) > 20);
+    QCOMPARE(changed(QRect(c + 100, 3 * h, 600 - c - 100, t)), 0);
 }
 
 QTEST_MAIN(TestDefaultSkin)

@@ -10,9 +10,9 @@ namespace {
 
 // Every pixel of Image has Color.
 bool AllOf(const QImage &Image, const QColor &Color) {
-    for (int Y = 0; Y < Image.height(); ++Y)
-        for (int X = 0; X < Image.width(); ++X)
-            if (Image.pixelColor(X, Y) != Color)
+    for (int y = 0; y < Image.height(); ++y)
+        for (int x = 0; x < Image.width(); ++x)
+            if (Image.pixelColor(x, y) != Color)
                 return false;
     return true;
 }
@@ -29,68 +29,68 @@ private slots:
 };
 
 void TestPaintPanel::customDrawWithoutHandlerIsPlain() {
-    TOVPaintPanel Panel;
-    QCOMPARE(Panel.size(), QSize(100, 100));
-    Panel.SetColor(QColor(10, 120, 200));
-    Panel.SetCaption(u"Caption"_qs);
-    Panel.SetBevelOuter(TOVBevel::bvRaised);
-    Panel.SetCustomDraw(true);
-    QVERIFY(AllOf(Panel.grab().toImage(), QColor(10, 120, 200)));
+    TOVPaintPanel panel;
+    QCOMPARE(panel.size(), QSize(100, 100));
+    panel.SetColor(QColor(10, 120, 200));
+    panel.SetCaption(u"Caption"_qs);
+    panel.SetBevelOuter(TOVBevel::bvRaised);
+    panel.SetCustomDraw(true);
+    QVERIFY(AllOf(panel.grab().toImage(), QColor(10, 120, 200)));
 }
 
 void TestPaintPanel::handlerPaintsTheWholePanelAtEverySize() {
-    TOVPaintPanel Panel;
-    Panel.SetColor(Qt::white);
-    Panel.SetCustomDraw(true);
+    TOVPaintPanel panel;
+    panel.SetColor(Qt::white);
+    panel.SetCustomDraw(true);
     QList<QRect> Asked;
-    Panel.OnPaint = [&](TOVPaintPanel *Sender, QPainter &Canvas, const QRect &Rect) {
-        QCOMPARE(Sender, &Panel);
+    panel.OnPaint = [&](TOVPaintPanel *Sender, QPainter &Canvas, const QRect &Rect) {
+        QCOMPARE(Sender, &panel);
         Asked << Rect;
         // The panel's colour is already there; the handler paints over it.
-        QCOMPARE(Canvas.device()->width(), Panel.width());
+        QCOMPARE(Canvas.device()->width(), panel.width());
         Canvas.fillRect(Rect, QColor(200, 30, 30));
     };
-    Panel.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&Panel));
-    for (const QSize Size : {QSize(300, 40), QSize(60, 200), QSize(1, 1)}) {
-        Panel.resize(Size);
-        const QImage Shot = Panel.grab().toImage();
-        QCOMPARE(Shot.size(), Size);
-        QVERIFY(AllOf(Shot, QColor(200, 30, 30)));
-        QCOMPARE(Asked.last(), QRect(QPoint(0, 0), Size));
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    for (const QSize size : {QSize(300, 40), QSize(60, 200), QSize(1, 1)}) {
+        panel.resize(size);
+        const QImage shot = panel.grab().toImage();
+        QCOMPARE(shot.size(), size);
+        QVERIFY(AllOf(shot, QColor(200, 30, 30)));
+        QCOMPARE(Asked.last(), QRect(QPoint(0, 0), size));
     }
     // The screen itself gets the new size painted whole on a resize, not just its new part.
     Asked.clear();
-    Panel.resize(320, 50);
+    panel.resize(320, 50);
     QTRY_VERIFY(!Asked.isEmpty());
-    QVERIFY(Panel.testAttribute(Qt::WA_OpaquePaintEvent));
+    QVERIFY(panel.testAttribute(Qt::WA_OpaquePaintEvent));
 }
 
 void TestPaintPanel::plainPanelHasBevelAndCaption() {
-    TOVPaintPanel Panel;
-    const QColor Color(120, 120, 120);
-    Panel.SetColor(Color);
-    Panel.resize(120, 40);
-    Panel.SetBevelOuter(TOVBevel::bvNone);
-    QVERIFY(AllOf(Panel.grab().toImage(), Color));
+    TOVPaintPanel panel;
+    const QColor color(120, 120, 120);
+    panel.SetColor(color);
+    panel.resize(120, 40);
+    panel.SetBevelOuter(TOVBevel::bvNone);
+    QVERIFY(AllOf(panel.grab().toImage(), color));
 
-    Panel.SetBevelOuter(TOVBevel::bvRaised);
-    const QImage Raised = Panel.grab().toImage();
-    QVERIFY(Raised.pixelColor(0, 20) != Color);   // the light edge
-    QVERIFY(Raised.pixelColor(119, 20) != Color); // the dark edge
-    QVERIFY(Raised.pixelColor(0, 20) != Raised.pixelColor(119, 20));
-    QCOMPARE(Raised.pixelColor(60, 5), Color);
+    panel.SetBevelOuter(TOVBevel::bvRaised);
+    const QImage raised = panel.grab().toImage();
+    QVERIFY(raised.pixelColor(0, 20) != color);   // the light edge
+    QVERIFY(raised.pixelColor(119, 20) != color); // the dark edge
+    QVERIFY(raised.pixelColor(0, 20) != raised.pixelColor(119, 20));
+    QCOMPARE(raised.pixelColor(60, 5), color);
 
-    Panel.SetCaption(u"WWWW"_qs);
-    const QImage Captioned = Panel.grab().toImage();
-    int Changed = 0;
-    for (int Y = 2; Y < 38; ++Y)
-        for (int X = 2; X < 118; ++X)
-            Changed += Captioned.pixelColor(X, Y) != Color;
-    QVERIFY(Changed > 20);
+    panel.SetCaption(u"WWWW"_qs);
+    const QImage captioned = panel.grab().toImage();
+    int changed = 0;
+    for (int y = 2; y < 38; ++y)
+        for (int x = 2; x < 118; ++x)
+            changed += captioned.pixelColor(x, y) != color;
+    QVERIFY(changed > 20);
     // The caption is centred: nothing of it lies at the far left.
-    for (int Y = 2; Y < 38; ++Y)
-        QCOMPARE(Captioned.pixelColor(5, Y), Color);
+    for (int y = 2; y < 38; ++y)
+        QCOMPARE(captioned.pixelColor(5, y), color);
 }
 
 QTEST_MAIN(TestPaintPanel)

@@ -16,41 +16,41 @@
 namespace {
 
 QImage Solid(QSize Size, const QColor &Color) {
-    QImage Image(Size, QImage::Format_ARGB32);
-    Image.fill(Color);
-    return Image;
+    QImage image(Size, QImage::Format_ARGB32);
+    image.fill(Color);
+    return image;
 }
 
 // Frames of 30 by 30 in FrameColors, side by side or stacked.
 QImage ColorStrip(int Frames, bool Horizontal, QSize Frame = QSize(30, 30)) {
-    QImage Strip(Horizontal ? QSize(Frame.width() * Frames, Frame.height())
+    QImage strip(Horizontal ? QSize(Frame.width() * Frames, Frame.height())
                             : QSize(Frame.width(), Frame.height() * Frames),
                  QImage::Format_ARGB32);
-    QPainter P(&Strip);
-    for (int K = 0; K < Frames; ++K)
-        P.fillRect(Horizontal ? QRect(QPoint(K * Frame.width(), 0), Frame)
-                              : QRect(QPoint(0, K * Frame.height()), Frame),
-                   FrameColors[K % 4]);
-    return Strip;
+    QPainter p(&strip);
+    for (int k = 0; k < Frames; ++k)
+        p.fillRect(Horizontal ? QRect(QPoint(k * Frame.width(), 0), Frame)
+                              : QRect(QPoint(0, k * Frame.height()), Frame),
+                   FrameColors[k % 4]);
+    return strip;
 }
 
 // The button drawn alone on a transparent ground.
 QImage Shot(TOVPngButton &Button) {
-    QImage Image(Button.size(), QImage::Format_ARGB32_Premultiplied);
-    Image.fill(Qt::transparent);
-    Button.render(&Image, QPoint(), QRegion(), QWidget::RenderFlags());
-    return Image.convertToFormat(QImage::Format_ARGB32);
+    QImage image(Button.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    Button.render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+    return image.convertToFormat(QImage::Format_ARGB32);
 }
 
 void Enter(QWidget &Widget) {
-    QEnterEvent Event(QPointF(5, 5), Widget.mapToGlobal(QPointF(5, 5)),
+    QEnterEvent event(QPointF(5, 5), Widget.mapToGlobal(QPointF(5, 5)),
                       Widget.mapToGlobal(QPointF(5, 5)));
-    QApplication::sendEvent(&Widget, &Event);
+    QApplication::sendEvent(&Widget, &event);
 }
 
 void Leave(QWidget &Widget) {
-    QEvent Event(QEvent::Leave);
-    QApplication::sendEvent(&Widget, &Event);
+    QEvent event(QEvent::Leave);
+    QApplication::sendEvent(&Widget, &event);
 }
 
 } // namespace
@@ -84,228 +84,228 @@ void TestPngButton::cutFromStrip_data() {
 
 void TestPngButton::cutFromStrip() {
     QFETCH(bool, horizontal);
-    TOVPngButton Button;
-    Button.SetImages(ColorStrip(4, horizontal), 4, horizontal);
-    const QImage *Looks[] = {&Button.ImageNormal(), &Button.ImageOver(), &Button.ImageDown(),
-                             &Button.ImageDisabled()};
-    for (int K = 0; K < 4; ++K) {
-        QCOMPARE(Looks[K]->size(), QSize(30, 30));
-        QCOMPARE(Looks[K]->format(), QImage::Format_ARGB32);
-        QCOMPARE(Looks[K]->pixelColor(0, 0), FrameColors[K]);
-        QCOMPARE(Looks[K]->pixelColor(29, 29), FrameColors[K]);
+    TOVPngButton button;
+    button.SetImages(ColorStrip(4, horizontal), 4, horizontal);
+    const QImage *looks[] = {&button.ImageNormal(), &button.ImageOver(), &button.ImageDown(),
+                             &button.ImageDisabled()};
+    for (int k = 0; k < 4; ++k) {
+        QCOMPARE(looks[k]->size(), QSize(30, 30));
+        QCOMPARE(looks[k]->format(), QImage::Format_ARGB32);
+        QCOMPARE(looks[k]->pixelColor(0, 0), FrameColors[k]);
+        QCOMPARE(looks[k]->pixelColor(29, 29), FrameColors[k]);
     }
     // SetImages leaves the size to the caller.
-    QCOMPARE(Button.size(), QSize(32, 32));
+    QCOMPARE(button.size(), QSize(32, 32));
 }
 
 void TestPngButton::oneFrameSetsOnlyNormal() {
-    TOVPngButton Button;
-    Button.SetImages(ColorStrip(4, true), 4, true);
-    Button.SetImages(Solid(QSize(8, 8), Qt::magenta), 1, true);
-    QCOMPARE(Button.ImageNormal().pixelColor(0, 0), QColor(Qt::magenta));
-    QCOMPARE(Button.ImageOver().pixelColor(0, 0), FrameColors[1]);
-    QCOMPARE(Button.ImageDisabled().pixelColor(0, 0), FrameColors[3]);
+    TOVPngButton button;
+    button.SetImages(ColorStrip(4, true), 4, true);
+    button.SetImages(Solid(QSize(8, 8), Qt::magenta), 1, true);
+    QCOMPARE(button.ImageNormal().pixelColor(0, 0), QColor(Qt::magenta));
+    QCOMPARE(button.ImageOver().pixelColor(0, 0), FrameColors[1]);
+    QCOMPARE(button.ImageDisabled().pixelColor(0, 0), FrameColors[3]);
 }
 
 void TestPngButton::stripTooShortOrNull() {
-    TOVPngButton Button;
-    for (auto [Strip, Count] : {std::pair{QImage(), 4}, std::pair{Solid(QSize(3, 30), Qt::red), 4},
+    TOVPngButton button;
+    for (auto [strip, count] : {std::pair{QImage(), 4}, std::pair{Solid(QSize(3, 30), Qt::red), 4},
                                 std::pair{Solid(QSize(30, 30), Qt::red), 0}}) {
-        Button.SetImages(ColorStrip(4, true), 4, true);
-        Button.SetImages(Strip, Count, true);
-        QVERIFY(Button.ImageNormal().isNull());
-        QVERIFY(Button.ImageOver().isNull());
-        QVERIFY(Button.ImageDown().isNull());
-        QVERIFY(Button.ImageDisabled().isNull());
-        Button.resize(20, 20);
-        Shot(Button); // painting nothing is fine
+        button.SetImages(ColorStrip(4, true), 4, true);
+        button.SetImages(strip, count, true);
+        QVERIFY(button.ImageNormal().isNull());
+        QVERIFY(button.ImageOver().isNull());
+        QVERIFY(button.ImageDown().isNull());
+        QVERIFY(button.ImageDisabled().isNull());
+        button.resize(20, 20);
+        Shot(button); // painting nothing is fine
     }
 }
 
 void TestPngButton::twoFramesDeriveThePressedAndDisabledLooks() {
-    QImage Strip = ColorStrip(2, true, QSize(10, 10));
-    Strip.setPixelColor(0, 0, QColor(10, 20, 30, 201)); // half of 201 is 100 (rounded down)
-    TOVPngButton Button;
-    Button.SetImages(Strip, 2, true);
-    QVERIFY(Button.ImageDown().isNull());
-    QVERIFY(Button.ImageDisabled().isNull());
-    Button.SetAutoSize(false);
-    Button.resize(12, 12);
-    Button.SetCenter(false);
+    QImage strip = ColorStrip(2, true, QSize(10, 10));
+    strip.setPixelColor(0, 0, QColor(10, 20, 30, 201)); // half of 201 is 100 (rounded down)
+    TOVPngButton button;
+    button.SetImages(strip, 2, true);
+    QVERIFY(button.ImageDown().isNull());
+    QVERIFY(button.ImageDisabled().isNull());
+    button.SetAutoSize(false);
+    button.resize(12, 12);
+    button.SetCenter(false);
 
     // Pressed: the normal picture one pixel lower right.
-    QTest::mousePress(&Button, Qt::LeftButton, {}, QPoint(5, 5));
-    QCOMPARE(Button.Look(), TOVButtonLook::blPressed);
-    const QImage Pressed = Shot(Button);
-    QCOMPARE(qAlpha(Pressed.pixel(0, 0)), 0);
-    QCOMPARE(qAlpha(Pressed.pixel(1, 1)), 201);
-    QCOMPARE(Pressed.pixelColor(10, 10), FrameColors[0]);
-    QTest::mouseRelease(&Button, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mousePress(&button, Qt::LeftButton, {}, QPoint(5, 5));
+    QCOMPARE(button.Look(), TOVButtonLook::blPressed);
+    const QImage pressed = Shot(button);
+    QCOMPARE(qAlpha(pressed.pixel(0, 0)), 0);
+    QCOMPARE(qAlpha(pressed.pixel(1, 1)), 201);
+    QCOMPARE(pressed.pixelColor(10, 10), FrameColors[0]);
+    QTest::mouseRelease(&button, Qt::LeftButton, {}, QPoint(5, 5));
 
     // Disabled: the normal picture at half its alpha.
-    Button.setEnabled(false);
-    QCOMPARE(Button.Look(), TOVButtonLook::blDisabled);
-    const QImage Disabled = Shot(Button);
-    QCOMPARE(qAlpha(Disabled.pixel(0, 0)), 100);
-    QCOMPARE(qAlpha(Disabled.pixel(9, 9)), 127);
-    QVERIFY(!Button.ImageDisabled().isNull()); // built once, then kept
-    Button.setEnabled(true);
-    QCOMPARE(Button.Look(), TOVButtonLook::blNormal);
+    button.setEnabled(false);
+    QCOMPARE(button.Look(), TOVButtonLook::blDisabled);
+    const QImage disabled = Shot(button);
+    QCOMPARE(qAlpha(disabled.pixel(0, 0)), 100);
+    QCOMPARE(qAlpha(disabled.pixel(9, 9)), 127);
+    QVERIFY(!button.ImageDisabled().isNull()); // built once, then kept
+    button.setEnabled(true);
+    QCOMPARE(button.Look(), TOVButtonLook::blNormal);
 }
 
 void TestPngButton::derivedHotLook() {
-    TOVPngButton Button;
-    Button.SetImageNormal(Solid(QSize(4, 4), QColor(0, 100, 255, 77)));
-    Button.SetHighlightColor(Qt::white);
-    Button.SetHighlightIntense(128);
-    Enter(Button);
-    QCOMPARE(Button.Look(), TOVButtonLook::blHot);
-    Shot(Button);
+    TOVPngButton button;
+    button.SetImageNormal(Solid(QSize(4, 4), QColor(0, 100, 255, 77)));
+    button.SetHighlightColor(Qt::white);
+    button.SetHighlightIntense(128);
+    Enter(button);
+    QCOMPARE(button.Look(), TOVButtonLook::blHot);
+    Shot(button);
     // ((255 - k) c + k h) / 255 per channel, the alpha kept.
-    QCOMPARE(Button.ImageOver().pixelColor(0, 0),
+    QCOMPARE(button.ImageOver().pixelColor(0, 0),
              QColor(128 * 255 / 255, (127 * 100 + 128 * 255) / 255, 255, 77));
     // A new tint drops the derived look, so that it is made again.
-    Button.SetHighlightColor(Qt::black);
-    QVERIFY(Button.ImageOver().isNull());
-    Shot(Button);
-    QCOMPARE(Button.ImageOver().pixelColor(0, 0), QColor(0, 127 * 100 / 255, 127, 77));
+    button.SetHighlightColor(Qt::black);
+    QVERIFY(button.ImageOver().isNull());
+    Shot(button);
+    QCOMPARE(button.ImageOver().pixelColor(0, 0), QColor(0, 127 * 100 / 255, 127, 77));
     // Intensity 0: no derived look, the normal picture shows.
-    Button.SetHighlightIntense(0);
-    QCOMPARE(qAlpha(Shot(Button).pixel(2, 2)), 77);
-    QVERIFY(Button.ImageOver().isNull());
+    button.SetHighlightIntense(0);
+    QCOMPARE(qAlpha(Shot(button).pixel(2, 2)), 77);
+    QVERIFY(button.ImageOver().isNull());
 }
 
 void TestPngButton::highlightOutOfRangeIgnored() {
-    TOVPngButton Button;
-    Button.SetHighlightIntense(40);
-    Button.SetHighlightIntense(300);
-    QCOMPARE(Button.HighlightIntense(), 40);
-    Button.SetHighlightIntense(-1);
-    QCOMPARE(Button.HighlightIntense(), 40);
-    Button.SetHighlightIntense(255);
-    QCOMPARE(Button.HighlightIntense(), 255);
+    TOVPngButton button;
+    button.SetHighlightIntense(40);
+    button.SetHighlightIntense(300);
+    QCOMPARE(button.HighlightIntense(), 40);
+    button.SetHighlightIntense(-1);
+    QCOMPARE(button.HighlightIntense(), 40);
+    button.SetHighlightIntense(255);
+    QCOMPARE(button.HighlightIntense(), 255);
 }
 
 void TestPngButton::toggleKeepsHotOverDownButton() {
-    TOVPngButton Button;
-    Button.SetImages(ColorStrip(4, true), 4, true);
-    Button.SetCheckButton(true);
-    int Clicks = 0;
-    Button.OnClick = [&](TOVPngButton *) {
-        ++Clicks;
+    TOVPngButton button;
+    button.SetImages(ColorStrip(4, true), 4, true);
+    button.SetCheckButton(true);
+    int clicks = 0;
+    button.OnClick = [&](TOVPngButton *) {
+        ++clicks;
     };
-    QTest::mouseClick(&Button, Qt::LeftButton, {}, QPoint(5, 5));
-    QVERIFY(Button.Down());
-    QVERIFY(Button.Checked());
-    QCOMPARE(Button.Look(), TOVButtonLook::blPressed);
+    QTest::mouseClick(&button, Qt::LeftButton, {}, QPoint(5, 5));
+    QVERIFY(button.Down());
+    QVERIFY(button.Checked());
+    QCOMPARE(button.Look(), TOVButtonLook::blPressed);
     // Over a button held down, a toggle still lights up.
-    Leave(Button);
-    Enter(Button);
-    QCOMPARE(Button.Look(), TOVButtonLook::blHot);
-    QCOMPARE(Shot(Button).pixelColor(16, 16), FrameColors[1]);
-    Leave(Button);
-    QCOMPARE(Button.Look(), TOVButtonLook::blPressed);
-    QTest::mouseClick(&Button, Qt::LeftButton, {}, QPoint(5, 5));
-    QVERIFY(!Button.Down());
-    QCOMPARE(Clicks, 2);
+    Leave(button);
+    Enter(button);
+    QCOMPARE(button.Look(), TOVButtonLook::blHot);
+    QCOMPARE(Shot(button).pixelColor(16, 16), FrameColors[1]);
+    Leave(button);
+    QCOMPARE(button.Look(), TOVButtonLook::blPressed);
+    QTest::mouseClick(&button, Qt::LeftButton, {}, QPoint(5, 5));
+    QVERIFY(!button.Down());
+    QCOMPARE(clicks, 2);
 
     // A button held down that is no toggle does not light up.
-    TOVPngButton Forced;
-    Forced.SetImages(ColorStrip(4, true), 4, true);
-    Forced.SetDown(true);
-    Enter(Forced);
-    QCOMPARE(Forced.Look(), TOVButtonLook::blPressed);
+    TOVPngButton forced;
+    forced.SetImages(ColorStrip(4, true), 4, true);
+    forced.SetDown(true);
+    Enter(forced);
+    QCOMPARE(forced.Look(), TOVButtonLook::blPressed);
     // Releasing outside is no click.
-    TOVPngButton Plain;
-    int PlainClicks = 0;
-    Plain.OnClick = [&](TOVPngButton *) {
-        ++PlainClicks;
+    TOVPngButton plain;
+    int plainClicks = 0;
+    plain.OnClick = [&](TOVPngButton *) {
+        ++plainClicks;
     };
-    QTest::mousePress(&Plain, Qt::LeftButton, {}, QPoint(5, 5));
-    QTest::mouseRelease(&Plain, Qt::LeftButton, {}, QPoint(50, 50));
-    QCOMPARE(PlainClicks, 0);
-    QCOMPARE(Plain.Look(), TOVButtonLook::blNormal);
+    QTest::mousePress(&plain, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseRelease(&plain, Qt::LeftButton, {}, QPoint(50, 50));
+    QCOMPARE(plainClicks, 0);
+    QCOMPARE(plain.Look(), TOVButtonLook::blNormal);
 }
 
 void TestPngButton::clickRunsHandlerOrAction() {
-    QAction Action;
-    QSignalSpy Triggered(&Action, &QAction::triggered);
-    TOVPngButton Button;
-    Button.SetAction(&Action);
-    QTest::mouseClick(&Button, Qt::LeftButton, {}, QPoint(5, 5));
-    QCOMPARE(Triggered.count(), 1);
+    QAction action;
+    QSignalSpy triggered(&action, &QAction::triggered);
+    TOVPngButton button;
+    button.SetAction(&action);
+    QTest::mouseClick(&button, Qt::LeftButton, {}, QPoint(5, 5));
+    QCOMPARE(triggered.count(), 1);
     // A handler of its own stands for the command: the action is not run twice.
-    int Clicks = 0;
-    Button.OnClick = [&](TOVPngButton *) {
-        ++Clicks;
+    int clicks = 0;
+    button.OnClick = [&](TOVPngButton *) {
+        ++clicks;
     };
-    QTest::mouseClick(&Button, Qt::LeftButton, {}, QPoint(5, 5));
-    QCOMPARE(Clicks, 1);
-    QCOMPARE(Triggered.count(), 1);
+    QTest::mouseClick(&button, Qt::LeftButton, {}, QPoint(5, 5));
+    QCOMPARE(clicks, 1);
+    QCOMPARE(triggered.count(), 1);
     // Another button does nothing.
-    QTest::mouseClick(&Button, Qt::RightButton, {}, QPoint(5, 5));
-    QCOMPARE(Clicks, 1);
+    QTest::mouseClick(&button, Qt::RightButton, {}, QPoint(5, 5));
+    QCOMPARE(clicks, 1);
 }
 
 void TestPngButton::handlerMayFreeTheButton() {
-    auto *Button = new TOVPngButton;
-    Button->SetCheckButton(true);
-    Button->OnClick = [](TOVPngButton *Sender) {
+    auto *button = new TOVPngButton;
+    button->SetCheckButton(true);
+    button->OnClick = [](TOVPngButton *Sender) {
         delete Sender;
     };
-    const QPointer<TOVPngButton> Watch(Button);
-    QMouseEvent Press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton,
+    const QPointer<TOVPngButton> watch(button);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton,
                       Qt::LeftButton, {});
-    QMouseEvent Release(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton,
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton,
                         Qt::NoButton, {});
-    QApplication::sendEvent(Button, &Press);
-    QApplication::sendEvent(Button, &Release);
-    QVERIFY(!Watch);
+    QApplication::sendEvent(button, &press);
+    QApplication::sendEvent(button, &release);
+    QVERIFY(!watch);
 }
 
 void TestPngButton::actionStatesFollow() {
-    QWidget Parent;
-    QAction Action;
-    Action.setCheckable(true);
-    auto *Button = new TOVPngButton(&Parent);
-    Button->SetAction(&Action);
-    Action.setEnabled(false);
-    QVERIFY(!Button->isEnabled());
-    QCOMPARE(Button->Look(), TOVButtonLook::blDisabled);
-    Action.setEnabled(true);
-    Action.setChecked(true);
-    QVERIFY(Button->Down());
-    Action.setVisible(false);
-    QVERIFY(Button->isHidden());
-    Action.setVisible(true);
-    QVERIFY(!Button->isHidden());
+    QWidget parent;
+    QAction action;
+    action.setCheckable(true);
+    auto *button = new TOVPngButton(&parent);
+    button->SetAction(&action);
+    action.setEnabled(false);
+    QVERIFY(!button->isEnabled());
+    QCOMPARE(button->Look(), TOVButtonLook::blDisabled);
+    action.setEnabled(true);
+    action.setChecked(true);
+    QVERIFY(button->Down());
+    action.setVisible(false);
+    QVERIFY(button->isHidden());
+    action.setVisible(true);
+    QVERIFY(!button->isHidden());
     // A button its owner hid stays hidden when the action shows again.
-    Button->hide();
-    Action.setVisible(false);
-    Action.setVisible(true);
-    QVERIFY(Button->isHidden());
-    Button->SetAction(nullptr);
-    Action.setEnabled(false);
-    QVERIFY(Button->isEnabled());
+    button->hide();
+    action.setVisible(false);
+    action.setVisible(true);
+    QVERIFY(button->isHidden());
+    button->SetAction(nullptr);
+    action.setEnabled(false);
+    QVERIFY(button->isEnabled());
 }
 
 void TestPngButton::menuOnMouseDownClosedByClickingAgain() {
     QWidget Window;
     Window.resize(200, 200);
-    auto *Button = new TOVPngButton(&Window);
-    Button->SetImages(ColorStrip(4, true), 4, true);
-    Button->setGeometry(10, 10, 30, 30);
+    auto *button = new TOVPngButton(&Window);
+    button->SetImages(ColorStrip(4, true), 4, true);
+    button->setGeometry(10, 10, 30, 30);
     QMenu Menu;
     Menu.addAction(u"One"_qs);
-    Button->SetDropDownMenu(&Menu);
-    int Shown = 0, Clicks = 0;
+    button->SetDropDownMenu(&Menu);
+    int Shown = 0, clicks = 0;
     connect(&Menu, &QMenu::aboutToShow, [&] { ++Shown; });
-    Button->OnClick = [&](TOVPngButton *) {
-        ++Clicks;
+    button->OnClick = [&](TOVPngButton *) {
+        ++clicks;
     };
-    QPoint AskedAt;
-    Button->OnDropDown = [&](TOVPngButton *, QPoint &Position, Qt::Alignment &) {
-        AskedAt = Position;
+    QPoint askedAt;
+    button->OnDropDown = [&](TOVPngButton *, QPoint &Position, Qt::Alignment &) {
+        askedAt = Position;
     };
     Window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&Window));
@@ -322,16 +322,16 @@ void TestPngButton::menuOnMouseDownClosedByClickingAgain() {
     QTimer::singleShot(0, &Menu, [&] {
         QTRY_VERIFY(Menu.isVisible());
         ShownAtPress = Shown == 1;
-        PressedWhileOpen = Button->Look() == TOVButtonLook::blPressed && Button->MenuShowing();
-        const QPoint OnButton = Button->mapTo(&Window, QPoint(15, 15));
-        QTest::mousePress(Window.windowHandle(), Qt::LeftButton, {}, OnButton);
+        PressedWhileOpen = button->Look() == TOVButtonLook::blPressed && button->MenuShowing();
+        const QPoint onButton = button->mapTo(&Window, QPoint(15, 15));
+        QTest::mousePress(Window.windowHandle(), Qt::LeftButton, {}, onButton);
         QVERIFY(!Menu.isVisible());
-        QMouseEvent Press(QEvent::MouseButtonPress, QPointF(15, 15),
-                          Button->mapToGlobal(QPointF(15, 15)), Qt::LeftButton, Qt::LeftButton, {});
-        QMouseEvent Release(QEvent::MouseButtonRelease, QPointF(15, 15),
-                            Button->mapToGlobal(QPointF(15, 15)), Qt::LeftButton, Qt::NoButton, {});
-        QApplication::sendEvent(Button, &Press);
-        QApplication::sendEvent(Button, &Release);
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(15, 15),
+                          button->mapToGlobal(QPointF(15, 15)), Qt::LeftButton, Qt::LeftButton, {});
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(15, 15),
+                            button->mapToGlobal(QPointF(15, 15)), Qt::LeftButton, Qt::NoButton, {});
+        QApplication::sendEvent(button, &press);
+        QApplication::sendEvent(button, &release);
     });
     QTest::mousePress(Window.windowHandle(), Qt::LeftButton, {}, QPoint(25, 25));
     QTest::mouseRelease(Window.windowHandle(), Qt::LeftButton, {}, QPoint(25, 25));
@@ -340,10 +340,10 @@ void TestPngButton::menuOnMouseDownClosedByClickingAgain() {
     QTRY_VERIFY(!Menu.isVisible());
     QCoreApplication::processEvents();
     QCOMPARE(Shown, 1);
-    QCOMPARE(Clicks, 0); // a button with a menu shows it instead
-    QVERIFY(!Button->MenuShowing());
-    QCOMPARE(AskedAt, Button->mapToGlobal(QPoint(0, 30)));
-    QVERIFY(Button->Look() != TOVButtonLook::blPressed);
+    QCOMPARE(clicks, 0); // a button with a menu shows it instead
+    QVERIFY(!button->MenuShowing());
+    QCOMPARE(askedAt, button->mapToGlobal(QPoint(0, 30)));
+    QVERIFY(button->Look() != TOVButtonLook::blPressed);
 }
 
 void TestPngButton::autoSize_data() {
@@ -366,44 +366,44 @@ void TestPngButton::autoSize() {
     QFETCH(int, layout);
     QFETCH(int, extraWidth);
     QFETCH(int, extraHeight);
-    TOVPngButton Button;
-    Button.SetCaption(u"Go"_qs); // narrower than the picture
-    Button.SetShowText(showText);
-    Button.SetLayout(TOVTextLayout(layout));
-    Button.SetImages(ColorStrip(withDown ? 3 : 1, true), withDown ? 3 : 1, true);
-    Button.SetImageNormal(Button.ImageNormal()); // a look set: the size follows
-    const QFontMetrics Metrics(Button.font());
-    const int TextWidth = Metrics.horizontalAdvance(u"Go"_qs) + Button.Spacing();
-    const int TextHeight = Metrics.height() + Button.Spacing();
-    const int W = 30 + (extraWidth == -1 ? TextWidth : extraWidth);
-    const int H = 30 + (extraHeight == -2 ? TextHeight : extraHeight);
-    QCOMPARE(Button.size(), QSize(W, H));
-    QCOMPARE(Button.sizeHint(), QSize(W, H));
+    TOVPngButton button;
+    button.SetCaption(u"Go"_qs); // narrower than the picture
+    button.SetShowText(showText);
+    button.SetLayout(TOVTextLayout(layout));
+    button.SetImages(ColorStrip(withDown ? 3 : 1, true), withDown ? 3 : 1, true);
+    button.SetImageNormal(button.ImageNormal()); // a look set: the size follows
+    const QFontMetrics metrics(button.font());
+    const int textWidth = metrics.horizontalAdvance(u"Go"_qs) + button.Spacing();
+    const int textHeight = metrics.height() + button.Spacing();
+    const int w = 30 + (extraWidth == -1 ? textWidth : extraWidth);
+    const int h = 30 + (extraHeight == -2 ? textHeight : extraHeight);
+    QCOMPARE(button.size(), QSize(w, h));
+    QCOMPARE(button.sizeHint(), QSize(w, h));
     if (showText) {
         // The caption is drawn where the layout puts it.
-        const QImage Image = Shot(Button);
-        const QRect TextArea = layout == int(TOVTextLayout::xtlBottom) ? QRect(0, 30, W, H - 30)
-                               : layout == int(TOVTextLayout::xtlLeft) ? QRect(0, 0, W - 30 - 1, H)
-                                                                       : QRect(30, 0, W - 30, H);
-        bool Inked = false;
-        for (int Y = TextArea.top(); Y <= TextArea.bottom(); ++Y)
-            for (int X = TextArea.left(); X <= TextArea.right(); ++X)
-                Inked = Inked || qAlpha(Image.pixel(X, Y)) > 0;
-        QVERIFY(Inked);
+        const QImage image = Shot(button);
+        const QRect textArea = layout == int(TOVTextLayout::xtlBottom) ? QRect(0, 30, w, h - 30)
+                               : layout == int(TOVTextLayout::xtlLeft) ? QRect(0, 0, w - 30 - 1, h)
+                                                                       : QRect(30, 0, w - 30, h);
+        bool inked = false;
+        for (int y = textArea.top(); y <= textArea.bottom(); ++y)
+            for (int x = textArea.left(); x <= textArea.right(); ++x)
+                inked = inked || qAlpha(image.pixel(x, y)) > 0;
+        QVERIFY(inked);
     }
 }
 
 void TestPngButton::doubleSizeStrip() {
-    QImage Strip = ColorStrip(4, false, QSize(60, 60));
-    Strip.setDevicePixelRatio(2.0);
-    TOVPngButton Button;
-    Button.SetImages(Strip, 4, false);
-    QCOMPARE(Button.ImageNormal().size(), QSize(60, 60));
-    QCOMPARE(Button.ImageNormal().devicePixelRatio(), 2.0);
-    Button.SetImageNormal(Button.ImageNormal());
+    QImage strip = ColorStrip(4, false, QSize(60, 60));
+    strip.setDevicePixelRatio(2.0);
+    TOVPngButton button;
+    button.SetImages(strip, 4, false);
+    QCOMPARE(button.ImageNormal().size(), QSize(60, 60));
+    QCOMPARE(button.ImageNormal().devicePixelRatio(), 2.0);
+    button.SetImageNormal(button.ImageNormal());
     // Sized in the window's units: 30 by 30 and the room of the pressed shift.
-    QCOMPARE(Button.size(), QSize(30, 30));
-    QCOMPARE(Button.sizeHint(), QSize(30, 30));
+    QCOMPARE(button.size(), QSize(30, 30));
+    QCOMPARE(button.sizeHint(), QSize(30, 30));
 }
 
 QTEST_MAIN(TestPngButton)

@@ -36,80 +36,80 @@ private slots:
 };
 
 void TestSkin::defaults() {
-    TSkinFixture F;
-    TOVSkin Skin;
-    QVERIFY(Skin.LoadSkin(F.Xml(u"<element name='plain'/>"_qs)).isEmpty());
-    QCOMPARE(Skin.SkinFolder(), F.Folder());
-    const TOVSkinElement *E = Skin.FindElement(u"plain");
-    QVERIFY(E);
-    QVERIFY(E->ImageFile.isEmpty());
-    QCOMPARE(E->FrameCount, 1);
-    QCOMPARE(E->Arrange, u"vertical"_qs);
-    QVERIFY(E->Image.isNull());
-    QVERIFY(!E->RepeatX && !E->RepeatY && !E->FontBold);
-    QVERIFY(!E->BackgroundColor.isValid() && !E->Color.isValid() && !E->BorderColor.isValid());
-    for (int V : {E->Left, E->Top, E->Bottom, E->Right, E->FontSize, E->Width, E->Height})
-        QCOMPARE(V, TOVSkinElement::NotSet);
-    QVERIFY(E->FontName.isEmpty());
-    QVERIFY(!E->HasPicture());
-    QVERIFY(E->Picture().isNull());
+    TSkinFixture f;
+    TOVSkin skin;
+    QVERIFY(skin.LoadSkin(f.Xml(u"<element name='plain'/>"_qs)).isEmpty());
+    QCOMPARE(skin.SkinFolder(), f.Folder());
+    const TOVSkinElement *e = skin.FindElement(u"plain");
+    QVERIFY(e);
+    QVERIFY(e->ImageFile.isEmpty());
+    QCOMPARE(e->FrameCount, 1);
+    QCOMPARE(e->Arrange, u"vertical"_qs);
+    QVERIFY(e->Image.isNull());
+    QVERIFY(!e->RepeatX && !e->RepeatY && !e->FontBold);
+    QVERIFY(!e->BackgroundColor.isValid() && !e->Color.isValid() && !e->BorderColor.isValid());
+    for (int v : {e->Left, e->Top, e->Bottom, e->Right, e->FontSize, e->Width, e->Height})
+        QCOMPARE(v, TOVSkinElement::NotSet);
+    QVERIFY(e->FontName.isEmpty());
+    QVERIFY(!e->HasPicture());
+    QVERIFY(e->Picture().isNull());
 }
 
 void TestSkin::everyField() {
-    TSkinFixture F;
-    F.Strip(u"strip.png"_qs, 3, QSize(10, 8), true);
-    TOVSkin Skin;
-    const TOVSkinProblems Problems = Skin.LoadSkin(
-        F.Xml(u"<anything name='full'>"
+    TSkinFixture f;
+    f.Strip(u"strip.png"_qs, 3, QSize(10, 8), true);
+    TOVSkin skin;
+    const TOVSkinProblems problems = skin.LoadSkin(
+        f.Xml(u"<anything name='full'>"
               "<img src='strip.png' load='TRUE' arrange='horizontal' num='3'/>"
               "<style repeat-x='1' repeat-y='false' background-color='#0A0B0C' color='ff8000'"
               " border-color='#123abc' left='1' top='2' bottom='3' right=' 4 ' font-name='Serif'"
               " font-size='0' font-bold='true' width='-8192' height='8192'/>"
               "</anything>"_qs));
-    QVERIFY2(Problems.isEmpty(), qPrintable(OVSkinProblemsText(Problems)));
-    const TOVSkinElement *E = Skin.FindElement(u"full");
-    QVERIFY(E);
-    QCOMPARE(E->ImageFile, F.Path(u"strip.png"_qs));
-    QCOMPARE(E->FrameCount, 3);
-    QVERIFY(E->Horizontal());
-    QCOMPARE(E->Image.size(), QSize(30, 8));
-    QVERIFY(E->RepeatX);
-    QVERIFY(!E->RepeatY);
-    QCOMPARE(E->BackgroundColor, QColor(0x0A, 0x0B, 0x0C));
-    QCOMPARE(E->Color, QColor(0xFF, 0x80, 0x00));
-    QCOMPARE(E->BorderColor, QColor(0x12, 0x3A, 0xBC));
-    QCOMPARE(E->Left, 1);
-    QCOMPARE(E->Top, 2);
-    QCOMPARE(E->Bottom, 3);
-    QCOMPARE(E->Right, 4);
-    QCOMPARE(E->FontName, u"Serif"_qs);
-    QCOMPARE(E->FontSize, 0);
-    QVERIFY(E->FontBold);
-    QCOMPARE(E->Width, -8192);
-    QCOMPARE(E->Height, 8192);
+    QVERIFY2(problems.isEmpty(), qPrintable(OVSkinProblemsText(problems)));
+    const TOVSkinElement *e = skin.FindElement(u"full");
+    QVERIFY(e);
+    QCOMPARE(e->ImageFile, f.Path(u"strip.png"_qs));
+    QCOMPARE(e->FrameCount, 3);
+    QVERIFY(e->Horizontal());
+    QCOMPARE(e->Image.size(), QSize(30, 8));
+    QVERIFY(e->RepeatX);
+    QVERIFY(!e->RepeatY);
+    QCOMPARE(e->BackgroundColor, QColor(0x0A, 0x0B, 0x0C));
+    QCOMPARE(e->Color, QColor(0xFF, 0x80, 0x00));
+    QCOMPARE(e->BorderColor, QColor(0x12, 0x3A, 0xBC));
+    QCOMPARE(e->Left, 1);
+    QCOMPARE(e->Top, 2);
+    QCOMPARE(e->Bottom, 3);
+    QCOMPARE(e->Right, 4);
+    QCOMPARE(e->FontName, u"Serif"_qs);
+    QCOMPARE(e->FontSize, 0);
+    QVERIFY(e->FontBold);
+    QCOMPARE(e->Width, -8192);
+    QCOMPARE(e->Height, 8192);
 }
 
 void TestSkin::namesInAnyCaseFirstWins() {
-    TSkinFixture F;
-    TOVSkin Skin;
-    QVERIFY(Skin.LoadSkin(F.Xml(u"<element name='TOOLBAR'><style height='30'/></element>"
+    TSkinFixture f;
+    TOVSkin skin;
+    QVERIFY(skin.LoadSkin(f.Xml(u"<element name='TOOLBAR'><style height='30'/></element>"
                                 "<element name='toolbar'><style height='40'/></element>"
                                 "<element name='other'/>"_qs))
                 .isEmpty());
-    QCOMPARE(Skin.Elements().size(), 3); // both kept, in file order
-    for (QStringView Asked : {u"toolbar", u"ToolBar", u"TOOLBAR"}) {
-        const TOVSkinElement *E = Skin.FindElement(Asked);
-        QVERIFY(E);
-        QCOMPARE(E->Height, 30);
+    QCOMPARE(skin.Elements().size(), 3); // both kept, in file order
+    for (QStringView asked : {u"toolbar", u"ToolBar", u"TOOLBAR"}) {
+        const TOVSkinElement *e = skin.FindElement(asked);
+        QVERIFY(e);
+        QCOMPARE(e->Height, 30);
     }
-    QVERIFY(!Skin.FindElement(u"toolba"));
+    QVERIFY(!skin.FindElement(u"toolba"));
     // A second file appends; the first one's elements still come first.
-    TSkinFixture G;
-    QVERIFY(Skin.LoadSkin(G.Xml(u"<element name='toolbar'><style height='50'/></element>"_qs))
+    TSkinFixture g;
+    QVERIFY(skin.LoadSkin(g.Xml(u"<element name='toolbar'><style height='50'/></element>"_qs))
                 .isEmpty());
-    QCOMPARE(Skin.FindElement(u"toolbar")->Height, 30);
-    Skin.ClearElements();
-    QVERIFY(!Skin.FindElement(u"toolbar"));
+    QCOMPARE(skin.FindElement(u"toolbar")->Height, 30);
+    skin.ClearElements();
+    QVERIFY(!skin.FindElement(u"toolbar"));
 }
 
 void TestSkin::arrangeComparedExactly_data() {
@@ -125,14 +125,14 @@ void TestSkin::arrangeComparedExactly_data() {
 void TestSkin::arrangeComparedExactly() {
     QFETCH(QString, arrange);
     QFETCH(bool, horizontal);
-    TSkinFixture F;
-    TOVSkin Skin;
-    QVERIFY(Skin
-                .LoadSkin(F.Xml(
+    TSkinFixture f;
+    TOVSkin skin;
+    QVERIFY(skin
+                .LoadSkin(f.Xml(
                     u"<element name='b'><img src='b.png' arrange='%1'/></element>"_qs.arg(arrange)))
                 .isEmpty());
-    QCOMPARE(Skin.FindElement(u"b")->Arrange, arrange);
-    QCOMPARE(Skin.FindElement(u"b")->Horizontal(), horizontal);
+    QCOMPARE(skin.FindElement(u"b")->Arrange, arrange);
+    QCOMPARE(skin.FindElement(u"b")->Horizontal(), horizontal);
 }
 
 void TestSkin::pictureFolderRules_data() {
@@ -152,85 +152,85 @@ void TestSkin::pictureFolderRules_data() {
 void TestSkin::pictureFolderRules() {
     QFETCH(QString, src);
     QFETCH(bool, kept);
-    TSkinFixture F;
-    F.Picture(u"pic.png"_qs, QSize(4, 4));
-    F.Dir().Write(u"pic.png"_qs, "outside");
-    F.Dir().Write(u"skin2/pic.png"_qs, "outside");
-    src.replace(u'@', F.Folder());
-    TOVSkin Skin;
-    const TOVSkinProblems Problems =
-        Skin.LoadSkin(F.Xml(u"<element name='e'><img src='%1'/></element>"_qs.arg(src)));
-    QCOMPARE(Skin.FindElement(u"e") != nullptr, kept);
+    TSkinFixture f;
+    f.Picture(u"pic.png"_qs, QSize(4, 4));
+    f.Dir().Write(u"pic.png"_qs, "outside");
+    f.Dir().Write(u"skin2/pic.png"_qs, "outside");
+    src.replace(u'@', f.Folder());
+    TOVSkin skin;
+    const TOVSkinProblems problems =
+        skin.LoadSkin(f.Xml(u"<element name='e'><img src='%1'/></element>"_qs.arg(src)));
+    QCOMPARE(skin.FindElement(u"e") != nullptr, kept);
     if (kept) {
-        QVERIFY(Problems.isEmpty());
-        QCOMPARE(Skin.FindElement(u"e")->Picture().size(), QSize(4, 4));
+        QVERIFY(problems.isEmpty());
+        QCOMPARE(skin.FindElement(u"e")->Picture().size(), QSize(4, 4));
     } else {
-        QCOMPARE(Problems.size(), 1);
-        QCOMPARE(Problems[0].Key, LK_SKIN_OUTSIDE);
-        QVERIFY2(Problems[0].Text().contains(u"outside the skin folder"_qs),
-                 qPrintable(Problems[0].Text()));
+        QCOMPARE(problems.size(), 1);
+        QCOMPARE(problems[0].Key, LK_SKIN_OUTSIDE);
+        QVERIFY2(problems[0].Text().contains(u"outside the skin folder"_qs),
+                 qPrintable(problems[0].Text()));
     }
 }
 
 void TestSkin::linkLeadingOutIsRefused() {
-    TSkinFixture F;
-    F.Dir().Write(u"secret.png"_qs, "x");
-    F.Picture(u"real.png"_qs, QSize(2, 2));
-    QVERIFY(QFile::link(F.Dir().Path(u"secret.png"_qs), F.Path(u"out.png"_qs)));
-    QVERIFY(QFile::link(u"/dev/zero"_qs, F.Path(u"zero.png"_qs)));
-    QVERIFY(QFile::link(F.Path(u"real.png"_qs), F.Path(u"in.png"_qs)));
-    TOVSkin Skin;
-    const TOVSkinProblems Problems =
-        Skin.LoadSkin(F.Xml(u"<element name='out'><img src='out.png'/></element>"
+    TSkinFixture f;
+    f.Dir().Write(u"secret.png"_qs, "x");
+    f.Picture(u"real.png"_qs, QSize(2, 2));
+    QVERIFY(QFile::link(f.Dir().Path(u"secret.png"_qs), f.Path(u"out.png"_qs)));
+    QVERIFY(QFile::link(u"/dev/zero"_qs, f.Path(u"zero.png"_qs)));
+    QVERIFY(QFile::link(f.Path(u"real.png"_qs), f.Path(u"in.png"_qs)));
+    TOVSkin skin;
+    const TOVSkinProblems problems =
+        skin.LoadSkin(f.Xml(u"<element name='out'><img src='out.png'/></element>"
                             "<element name='zero'><img src='zero.png' load='true'/></element>"
                             "<element name='in'><img src='in.png'/></element>"_qs));
-    QCOMPARE(Problems.size(), 2);
-    QCOMPARE(Problems[0].Key, LK_SKIN_OUTSIDE);
-    QCOMPARE(Problems[1].Key, LK_SKIN_OUTSIDE);
-    QVERIFY(!Skin.FindElement(u"out"));
-    QVERIFY(!Skin.FindElement(u"zero"));
-    QVERIFY(Skin.FindElement(u"in")); // a link that stays inside is fine
+    QCOMPARE(problems.size(), 2);
+    QCOMPARE(problems[0].Key, LK_SKIN_OUTSIDE);
+    QCOMPARE(problems[1].Key, LK_SKIN_OUTSIDE);
+    QVERIFY(!skin.FindElement(u"out"));
+    QVERIFY(!skin.FindElement(u"zero"));
+    QVERIFY(skin.FindElement(u"in")); // a link that stays inside is fine
 }
 
 void TestSkin::badElement_data() {
     QTest::addColumn<QString>("element");
     QTest::addColumn<QByteArray>("key");
     QTest::addColumn<QString>("says");
-    const auto Row = [](const char *Name, const QString &Element, const char *Key,
+    const auto row = [](const char *Name, const QString &Element, const char *Key,
                         const QString &Says) {
         QTest::newRow(Name) << Element << QByteArray(Key) << Says;
     };
-    Row("colour of five digits", u"<style color='#12345'/>"_qs, LK_SKIN_BAD_COLOR,
+    row("colour of five digits", u"<style color='#12345'/>"_qs, LK_SKIN_BAD_COLOR,
         u"Invalid Color string \"#12345\""_qs);
-    Row("colour of seven digits", u"<style border-color='1234567'/>"_qs, LK_SKIN_BAD_COLOR,
+    row("colour of seven digits", u"<style border-color='1234567'/>"_qs, LK_SKIN_BAD_COLOR,
         u"\"border-color\" of \"bad\""_qs);
-    Row("colour not hexadecimal", u"<style background-color='#12345G'/>"_qs, LK_SKIN_BAD_COLOR,
+    row("colour not hexadecimal", u"<style background-color='#12345G'/>"_qs, LK_SKIN_BAD_COLOR,
         u"#12345G"_qs);
-    Row("colour with a sign", u"<style color='+12345'/>"_qs, LK_SKIN_BAD_COLOR, u"+12345"_qs);
-    Row("no frames", u"<img src='s.png' num='0'/>"_qs, LK_SKIN_BAD_NUMBER,
+    row("colour with a sign", u"<style color='+12345'/>"_qs, LK_SKIN_BAD_COLOR, u"+12345"_qs);
+    row("no frames", u"<img src='s.png' num='0'/>"_qs, LK_SKIN_BAD_NUMBER,
         u"\"0\" is not a whole number from 1 to 256"_qs);
-    Row("65535 frames", u"<img src='s.png' num='65535'/>"_qs, LK_SKIN_BAD_NUMBER, u"65535"_qs);
-    Row("frames not a number", u"<img src='s.png' num='two'/>"_qs, LK_SKIN_BAD_NUMBER, u"two"_qs);
-    Row("position with a unit", u"<style left='12px'/>"_qs, LK_SKIN_BAD_NUMBER, u"12px"_qs);
-    Row("size beyond any screen", u"<style width='99999999999'/>"_qs, LK_SKIN_BAD_NUMBER,
+    row("65535 frames", u"<img src='s.png' num='65535'/>"_qs, LK_SKIN_BAD_NUMBER, u"65535"_qs);
+    row("frames not a number", u"<img src='s.png' num='two'/>"_qs, LK_SKIN_BAD_NUMBER, u"two"_qs);
+    row("position with a unit", u"<style left='12px'/>"_qs, LK_SKIN_BAD_NUMBER, u"12px"_qs);
+    row("size beyond any screen", u"<style width='99999999999'/>"_qs, LK_SKIN_BAD_NUMBER,
         u"99999999999"_qs);
-    Row("boolean of a word", u"<style repeat-x='maybe'/>"_qs, LK_SKIN_BAD_BOOLEAN,
+    row("boolean of a word", u"<style repeat-x='maybe'/>"_qs, LK_SKIN_BAD_BOOLEAN,
         u"\"maybe\" is neither true nor false"_qs);
-    Row("picture without src", u"<img load='true'/>"_qs, LK_SKIN_NO_SRC,
+    row("picture without src", u"<img load='true'/>"_qs, LK_SKIN_NO_SRC,
         u"the \"img\" of \"bad\" has no \"src\""_qs);
-    Row("picture of 30000 x 30000", u"<img src='huge.png'/>"_qs, LK_SKIN_PICTURE_TOO_LARGE,
+    row("picture of 30000 x 30000", u"<img src='huge.png'/>"_qs, LK_SKIN_PICTURE_TOO_LARGE,
         u"is 30000 x 30000 pixels"_qs);
-    Row("picture of 5000 x 1", u"<img src='wide.png'/>"_qs, LK_SKIN_PICTURE_TOO_LARGE,
+    row("picture of 5000 x 1", u"<img src='wide.png'/>"_qs, LK_SKIN_PICTURE_TOO_LARGE,
         u"5000 x 1"_qs);
-    Row("strip narrower than its frames", u"<img src='s.png' num='4' arrange='horizontal'/>"_qs,
+    row("strip narrower than its frames", u"<img src='s.png' num='4' arrange='horizontal'/>"_qs,
         LK_SKIN_STRIP_TOO_SHORT, u"3 pixels long, too short for 4 frames"_qs);
-    Row("strip lower than its frames", u"<img src='s.png' num='11'/>"_qs, LK_SKIN_STRIP_TOO_SHORT,
+    row("strip lower than its frames", u"<img src='s.png' num='11'/>"_qs, LK_SKIN_STRIP_TOO_SHORT,
         u"10 pixels long, too short for 11 frames"_qs);
-    Row("picture that is no picture", u"<img src='junk.png'/>"_qs, LK_SKIN_BAD_PICTURE,
+    row("picture that is no picture", u"<img src='junk.png'/>"_qs, LK_SKIN_BAD_PICTURE,
         u"junk.png"_qs);
-    Row("picture to load that is missing", u"<img src='gone.png' load='true'/>"_qs,
+    row("picture to load that is missing", u"<img src='gone.png' load='true'/>"_qs,
         LK_SKIN_NO_PICTURE, u"\"gone.png\" of \"bad\" does not exist"_qs);
-    Row("add button picture missing", u"<img src='gone.png'/>"_qs, LK_SKIN_NO_PICTURE,
+    row("add button picture missing", u"<img src='gone.png'/>"_qs, LK_SKIN_NO_PICTURE,
         u"does not exist"_qs);
 }
 
@@ -238,30 +238,30 @@ void TestSkin::badElement() {
     QFETCH(QString, element);
     QFETCH(QByteArray, key);
     QFETCH(QString, says);
-    TSkinFixture F;
-    F.Picture(u"s.png"_qs, QSize(3, 10));
-    F.Bytes(u"huge.png"_qs, PngHeaderOnly(30000, 30000));
-    F.Bytes(u"wide.png"_qs, PngHeaderOnly(5000, 1));
-    F.Bytes(u"junk.png"_qs, "not a picture at all");
+    TSkinFixture f;
+    f.Picture(u"s.png"_qs, QSize(3, 10));
+    f.Bytes(u"huge.png"_qs, PngHeaderOnly(30000, 30000));
+    f.Bytes(u"wide.png"_qs, PngHeaderOnly(5000, 1));
+    f.Bytes(u"junk.png"_qs, "not a picture at all");
     // The add button's picture must be there, like those read at load.
-    const QString Name = QString::fromLatin1(QTest::currentDataTag()).startsWith(u"add button")
+    const QString name = QString::fromLatin1(QTest::currentDataTag()).startsWith(u"add button")
                              ? u"LIBRARY_ADD"_qs
                              : u"bad"_qs;
-    TOVSkin Skin;
-    const TOVSkinProblems Problems = Skin.LoadSkin(F.Xml(
+    TOVSkin skin;
+    const TOVSkinProblems problems = skin.LoadSkin(f.Xml(
         u"<element name='before'/>\n<element name='%1'>\n%2</element>\n<element name='after'/>"_qs
-            .arg(Name, element)));
-    QCOMPARE(Problems.size(), 1);
-    QCOMPARE(QByteArray(Problems[0].Key), key);
-    QCOMPARE(Problems[0].Line, 5);
-    const QString Text = OVSkinProblemsText(Problems);
-    QVERIFY2(Text.contains(says), qPrintable(Text));
-    QVERIFY2(Text.contains(u"skin.xml, line 5: "_qs), qPrintable(Text));
-    QVERIFY2(Text.contains(u"keep the built-in look"_qs), qPrintable(Text));
+            .arg(name, element)));
+    QCOMPARE(problems.size(), 1);
+    QCOMPARE(QByteArray(problems[0].Key), key);
+    QCOMPARE(problems[0].Line, 5);
+    const QString text = OVSkinProblemsText(problems);
+    QVERIFY2(text.contains(says), qPrintable(text));
+    QVERIFY2(text.contains(u"skin.xml, line 5: "_qs), qPrintable(text));
+    QVERIFY2(text.contains(u"keep the built-in look"_qs), qPrintable(text));
     // The bad element is left out; the others are read.
-    QVERIFY(!Skin.FindElement(Name));
-    QVERIFY(Skin.FindElement(u"before"));
-    QVERIFY(Skin.FindElement(u"after"));
+    QVERIFY(!skin.FindElement(name));
+    QVERIFY(skin.FindElement(u"before"));
+    QVERIFY(skin.FindElement(u"after"));
 }
 
 void TestSkin::unreadableSkin_data() {
@@ -278,112 +278,112 @@ void TestSkin::unreadableSkin_data() {
 void TestSkin::unreadableSkin() {
     QFETCH(int, kind);
     QFETCH(QString, says);
-    TSkinFixture F;
-    F.Dir().MakeDir(u"skin"_qs);
-    const QString File = F.Path(u"skin.xml"_qs);
+    TSkinFixture f;
+    f.Dir().MakeDir(u"skin"_qs);
+    const QString file = f.Path(u"skin.xml"_qs);
     if (kind >= 0)
-        QVERIFY(OVPlaceHostileFile(THostileFile(kind), File));
-    TOVSkin Skin;
-    const TOVSkinProblems Problems = Skin.LoadSkin(File);
-    QCOMPARE(Problems.size(), 1);
-    QCOMPARE(Problems[0].Line, 0);
-    const QString Text = OVSkinProblemsText(Problems);
-    QVERIFY2(Text.startsWith(u"The skin could not be loaded"_qs), qPrintable(Text));
-    QVERIFY2(Text.contains(File + u": the file cannot be read"_qs), qPrintable(Text));
-    QVERIFY2(Text.contains(says), qPrintable(Text));
-    QVERIFY(Skin.Elements().isEmpty());
+        QVERIFY(OVPlaceHostileFile(THostileFile(kind), file));
+    TOVSkin skin;
+    const TOVSkinProblems problems = skin.LoadSkin(file);
+    QCOMPARE(problems.size(), 1);
+    QCOMPARE(problems[0].Line, 0);
+    const QString text = OVSkinProblemsText(problems);
+    QVERIFY2(text.startsWith(u"The skin could not be loaded"_qs), qPrintable(text));
+    QVERIFY2(text.contains(file + u": the file cannot be read"_qs), qPrintable(text));
+    QVERIFY2(text.contains(says), qPrintable(text));
+    QVERIFY(skin.Elements().isEmpty());
 }
 
 void TestSkin::malformedSkinNamesFileAndLine() {
-    TSkinFixture F;
-    const QString File = F.Bytes(u"skin.xml"_qs, "<skin>\n<elements>\n<element name='a'/>\n"
+    TSkinFixture f;
+    const QString file = f.Bytes(u"skin.xml"_qs, "<skin>\n<elements>\n<element name='a'/>\n"
                                                  "<element name='b'>\n</elements>\n</skin>\n");
-    TOVSkin Skin;
-    const TOVSkinProblems Problems = Skin.LoadSkin(File);
-    QCOMPARE(Problems.size(), 1);
-    QCOMPARE(Problems[0].Key, LK_SKIN_NOT_XML);
-    QCOMPARE(Problems[0].Line, 5);
-    const QString Text = OVSkinProblemsText(Problems);
+    TOVSkin skin;
+    const TOVSkinProblems problems = skin.LoadSkin(file);
+    QCOMPARE(problems.size(), 1);
+    QCOMPARE(problems[0].Key, LK_SKIN_NOT_XML);
+    QCOMPARE(problems[0].Line, 5);
+    const QString text = OVSkinProblemsText(problems);
     QVERIFY2(
-        Text.startsWith(u"The skin could not be loaded, so OrvelFont uses its built-in look."_qs),
-        qPrintable(Text));
-    QVERIFY2(Text.contains(File + u", line 5: not well-formed XML"_qs), qPrintable(Text));
+        text.startsWith(u"The skin could not be loaded, so OrvelFont uses its built-in look."_qs),
+        qPrintable(text));
+    QVERIFY2(text.contains(file + u", line 5: not well-formed XML"_qs), qPrintable(text));
     // Nothing of a broken file is taken, not even the sound element before the fault.
-    QVERIFY(Skin.Elements().isEmpty());
+    QVERIFY(skin.Elements().isEmpty());
 
     // A document without "elements" is read, and says so.
-    TSkinFixture G;
-    const TOVSkinProblems None =
-        Skin.LoadSkin(G.Bytes(u"skin.xml"_qs, "<skin><element name='a'/></skin>"));
-    QCOMPARE(None.size(), 1);
-    QCOMPARE(None[0].Key, LK_SKIN_NO_ELEMENTS);
-    QVERIFY(OVSkinProblemsText(None).startsWith(u"The skin could not be loaded"_qs));
+    TSkinFixture g;
+    const TOVSkinProblems none =
+        skin.LoadSkin(g.Bytes(u"skin.xml"_qs, "<skin><element name='a'/></skin>"));
+    QCOMPARE(none.size(), 1);
+    QCOMPARE(none[0].Key, LK_SKIN_NO_ELEMENTS);
+    QVERIFY(OVSkinProblemsText(none).startsWith(u"The skin could not be loaded"_qs));
 }
 
 void TestSkin::manyFaultsInOneMessage() {
-    TSkinFixture F;
-    QString Elements;
-    for (int I = 0; I < 13; ++I)
-        Elements += u"<element name='e%1'><style color='bad'/></element>\n"_qs.arg(I);
-    TOVSkin Skin;
-    const TOVSkinProblems Problems = Skin.LoadSkin(F.Xml(Elements));
-    QCOMPARE(Problems.size(), 13);
-    const QString Text = OVSkinProblemsText(Problems);
-    QCOMPARE(Text.count(u"Invalid Color string"_qs), 10);
-    QVERIFY2(Text.endsWith(u"... and 3 more"_qs), qPrintable(Text));
+    TSkinFixture f;
+    QString elements;
+    for (int i = 0; i < 13; ++i)
+        elements += u"<element name='e%1'><style color='bad'/></element>\n"_qs.arg(i);
+    TOVSkin skin;
+    const TOVSkinProblems problems = skin.LoadSkin(f.Xml(elements));
+    QCOMPARE(problems.size(), 13);
+    const QString text = OVSkinProblemsText(problems);
+    QCOMPARE(text.count(u"Invalid Color string"_qs), 10);
+    QVERIFY2(text.endsWith(u"... and 3 more"_qs), qPrintable(text));
     QVERIFY(OVSkinProblemsText({}).isEmpty());
 }
 
 void TestSkin::loadedPicturesAndDoubleSize() {
-    TSkinFixture F;
-    F.Picture(u"bar.png"_qs, QSize(30, 20), Qt::red);
-    F.Picture(u"bar@2x.png"_qs, QSize(60, 40), Qt::blue);
-    F.Picture(u"single.png"_qs, QSize(30, 20), Qt::green);
-    const QString Xml =
-        F.Xml(u"<element name='bar'><img src='bar.png' load='true'/></element>"
+    TSkinFixture f;
+    f.Picture(u"bar.png"_qs, QSize(30, 20), Qt::red);
+    f.Picture(u"bar@2x.png"_qs, QSize(60, 40), Qt::blue);
+    f.Picture(u"single.png"_qs, QSize(30, 20), Qt::green);
+    const QString xml =
+        f.Xml(u"<element name='bar'><img src='bar.png' load='true'/></element>"
               "<element name='single'><img src='single.png' load='1'/></element>"_qs);
-    TOVSkin Plain;
-    QVERIFY(Plain.LoadSkin(Xml, 1.0).isEmpty());
-    QCOMPARE(Plain.FindElement(u"bar")->Image.pixelColor(0, 0), QColor(Qt::red));
-    QCOMPARE(Plain.FindElement(u"bar")->Image.devicePixelRatio(), 1.0);
+    TOVSkin plain;
+    QVERIFY(plain.LoadSkin(xml, 1.0).isEmpty());
+    QCOMPARE(plain.FindElement(u"bar")->Image.pixelColor(0, 0), QColor(Qt::red));
+    QCOMPARE(plain.FindElement(u"bar")->Image.devicePixelRatio(), 1.0);
 
-    TOVSkin Dense;
-    QVERIFY(Dense.LoadSkin(Xml, 2.0).isEmpty());
-    const QImage Double = Dense.FindElement(u"bar")->Image;
+    TOVSkin dense;
+    QVERIFY(dense.LoadSkin(xml, 2.0).isEmpty());
+    const QImage Double = dense.FindElement(u"bar")->Image;
     QCOMPARE(Double.pixelColor(0, 0), QColor(Qt::blue));
     QCOMPARE(Double.devicePixelRatio(), 2.0);
     QCOMPARE(Double.deviceIndependentSize(), QSizeF(30, 20));
     // Without a double-size file the plain one serves.
-    QCOMPARE(Dense.FindElement(u"single")->Image.pixelColor(0, 0), QColor(Qt::green));
-    QCOMPARE(Dense.FindElement(u"single")->Image.devicePixelRatio(), 1.0);
+    QCOMPARE(dense.FindElement(u"single")->Image.pixelColor(0, 0), QColor(Qt::green));
+    QCOMPARE(dense.FindElement(u"single")->Image.devicePixelRatio(), 1.0);
     // A control that draws only plain pictures asks for ratio 1 and gets the plain file.
-    QCOMPARE(Dense.FindElement(u"bar")->Picture(1.0).pixelColor(0, 0), QColor(Qt::red));
-    QCOMPARE(Dense.FindElement(u"single")->Picture(1.0).pixelColor(0, 0), QColor(Qt::green));
+    QCOMPARE(dense.FindElement(u"bar")->Picture(1.0).pixelColor(0, 0), QColor(Qt::red));
+    QCOMPARE(dense.FindElement(u"single")->Picture(1.0).pixelColor(0, 0), QColor(Qt::green));
 }
 
 void TestSkin::picturesReadOnDemand() {
-    TSkinFixture F;
-    F.Picture(u"icon.png"_qs, QSize(16, 16), Qt::red);
-    TOVSkin Skin;
-    QVERIFY(Skin.LoadSkin(F.Xml(u"<element name='icon'><img src='icon.png'/></element>"
+    TSkinFixture f;
+    f.Picture(u"icon.png"_qs, QSize(16, 16), Qt::red);
+    TOVSkin skin;
+    QVERIFY(skin.LoadSkin(f.Xml(u"<element name='icon'><img src='icon.png'/></element>"
                                 "<element name='later'><img src='later.png'/></element>"_qs))
                 .isEmpty());
-    const TOVSkinElement *Icon = Skin.FindElement(u"icon");
-    QVERIFY(Icon->Image.isNull()); // not marked load
-    QVERIFY(Icon->HasPicture());
+    const TOVSkinElement *icon = skin.FindElement(u"icon");
+    QVERIFY(icon->Image.isNull()); // not marked load
+    QVERIFY(icon->HasPicture());
     // Read each time it is asked for: a new picture in its place is the one taken.
-    F.Picture(u"icon.png"_qs, QSize(16, 16), Qt::blue);
-    QCOMPARE(Icon->Picture().pixelColor(0, 0), QColor(Qt::blue));
-    F.Picture(u"icon@2x.png"_qs, QSize(32, 32), Qt::green);
-    QCOMPARE(Icon->Picture(2.0).pixelColor(0, 0), QColor(Qt::green));
-    QCOMPARE(Icon->Picture(1.5).devicePixelRatio(), 2.0);
+    f.Picture(u"icon.png"_qs, QSize(16, 16), Qt::blue);
+    QCOMPARE(icon->Picture().pixelColor(0, 0), QColor(Qt::blue));
+    f.Picture(u"icon@2x.png"_qs, QSize(32, 32), Qt::green);
+    QCOMPARE(icon->Picture(2.0).pixelColor(0, 0), QColor(Qt::green));
+    QCOMPARE(icon->Picture(1.5).devicePixelRatio(), 2.0);
     // A missing picture not read at load is no fault: the window skips it.
-    const TOVSkinElement *Later = Skin.FindElement(u"later");
-    QVERIFY(Later && !Later->HasPicture());
-    QVERIFY(Later->Picture().isNull());
+    const TOVSkinElement *later = skin.FindElement(u"later");
+    QVERIFY(later && !later->HasPicture());
+    QVERIFY(later->Picture().isNull());
     // Nor does a picture that turned huge since the skin was read get decoded.
-    F.Bytes(u"icon.png"_qs, PngHeaderOnly(30000, 30000));
-    QVERIFY(Icon->Picture(1.0).isNull());
+    f.Bytes(u"icon.png"_qs, PngHeaderOnly(30000, 30000));
+    QVERIFY(icon->Picture(1.0).isNull());
 }
 
 QTEST_GUILESS_MAIN(TestSkin)

@@ -29,8 +29,8 @@ inline bool OVPlaceHostileFile(THostileFile Kind, const QString &Path) {
     case THostileFile::hfDevZeroLink:
         return QFile::link(QStringLiteral("/dev/zero"), Path);
     case THostileFile::hfOversize: {
-        QFile File(Path);
-        return File.open(QIODevice::WriteOnly) && File.resize(33 * 1024 * 1024);
+        QFile file(Path);
+        return file.open(QIODevice::WriteOnly) && file.resize(33 * 1024 * 1024);
     }
     case THostileFile::hfFolder:
         return QDir().mkpath(Path);

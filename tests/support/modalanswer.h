@@ -19,13 +19,13 @@ public:
         FClock.start();
         FTimer.setInterval(10);
         QObject::connect(&FTimer, &QTimer::timeout, [this, TimeoutMs] {
-            auto *Window = qobject_cast<T *>(QApplication::activeModalWidget());
-            if (!Window)
-                Window = qobject_cast<T *>(QApplication::activePopupWidget());
-            if (Window) {
+            auto *window = qobject_cast<T *>(QApplication::activeModalWidget());
+            if (!window)
+                window = qobject_cast<T *>(QApplication::activePopupWidget());
+            if (window) {
                 FTimer.stop();
                 FAnswered = true;
-                FAnswer(*Window);
+                FAnswer(*window);
             } else if (FClock.elapsed() > TimeoutMs) {
                 FTimer.stop();
             }

@@ -181,7 +181,7 @@ TStuckMount::TStuckMount(const QString &Folder, TMode Mode, const QStringList &F
     }
     if (Mode == TMode::ReadsHang) {
         FServer = std::make_unique<TServer>(TServer{FDevice, Files, Size, {}});
-        FServer->Thread = std::thread([Server = FServer.get()] { Server->Serve(); });
+        FServer->Thread = std::thread([server = FServer.get()] { server->Serve(); });
     }
     FWatch = std::make_unique<TWatch>();
     FWatch->Thread = std::thread([this, ReleaseAfterMs] {
@@ -223,7 +223,7 @@ void TStuckMount::Release() {
 }
 
 bool EnterPrivateMountNamespace(QString *Problem) {
-    const auto Fail = [&](const char *What) {
+    const auto fail = [&](const char *What) {
         if (Problem)
             *Problem = Errno(What);
         return false;
@@ -234,9 +234,9 @@ bool EnterPrivateMountNamespace(QString *Problem) {
         return false;
     }
     if (unshare(CLONE_NEWNS) != 0)
-        return Fail("unshare");
+        return fail("unshare");
     // Nothing mounted here reaches the namespace it came from.
     if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-        return Fail("making / private");
+        return fail("making / private");
     return true;
 }

@@ -30,12 +30,12 @@ QString TTestDir::MakeDir(const QString &Relative) const {
 
 void CopyTree(const QString &From, const QString &To) {
     QDir().mkpath(To);
-    for (const QFileInfo &Entry :
+    for (const QFileInfo &entry :
          QDir(From).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
-        const QString Target = QDir(To).filePath(Entry.fileName());
-        if (Entry.isDir())
-            CopyTree(Entry.filePath(), Target);
+        const QString target = QDir(To).filePath(entry.fileName());
+        if (entry.isDir())
+            CopyTree(entry.filePath(), target);
         else
-            QFile::copy(Entry.filePath(), Target);
+            QFile::copy(entry.filePath(), target);
     }
 }

@@ -22,9 +22,9 @@ struct TBar {
     TOVTagButton *Button;
     TBar() {
         Bar.resize(400, 40);
-        QPalette P = Bar.palette();
-        P.setColor(QPalette::Window, Background);
-        Bar.setPalette(P);
+        QPalette p = Bar.palette();
+        p.setColor(QPalette::Window, Background);
+        Bar.setPalette(p);
         Bar.setAutoFillBackground(true);
         Button = new TOVTagButton(&Bar);
         Button->move(10, 5);
@@ -35,8 +35,8 @@ struct TBar {
 };
 
 void Hover(TOVTagButton &Button) {
-    QEnterEvent Enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
-    QApplication::sendEvent(&Button, &Enter);
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QApplication::sendEvent(&Button, &enter);
 }
 
 bool Near(QColor A, QColor B, int Tolerance = 3) {
@@ -69,20 +69,20 @@ private slots:
 };
 
 void TestTagButton::newButton() {
-    TOVTagButton Button;
-    QCOMPARE(Button.size(), QSize(80, 22));
-    QVERIFY(!Button.Checked());
-    QCOMPARE(Button.MaxWidth(), 300);
-    QVERIFY(Button.TextShadow());
-    QCOMPARE(Button.TextShadowColor(), QColor(0x808080));
-    QCOMPARE(Button.TextShadowOffsetX(), 1);
-    QCOMPARE(Button.TextShadowOffsetY(), 1);
-    QCOMPARE(Button.CheckedTextColor(), QColor(Qt::white));
-    QCOMPARE(Button.Color(), QColor(0x808080));
-    QCOMPARE(Button.Caption(), "Tag");
+    TOVTagButton button;
+    QCOMPARE(button.size(), QSize(80, 22));
+    QVERIFY(!button.Checked());
+    QCOMPARE(button.MaxWidth(), 300);
+    QVERIFY(button.TextShadow());
+    QCOMPARE(button.TextShadowColor(), QColor(0x808080));
+    QCOMPARE(button.TextShadowOffsetX(), 1);
+    QCOMPARE(button.TextShadowOffsetY(), 1);
+    QCOMPARE(button.CheckedTextColor(), QColor(Qt::white));
+    QCOMPARE(button.Color(), QColor(0x808080));
+    QCOMPARE(button.Caption(), "Tag");
     // Without a parent nothing sizes it yet.
-    Button.SetCaption("a much longer caption than fits in eighty pixels");
-    QCOMPARE(Button.size(), QSize(80, 22));
+    button.SetCaption("a much longer caption than fits in eighty pixels");
+    QCOMPARE(button.size(), QSize(80, 22));
 }
 
 void TestTagButton::pill_data() {
@@ -90,13 +90,13 @@ void TestTagButton::pill_data() {
     QTest::addColumn<bool>("hover");
     QTest::addColumn<QColor>("color");
     QTest::addColumn<QColor>("expected"); // inside the left end of the pill
-    const QColor Grey(0x808080), Blue(0x3366CC);
-    QTest::newRow("released: none") << false << false << Grey << Background;
-    QTest::newRow("pressed: the colour") << true << false << Grey << Grey;
-    QTest::newRow("pressed, blue") << true << false << Blue << Blue;
-    QTest::newRow("hover, grey: lighter") << false << true << Grey << QColor(0xD4D4D4);
-    QTest::newRow("hover, saturated: darker") << false << true << Blue << QColor(0x112244);
-    QTest::newRow("hover while pressed: the colour") << true << true << Blue << Blue;
+    const QColor grey(0x808080), blue(0x3366CC);
+    QTest::newRow("released: none") << false << false << grey << Background;
+    QTest::newRow("pressed: the colour") << true << false << grey << grey;
+    QTest::newRow("pressed, blue") << true << false << blue << blue;
+    QTest::newRow("hover, grey: lighter") << false << true << grey << QColor(0xD4D4D4);
+    QTest::newRow("hover, saturated: darker") << false << true << blue << QColor(0x112244);
+    QTest::newRow("hover while pressed: the colour") << true << true << blue << blue;
 }
 
 void TestTagButton::pill() {
@@ -104,28 +104,28 @@ void TestTagButton::pill() {
     QFETCH(bool, hover);
     QFETCH(QColor, color);
     QFETCH(QColor, expected);
-    TBar Bar;
-    Bar.Button->SetCaption("serif");
-    Bar.Button->SetColor(color);
-    Bar.Button->SetChecked(checked);
+    TBar bar;
+    bar.Button->SetCaption("serif");
+    bar.Button->SetColor(color);
+    bar.Button->SetChecked(checked);
     if (hover)
-        Hover(*Bar.Button);
-    QCOMPARE(Bar.Button->Hover(), hover);
-    const QImage Shot = Bar.Shot();
-    const int H = Shot.height(), W = Shot.width();
+        Hover(*bar.Button);
+    QCOMPARE(bar.Button->Hover(), hover);
+    const QImage shot = bar.Shot();
+    const int h = shot.height(), w = shot.width();
     // Both round ends, clear of the caption; the corners stay bare in every state.
-    QVERIFY2(Near(Shot.pixelColor(4, H / 2), expected),
-             qPrintable(Shot.pixelColor(4, H / 2).name()));
-    QVERIFY2(Near(Shot.pixelColor(W - 4, H / 2), expected),
-             qPrintable(Shot.pixelColor(W - 4, H / 2).name()));
-    QVERIFY(Near(Shot.pixelColor(0, 0), Background));
-    QVERIFY(Near(Shot.pixelColor(W - 1, H - 1), Background));
+    QVERIFY2(Near(shot.pixelColor(4, h / 2), expected),
+             qPrintable(shot.pixelColor(4, h / 2).name()));
+    QVERIFY2(Near(shot.pixelColor(w - 4, h / 2), expected),
+             qPrintable(shot.pixelColor(w - 4, h / 2).name()));
+    QVERIFY(Near(shot.pixelColor(0, 0), Background));
+    QVERIFY(Near(shot.pixelColor(w - 1, h - 1), Background));
 
     // Leaving takes the hover pill away again.
-    QEvent Leave(QEvent::Leave);
-    QApplication::sendEvent(Bar.Button, &Leave);
-    QVERIFY(!Bar.Button->Hover());
-    QVERIFY(Near(Bar.Shot().pixelColor(4, H / 2), checked ? color : Background));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(bar.Button, &leave);
+    QVERIFY(!bar.Button->Hover());
+    QVERIFY(Near(bar.Shot().pixelColor(4, h / 2), checked ? color : Background));
 }
 
 void TestTagButton::shadow_data() {
@@ -141,53 +141,53 @@ void TestTagButton::shadow() {
     QFETCH(bool, checked);
     QFETCH(bool, textShadow);
     QFETCH(bool, shadowShown);
-    TBar Bar;
-    Bar.Button->SetCaption("Handwriting");
-    Bar.Button->SetTextShadow(textShadow);
-    Bar.Button->SetTextShadowColor(QColor(0, 255, 0)); // found nowhere else
-    Bar.Button->SetChecked(checked);
-    const QImage Shot = Bar.Shot();
-    int Green = 0, Caption = 0;
-    const QColor CaptionColor = checked ? QColor(Qt::white) : QColor(Qt::black);
-    for (int Y = 0; Y < Shot.height(); ++Y)
-        for (int X = 0; X < Shot.width(); ++X) {
-            const QColor C = Shot.pixelColor(X, Y);
-            Green += C.green() > C.red() + 100 && C.green() > C.blue() + 100;
-            Caption += Near(C, CaptionColor, 40);
+    TBar bar;
+    bar.Button->SetCaption("Handwriting");
+    bar.Button->SetTextShadow(textShadow);
+    bar.Button->SetTextShadowColor(QColor(0, 255, 0)); // found nowhere else
+    bar.Button->SetChecked(checked);
+    const QImage shot = bar.Shot();
+    int green = 0, caption = 0;
+    const QColor captionColor = checked ? QColor(Qt::white) : QColor(Qt::black);
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            green += c.green() > c.red() + 100 && c.green() > c.blue() + 100;
+            caption += Near(c, captionColor, 40);
         }
-    QCOMPARE(Green > 0, shadowShown);
-    QVERIFY(Caption > 10);
+    QCOMPARE(green > 0, shadowShown);
+    QVERIFY(caption > 10);
 }
 
 void TestTagButton::sizeFollowsCaption() {
-    TBar Bar;
-    TOVTagButton &Button = *Bar.Button;
-    const QPoint Where = Button.pos();
-    int Last = 0;
-    for (const char *Caption : {"a", "serif", "a longer caption", "longer still, with words"}) {
-        Button.SetCaption(QString::fromUtf8(Caption));
-        const QFontMetricsF Metrics(Button.font());
+    TBar bar;
+    TOVTagButton &button = *bar.Button;
+    const QPoint where = button.pos();
+    int last = 0;
+    for (const char *caption : {"a", "serif", "a longer caption", "longer still, with words"}) {
+        button.SetCaption(QString::fromUtf8(caption));
+        const QFontMetricsF metrics(button.font());
         // Room for the caption and both round ends; the line, 6 pixels and the shadow high.
-        QVERIFY(Button.width() >= Metrics.horizontalAdvance(Button.Caption()) + Metrics.height());
-        QVERIFY(Button.width() > Last);
-        QCOMPARE(Button.height(), int(Metrics.height() + 6) + 1);
-        QCOMPARE(Button.pos(), Where);
-        Last = Button.width();
+        QVERIFY(button.width() >= metrics.horizontalAdvance(button.Caption()) + metrics.height());
+        QVERIFY(button.width() > last);
+        QCOMPARE(button.height(), int(metrics.height() + 6) + 1);
+        QCOMPARE(button.pos(), where);
+        last = button.width();
     }
-    Button.SetCaption(QString(400, u'x'));
-    QCOMPARE(Button.width(), 300);
-    Button.SetMaxWidth(120);
-    QCOMPARE(Button.width(), 120);
+    button.SetCaption(QString(400, u'x'));
+    QCOMPARE(button.width(), 300);
+    button.SetMaxWidth(120);
+    QCOMPARE(button.width(), 120);
 
     // A larger font makes a larger button.
-    const QSize Before = Button.size();
-    Button.SetCaption("serif");
-    const int Small = Button.width();
-    QFont Big = Button.font();
-    Big.setPointSize(Big.pointSize() * 2);
-    Button.setFont(Big);
-    QVERIFY(Button.width() > Small);
-    QVERIFY(Button.height() > Before.height());
+    const QSize before = button.size();
+    button.SetCaption("serif");
+    const int small = button.width();
+    QFont big = button.font();
+    big.setPointSize(big.pointSize() * 2);
+    button.setFont(big);
+    QVERIFY(button.width() > small);
+    QVERIFY(button.height() > before.height());
 }
 
 void TestTagButton::shadowOffsetsWiden_data() {
@@ -205,14 +205,14 @@ void TestTagButton::shadowOffsetsWiden() {
     QFETCH(int, offsetX);
     QFETCH(int, offsetY);
     QFETCH(QSize, growth);
-    TBar Bar;
-    Bar.Button->SetCaption("serif");
-    Bar.Button->SetTextShadow(false);
-    const QSize Plain = Bar.Button->size();
-    Bar.Button->SetTextShadow(textShadow);
-    Bar.Button->SetTextShadowOffsetX(offsetX);
-    Bar.Button->SetTextShadowOffsetY(offsetY);
-    QCOMPARE(Bar.Button->size(), Plain + growth);
+    TBar bar;
+    bar.Button->SetCaption("serif");
+    bar.Button->SetTextShadow(false);
+    const QSize plain = bar.Button->size();
+    bar.Button->SetTextShadow(textShadow);
+    bar.Button->SetTextShadowOffsetX(offsetX);
+    bar.Button->SetTextShadowOffsetY(offsetY);
+    QCOMPARE(bar.Button->size(), plain + growth);
 }
 
 void TestTagButton::ellipsisAtMaxWidth_data() {
@@ -227,68 +227,68 @@ void TestTagButton::ellipsisAtMaxWidth_data() {
 void TestTagButton::ellipsisAtMaxWidth() {
     QFETCH(int, letters);
     QFETCH(bool, cut);
-    TBar Bar;
-    Bar.Button->SetTextShadow(false);
-    Bar.Button->SetCaption(QString(letters, u'W'));
-    QCOMPARE(Bar.Button->width() == 300, cut);
-    const QImage Shot = Bar.Shot();
-    int Right = -1, Top = Shot.height(), TopOfLast = Shot.height();
-    for (int X = 0; X < Shot.width(); ++X)
-        for (int Y = 0; Y < Shot.height(); ++Y)
-            if (IsInk(Shot.pixel(X, Y))) {
-                Right = X;
-                Top = std::min(Top, Y);
+    TBar bar;
+    bar.Button->SetTextShadow(false);
+    bar.Button->SetCaption(QString(letters, u'W'));
+    QCOMPARE(bar.Button->width() == 300, cut);
+    const QImage shot = bar.Shot();
+    int right = -1, top = shot.height(), topOfLast = shot.height();
+    for (int x = 0; x < shot.width(); ++x)
+        for (int y = 0; y < shot.height(); ++y)
+            if (IsInk(shot.pixel(x, y))) {
+                right = x;
+                top = std::min(top, y);
             }
-    QVERIFY(Right > 0);
-    for (int X = Right - 2; X <= Right; ++X)
-        for (int Y = 0; Y < Shot.height(); ++Y)
-            if (IsInk(Shot.pixel(X, Y)))
-                TopOfLast = std::min(TopOfLast, Y);
-    const int LineHeight = QFontMetrics(Bar.Button->font()).height();
-    QCOMPARE(TopOfLast > Top + LineHeight / 3, cut);
+    QVERIFY(right > 0);
+    for (int x = right - 2; x <= right; ++x)
+        for (int y = 0; y < shot.height(); ++y)
+            if (IsInk(shot.pixel(x, y)))
+                topOfLast = std::min(topOfLast, y);
+    const int lineHeight = QFontMetrics(bar.Button->font()).height();
+    QCOMPARE(topOfLast > top + lineHeight / 3, cut);
     // Nothing is drawn into the round right end.
-    QVERIFY(Right < Shot.width() - Shot.height() / 2 + 5);
+    QVERIFY(right < shot.width() - shot.height() / 2 + 5);
 }
 
 // Through the window, as the platform delivers clicks: a double click arrives as press,
 // release, press, double click, release.
 void TestTagButton::clickTogglesFirst() {
-    TBar Bar;
-    Bar.Bar.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&Bar.Bar));
-    QWindow *Window = Bar.Bar.windowHandle();
-    TOVTagButton &Button = *Bar.Button;
+    TBar bar;
+    bar.Bar.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&bar.Bar));
+    QWindow *window = bar.Bar.windowHandle();
+    TOVTagButton &button = *bar.Button;
     QList<bool> Seen; // Checked as each click's handler found it
-    Button.OnClick = [&](TOVTagButton *Sender) {
-        QCOMPARE(Sender, &Button);
+    button.OnClick = [&](TOVTagButton *Sender) {
+        QCOMPARE(Sender, &button);
         Seen << Sender->Checked();
     };
-    const QPoint Inside = Button.geometry().center();
-    QTest::mouseClick(Window, Qt::LeftButton, {}, Inside);
+    const QPoint inside = button.geometry().center();
+    QTest::mouseClick(window, Qt::LeftButton, {}, inside);
     QCOMPARE(Seen, QList<bool>{true});
-    QTest::mouseClick(Window, Qt::LeftButton, {}, Inside);
+    QTest::mouseClick(window, Qt::LeftButton, {}, inside);
     QCOMPARE(Seen, (QList<bool>{true, false}));
 
     // A double click is two clicks.
     Seen.clear();
-    QTest::mouseDClick(Window, Qt::LeftButton, {}, Inside);
+    QTest::mouseDClick(window, Qt::LeftButton, {}, inside);
     QCOMPARE(Seen, (QList<bool>{true, false}));
-    QVERIFY(!Button.Checked());
+    QVERIFY(!button.Checked());
 
     // Pressing and letting go outside, or another mouse button, is no click.
     Seen.clear();
-    QTest::mousePress(Window, Qt::LeftButton, {}, Inside);
-    QTest::mouseRelease(Window, Qt::LeftButton, {}, QPoint(Button.geometry().right() + 20, 2));
-    QTest::mouseClick(Window, Qt::RightButton, {}, Inside);
+    QTest::mousePress(window, Qt::LeftButton, {}, inside);
+    QTest::mouseRelease(window, Qt::LeftButton, {}, QPoint(button.geometry().right() + 20, 2));
+    QTest::mouseClick(window, Qt::RightButton, {}, inside);
     QVERIFY(Seen.isEmpty());
-    QVERIFY(!Button.Checked());
+    QVERIFY(!button.Checked());
 
     // The handler may free the button, as a tag bar rebuilt from a click does.
-    Button.OnClick = [](TOVTagButton *Sender) {
+    button.OnClick = [](TOVTagButton *Sender) {
         delete Sender;
     };
-    QTest::mouseClick(Window, Qt::LeftButton, {}, Inside);
-    QVERIFY(Bar.Bar.findChildren<TOVTagButton *>().isEmpty());
+    QTest::mouseClick(window, Qt::LeftButton, {}, inside);
+    QVERIFY(bar.Bar.findChildren<TOVTagButton *>().isEmpty());
 }
 
 QTEST_MAIN(TestTagButton)

@@ -25,8 +25,8 @@ namespace {
 const QByteArray Bom = "\xEF\xBB\xBF";
 
 QByteArray ReadAll(const QString &Path) {
-    QFile F(Path);
-    return F.open(QIODevice::ReadOnly) ? F.readAll() : QByteArray();
+    QFile f(Path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // Runs a part of a test as another user, then switches back: root writes and reads
@@ -53,19 +53,19 @@ constexpr uid_t Nobody = 65534;
 template <typename TOperation> QString FileErrorOf(TOperation &&Operation) {
     try {
         Operation();
-    } catch (const EOVFileError &E) {
-        return E.FileName;
+    } catch (const EOVFileError &e) {
+        return e.FileName;
     }
     return QStringLiteral("nothing thrown");
 }
 
 // Every position IndexOfName must give, found the slow way: the last line of that name.
 int SlowIndexOfName(const TOVHashedStringList &List, const QString &Name) {
-    for (int I = List.Count() - 1; I >= 0; --I) {
-        const QString &Line = List[I];
-        const qsizetype Sep = Line.indexOf(List.NameValueSeparator());
-        if (Sep >= 0 && QStringView(Line).left(Sep).compare(Name, Qt::CaseInsensitive) == 0)
-            return I;
+    for (int i = List.Count() - 1; i >= 0; --i) {
+        const QString &line = List[i];
+        const qsizetype sep = line.indexOf(List.NameValueSeparator());
+        if (sep >= 0 && QStringView(line).left(sep).compare(Name, Qt::CaseInsensitive) == 0)
+            return i;
     }
     return -1;
 }
@@ -118,48 +118,48 @@ void TestTags::tagsTextBothWays_data() {
 void TestTags::tagsTextBothWays() {
     QFETCH(QStringList, tags);
     QFETCH(QString, text);
-    TTestDir Dir;
-    const QString Font = Dir.Path("fonts/a.ttf");
-    const QByteArray Bytes = Bom + Font.toUtf8() + '\t' + text.toUtf8() + "\r\n";
+    TTestDir dir;
+    const QString font = dir.Path("fonts/a.ttf");
+    const QByteArray bytes = Bom + font.toUtf8() + '\t' + text.toUtf8() + "\r\n";
 
     // Writing: the tags become exactly that line.
     QCOMPARE(OVJoinDelimited(tags), text);
-    TOVTags Written;
-    Written.Load(Dir.Path("tags.list"));
-    QCOMPARE(Written.AddEntry(Font, OVJoinDelimited(tags)), text);
-    Written.Save();
-    QCOMPARE(ReadAll(Dir.Path("tags.list")), Bytes);
+    TOVTags written;
+    written.Load(dir.Path("tags.list"));
+    QCOMPARE(written.AddEntry(font, OVJoinDelimited(tags)), text);
+    written.Save();
+    QCOMPARE(ReadAll(dir.Path("tags.list")), bytes);
 
     // Reading: the line gives the tags back, and saving it again changes no byte.
-    TOVTags Read;
-    Read.Load(Dir.Write("other.list", Bytes));
-    QCOMPARE(Read.GetTags(Font), text);
-    QCOMPARE(OVSplitTags(Read.GetTags(Font)), tags);
-    Read.Save();
-    QCOMPARE(ReadAll(Dir.Path("other.list")), Bytes);
+    TOVTags read;
+    read.Load(dir.Write("other.list", bytes));
+    QCOMPARE(read.GetTags(font), text);
+    QCOMPARE(OVSplitTags(read.GetTags(font)), tags);
+    read.Save();
+    QCOMPARE(ReadAll(dir.Path("other.list")), bytes);
 }
 
 void TestTags::lineEnds_data() {
     QTest::addColumn<QByteArray>("file");
-    const QByteArray A = "/f/a.ttf\tserif", B = "/f/b.ttf\t\"x,y\"";
-    QTest::newRow("BOM, CR LF") << Bom + A + "\r\n" + B + "\r\n";
-    QTest::newRow("no BOM") << A + "\r\n" + B + "\r\n";
-    QTest::newRow("LF") << Bom + A + "\n" + B + "\n";
-    QTest::newRow("CR") << A + "\r" + B + "\r";
-    QTest::newRow("last line unended") << Bom + A + "\r\n" + B;
+    const QByteArray a = "/f/a.ttf\tserif", b = "/f/b.ttf\t\"x,y\"";
+    QTest::newRow("BOM, CR LF") << Bom + a + "\r\n" + b + "\r\n";
+    QTest::newRow("no BOM") << a + "\r\n" + b + "\r\n";
+    QTest::newRow("LF") << Bom + a + "\n" + b + "\n";
+    QTest::newRow("CR") << a + "\r" + b + "\r";
+    QTest::newRow("last line unended") << Bom + a + "\r\n" + b;
 }
 
 // However the lines were ended, they are read alike and written back the one way.
 void TestTags::lineEnds() {
     QFETCH(QByteArray, file);
-    TTestDir Dir;
-    TOVTags Tags;
-    Tags.Load(Dir.Write("tags.list", file));
-    QCOMPARE(Tags.Entries().Count(), 2);
-    QCOMPARE(Tags.GetTags("/f/a.ttf"), "serif");
-    QCOMPARE(OVSplitTags(Tags.GetTags("/f/b.ttf")), QStringList{"x,y"});
-    Tags.Save();
-    QCOMPARE(ReadAll(Tags.FileName()), Bom + "/f/a.ttf\tserif\r\n/f/b.ttf\t\"x,y\"\r\n");
+    TTestDir dir;
+    TOVTags tags;
+    tags.Load(dir.Write("tags.list", file));
+    QCOMPARE(tags.Entries().Count(), 2);
+    QCOMPARE(tags.GetTags("/f/a.ttf"), "serif");
+    QCOMPARE(OVSplitTags(tags.GetTags("/f/b.ttf")), QStringList{"x,y"});
+    tags.Save();
+    QCOMPARE(ReadAll(tags.FileName()), Bom + "/f/a.ttf\tserif\r\n/f/b.ttf\t\"x,y\"\r\n");
 }
 
 // What the user types and what is stored.
@@ -199,48 +199,48 @@ void TestTags::normalize() {
     QFETCH(QString, stored);
     QCOMPARE(TOVTags::NormalizeTags(typed), stored);
 
-    TOVTags Tags;
-    QCOMPARE(Tags.AddEntry("/f/a.ttf", typed), stored);
-    QCOMPARE(Tags.GetTags("/f/a.ttf"), stored);
-    QCOMPARE(Tags.IndexOfFont("/f/a.ttf"), stored.isEmpty() ? -1 : 0);
+    TOVTags tags;
+    QCOMPARE(tags.AddEntry("/f/a.ttf", typed), stored);
+    QCOMPARE(tags.GetTags("/f/a.ttf"), stored);
+    QCOMPARE(tags.IndexOfFont("/f/a.ttf"), stored.isEmpty() ? -1 : 0);
 
     // The same text replacing other tags; with no tag at all the line goes.
-    TOVTags Other;
-    Other.AddEntry("/f/b.ttf", "old");
-    QCOMPARE(Other.SetTags("/f/b.ttf", typed), stored);
-    QCOMPARE(Other.IndexOfFont("/f/b.ttf"), stored.isEmpty() ? -1 : 0);
-    QCOMPARE(Other.Dirty(), stored.isEmpty());
+    TOVTags other;
+    other.AddEntry("/f/b.ttf", "old");
+    QCOMPARE(other.SetTags("/f/b.ttf", typed), stored);
+    QCOMPARE(other.IndexOfFont("/f/b.ttf"), stored.isEmpty() ? -1 : 0);
+    QCOMPARE(other.Dirty(), stored.isEmpty());
 }
 
 // Every change of the lines leaves each path pointing at its own line.
 void TestTags::indexFollowsChanges() {
-    TOVTags Tags;
-    for (const char *Name : {"a", "b", "c", "d", "e"})
-        Tags.AddEntry(QStringLiteral("/f/%1.ttf").arg(QLatin1String(Name)), Name);
-    const auto Expect = [&](const QStringList &Names) {
-        for (const char *Name : {"a", "b", "c", "d", "e", "x"}) {
-            const QString Path = QStringLiteral("/f/%1.ttf").arg(QLatin1String(Name));
-            const int At = int(Names.indexOf(QLatin1String(Name)));
-            QCOMPARE(Tags.IndexOfFont(Path), At);
-            if (At >= 0)
-                QVERIFY(Tags.Entries()[At].startsWith(Path + u'\t'));
+    TOVTags tags;
+    for (const char *name : {"a", "b", "c", "d", "e"})
+        tags.AddEntry(QStringLiteral("/f/%1.ttf").arg(QLatin1String(name)), name);
+    const auto expect = [&](const QStringList &Names) {
+        for (const char *name : {"a", "b", "c", "d", "e", "x"}) {
+            const QString path = QStringLiteral("/f/%1.ttf").arg(QLatin1String(name));
+            const int at = int(Names.indexOf(QLatin1String(name)));
+            QCOMPARE(tags.IndexOfFont(path), at);
+            if (at >= 0)
+                QVERIFY(tags.Entries()[at].startsWith(path + u'\t'));
         }
     };
-    QVERIFY(Tags.ClearTags("/f/b.ttf")); // from the middle: c, d and e move up
-    Expect({"a", "c", "d", "e"});
-    QCOMPARE(Tags.SetTags("/f/d.ttf", "new"), "new");
-    Expect({"a", "c", "d", "e"});
-    QCOMPARE(Tags.GetTags("/f/d.ttf"), "new");
-    QCOMPARE(Tags.AddEntry("/f/x.ttf", "x"), "x");
-    Expect({"a", "c", "d", "e", "x"});
-    QCOMPARE(Tags.SetTags("/f/c.ttf", ""), ""); // clearing through SetTags
-    Expect({"a", "d", "e", "x"});
-    QVERIFY(!Tags.ClearTags("/f/c.ttf"));
-    QVERIFY(Tags.ClearTags("/f/a.ttf")); // the first
-    QVERIFY(Tags.ClearTags("/f/x.ttf")); // the last
-    Expect({"d", "e"});
-    QCOMPARE(Tags.SetTags("/f/none.ttf", "y"), ""); // no line: nothing is added
-    QCOMPARE(Tags.Entries().Count(), 2);
+    QVERIFY(tags.ClearTags("/f/b.ttf")); // from the middle: c, d and e move up
+    expect({"a", "c", "d", "e"});
+    QCOMPARE(tags.SetTags("/f/d.ttf", "new"), "new");
+    expect({"a", "c", "d", "e"});
+    QCOMPARE(tags.GetTags("/f/d.ttf"), "new");
+    QCOMPARE(tags.AddEntry("/f/x.ttf", "x"), "x");
+    expect({"a", "c", "d", "e", "x"});
+    QCOMPARE(tags.SetTags("/f/c.ttf", ""), ""); // clearing through SetTags
+    expect({"a", "d", "e", "x"});
+    QVERIFY(!tags.ClearTags("/f/c.ttf"));
+    QVERIFY(tags.ClearTags("/f/a.ttf")); // the first
+    QVERIFY(tags.ClearTags("/f/x.ttf")); // the last
+    expect({"d", "e"});
+    QCOMPARE(tags.SetTags("/f/none.ttf", "y"), ""); // no line: nothing is added
+    QCOMPARE(tags.Entries().Count(), 2);
 }
 
 // The list on its own, driven through random changes with few names (so that names
@@ -248,37 +248,37 @@ void TestTags::indexFollowsChanges() {
 // against a search through all lines.
 void TestTags::indexAgainstSlowLookup() {
     const QStringList Names{"a", "A", "b", "é", "É", "ß", "ẞ", "long/path/font.ttf"};
-    const QStringList Queries{"a", "b", "é", "ß", "LONG/PATH/FONT.TTF", "missing"};
-    QRandomGenerator Random(20240611);
-    const auto RandomLine = [&]() -> QString {
-        if (Random.bounded(6) == 0)
-            return QStringLiteral("no separator %1").arg(Random.bounded(100));
-        return Names[Random.bounded(int(Names.size()))] + u'\t' +
-               QString::number(Random.bounded(100));
+    const QStringList queries{"a", "b", "é", "ß", "LONG/PATH/FONT.TTF", "missing"};
+    QRandomGenerator random(20240611);
+    const auto randomLine = [&]() -> QString {
+        if (random.bounded(6) == 0)
+            return QStringLiteral("no separator %1").arg(random.bounded(100));
+        return Names[random.bounded(int(Names.size()))] + u'\t' +
+               QString::number(random.bounded(100));
     };
-    TOVHashedStringList List(u'\t');
+    TOVHashedStringList list(u'\t');
     // Phases of growing and shrinking, so that names also vanish and come back.
-    bool Growing = true;
-    for (int Step = 0; Step < 4000; ++Step) {
-        const int N = List.Count();
-        if (N == 0 || N > 60)
-            Growing = N == 0;
-        const int Op = N == 0 ? 0 : int(Random.bounded(10));
-        if (Op < (Growing ? 3 : 1))
-            List.Add(RandomLine());
-        else if (Op < (Growing ? 6 : 2))
-            List.Insert(int(Random.bounded(N + 1)), RandomLine());
-        else if (Op < (Growing ? 8 : 4))
-            List.Put(int(Random.bounded(N)), RandomLine());
-        else if (Op < 9 || Random.bounded(10) > 0)
-            List.Delete(int(Random.bounded(N)));
+    bool growing = true;
+    for (int step = 0; step < 4000; ++step) {
+        const int n = list.Count();
+        if (n == 0 || n > 60)
+            growing = n == 0;
+        const int op = n == 0 ? 0 : int(random.bounded(10));
+        if (op < (growing ? 3 : 1))
+            list.Add(randomLine());
+        else if (op < (growing ? 6 : 2))
+            list.Insert(int(random.bounded(n + 1)), randomLine());
+        else if (op < (growing ? 8 : 4))
+            list.Put(int(random.bounded(n)), randomLine());
+        else if (op < 9 || random.bounded(10) > 0)
+            list.Delete(int(random.bounded(n)));
         else
-            List.DeleteIf([](const QString &Line) { return Line.endsWith(u'7'); });
-        for (const QString &Query : Queries)
-            QCOMPARE(List.IndexOfName(Query), SlowIndexOfName(List, Query));
+            list.DeleteIf([](const QString &Line) { return Line.endsWith(u'7'); });
+        for (const QString &query : queries)
+            QCOMPARE(list.IndexOfName(query), SlowIndexOfName(list, query));
     }
-    QVERIFY_THROWS_EXCEPTION(EOVRangeError, List.Delete(List.Count()));
-    QVERIFY_THROWS_EXCEPTION(EOVRangeError, List.Put(-1, "x"));
+    QVERIFY_THROWS_EXCEPTION(EOVRangeError, list.Delete(list.Count()));
+    QVERIFY_THROWS_EXCEPTION(EOVRangeError, list.Put(-1, "x"));
 }
 
 void TestTags::pathsIgnoreCase_data() {
@@ -296,58 +296,58 @@ void TestTags::pathsIgnoreCase_data() {
 void TestTags::pathsIgnoreCase() {
     QFETCH(QString, stored);
     QFETCH(QString, asked);
-    TOVTags Tags;
-    Tags.AddEntry("/other.ttf", "o");
-    Tags.AddEntry(stored, "x");
-    QCOMPARE(Tags.IndexOfFont(asked), 1);
-    QCOMPARE(Tags.GetTags(asked), "x");
-    QCOMPARE(Tags.SetTags(asked, "y"), "y");
-    QCOMPARE(Tags.Entries()[1], stored + "\ty");
-    QVERIFY(Tags.ClearTags(asked));
-    QCOMPARE(Tags.Entries().Lines(), QStringList{"/other.ttf\to"});
+    TOVTags tags;
+    tags.AddEntry("/other.ttf", "o");
+    tags.AddEntry(stored, "x");
+    QCOMPARE(tags.IndexOfFont(asked), 1);
+    QCOMPARE(tags.GetTags(asked), "x");
+    QCOMPARE(tags.SetTags(asked, "y"), "y");
+    QCOMPARE(tags.Entries()[1], stored + "\ty");
+    QVERIFY(tags.ClearTags(asked));
+    QCOMPARE(tags.Entries().Lines(), QStringList{"/other.ttf\to"});
 }
 
 // A path can get a second line (AddEntry does not look for the first, a hand-edited file
 // may repeat a path): the newest answers, and clearing leaves none behind.
 void TestTags::newestLineAnswers() {
-    TTestDir Dir;
-    TOVTags Tags;
-    Tags.Load(Dir.Write("tags.list", Bom + "/f/a.ttf\told\r\n/f/b.ttf\tb\r\n/F/A.TTF\t\r\n"));
-    QCOMPARE(Tags.GetTags("/f/a.ttf"), ""); // the last line of a.ttf has no tags
-    QCOMPARE(Tags.AddEntry("/f/a.ttf", "new"), "new");
-    QCOMPARE(Tags.GetTags("/f/a.ttf"), "new");
-    QCOMPARE(Tags.IndexOfFont("/f/a.ttf"), 3);
-    QVERIFY(Tags.ClearTags("/f/a.ttf"));
-    QCOMPARE(Tags.GetTags("/f/a.ttf"), "");
-    QCOMPARE(Tags.Entries().Lines(), QStringList{"/f/b.ttf\tb"});
+    TTestDir dir;
+    TOVTags tags;
+    tags.Load(dir.Write("tags.list", Bom + "/f/a.ttf\told\r\n/f/b.ttf\tb\r\n/F/A.TTF\t\r\n"));
+    QCOMPARE(tags.GetTags("/f/a.ttf"), ""); // the last line of a.ttf has no tags
+    QCOMPARE(tags.AddEntry("/f/a.ttf", "new"), "new");
+    QCOMPARE(tags.GetTags("/f/a.ttf"), "new");
+    QCOMPARE(tags.IndexOfFont("/f/a.ttf"), 3);
+    QVERIFY(tags.ClearTags("/f/a.ttf"));
+    QCOMPARE(tags.GetTags("/f/a.ttf"), "");
+    QCOMPARE(tags.Entries().Lines(), QStringList{"/f/b.ttf\tb"});
 }
 
 // Lines the program cannot make sense of are the user's: they survive edits and saves
 // in their place; only lines with an empty tags text go, once something was removed.
 void TestTags::badLinesSurviveSave() {
-    TTestDir Dir;
-    const QByteArray File = Bom + "no tab on this line\r\n"
+    TTestDir dir;
+    const QByteArray file = Bom + "no tab on this line\r\n"
                                   "\r\n"
                                   "/f/a.ttf\t\"quote left open\r\n"
                                   "\tno path\r\n"
                                   "/f/empty.ttf\t\r\n"
                                   "/f/b.ttf\tb\r\n"
                                   "\xC3\xA9t\xC3\xA9\r\n";
-    TOVTags Tags;
-    Tags.Load(Dir.Write("tags.list", File));
-    QCOMPARE(Tags.GetTags("/f/a.ttf"), "\"quote left open");
-    QCOMPARE(OVSplitTags(Tags.GetTags("/f/a.ttf")), QStringList{"quote left open"});
+    TOVTags tags;
+    tags.Load(dir.Write("tags.list", file));
+    QCOMPARE(tags.GetTags("/f/a.ttf"), "\"quote left open");
+    QCOMPARE(OVSplitTags(tags.GetTags("/f/a.ttf")), QStringList{"quote left open"});
 
     // Nothing removed yet: the file is written back as it was.
-    Tags.Save();
-    QCOMPARE(ReadAll(Tags.FileName()), File);
+    tags.Save();
+    QCOMPARE(ReadAll(tags.FileName()), file);
 
-    QVERIFY(Tags.ClearTags("/f/b.ttf"));
-    QCOMPARE(Tags.AddEntry("/f/c.ttf", "c"), "c");
-    QVERIFY(Tags.Dirty());
-    Tags.Save();
-    QVERIFY(!Tags.Dirty());
-    QCOMPARE(ReadAll(Tags.FileName()), Bom + "no tab on this line\r\n"
+    QVERIFY(tags.ClearTags("/f/b.ttf"));
+    QCOMPARE(tags.AddEntry("/f/c.ttf", "c"), "c");
+    QVERIFY(tags.Dirty());
+    tags.Save();
+    QVERIFY(!tags.Dirty());
+    QCOMPARE(ReadAll(tags.FileName()), Bom + "no tab on this line\r\n"
                                              "\r\n"
                                              "/f/a.ttf\t\"quote left open\r\n"
                                              "\tno path\r\n"
@@ -355,9 +355,9 @@ void TestTags::badLinesSurviveSave() {
                                              "/f/c.ttf\tc\r\n");
 
     // A path that would break its line is never stored.
-    QCOMPARE(Tags.AddEntry("/f/tab\there.ttf", "x"), "");
-    QCOMPARE(Tags.AddEntry("/f/line\nbreak.ttf", "x"), "");
-    QCOMPARE(Tags.Entries().Count(), 6);
+    QCOMPARE(tags.AddEntry("/f/tab\there.ttf", "x"), "");
+    QCOMPARE(tags.AddEntry("/f/line\nbreak.ttf", "x"), "");
+    QCOMPARE(tags.Entries().Count(), 6);
 }
 
 void TestTags::unreadableFileIsNeverReplaced_data() {
@@ -370,33 +370,33 @@ void TestTags::unreadableFileIsNeverReplaced_data() {
 // empty or partial database over it.
 void TestTags::unreadableFileIsNeverReplaced() {
     QFETCH(bool, folder);
-    TTestDir Dir;
-    QVERIFY(chmod(QFile::encodeName(Dir.Path()).constData(), 0755) == 0);
-    const QByteArray Old = Bom + "/f/a.ttf\ta\r\n";
-    const QString Path = folder ? Dir.MakeDir("tags.list") : Dir.Write("tags.list", Old);
+    TTestDir dir;
+    QVERIFY(chmod(QFile::encodeName(dir.Path()).constData(), 0755) == 0);
+    const QByteArray old = Bom + "/f/a.ttf\ta\r\n";
+    const QString path = folder ? dir.MakeDir("tags.list") : dir.Write("tags.list", old);
     if (!folder)
-        QVERIFY(chmod(QFile::encodeName(Path).constData(), 0) == 0);
+        QVERIFY(chmod(QFile::encodeName(path).constData(), 0) == 0);
 
     TOVTags Tags;
     {
-        TEffectiveUser User(Nobody);
-        if (!User.Ok())
+        TEffectiveUser user(Nobody);
+        if (!user.Ok())
             QSKIP("running as root without the right to act as another user");
-        QCOMPARE(FileErrorOf([&] { Tags.Load(Path); }), Path);
+        QCOMPARE(FileErrorOf([&] { Tags.Load(path); }), path);
     }
-    QCOMPARE(Tags.FileName(), Path);
+    QCOMPARE(Tags.FileName(), path);
     QCOMPARE(Tags.Entries().Count(), 0);
     QCOMPARE(Tags.AddEntry("/f/b.ttf", "b"), "b");
-    QCOMPARE(FileErrorOf([&] { Tags.Save(); }), Path);
+    QCOMPARE(FileErrorOf([&] { Tags.Save(); }), path);
     if (folder) {
-        QVERIFY(QFileInfo(Path).isDir());
+        QVERIFY(QFileInfo(path).isDir());
     } else {
-        QVERIFY(chmod(QFile::encodeName(Path).constData(), 0644) == 0);
-        QCOMPARE(ReadAll(Path), Old);
+        QVERIFY(chmod(QFile::encodeName(path).constData(), 0644) == 0);
+        QCOMPARE(ReadAll(path), old);
     }
     // Elsewhere it may still be written.
-    Tags.Save(Dir.Path("copy.list"));
-    QCOMPARE(ReadAll(Dir.Path("copy.list")), Bom + "/f/b.ttf\tb\r\n");
+    Tags.Save(dir.Path("copy.list"));
+    QCOMPARE(ReadAll(dir.Path("copy.list")), Bom + "/f/b.ttf\tb\r\n");
 }
 
 void TestTags::failedWriteKeepsOldFile_data() {
@@ -409,33 +409,33 @@ void TestTags::failedWriteKeepsOldFile_data() {
 // the tags stay in memory and go out with the next save that can be written.
 void TestTags::failedWriteKeepsOldFile() {
     QFETCH(bool, readOnlyFolder);
-    TTestDir Dir;
-    QVERIFY(chmod(QFile::encodeName(Dir.Path()).constData(), 0755) == 0);
-    const QByteArray Old = Bom + "/f/a.ttf\ta\r\n";
-    const QString Data = Dir.MakeDir("data");
-    const QString Path = Dir.Write("data/tags.list", Old);
+    TTestDir dir;
+    QVERIFY(chmod(QFile::encodeName(dir.Path()).constData(), 0755) == 0);
+    const QByteArray old = Bom + "/f/a.ttf\ta\r\n";
+    const QString data = dir.MakeDir("data");
+    const QString path = dir.Write("data/tags.list", old);
     TOVTags Tags;
-    Tags.Load(Path);
+    Tags.Load(path);
     QVERIFY(Tags.ClearTags("/f/a.ttf"));
     QCOMPARE(Tags.AddEntry("/f/b.ttf", "b"), "b");
 
-    QString Target = Path;
+    QString Target = path;
     if (readOnlyFolder)
-        QVERIFY(chmod(QFile::encodeName(Data).constData(), 0555) == 0);
+        QVERIFY(chmod(QFile::encodeName(data).constData(), 0555) == 0);
     else
-        Target = Dir.MakeDir("data/elsewhere.list");
+        Target = dir.MakeDir("data/elsewhere.list");
     {
-        TEffectiveUser User(Nobody);
-        if (!User.Ok())
+        TEffectiveUser user(Nobody);
+        if (!user.Ok())
             QSKIP("running as root without the right to act as another user");
         QCOMPARE(FileErrorOf([&] { Tags.Save(readOnlyFolder ? QString() : Target); }), Target);
     }
-    QVERIFY(chmod(QFile::encodeName(Data).constData(), 0755) == 0);
-    QCOMPARE(ReadAll(Path), Old);
-    QCOMPARE(QDir(Data).entryList(QDir::Files), QStringList{"tags.list"});
+    QVERIFY(chmod(QFile::encodeName(data).constData(), 0755) == 0);
+    QCOMPARE(ReadAll(path), old);
+    QCOMPARE(QDir(data).entryList(QDir::Files), QStringList{"tags.list"});
 
     Tags.Save();
-    QCOMPARE(ReadAll(Path), Bom + "/f/b.ttf\tb\r\n");
+    QCOMPARE(ReadAll(path), Bom + "/f/b.ttf\tb\r\n");
 }
 
 void TestTags::vanishedPathsFollowTheProgramMedium_data() {
@@ -459,31 +459,31 @@ void TestTags::vanishedPathsFollowTheProgramMedium() {
     QFETCH(bool, onOldMedium);
     QFETCH(bool, onNewMedium);
     QFETCH(bool, moved);
-    TTestDir Dir;
-    const QString Old = Dir.Path("media/OLD/Fonts/a.ttf");
-    const QString New = Dir.Path("media/NEW/Fonts/a.ttf");
+    TTestDir dir;
+    const QString old = dir.Path("media/OLD/Fonts/a.ttf");
+    const QString New = dir.Path("media/NEW/Fonts/a.ttf");
     if (onOldMedium)
-        Dir.Write("media/OLD/Fonts/a.ttf", "font");
+        dir.Write("media/OLD/Fonts/a.ttf", "font");
     if (onNewMedium)
-        Dir.Write("media/NEW/Fonts/a.ttf", "font");
-    const QString List = Dir.Write("tags.list", Bom + Old.toUtf8() + "\tserif\r\nno tab\r\n");
-    const auto Mover = [&](const QString &Path) {
-        return Path.startsWith(Dir.Path("media/OLD/"))
-                   ? Dir.Path("media/NEW/") + Path.mid(Dir.Path("media/OLD/").size())
+        dir.Write("media/NEW/Fonts/a.ttf", "font");
+    const QString list = dir.Write("tags.list", Bom + old.toUtf8() + "\tserif\r\nno tab\r\n");
+    const auto mover = [&](const QString &Path) {
+        return Path.startsWith(dir.Path("media/OLD/"))
+                   ? dir.Path("media/NEW/") + Path.mid(dir.Path("media/OLD/").size())
                    : QString();
     };
-    const int SavedType = ProgramDriveType;
+    const int savedType = ProgramDriveType;
     ProgramDriveType = driveType;
-    TOVTags Tags;
-    Tags.Load(List, Mover);
-    ProgramDriveType = SavedType;
+    TOVTags tags;
+    tags.Load(list, mover);
+    ProgramDriveType = savedType;
 
-    const QString Expected = moved ? New : Old;
-    QCOMPARE(Tags.Entries().Lines(), (QStringList{Expected + "\tserif", "no tab"}));
-    QCOMPARE(Tags.GetTags(Expected), "serif");
-    QCOMPARE(Tags.IndexOfFont(moved ? Old : New), -1);
-    Tags.Save();
-    QCOMPARE(ReadAll(List), Bom + Expected.toUtf8() + "\tserif\r\nno tab\r\n");
+    const QString expected = moved ? New : old;
+    QCOMPARE(tags.Entries().Lines(), (QStringList{expected + "\tserif", "no tab"}));
+    QCOMPARE(tags.GetTags(expected), "serif");
+    QCOMPARE(tags.IndexOfFont(moved ? old : New), -1);
+    tags.Save();
+    QCOMPARE(ReadAll(list), Bom + expected.toUtf8() + "\tserif\r\nno tab\r\n");
 }
 
 QTEST_GUILESS_MAIN(TestTags)

@@ -22,9 +22,9 @@ Q_DECLARE_METATYPE(TPaneAction)
 namespace {
 
 QImage Square(QColor Color, int Size = 16) {
-    QImage Image(Size, Size, QImage::Format_ARGB32_Premultiplied);
-    Image.fill(Color);
-    return Image;
+    QImage image(Size, Size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Color);
+    return image;
 }
 
 // The pane, telling which item rows it painted.
@@ -43,10 +43,10 @@ public:
         update(0, 0, 1, 1);
         if (!QTest::qWaitFor([&] { return FPaints > 0; }))
             return {QStringLiteral("no paint")};
-        QStringList Rows = Painted;
-        Rows.sort();
-        Rows.removeDuplicates();
-        return Rows;
+        QStringList rows = Painted;
+        rows.sort();
+        rows.removeDuplicates();
+        return rows;
     }
 
 protected:
@@ -76,10 +76,10 @@ void CloseMenuWhenUp(QMenu &Menu, const TOVTreePanel &Pane, TOVTreePanelItem *&H
 }
 
 QStringList Captions(const TOVTreePanelItems &Items) {
-    QStringList Result;
+    QStringList result;
     for (int i = 0; i < Items.Count(); ++i)
-        Result << QString(Items[i]->Level(), u'-') + Items[i]->Caption();
-    return Result;
+        result << QString(Items[i]->Level(), u'-') + Items[i]->Caption();
+    return result;
 }
 
 int Gray(const QImage &Image, QPoint Point) {
@@ -116,12 +116,12 @@ private:
     void Fill(TOVTreePanel &Pane, int Groups, int Sets = 2) {
         Pane.AddSection(QStringLiteral("LIBRARY"));
         Pane.AddSection(QStringLiteral("SETS"));
-        TOVTreePanelItems &Lib = Pane.GetSections(0)->Items();
-        Lib.Add(QStringLiteral("Installed"));
+        TOVTreePanelItems &lib = Pane.GetSections(0)->Items();
+        lib.Add(QStringLiteral("Installed"));
         for (int g = 0; g < Groups; ++g) {
-            const int G = Lib.Add(QStringLiteral("G%1").arg(g));
-            Lib.AddChild(G, QStringLiteral("F%1a").arg(g));
-            Lib.AddChild(G, QStringLiteral("F%1b").arg(g));
+            const int group = lib.Add(QStringLiteral("G%1").arg(g));
+            lib.AddChild(group, QStringLiteral("F%1a").arg(g));
+            lib.AddChild(group, QStringLiteral("F%1b").arg(g));
         }
         for (int s = 0; s < Sets; ++s)
             Pane.GetSections(1)->Items().Add(QStringLiteral("S%1").arg(s));
@@ -132,13 +132,13 @@ private:
         QVERIFY(QTest::qWaitForWindowExposed(&Pane));
     }
     QPoint CaptionPoint(const TOVTreePanel &Pane, const TOVTreePanelItem *Item) {
-        const QRect R = Pane.GetItemRect(Item);
-        return {R.left() + 10, R.top() + R.height() / 2};
+        const QRect r = Pane.GetItemRect(Item);
+        return {r.left() + 10, r.top() + r.height() / 2};
     }
     QPoint GlyphPoint(const TOVTreePanel &Pane, const TOVTreePanelItem *Item) {
-        const QRect R = Pane.GetItemRect(Item);
+        const QRect r = Pane.GetItemRect(Item);
         return {Pane.Padding().left() + Item->Level() * Pane.Indent() + 8,
-                R.top() + R.height() / 2};
+                r.top() + r.height() / 2};
     }
 };
 
@@ -155,365 +155,365 @@ void TestTreePanel::cleanupTestCase() {
 }
 
 void TestTreePanel::addChildPlacementAndQueries() {
-    TOVTreePanelItems Items;
-    int Notices = 0;
-    Items.OnChange = [&] {
-        ++Notices;
+    TOVTreePanelItems items;
+    int notices = 0;
+    items.OnChange = [&] {
+        ++notices;
     };
-    Items.BeginUpdate();
-    const int A = Items.Add(QStringLiteral("A"));
-    const int B = Items.Add(QStringLiteral("B"));
-    Items.Add(QStringLiteral("C"));
-    Items.AddChild(A, QStringLiteral("a1"));
-    QCOMPARE(Items.IndexOfCaption(QStringLiteral("B")), B + 1);
-    Items.AddChild(B + 1, QStringLiteral("b1"));
-    QCOMPARE(Notices, 0);
-    Items.EndUpdate();
-    QCOMPARE(Notices, 1);
+    items.BeginUpdate();
+    const int a = items.Add(QStringLiteral("A"));
+    const int b = items.Add(QStringLiteral("B"));
+    items.Add(QStringLiteral("C"));
+    items.AddChild(a, QStringLiteral("a1"));
+    QCOMPARE(items.IndexOfCaption(QStringLiteral("B")), b + 1);
+    items.AddChild(b + 1, QStringLiteral("b1"));
+    QCOMPARE(notices, 0);
+    items.EndUpdate();
+    QCOMPARE(notices, 1);
 
     // Under the second of three groups: after its last folder, before the third group.
-    const int B2 = Items.AddChild(Items.IndexOfCaption(QStringLiteral("B")), QStringLiteral("b2"));
-    QCOMPARE(Captions(Items), QStringList({"A", "-a1", "B", "-b1", "-b2", "C"}));
-    QCOMPARE(B2, 4);
-    for (int i = 0; i < Items.Count(); ++i)
-        QCOMPARE(Items[i]->Index(), i);
+    const int b2 = items.AddChild(items.IndexOfCaption(QStringLiteral("B")), QStringLiteral("b2"));
+    QCOMPARE(Captions(items), QStringList({"A", "-a1", "B", "-b1", "-b2", "C"}));
+    QCOMPARE(b2, 4);
+    for (int i = 0; i < items.Count(); ++i)
+        QCOMPARE(items[i]->Index(), i);
     // Under the last group: appended.
-    QCOMPARE(Items.AddChild(5, QStringLiteral("c1")), 6);
+    QCOMPARE(items.AddChild(5, QStringLiteral("c1")), 6);
 
-    TOVTreePanelItem *GroupB = Items[2];
-    QCOMPARE(GroupB->ChildCount(), 2);
-    QVERIFY(GroupB->HasChildren());
-    QVERIFY(!Items[3]->HasChildren());
-    QCOMPARE(Items[4]->ParentIndex(), 2);
-    QCOMPARE(Items[0]->ParentIndex(), -1);
-    QCOMPARE(Items[0]->NextSiblingIndex(), 2);
-    QCOMPARE(Items[5]->NextSiblingIndex(), -1);
-    QCOMPARE(Items.PositionAmongSiblings(Items[5]), 2);
-    QCOMPARE(Items.PositionAmongSiblings(Items[4]), 1);
-    QCOMPARE(Items.PositionAmongSiblings(Items[6]), 0);
-    QVERIFY(GroupB->IsAncestorOf(Items[4]));
-    QVERIFY(!GroupB->IsAncestorOf(Items[5]));
-    QVERIFY(!GroupB->IsAncestorOf(GroupB));
+    TOVTreePanelItem *groupB = items[2];
+    QCOMPARE(groupB->ChildCount(), 2);
+    QVERIFY(groupB->HasChildren());
+    QVERIFY(!items[3]->HasChildren());
+    QCOMPARE(items[4]->ParentIndex(), 2);
+    QCOMPARE(items[0]->ParentIndex(), -1);
+    QCOMPARE(items[0]->NextSiblingIndex(), 2);
+    QCOMPARE(items[5]->NextSiblingIndex(), -1);
+    QCOMPARE(items.PositionAmongSiblings(items[5]), 2);
+    QCOMPARE(items.PositionAmongSiblings(items[4]), 1);
+    QCOMPARE(items.PositionAmongSiblings(items[6]), 0);
+    QVERIFY(groupB->IsAncestorOf(items[4]));
+    QVERIFY(!groupB->IsAncestorOf(items[5]));
+    QVERIFY(!groupB->IsAncestorOf(groupB));
 
     // Folded parents hide their children.
-    QVERIFY(!Items[3]->IsVisible());
-    QCOMPARE(Items[2]->NextVisibleIndex(), 5);
-    QCOMPARE(Items[5]->PrevVisibleIndex(), 2);
-    QCOMPARE(Items.LastVisibleIndex(), 5);
-    GroupB->SetExpanded(true);
-    QVERIFY(Items[3]->IsVisible());
-    QCOMPARE(Items[2]->NextVisibleIndex(), 3);
-    QCOMPARE(Items.IndexOfCaption(QStringLiteral("b")), -1);
-    QVERIFY_THROWS_EXCEPTION(std::out_of_range, Items.Items(7));
+    QVERIFY(!items[3]->IsVisible());
+    QCOMPARE(items[2]->NextVisibleIndex(), 5);
+    QCOMPARE(items[5]->PrevVisibleIndex(), 2);
+    QCOMPARE(items.LastVisibleIndex(), 5);
+    groupB->SetExpanded(true);
+    QVERIFY(items[3]->IsVisible());
+    QCOMPARE(items[2]->NextVisibleIndex(), 3);
+    QCOMPARE(items.IndexOfCaption(QStringLiteral("b")), -1);
+    QVERIFY_THROWS_EXCEPTION(std::out_of_range, items.Items(7));
 }
 
 void TestTreePanel::deleteRemovesSubtree() {
-    TOVTreePanel Pane;
-    Fill(Pane, 3);
-    TOVTreePanelItems &Lib = Pane.GetSections(0)->Items();
-    int Changes = 0;
-    Pane.SetChangeDelay(20);
-    Pane.OnChange = [&](TOVTreePanel *) {
-        ++Changes;
+    TOVTreePanel pane;
+    Fill(pane, 3);
+    TOVTreePanelItems &lib = pane.GetSections(0)->Items();
+    int changes = 0;
+    pane.SetChangeDelay(20);
+    pane.OnChange = [&](TOVTreePanel *) {
+        ++changes;
     };
-    TOVTreePanelItem *Group = Lib[Lib.IndexOfCaption(QStringLiteral("G1"))];
-    Group->SetExpanded(true);
-    Pane.SetFocusedItem(Lib[Lib.IndexOfCaption(QStringLiteral("F1b"))]);
-    QTRY_COMPARE(Changes, 1);
+    TOVTreePanelItem *group = lib[lib.IndexOfCaption(QStringLiteral("G1"))];
+    group->SetExpanded(true);
+    pane.SetFocusedItem(lib[lib.IndexOfCaption(QStringLiteral("F1b"))]);
+    QTRY_COMPARE(changes, 1);
 
-    Lib.Delete(Group->Index());
-    QCOMPARE(Captions(Lib), QStringList({"Installed", "G0", "-F0a", "-F0b", "G2", "-F2a", "-F2b"}));
-    QCOMPARE(Lib[4]->Index(), 4);
+    lib.Delete(group->Index());
+    QCOMPARE(Captions(lib), QStringList({"Installed", "G0", "-F0a", "-F0b", "G2", "-F2a", "-F2b"}));
+    QCOMPARE(lib[4]->Index(), 4);
     // The focused folder went with its group: the pane reports an empty focus.
-    QCOMPARE(Pane.FocusedItem(), nullptr);
-    QTRY_COMPARE(Changes, 2);
+    QCOMPARE(pane.FocusedItem(), nullptr);
+    QTRY_COMPARE(changes, 2);
 
-    Pane.ClearSections();
-    QCOMPARE(Pane.Sections().Count(), 0);
+    pane.ClearSections();
+    QCOMPARE(pane.Sections().Count(), 0);
 }
 
 // Changes inside an update send no notice, yet positions asked for then are current, and
 // no row points at a deleted item.
 void TestTreePanel::geometryFollowsChangesInsideUpdate() {
-    TOVTreePanel Pane;
-    Fill(Pane, 3);
-    Pane.resize(220, 400);
-    TOVTreePanelItems &Lib = Pane.GetSections(0)->Items();
-    const auto Item = [&](const char *Caption) {
-        return Lib[Lib.IndexOfCaption(QString::fromLatin1(Caption))];
+    TOVTreePanel pane;
+    Fill(pane, 3);
+    pane.resize(220, 400);
+    TOVTreePanelItems &lib = pane.GetSections(0)->Items();
+    const auto item = [&](const char *Caption) {
+        return lib[lib.IndexOfCaption(QString::fromLatin1(Caption))];
     };
-    const int G1Top = Pane.GetItemRect(Item("G1")).top();
-    Lib.BeginUpdate();
-    Item("G0")->SetExpanded(true);
-    QVERIFY(!Pane.GetItemRect(Item("F0b")).isNull());
-    QCOMPARE(Pane.GetItemRect(Item("G1")).top(), G1Top + 2 * Pane.RowHeight());
-    Lib.Delete(Item("G0")->Index());
-    QCOMPARE(Pane.GetItemAt(5, G1Top - Pane.RowHeight() + Pane.RowHeight() / 2), Item("G1"));
-    Lib.EndUpdate();
-    QCOMPARE(Pane.GetItemRect(Item("G2")).top(), G1Top);
+    const int g1Top = pane.GetItemRect(item("G1")).top();
+    lib.BeginUpdate();
+    item("G0")->SetExpanded(true);
+    QVERIFY(!pane.GetItemRect(item("F0b")).isNull());
+    QCOMPARE(pane.GetItemRect(item("G1")).top(), g1Top + 2 * pane.RowHeight());
+    lib.Delete(item("G0")->Index());
+    QCOMPARE(pane.GetItemAt(5, g1Top - pane.RowHeight() + pane.RowHeight() / 2), item("G1"));
+    lib.EndUpdate();
+    QCOMPARE(pane.GetItemRect(item("G2")).top(), g1Top);
 }
 
 void TestTreePanel::focusDelayReportsOnce() {
-    TOVTreePanel Pane;
-    Fill(Pane, 12);
-    Show(Pane);
-    QCOMPARE(Pane.ChangeDelay(), 400);
-    int Changes = 0;
+    TOVTreePanel pane;
+    Fill(pane, 12);
+    Show(pane);
+    QCOMPARE(pane.ChangeDelay(), 400);
+    int changes = 0;
     TOVTreePanelItem *Reported = nullptr;
-    Pane.OnChange = [&](TOVTreePanel *Sender) {
-        ++Changes;
+    pane.OnChange = [&](TOVTreePanel *Sender) {
+        ++changes;
         Reported = Sender->FocusedItem();
     };
-    TOVTreePanelItems &Lib = Pane.GetSections(0)->Items();
-    Pane.SetFocusedItem(Lib[0]);
-    Pane.setFocus();
+    TOVTreePanelItems &lib = pane.GetSections(0)->Items();
+    pane.SetFocusedItem(lib[0]);
+    pane.setFocus();
     for (int i = 0; i < 10; ++i)
-        QTest::keyClick(&Pane, Qt::Key_Down);
-    QCOMPARE(Changes, 0);
-    QCOMPARE(Pane.FocusedItem()->Caption(), QStringLiteral("G9"));
+        QTest::keyClick(&pane, Qt::Key_Down);
+    QCOMPARE(changes, 0);
+    QCOMPARE(pane.FocusedItem()->Caption(), QStringLiteral("G9"));
     // One timer, restarted by every key, runs the delay after the last one.
-    QVERIFY(Pane.ChangeTimer().isActive());
-    QVERIFY(Pane.ChangeTimer().isSingleShot());
-    QCOMPARE(Pane.ChangeTimer().interval(), 400);
-    Pane.ChangeTimerTimer(); // the delay is over
-    QCOMPARE(Changes, 1);
-    QCOMPARE(Reported, Pane.FocusedItem());
-    QVERIFY(!Pane.ChangeTimer().isActive()); // nothing more to come
+    QVERIFY(pane.ChangeTimer().isActive());
+    QVERIFY(pane.ChangeTimer().isSingleShot());
+    QCOMPARE(pane.ChangeTimer().interval(), 400);
+    pane.ChangeTimerTimer(); // the delay is over
+    QCOMPARE(changes, 1);
+    QCOMPARE(Reported, pane.FocusedItem());
+    QVERIFY(!pane.ChangeTimer().isActive()); // nothing more to come
 }
 
 void TestTreePanel::refocusingSameItemDoesNothing() {
-    TCountingPane Pane;
-    Fill(Pane, 2);
-    Show(Pane);
-    Pane.SetChangeDelay(30);
-    int Changes = 0;
-    Pane.OnChange = [&](TOVTreePanel *) {
-        ++Changes;
+    TCountingPane pane;
+    Fill(pane, 2);
+    Show(pane);
+    pane.SetChangeDelay(30);
+    int changes = 0;
+    pane.OnChange = [&](TOVTreePanel *) {
+        ++changes;
     };
-    TOVTreePanelItem *Item = Pane.GetSections(0)->Items()[1];
-    Pane.SetFocusedItem(Item);
-    QTRY_COMPARE(Changes, 1);
-    QCOMPARE(Pane.RowsRepaintedBy([&] { Pane.SetFocusedItem(Item); }), QStringList());
-    QVERIFY(!Pane.ChangeTimer().isActive());
-    QCOMPARE(Changes, 1);
+    TOVTreePanelItem *Item = pane.GetSections(0)->Items()[1];
+    pane.SetFocusedItem(Item);
+    QTRY_COMPARE(changes, 1);
+    QCOMPARE(pane.RowsRepaintedBy([&] { pane.SetFocusedItem(Item); }), QStringList());
+    QVERIFY(!pane.ChangeTimer().isActive());
+    QCOMPARE(changes, 1);
 }
 
 void TestTreePanel::expandAreaClicks() {
-    TOVTreePanel Pane;
-    Pane.Images().Add(Square(Qt::red));
-    Pane.Images().Add(Square(Qt::blue));
-    Fill(Pane, 3);
-    Show(Pane);
-    TOVTreePanelItems &Lib = Pane.GetSections(0)->Items();
-    TOVTreePanelItem *Group = Lib[Lib.IndexOfCaption(QStringLiteral("G1"))];
-    TOVTreePanelItem *Installed = Lib[0];
-    Pane.SetFocusedItem(Installed);
+    TOVTreePanel pane;
+    pane.Images().Add(Square(Qt::red));
+    pane.Images().Add(Square(Qt::blue));
+    Fill(pane, 3);
+    Show(pane);
+    TOVTreePanelItems &lib = pane.GetSections(0)->Items();
+    TOVTreePanelItem *group = lib[lib.IndexOfCaption(QStringLiteral("G1"))];
+    TOVTreePanelItem *installed = lib[0];
+    pane.SetFocusedItem(installed);
 
     // Pressing on the glyph unfolds at once; neither press nor release focuses.
-    const QPoint Glyph = GlyphPoint(Pane, Group);
-    QVERIFY(Pane.IsExpandArea(Group, Glyph.x(), Glyph.y()));
-    QTest::mousePress(&Pane, Qt::LeftButton, {}, Glyph);
-    QVERIFY(Group->Expanded());
-    QCOMPARE(Pane.PressedItem(), Group);
-    QTest::mouseRelease(&Pane, Qt::LeftButton, {}, Glyph);
-    QCOMPARE(Pane.FocusedItem(), Installed);
-    QCOMPARE(Pane.PressedItem(), nullptr);
-    QTest::mouseClick(&Pane, Qt::LeftButton, {}, GlyphPoint(Pane, Group));
-    QVERIFY(!Group->Expanded());
+    const QPoint glyph = GlyphPoint(pane, group);
+    QVERIFY(pane.IsExpandArea(group, glyph.x(), glyph.y()));
+    QTest::mousePress(&pane, Qt::LeftButton, {}, glyph);
+    QVERIFY(group->Expanded());
+    QCOMPARE(pane.PressedItem(), group);
+    QTest::mouseRelease(&pane, Qt::LeftButton, {}, glyph);
+    QCOMPARE(pane.FocusedItem(), installed);
+    QCOMPARE(pane.PressedItem(), nullptr);
+    QTest::mouseClick(&pane, Qt::LeftButton, {}, GlyphPoint(pane, group));
+    QVERIFY(!group->Expanded());
 
     // The caption part focuses without folding.
-    QTest::mouseClick(&Pane, Qt::LeftButton, {}, CaptionPoint(Pane, Group));
-    QCOMPARE(Pane.FocusedItem(), Group);
-    QVERIFY(!Group->Expanded());
-    QVERIFY(Pane.hasFocus());
+    QTest::mouseClick(&pane, Qt::LeftButton, {}, CaptionPoint(pane, group));
+    QCOMPARE(pane.FocusedItem(), group);
+    QVERIFY(!group->Expanded());
+    QVERIFY(pane.hasFocus());
 
     // An item without children is focused from its glyph area too.
-    QTest::mouseClick(&Pane, Qt::LeftButton, {}, GlyphPoint(Pane, Installed));
-    QCOMPARE(Pane.FocusedItem(), Installed);
+    QTest::mouseClick(&pane, Qt::LeftButton, {}, GlyphPoint(pane, installed));
+    QCOMPARE(pane.FocusedItem(), installed);
 
     // Press on one item, release on another: nothing.
-    QTest::mousePress(&Pane, Qt::LeftButton, {}, CaptionPoint(Pane, Group));
-    QTest::mouseRelease(&Pane, Qt::LeftButton, {},
-                        CaptionPoint(Pane, Lib[Lib.IndexOfCaption(QStringLiteral("G2"))]));
-    QCOMPARE(Pane.FocusedItem(), Installed);
+    QTest::mousePress(&pane, Qt::LeftButton, {}, CaptionPoint(pane, group));
+    QTest::mouseRelease(&pane, Qt::LeftButton, {},
+                        CaptionPoint(pane, lib[lib.IndexOfCaption(QStringLiteral("G2"))]));
+    QCOMPARE(pane.FocusedItem(), installed);
 
     // Title rows and gaps hold no item.
-    QCOMPARE(Pane.GetItemAt(50, Pane.RowHeight() / 2), nullptr);
-    QVERIFY(Pane.GetItemRect(Lib[Lib.IndexOfCaption(QStringLiteral("F1a"))]).isNull());
+    QCOMPARE(pane.GetItemAt(50, pane.RowHeight() / 2), nullptr);
+    QVERIFY(pane.GetItemRect(lib[lib.IndexOfCaption(QStringLiteral("F1a"))]).isNull());
 }
 
 void TestTreePanel::keysFoldAndCrossSections() {
-    TOVTreePanel Pane;
-    Fill(Pane, 2);
-    Show(Pane);
-    Pane.setFocus();
-    TOVTreePanelItems &Lib = Pane.GetSections(0)->Items();
-    TOVTreePanelItems &Sets = Pane.GetSections(1)->Items();
-    TOVTreePanelItem *Last = Lib[Lib.IndexOfCaption(QStringLiteral("G1"))];
-    Pane.SetFocusedItem(Last);
+    TOVTreePanel pane;
+    Fill(pane, 2);
+    Show(pane);
+    pane.setFocus();
+    TOVTreePanelItems &lib = pane.GetSections(0)->Items();
+    TOVTreePanelItems &sets = pane.GetSections(1)->Items();
+    TOVTreePanelItem *last = lib[lib.IndexOfCaption(QStringLiteral("G1"))];
+    pane.SetFocusedItem(last);
 
-    QTest::keyClick(&Pane, Qt::Key_Right);
-    QVERIFY(Last->Expanded());
-    QTest::keyClick(&Pane, Qt::Key_Down);
-    QCOMPARE(Pane.FocusedItem()->Caption(), QStringLiteral("F1a"));
-    QTest::keyClick(&Pane, Qt::Key_Down);
-    QTest::keyClick(&Pane, Qt::Key_Down); // past the end of the section
-    QCOMPARE(Pane.FocusedItem(), Sets[0]);
-    QTest::keyClick(&Pane, Qt::Key_Up); // back to the last visible item above
-    QCOMPARE(Pane.FocusedItem()->Caption(), QStringLiteral("F1b"));
-    QTest::keyClick(&Pane, Qt::Key_Left); // a folder has nothing to fold
-    QVERIFY(Last->Expanded());
-    QTest::keyClick(&Pane, Qt::Key_Up);
-    QTest::keyClick(&Pane, Qt::Key_Up);
-    QCOMPARE(Pane.FocusedItem(), Last);
-    QTest::keyClick(&Pane, Qt::Key_Left);
-    QVERIFY(!Last->Expanded());
-    QTest::keyClick(&Pane, Qt::Key_Down, Qt::ShiftModifier); // modified keys are not ours
-    QCOMPARE(Pane.FocusedItem(), Last);
-    QTest::keyClick(&Pane, Qt::Key_Down);
-    QCOMPARE(Pane.FocusedItem(), Sets[0]);
-    Pane.SetFocusedItem(Lib[0]);
-    QTest::keyClick(&Pane, Qt::Key_Up); // top of the first section: stays
-    QCOMPARE(Pane.FocusedItem(), Lib[0]);
+    QTest::keyClick(&pane, Qt::Key_Right);
+    QVERIFY(last->Expanded());
+    QTest::keyClick(&pane, Qt::Key_Down);
+    QCOMPARE(pane.FocusedItem()->Caption(), QStringLiteral("F1a"));
+    QTest::keyClick(&pane, Qt::Key_Down);
+    QTest::keyClick(&pane, Qt::Key_Down); // past the end of the section
+    QCOMPARE(pane.FocusedItem(), sets[0]);
+    QTest::keyClick(&pane, Qt::Key_Up); // back to the last visible item above
+    QCOMPARE(pane.FocusedItem()->Caption(), QStringLiteral("F1b"));
+    QTest::keyClick(&pane, Qt::Key_Left); // a folder has nothing to fold
+    QVERIFY(last->Expanded());
+    QTest::keyClick(&pane, Qt::Key_Up);
+    QTest::keyClick(&pane, Qt::Key_Up);
+    QCOMPARE(pane.FocusedItem(), last);
+    QTest::keyClick(&pane, Qt::Key_Left);
+    QVERIFY(!last->Expanded());
+    QTest::keyClick(&pane, Qt::Key_Down, Qt::ShiftModifier); // modified keys are not ours
+    QCOMPARE(pane.FocusedItem(), last);
+    QTest::keyClick(&pane, Qt::Key_Down);
+    QCOMPARE(pane.FocusedItem(), sets[0]);
+    pane.SetFocusedItem(lib[0]);
+    QTest::keyClick(&pane, Qt::Key_Up); // top of the first section: stays
+    QCOMPARE(pane.FocusedItem(), lib[0]);
 }
 
 void TestTreePanel::rowHeightFollowsFont() {
-    TOVTreePanel Pane;
-    QCOMPARE(Pane.RowHeight(), 20);
-    QFont Font = Pane.font();
-    int Found = -1;
-    for (int Px = 10; Px < 60 && Found < 0; ++Px) {
-        Font.setPixelSize(Px);
-        if (QFontMetrics(Font).size(0, QStringLiteral("Ag")).height() == 30)
-            Found = Px;
+    TOVTreePanel pane;
+    QCOMPARE(pane.RowHeight(), 20);
+    QFont font = pane.font();
+    int found = -1;
+    for (int px = 10; px < 60 && found < 0; ++px) {
+        font.setPixelSize(px);
+        if (QFontMetrics(font).size(0, QStringLiteral("Ag")).height() == 30)
+            found = px;
     }
-    if (Found < 0)
+    if (found < 0)
         QSKIP("no pixel size of the default font makes \"Ag\" 30 pixels high");
-    Font.setPixelSize(Found);
-    Pane.setFont(Font);
-    QCOMPARE(Pane.RowHeight(), 34);
-    QCOMPARE(Pane.ScrollBar()->SmallChange(), 34);
-    Font.setPixelSize(6);
-    Pane.setFont(Font);
-    QCOMPARE(Pane.RowHeight(), 20);
+    font.setPixelSize(found);
+    pane.setFont(font);
+    QCOMPARE(pane.RowHeight(), 34);
+    QCOMPARE(pane.ScrollBar()->SmallChange(), 34);
+    font.setPixelSize(6);
+    pane.setFont(font);
+    QCOMPARE(pane.RowHeight(), 20);
 }
 
 void TestTreePanel::scrollingKeepsFocusVisible() {
-    TOVTreePanel Pane;
-    Fill(Pane, 30);
-    Show(Pane, {220, 200});
-    TOVScrollBar *Bar = Pane.ScrollBar();
-    QVERIFY(!Bar->isHidden());
-    QCOMPARE(Bar->x(), Pane.width() - Bar->width());
-    TOVTreePanelItems &Lib = Pane.GetSections(0)->Items();
-    TOVTreePanelItem *Far = Lib[Lib.IndexOfCaption(QStringLiteral("G20"))];
-    Pane.SetFocusedItem(Far);
-    QRect R = Pane.GetItemRect(Far);
-    QVERIFY(R.top() >= 0 && R.top() + R.height() <= Pane.height());
-    QCOMPARE(Pane.ScrollOffset(), Bar->Position());
-    QCOMPARE(Pane.GetItemAt(5, R.top() + R.height() / 2), Far);
-    QVERIFY(R.right() < Bar->x());
+    TOVTreePanel pane;
+    Fill(pane, 30);
+    Show(pane, {220, 200});
+    TOVScrollBar *bar = pane.ScrollBar();
+    QVERIFY(!bar->isHidden());
+    QCOMPARE(bar->x(), pane.width() - bar->width());
+    TOVTreePanelItems &lib = pane.GetSections(0)->Items();
+    TOVTreePanelItem *far = lib[lib.IndexOfCaption(QStringLiteral("G20"))];
+    pane.SetFocusedItem(far);
+    QRect r = pane.GetItemRect(far);
+    QVERIFY(r.top() >= 0 && r.top() + r.height() <= pane.height());
+    QCOMPARE(pane.ScrollOffset(), bar->Position());
+    QCOMPARE(pane.GetItemAt(5, r.top() + r.height() / 2), far);
+    QVERIFY(r.right() < bar->x());
 
     // The wheel moves one row per notch; up is towards the top.
-    const int Before = Pane.ScrollOffset();
-    QWheelEvent Wheel(QPointF(50, 50), Pane.mapToGlobal(QPointF(50, 50)), {}, QPoint(0, 120),
+    const int before = pane.ScrollOffset();
+    QWheelEvent wheel(QPointF(50, 50), pane.mapToGlobal(QPointF(50, 50)), {}, QPoint(0, 120),
                       Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(&Pane, &Wheel);
-    QCOMPARE(Pane.ScrollOffset(), Before - Pane.RowHeight());
+    QApplication::sendEvent(&pane, &wheel);
+    QCOMPARE(pane.ScrollOffset(), before - pane.RowHeight());
 
-    Pane.SetFocusedItem(Lib[0]);
-    QCOMPARE(Pane.GetItemRect(Lib[0]).top(), 0);
+    pane.SetFocusedItem(lib[0]);
+    QCOMPARE(pane.GetItemRect(lib[0]).top(), 0);
 
     // Once everything fits again the bar goes and nothing stays scrolled away.
-    Bar->SetPosition(100);
-    Pane.resize(220, 2000);
-    QVERIFY(Bar->isHidden());
-    QCOMPARE(Pane.ScrollOffset(), 0);
+    bar->SetPosition(100);
+    pane.resize(220, 2000);
+    QVERIFY(bar->isHidden());
+    QCOMPARE(pane.ScrollOffset(), 0);
 }
 
 void TestTreePanel::rightClickMarksPopupItem() {
-    TOVTreePanel Pane;
-    Fill(Pane, 2);
-    Show(Pane);
-    QMenu Menu;
-    Menu.addAction(QStringLiteral("Rename"));
-    Pane.SetPopupMenu(&Menu);
-    TOVTreePanelItems &Sets = Pane.GetSections(1)->Items();
-    TOVTreePanelItem *Focused = Pane.GetSections(0)->Items()[0];
-    Pane.SetFocusedItem(Focused);
+    TOVTreePanel pane;
+    Fill(pane, 2);
+    Show(pane);
+    QMenu menu;
+    menu.addAction(QStringLiteral("Rename"));
+    pane.SetPopupMenu(&menu);
+    TOVTreePanelItems &sets = pane.GetSections(1)->Items();
+    TOVTreePanelItem *focused = pane.GetSections(0)->Items()[0];
+    pane.SetFocusedItem(focused);
 
-    TOVTreePanelItem *HotWhileOpen = nullptr;
-    CloseMenuWhenUp(Menu, Pane, HotWhileOpen);
-    const QPoint Point = CaptionPoint(Pane, Sets[1]);
-    QContextMenuEvent Event(QContextMenuEvent::Mouse, Point, Pane.mapToGlobal(Point));
-    QApplication::sendEvent(&Pane, &Event);
-    QCOMPARE(HotWhileOpen, Sets[1]);
-    QCOMPARE(Pane.HotItem(), nullptr);
-    QCOMPARE(Pane.PopupItem(), Sets[1]);
-    QCOMPARE(Pane.FocusedItem(), Focused);
+    TOVTreePanelItem *hotWhileOpen = nullptr;
+    CloseMenuWhenUp(menu, pane, hotWhileOpen);
+    const QPoint point = CaptionPoint(pane, sets[1]);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, point, pane.mapToGlobal(point));
+    QApplication::sendEvent(&pane, &event);
+    QCOMPARE(hotWhileOpen, sets[1]);
+    QCOMPARE(pane.HotItem(), nullptr);
+    QCOMPARE(pane.PopupItem(), sets[1]);
+    QCOMPARE(pane.FocusedItem(), focused);
 
     // The item the menu acts on may be deleted by its command; nothing keeps pointing at it.
-    Sets.Delete(1);
-    QCOMPARE(Pane.PopupItem(), nullptr);
+    sets.Delete(1);
+    QCOMPARE(pane.PopupItem(), nullptr);
 }
 
 void TestTreePanel::paintsFocusAndGlyph() {
-    TOVTreePanel Pane;
-    Pane.SetColor(QColor(0xF4, 0xF4, 0xF4));
-    Pane.Images().Add(Square(QColor(0, 0, 0, 0)));
-    Pane.Images().Add(Square(QColor(0, 0, 0, 0)));
-    Fill(Pane, 2);
-    Show(Pane);
-    Pane.activateWindow();
-    Pane.setFocus();
-    QVERIFY(QTest::qWaitForWindowActive(&Pane));
-    TOVTreePanelItems &Lib = Pane.GetSections(0)->Items();
-    TOVTreePanelItem *Group = Lib[1];
-    Pane.SetFocusedItem(Group);
-    const QRect R = Pane.GetItemRect(Group);
-    const QPoint Inside(Pane.width() - 2, R.top() + R.height() / 2);
+    TOVTreePanel pane;
+    pane.SetColor(QColor(0xF4, 0xF4, 0xF4));
+    pane.Images().Add(Square(QColor(0, 0, 0, 0)));
+    pane.Images().Add(Square(QColor(0, 0, 0, 0)));
+    Fill(pane, 2);
+    Show(pane);
+    pane.activateWindow();
+    pane.setFocus();
+    QVERIFY(QTest::qWaitForWindowActive(&pane));
+    TOVTreePanelItems &lib = pane.GetSections(0)->Items();
+    TOVTreePanelItem *group = lib[1];
+    pane.SetFocusedItem(group);
+    const QRect r = pane.GetItemRect(group);
+    const QPoint inside(pane.width() - 2, r.top() + r.height() / 2);
 
-    QImage Shot = Pane.grab().toImage();
-    const int Focused = Gray(Shot, Inside);
-    QVERIFY2(Focused >= 0x66 && Focused <= 0x99, qPrintable(QString::number(Focused, 16)));
-    QCOMPARE(Gray(Shot, QPoint(Inside.x(), R.top())), 0x80);
+    QImage shot = pane.grab().toImage();
+    const int focused = Gray(shot, inside);
+    QVERIFY2(focused >= 0x66 && focused <= 0x99, qPrintable(QString::number(focused, 16)));
+    QCOMPARE(Gray(shot, QPoint(inside.x(), r.top())), 0x80);
 
     // The expand glyph of the unfocused group below, in 0x999999 on the pane colour.
-    if (Pane.ExpandGlyph() == TOVExpandGlyph::egTriangle) {
-        const QRect G = Pane.GetItemRect(Lib[Lib.IndexOfCaption(QStringLiteral("G1"))]);
-        bool Drawn = false;
-        for (int x = Pane.Padding().left(); x < Pane.Padding().left() + 16; ++x)
-            for (int y = G.top(); y < G.top() + G.height(); ++y)
-                Drawn = Drawn || Shot.pixelColor(x, y) == QColor(0x99, 0x99, 0x99);
-        QVERIFY(Drawn);
+    if (pane.ExpandGlyph() == TOVExpandGlyph::egTriangle) {
+        const QRect g = pane.GetItemRect(lib[lib.IndexOfCaption(QStringLiteral("G1"))]);
+        bool drawn = false;
+        for (int x = pane.Padding().left(); x < pane.Padding().left() + 16; ++x)
+            for (int y = g.top(); y < g.top() + g.height(); ++y)
+                drawn = drawn || shot.pixelColor(x, y) == QColor(0x99, 0x99, 0x99);
+        QVERIFY(drawn);
     }
 
     // Without the focus the row pales.
-    Pane.clearFocus();
-    QTRY_VERIFY(!Pane.hasFocus());
-    Shot = Pane.grab().toImage();
-    QVERIFY(Gray(Shot, Inside) > Focused + 30);
-    QCOMPARE(Gray(Shot, QPoint(Inside.x(), R.top())), 0xAF); // 0x808080 paled by 45 of 240
+    pane.clearFocus();
+    QTRY_VERIFY(!pane.hasFocus());
+    shot = pane.grab().toImage();
+    QVERIFY(Gray(shot, inside) > focused + 30);
+    QCOMPARE(Gray(shot, QPoint(inside.x(), r.top())), 0xAF); // 0x808080 paled by 45 of 240
 }
 
 void TestTreePanel::paintsOnlyChangedRows_data() {
     QTest::addColumn<TPaneAction>("Action");
     QTest::addColumn<QStringList>("Rows");
-    const auto Item = [](TOVTreePanel &Pane, const char *Caption) {
-        TOVTreePanelItems &Lib = Pane.GetSections(0)->Items();
-        return Lib[Lib.IndexOfCaption(QString::fromLatin1(Caption))];
+    const auto item = [](TOVTreePanel &Pane, const char *Caption) {
+        TOVTreePanelItems &lib = Pane.GetSections(0)->Items();
+        return lib[lib.IndexOfCaption(QString::fromLatin1(Caption))];
     };
     // The pane shows Installed and G0 to G7 folded, G1 focused.
     QTest::newRow("focus moves") << TPaneAction([=](TOVTreePanel &P) {
-        P.SetFocusedItem(Item(P, "G3"));
+        P.SetFocusedItem(item(P, "G3"));
     }) << QStringList{"G1", "G3"};
     QTest::newRow("drop target") << TPaneAction([=](TOVTreePanel &P) {
-        P.SetDragOverItem(Item(P, "G5"));
+        P.SetDragOverItem(item(P, "G5"));
     }) << QStringList{"G5"};
     QTest::newRow("focus leaves the pane")
         << TPaneAction([](TOVTreePanel &P) { P.clearFocus(); }) << QStringList{"G1"};
     QTest::newRow("unfolding lays out again")
-        << TPaneAction([=](TOVTreePanel &P) { Item(P, "G5")->SetExpanded(true); })
+        << TPaneAction([=](TOVTreePanel &P) { item(P, "G5")->SetExpanded(true); })
         << QStringList{"F5a", "G0", "G1", "G2", "G3", "G4", "G5", "Installed"};
     QTest::newRow("scrolled: rows above the view are not painted")
         << TPaneAction([=](TOVTreePanel &P) { P.ScrollBar()->SetPosition(5 * P.RowHeight()); })
@@ -523,16 +523,16 @@ void TestTreePanel::paintsOnlyChangedRows_data() {
 void TestTreePanel::paintsOnlyChangedRows() {
     QFETCH(TPaneAction, Action);
     QFETCH(QStringList, Rows);
-    TCountingPane Pane;
-    Fill(Pane, 30);
-    Show(Pane, {220, 9 * Pane.RowHeight()}); // the title and eight items
-    Pane.activateWindow();
-    Pane.setFocus();
-    QVERIFY(QTest::qWaitForWindowActive(&Pane));
-    Pane.SetFocusedItem(
-        Pane.GetSections(0)
-            ->Items()[Pane.GetSections(0)->Items().IndexOfCaption(QStringLiteral("G1"))]);
-    QCOMPARE(Pane.RowsRepaintedBy([&] { Action(Pane); }), Rows);
+    TCountingPane pane;
+    Fill(pane, 30);
+    Show(pane, {220, 9 * pane.RowHeight()}); // the title and eight items
+    pane.activateWindow();
+    pane.setFocus();
+    QVERIFY(QTest::qWaitForWindowActive(&pane));
+    pane.SetFocusedItem(
+        pane.GetSections(0)
+            ->Items()[pane.GetSections(0)->Items().IndexOfCaption(QStringLiteral("G1"))]);
+    QCOMPARE(pane.RowsRepaintedBy([&] { Action(pane); }), Rows);
 }
 
 void TestTreePanel::expandGlyphChoice_data() {
@@ -553,67 +553,67 @@ void TestTreePanel::expandGlyphChoice() {
 }
 
 void TestTreePanel::buildFromLibraryAndSaveStates() {
-    TTestDir Dir;
-    const QString Serif = Dir.MakeDir(QStringLiteral("Fonts/Serif"));
-    const QString Sans = Dir.MakeDir(QStringLiteral("Fonts/Sans"));
-    const QString Font = Dir.Write(QStringLiteral("Fonts/Serif/a.ttf"), "x");
-    const QString Path = Dir.Path(QStringLiteral("library.xml"));
-    const QString Gone = Dir.Path(QStringLiteral("Fonts/Gone"));
-    Dir.Write(QStringLiteral("library.xml"),
+    TTestDir dir;
+    const QString serif = dir.MakeDir(QStringLiteral("Fonts/Serif"));
+    const QString sans = dir.MakeDir(QStringLiteral("Fonts/Sans"));
+    const QString font = dir.Write(QStringLiteral("Fonts/Serif/a.ttf"), "x");
+    const QString path = dir.Path(QStringLiteral("library.xml"));
+    const QString gone = dir.Path(QStringLiteral("Fonts/Gone"));
+    dir.Write(QStringLiteral("library.xml"),
               QStringLiteral("<?xml version=\"1.0\"?><library><groups>"
                              "<group name=\"Work\" expanded=\"true\"><folder>%1</folder>"
                              "<folder>%2</folder><folder>%3</folder></group>"
                              "<group name=\"Play\"/></groups><sets>"
                              "<set name=\"Logos\"><font>%4</font><font>%4x</font></set>"
                              "</sets></library>")
-                  .arg(Serif, Gone, Sans, Font)
+                  .arg(serif, gone, sans, font)
                   .toUtf8());
-    TOVOrvelFontLibrary Library;
-    Library.SetInstalledSource([](QStringList &List) {
+    TOVOrvelFontLibrary library;
+    library.SetInstalledSource([](QStringList &List) {
         List = {QStringLiteral("/i/a.ttf"), QStringLiteral("/i/b.ttf")};
     });
-    QVERIFY(Library.Load(Path));
+    QVERIFY(library.Load(path));
 
-    TOVTreePanel Pane;
-    OVBuildLibraryPane(Pane, Library, [](const QString &Folder) {
+    TOVTreePanel pane;
+    OVBuildLibraryPane(pane, library, [](const QString &Folder) {
         return int(QDir(Folder).entryList(QDir::Files).size());
     });
-    OVLoadExpandStates(Pane, Library);
-    QCOMPARE(Pane.Sections().Count(), 2);
-    const TOVTreePanelItems &Lib = Pane.GetSections(0)->Items();
-    QCOMPARE(Captions(Lib),
+    OVLoadExpandStates(pane, library);
+    QCOMPARE(pane.Sections().Count(), 2);
+    const TOVTreePanelItems &lib = pane.GetSections(0)->Items();
+    QCOMPARE(Captions(lib),
              QStringList({LangStr(LK_INSTALLED), "Work", "-Serif", "-Sans", "Play"}));
-    QCOMPARE(Lib[0]->Info(), QStringLiteral("2"));
-    QCOMPARE(Lib[0]->ImageIndex(), int(liInstalled));
-    QCOMPARE(Lib[1]->Info(), QString());
-    QCOMPARE(Lib[1]->ImageIndex(), int(liGroup));
-    QCOMPARE(Lib[2]->Info(), QStringLiteral("1"));
-    QCOMPARE(Lib[2]->ImageIndex(), int(liFolder));
-    QVERIFY(Lib[1]->Expanded());
-    QVERIFY(!Lib[4]->Expanded());
-    const TOVTreePanelItems &Sets = Pane.GetSections(1)->Items();
-    QCOMPARE(Sets.Count(), 1);
-    QCOMPARE(Sets[0]->Info(), QStringLiteral("2")); // elements, not checked files
-    QCOMPARE(Sets[0]->ImageIndex(), int(liSet));
-    QCOMPARE(Pane.GetSections(0)->Caption(), LangStr(LK_LIBRARY));
+    QCOMPARE(lib[0]->Info(), QStringLiteral("2"));
+    QCOMPARE(lib[0]->ImageIndex(), int(liInstalled));
+    QCOMPARE(lib[1]->Info(), QString());
+    QCOMPARE(lib[1]->ImageIndex(), int(liGroup));
+    QCOMPARE(lib[2]->Info(), QStringLiteral("1"));
+    QCOMPARE(lib[2]->ImageIndex(), int(liFolder));
+    QVERIFY(lib[1]->Expanded());
+    QVERIFY(!lib[4]->Expanded());
+    const TOVTreePanelItems &sets = pane.GetSections(1)->Items();
+    QCOMPARE(sets.Count(), 1);
+    QCOMPARE(sets[0]->Info(), QStringLiteral("2")); // elements, not checked files
+    QCOMPARE(sets[0]->ImageIndex(), int(liSet));
+    QCOMPARE(pane.GetSections(0)->Caption(), LangStr(LK_LIBRARY));
 
-    Lib[1]->SetExpanded(false);
-    Lib[4]->SetExpanded(true);
-    QVERIFY(OVSaveExpandStates(Pane, Library));
-    TOVOrvelFontLibrary Saved;
-    QVERIFY(Saved.Load(Path));
-    QCOMPARE(Saved.GetGroupExpanded(QStringLiteral("Work")), std::optional<bool>(false));
-    QCOMPARE(Saved.GetGroupExpanded(QStringLiteral("Play")), std::optional<bool>(true));
-    QStringList Folders;
-    Saved.GetGroupFolders(0, Folders);
-    QCOMPARE(Folders, QStringList({Serif, Sans})); // the vanished folder was cleaned
+    lib[1]->SetExpanded(false);
+    lib[4]->SetExpanded(true);
+    QVERIFY(OVSaveExpandStates(pane, library));
+    TOVOrvelFontLibrary saved;
+    QVERIFY(saved.Load(path));
+    QCOMPARE(saved.GetGroupExpanded(QStringLiteral("Work")), std::optional<bool>(false));
+    QCOMPARE(saved.GetGroupExpanded(QStringLiteral("Play")), std::optional<bool>(true));
+    QStringList folders;
+    saved.GetGroupFolders(0, folders);
+    QCOMPARE(folders, QStringList({serif, sans})); // the vanished folder was cleaned
 
     // A rebuild keeps what the user folded and unfolded.
-    Lib[1]->SetExpanded(true);
-    OVRebuildLibraryPane(Pane, Library, {});
-    QCOMPARE(Pane.Sections().Count(), 2);
-    QVERIFY(Pane.GetSections(0)->Items()[1]->Expanded());
-    QVERIFY(Pane.GetSections(0)->Items()[4]->Expanded());
+    lib[1]->SetExpanded(true);
+    OVRebuildLibraryPane(pane, library, {});
+    QCOMPARE(pane.Sections().Count(), 2);
+    QVERIFY(pane.GetSections(0)->Items()[1]->Expanded());
+    QVERIFY(pane.GetSections(0)->Items()[4]->Expanded());
 }
 
 QTEST_MAIN(TestTreePanel)

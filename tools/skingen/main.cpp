@@ -28,11 +28,11 @@ namespace X = OVSkinXml;
 namespace {
 
 bool Save(const QImage &Image, const QString &Path) {
-    QImageWriter Writer(Path, "png");
-    if (Writer.write(Image))
+    QImageWriter writer(Path, "png");
+    if (writer.write(Image))
         return true;
     std::fprintf(stderr, "skingen: cannot write %s: %s\n", qPrintable(Path),
-                 qPrintable(Writer.errorString()));
+                 qPrintable(writer.errorString()));
     return false;
 }
 
@@ -43,40 +43,40 @@ bool SaveBoth(const std::function<QImage(int)> &Render, const QString &Path) {
 }
 
 QByteArray SkinXml(const QList<TSkinPiece> &Pieces) {
-    QByteArray Bytes;
-    QXmlStreamWriter W(&Bytes);
-    W.setAutoFormatting(true);
-    W.setAutoFormattingIndent(2);
-    W.writeStartDocument();
-    W.writeComment(QStringLiteral(
+    QByteArray bytes;
+    QXmlStreamWriter w(&bytes);
+    w.setAutoFormatting(true);
+    w.setAutoFormattingIndent(2);
+    w.writeStartDocument();
+    w.writeComment(QStringLiteral(
         " The default skin of OrvelFont, written by tools/skingen: change the generator and "
         "build again rather than this file. "));
-    W.writeStartElement(X::Root);
-    W.writeStartElement(X::Elements);
-    for (const TSkinPiece &Piece : Pieces) {
-        W.writeStartElement(X::Element);
-        W.writeAttribute(X::Name, Piece.Element);
-        if (Piece.HasPicture()) {
-            W.writeEmptyElement(X::Img);
-            W.writeAttribute(X::Src, Piece.FileName());
-            if (Piece.Load)
-                W.writeAttribute(X::Load, X::True);
-            if (Piece.Frames > 1) {
-                W.writeAttribute(X::Arrange, Piece.Horizontal ? X::Horizontal : X::Vertical);
-                W.writeAttribute(X::Num, QString::number(Piece.Frames));
+    w.writeStartElement(X::Root);
+    w.writeStartElement(X::Elements);
+    for (const TSkinPiece &piece : Pieces) {
+        w.writeStartElement(X::Element);
+        w.writeAttribute(X::Name, piece.Element);
+        if (piece.HasPicture()) {
+            w.writeEmptyElement(X::Img);
+            w.writeAttribute(X::Src, piece.FileName());
+            if (piece.Load)
+                w.writeAttribute(X::Load, X::True);
+            if (piece.Frames > 1) {
+                w.writeAttribute(X::Arrange, piece.Horizontal ? X::Horizontal : X::Vertical);
+                w.writeAttribute(X::Num, QString::number(piece.Frames));
             }
         }
-        if (!Piece.Style.isEmpty()) {
-            W.writeEmptyElement(X::Style);
-            for (const auto &[Name, Value] : Piece.Style)
-                W.writeAttribute(Name, Value);
+        if (!piece.Style.isEmpty()) {
+            w.writeEmptyElement(X::Style);
+            for (const auto &[name, value] : piece.Style)
+                w.writeAttribute(name, value);
         }
-        W.writeEndElement();
+        w.writeEndElement();
     }
-    W.writeEndElement();
-    W.writeEndElement();
-    W.writeEndDocument();
-    return Bytes;
+    w.writeEndElement();
+    w.writeEndElement();
+    w.writeEndDocument();
+    return bytes;
 }
 
 int WriteSkin(const QString &Folder) {
@@ -84,14 +84,14 @@ int WriteSkin(const QString &Folder) {
         std::fprintf(stderr, "skingen: cannot make %s\n", qPrintable(Folder));
         return 1;
     }
-    const QList<TSkinPiece> Pieces = SkinPieces();
-    for (const TSkinPiece &Piece : Pieces)
-        if (Piece.HasPicture() && !SaveBoth([&](int Scale) { return RenderStrip(Piece, Scale); },
-                                            QDir(Folder).filePath(Piece.FileName())))
+    const QList<TSkinPiece> pieces = SkinPieces();
+    for (const TSkinPiece &piece : pieces)
+        if (piece.HasPicture() && !SaveBoth([&](int Scale) { return RenderStrip(piece, Scale); },
+                                            QDir(Folder).filePath(piece.FileName())))
             return 1;
-    QSaveFile File(QDir(Folder).filePath(X::FileName));
-    if (!File.open(QIODevice::WriteOnly) || File.write(SkinXml(Pieces)) < 0 || !File.commit()) {
-        std::fprintf(stderr, "skingen: cannot write %s\n", qPrintable(File.fileName()));
+    QSaveFile file(QDir(Folder).filePath(X::FileName));
+    if (!file.open(QIODevice::WriteOnly) || file.write(SkinXml(pieces)) < 0 || !file.commit()) {
+        std::fprintf(stderr, "skingen: cannot write %s\n", qPrintable(file.fileName()));
         return 1;
     }
     return 0;
@@ -106,201 +106,201 @@ int WriteAbout(const QString &Folder) {
 // --- The sheet to look at ----------------------------------------------------------------
 
 const TSkinPiece *Find(const QList<TSkinPiece> &Pieces, QLatin1StringView Name) {
-    for (const TSkinPiece &Piece : Pieces)
-        if (Piece.Element == Name)
-            return &Piece;
+    for (const TSkinPiece &piece : Pieces)
+        if (piece.Element == Name)
+            return &piece;
     return nullptr;
 }
 
 // Frame K of a piece at Scale.
 QImage FrameOf(const TSkinPiece &Piece, int K, int Scale) {
-    const QImage Strip = RenderStrip(Piece, Scale);
-    const QSize F = Piece.Frame * Scale;
-    return Strip.copy(Piece.Horizontal ? QRect(QPoint(K * F.width(), 0), F)
-                                       : QRect(QPoint(0, K * F.height()), F));
+    const QImage strip = RenderStrip(Piece, Scale);
+    const QSize f = Piece.Frame * Scale;
+    return strip.copy(Piece.Horizontal ? QRect(QPoint(K * f.width(), 0), f)
+                                       : QRect(QPoint(0, K * f.height()), f));
 }
 
 void Tile(QPainter &P, const QRect &R, const QImage &Picture, int Scale) {
-    const int W = Picture.width() / Scale;
-    for (int Xp = R.left(); Xp < R.right() + 1; Xp += W)
-        P.drawImage(QRect(Xp, R.top(), W, Picture.height() / Scale), Picture);
+    const int w = Picture.width() / Scale;
+    for (int xp = R.left(); xp < R.right() + 1; xp += w)
+        P.drawImage(QRect(xp, R.top(), w, Picture.height() / Scale), Picture);
 }
 
 // The bars of the main window, put together from the pieces at their designed places.
 QImage Sketch(const QList<TSkinPiece> &Pieces, int Scale) {
-    const int W = 1000;
-    QImage Image(QSize(W, 22 + 74 + 26 + 120 + 26) * Scale, QImage::Format_ARGB32_Premultiplied);
-    Image.setDevicePixelRatio(Scale);
-    Image.fill(Qt::white);
-    QPainter P(&Image);
-    P.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-    const auto Draw = [&](QLatin1StringView Name, QPoint At, int Frame = 0) {
-        if (const TSkinPiece *Piece = Find(Pieces, Name)) {
-            QImage F = FrameOf(*Piece, Frame, Scale);
-            F.setDevicePixelRatio(Scale);
-            P.drawImage(At, F);
+    const int w = 1000;
+    QImage image(QSize(w, 22 + 74 + 26 + 120 + 26) * Scale, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(Scale);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+    const auto draw = [&](QLatin1StringView Name, QPoint At, int Frame = 0) {
+        if (const TSkinPiece *piece = Find(Pieces, Name)) {
+            QImage f = FrameOf(*piece, Frame, Scale);
+            f.setDevicePixelRatio(Scale);
+            p.drawImage(At, f);
         }
     };
-    const auto Bar = [&](QLatin1StringView Name, int Top) {
-        const TSkinPiece *Piece = Find(Pieces, Name);
-        Tile(P, QRect(0, Top, W, Piece->Frame.height()), RenderStrip(*Piece, Scale), Scale);
-        return Top + Piece->Frame.height();
+    const auto bar = [&](QLatin1StringView Name, int Top) {
+        const TSkinPiece *piece = Find(Pieces, Name);
+        Tile(p, QRect(0, Top, w, piece->Frame.height()), RenderStrip(*piece, Scale), Scale);
+        return Top + piece->Frame.height();
     };
-    QFont Font(QStringLiteral("DejaVu Sans"));
-    Font.setPixelSize(11);
-    P.setFont(Font);
-    int Y = Bar(X::MainMenu, 0);
-    int Xm = 0;
-    for (const char *Caption : {"Font", "Edit", "View", "Tools", "Help", "Donation"}) {
-        const QRect Button(Xm, 0, 54, 22);
-        if (Xm == 54) {
-            P.fillRect(Button, Qt::black);
-            P.setPen(Qt::white);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(11);
+    p.setFont(font);
+    int y = bar(X::MainMenu, 0);
+    int xm = 0;
+    for (const char *caption : {"Font", "Edit", "View", "Tools", "Help", "Donation"}) {
+        const QRect button(xm, 0, 54, 22);
+        if (xm == 54) {
+            p.fillRect(button, Qt::black);
+            p.setPen(Qt::white);
         } else {
-            P.setPen(QColor(0x23, 0x27, 0x2e));
+            p.setPen(QColor(0x23, 0x27, 0x2e));
         }
-        P.drawText(Button, Qt::AlignCenter, QString::fromLatin1(Caption));
-        Xm += 54;
+        p.drawText(button, Qt::AlignCenter, QString::fromLatin1(caption));
+        xm += 54;
     }
-    const int ToolTop = Y;
-    Y = Bar(X::Toolbar, Y);
-    int Frame = 0;
-    int Xt = 8;
-    for (QLatin1StringView Name : {X::ToolBtnPrint, X::ToolBtnInstall, X::ToolBtnUninstall,
+    const int toolTop = y;
+    y = bar(X::Toolbar, y);
+    int frame = 0;
+    int xt = 8;
+    for (QLatin1StringView name : {X::ToolBtnPrint, X::ToolBtnInstall, X::ToolBtnUninstall,
                                    X::ToolBtnCharMap, X::ToolBtnProperties}) {
-        Draw(Name, QPoint(Xt, ToolTop + 9), Frame++ % 4);
-        Xt += 45;
+        draw(name, QPoint(xt, toolTop + 9), frame++ % 4);
+        xt += 45;
     }
-    Draw(X::ToolBtnTrash, QPoint(W - 48, ToolTop + 9), 3);
-    P.setPen(QColor(0xb3, 0xb9, 0xc3));
-    P.setBrush(Qt::white);
-    P.drawRect(QRectF(244.5, ToolTop + 8.5, 362, 41));
-    P.setPen(QColor(0x1f, 0x23, 0x29));
-    P.drawText(QRect(250, ToolTop + 12, 350, 20), QStringLiteral("The quick brown fox"));
-    Draw(X::SampleTextButton, QPoint(608, ToolTop + 8), 1);
-    P.setPen(QColor(0x4d, 0x55, 0x62));
-    P.drawText(QPoint(633, ToolTop + 17), QStringLiteral("Color"));
-    P.drawText(QPoint(733, ToolTop + 17), QStringLiteral("Styles"));
-    P.fillRect(QRect(645, ToolTop + 34, 18, 18), QColor(0xff, 0xff, 0xff));
-    P.fillRect(QRect(633, ToolTop + 24, 18, 18), QColor(0x20, 0x20, 0x20));
-    Draw(X::DefaultColors, QPoint(633, ToolTop + 56));
-    Draw(X::SwitchColors, QPoint(652, ToolTop + 56));
-    int Xs = 733;
-    int StyleFrame = 0;
-    for (QLatin1StringView Name :
+    draw(X::ToolBtnTrash, QPoint(w - 48, toolTop + 9), 3);
+    p.setPen(QColor(0xb3, 0xb9, 0xc3));
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(244.5, toolTop + 8.5, 362, 41));
+    p.setPen(QColor(0x1f, 0x23, 0x29));
+    p.drawText(QRect(250, toolTop + 12, 350, 20), QStringLiteral("The quick brown fox"));
+    draw(X::SampleTextButton, QPoint(608, toolTop + 8), 1);
+    p.setPen(QColor(0x4d, 0x55, 0x62));
+    p.drawText(QPoint(633, toolTop + 17), QStringLiteral("Color"));
+    p.drawText(QPoint(733, toolTop + 17), QStringLiteral("Styles"));
+    p.fillRect(QRect(645, toolTop + 34, 18, 18), QColor(0xff, 0xff, 0xff));
+    p.fillRect(QRect(633, toolTop + 24, 18, 18), QColor(0x20, 0x20, 0x20));
+    draw(X::DefaultColors, QPoint(633, toolTop + 56));
+    draw(X::SwitchColors, QPoint(652, toolTop + 56));
+    int xs = 733;
+    int styleFrame = 0;
+    for (QLatin1StringView name :
          {X::StyleBold, X::StyleItalic, X::StyleUnderline, X::StyleAntialias}) {
-        Draw(Name, QPoint(Xs, ToolTop + 25), StyleFrame++ == 1 ? 2 : 0);
-        Xs += 27;
+        draw(name, QPoint(xs, toolTop + 25), styleFrame++ == 1 ? 2 : 0);
+        xs += 27;
     }
-    const int ListTop = Y;
-    Y = Bar(X::ListBar, Y);
-    Draw(X::ListBarDivider, QPoint(70, ListTop + 5));
-    Draw(X::Search, QPoint(W - 186, ListTop + 3));
-    Draw(X::MoreTags, QPoint(W - 186 - 30, ListTop + 3), 1);
-    P.setPen(QColor(0x3a, 0x3f, 0x47));
-    P.drawText(QRect(10, ListTop, 60, 26), Qt::AlignVCenter, QStringLiteral("Selected"));
-    P.setPen(Qt::NoPen);
-    P.setBrush(QColor(0x4a, 0x78, 0xc2));
-    P.drawRoundedRect(QRectF(78, ListTop + 4, 34, 18), 9, 9);
-    P.setPen(Qt::white);
-    P.drawText(QRect(78, ListTop + 4, 34, 18), Qt::AlignCenter, QStringLiteral("All"));
-    P.setPen(QColor(0x9a, 0xa0, 0xaa));
-    P.drawText(QRect(W - 186 + 22, ListTop + 4, 140, 18), Qt::AlignVCenter,
+    const int listTop = y;
+    y = bar(X::ListBar, y);
+    draw(X::ListBarDivider, QPoint(70, listTop + 5));
+    draw(X::Search, QPoint(w - 186, listTop + 3));
+    draw(X::MoreTags, QPoint(w - 186 - 30, listTop + 3), 1);
+    p.setPen(QColor(0x3a, 0x3f, 0x47));
+    p.drawText(QRect(10, listTop, 60, 26), Qt::AlignVCenter, QStringLiteral("Selected"));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x4a, 0x78, 0xc2));
+    p.drawRoundedRect(QRectF(78, listTop + 4, 34, 18), 9, 9);
+    p.setPen(Qt::white);
+    p.drawText(QRect(78, listTop + 4, 34, 18), Qt::AlignCenter, QStringLiteral("All"));
+    p.setPen(QColor(0x9a, 0xa0, 0xaa));
+    p.drawText(QRect(w - 186 + 22, listTop + 4, 140, 18), Qt::AlignVCenter,
                QStringLiteral("Search"));
     // Three rows of the font list with their icons, the library pane beside them.
-    const int RowsTop = Y;
-    P.fillRect(QRect(0, RowsTop, 200, 120), QColor(0xf4, 0xf4, 0xf4));
-    const QLatin1StringView Library[] = {X::LibraryInstalled, X::LibraryGroup, X::LibraryFolder,
+    const int rowsTop = y;
+    p.fillRect(QRect(0, rowsTop, 200, 120), QColor(0xf4, 0xf4, 0xf4));
+    const QLatin1StringView library[] = {X::LibraryInstalled, X::LibraryGroup, X::LibraryFolder,
                                          X::LibrarySet};
-    const char *LibraryNames[] = {"Installed", "My Fonts", "Downloads", "Favorites"};
-    for (int I = 0; I < 4; ++I) {
-        Draw(Library[I], QPoint(14 + (I == 2 ? 14 : 0), RowsTop + 8 + I * 26));
-        P.setPen(QColor(0x30, 0x30, 0x30));
-        P.drawText(QRect(36 + (I == 2 ? 14 : 0), RowsTop + 8 + I * 26, 150, 16), Qt::AlignVCenter,
-                   QString::fromLatin1(LibraryNames[I]));
+    const char *libraryNames[] = {"Installed", "My Fonts", "Downloads", "Favorites"};
+    for (int i = 0; i < 4; ++i) {
+        draw(library[i], QPoint(14 + (i == 2 ? 14 : 0), rowsTop + 8 + i * 26));
+        p.setPen(QColor(0x30, 0x30, 0x30));
+        p.drawText(QRect(36 + (i == 2 ? 14 : 0), rowsTop + 8 + i * 26, 150, 16), Qt::AlignVCenter,
+                   QString::fromLatin1(libraryNames[i]));
     }
-    Draw(X::ScrollBarBg, QPoint(186, RowsTop));
-    Draw(X::ScrollBarButton, QPoint(187, RowsTop));
-    Draw(X::ScrollBarThumb, QPoint(187, RowsTop + 30));
-    const QLatin1StringView Formats[] = {X::IconTrueType, X::IconTrueTypeCollection,
+    draw(X::ScrollBarBg, QPoint(186, rowsTop));
+    draw(X::ScrollBarButton, QPoint(187, rowsTop));
+    draw(X::ScrollBarThumb, QPoint(187, rowsTop + 30));
+    const QLatin1StringView formats[] = {X::IconTrueType, X::IconTrueTypeCollection,
                                          X::IconOpenType, X::IconType1};
-    for (int Row = 0; Row < 3; ++Row) {
-        const int Top = RowsTop + Row * 40;
-        P.fillRect(QRect(200, Top, 24, 40), QColor(244, 244, 244));
-        Draw(Row == 1 ? X::IconCheck : X::IconUncheck, QPoint(205, Top + 13));
-        if (Row != 2)
-            Draw(X::IconInstalled, QPoint(206, Top + 2));
-        Draw(Formats[Row], QPoint(228, Top + 2));
-        P.setPen(QColor(0x33, 0x33, 0x33));
-        P.drawText(QPoint(248, Top + 14), QStringLiteral("Sample Face %1").arg(Row + 1));
-        if (Row == 1) {
-            Draw(X::IconTags, QPoint(W - 80, Top + 4));
-            P.drawText(QPoint(W - 64, Top + 14), QStringLiteral("serif"));
+    for (int row = 0; row < 3; ++row) {
+        const int top = rowsTop + row * 40;
+        p.fillRect(QRect(200, top, 24, 40), QColor(244, 244, 244));
+        draw(row == 1 ? X::IconCheck : X::IconUncheck, QPoint(205, top + 13));
+        if (row != 2)
+            draw(X::IconInstalled, QPoint(206, top + 2));
+        draw(formats[row], QPoint(228, top + 2));
+        p.setPen(QColor(0x33, 0x33, 0x33));
+        p.drawText(QPoint(248, top + 14), QStringLiteral("Sample Face %1").arg(row + 1));
+        if (row == 1) {
+            draw(X::IconTags, QPoint(w - 80, top + 4));
+            p.drawText(QPoint(w - 64, top + 14), QStringLiteral("serif"));
         }
-        P.setPen(QColor(0xe0, 0xe0, 0xe0));
-        P.drawLine(200, Top + 39, W, Top + 39);
+        p.setPen(QColor(0xe0, 0xe0, 0xe0));
+        p.drawLine(200, top + 39, w, top + 39);
     }
-    Y = RowsTop + 120;
-    Bar(X::StatusBar, Y);
-    Draw(X::LibraryAdd, QPoint(4, Y + 3), 1);
-    P.setPen(QColor(0x4a, 0x50, 0x5a));
-    P.drawText(QRect(240, Y, 300, 26), Qt::AlignVCenter, QStringLiteral("1,234 fonts"));
-    P.end();
-    return Image;
+    y = rowsTop + 120;
+    bar(X::StatusBar, y);
+    draw(X::LibraryAdd, QPoint(4, y + 3), 1);
+    p.setPen(QColor(0x4a, 0x50, 0x5a));
+    p.drawText(QRect(240, y, 300, 26), Qt::AlignVCenter, QStringLiteral("1,234 fonts"));
+    p.end();
+    return image;
 }
 
 int WriteSheet(const QString &Path) {
-    const QList<TSkinPiece> Pieces = SkinPieces();
-    const int Scale = 2;
-    const int Column = 250, RowHeight = 190, Columns = 5;
-    const int Rows = int((Pieces.size() + Columns - 1) / Columns);
-    const QImage WindowSketch = Sketch(Pieces, 1);
-    const QImage About = RenderAbout(1);
-    const int Height = Rows * RowHeight + WindowSketch.height() + About.height() + 60;
-    QImage Sheet(Columns * Column, Height, QImage::Format_ARGB32_Premultiplied);
-    Sheet.fill(QColor(0xfa, 0xfa, 0xfa));
-    QPainter P(&Sheet);
-    QFont Font(QStringLiteral("DejaVu Sans"));
-    Font.setPixelSize(11);
-    P.setFont(Font);
-    for (qsizetype I = 0; I < Pieces.size(); ++I) {
-        const TSkinPiece &Piece = Pieces[I];
-        const QPoint Cell(int(I % Columns) * Column, int(I / Columns) * RowHeight);
-        P.setPen(QColor(0x44, 0x44, 0x44));
-        P.drawText(Cell + QPoint(6, 14), QString(Piece.Element));
-        if (!Piece.HasPicture()) {
-            P.setPen(QColor(0x99, 0x99, 0x99));
-            P.drawText(Cell + QPoint(6, 30), QStringLiteral("(style only)"));
+    const QList<TSkinPiece> pieces = SkinPieces();
+    const int scale = 2;
+    const int column = 250, rowHeight = 190, columns = 5;
+    const int rows = int((pieces.size() + columns - 1) / columns);
+    const QImage windowSketch = Sketch(pieces, 1);
+    const QImage about = RenderAbout(1);
+    const int height = rows * rowHeight + windowSketch.height() + about.height() + 60;
+    QImage sheet(columns * column, height, QImage::Format_ARGB32_Premultiplied);
+    sheet.fill(QColor(0xfa, 0xfa, 0xfa));
+    QPainter p(&sheet);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(11);
+    p.setFont(font);
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        const TSkinPiece &piece = pieces[i];
+        const QPoint cell(int(i % columns) * column, int(i / columns) * rowHeight);
+        p.setPen(QColor(0x44, 0x44, 0x44));
+        p.drawText(cell + QPoint(6, 14), QString(piece.Element));
+        if (!piece.HasPicture()) {
+            p.setPen(QColor(0x99, 0x99, 0x99));
+            p.drawText(cell + QPoint(6, 30), QStringLiteral("(style only)"));
             continue;
         }
-        const QImage Big = RenderStrip(Piece, Scale);
-        const QImage Plain = RenderStrip(Piece, 1);
+        const QImage big = RenderStrip(piece, scale);
+        const QImage plain = RenderStrip(piece, 1);
         // A checked ground shows where the picture is transparent.
-        const QRect Area(Cell + QPoint(6, 20), QSize(Column - 12, RowHeight - 26));
-        for (int Y = Area.top(); Y < Area.bottom(); Y += 8)
-            for (int Xc = Area.left(); Xc < Area.right(); Xc += 8)
-                P.fillRect(QRect(Xc, Y, 8, 8).intersected(Area),
-                           ((Xc - Area.left()) / 8 + (Y - Area.top()) / 8) % 2
+        const QRect area(cell + QPoint(6, 20), QSize(column - 12, rowHeight - 26));
+        for (int y = area.top(); y < area.bottom(); y += 8)
+            for (int xc = area.left(); xc < area.right(); xc += 8)
+                p.fillRect(QRect(xc, y, 8, 8).intersected(area),
+                           ((xc - area.left()) / 8 + (y - area.top()) / 8) % 2
                                ? QColor(0xe4, 0xe4, 0xe4)
                                : QColor(0xf4, 0xf4, 0xf4));
-        P.setClipRect(Area);
-        P.drawImage(Area.topLeft() + QPoint(2, 2), Big);
-        P.drawImage(Area.topLeft() + QPoint(2, Big.height() + 8), Plain);
-        P.setClipping(false);
+        p.setClipRect(area);
+        p.drawImage(area.topLeft() + QPoint(2, 2), big);
+        p.drawImage(area.topLeft() + QPoint(2, big.height() + 8), plain);
+        p.setClipping(false);
     }
-    const int Below = Rows * RowHeight + 20;
-    P.drawImage(QPoint(0, Below), WindowSketch);
-    P.fillRect(QRect(0, Below + WindowSketch.height() + 20, About.width(), About.height()),
+    const int below = rows * rowHeight + 20;
+    p.drawImage(QPoint(0, below), windowSketch);
+    p.fillRect(QRect(0, below + windowSketch.height() + 20, about.width(), about.height()),
                QColor(0xd8, 0xdc, 0xe2));
-    P.drawImage(QPoint(0, Below + WindowSketch.height() + 20), About);
-    P.setPen(QColor(220, 220, 220));
-    QFont Version(QStringLiteral("Tahoma"));
-    Version.setPixelSize(9);
-    P.setFont(Version);
-    P.drawText(QRect(65, Below + WindowSketch.height() + 20 + 88, 300, 20),
+    p.drawImage(QPoint(0, below + windowSketch.height() + 20), about);
+    p.setPen(QColor(220, 220, 220));
+    QFont version(QStringLiteral("Tahoma"));
+    version.setPixelSize(9);
+    p.setFont(version);
+    p.drawText(QRect(65, below + windowSketch.height() + 20 + 88, 300, 20),
                Qt::AlignLeft | Qt::AlignTop, QStringLiteral("ver 2.5.2.1120 (2010.05.16)"));
-    P.end();
-    return Save(Sheet, Path) ? 0 : 1;
+    p.end();
+    return Save(sheet, Path) ? 0 : 1;
 }
 
 int Usage() {
@@ -313,16 +313,16 @@ int Usage() {
 int main(int argc, char **argv) {
     // Drawing needs no screen, only fonts.
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication App(argc, argv);
-    const QStringList Args = App.arguments();
-    if (Args.size() != 3)
+    QGuiApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() != 3)
         return Usage();
-    const QString Mode = Args[1];
-    if (Mode == u"skin")
-        return WriteSkin(Args[2]);
-    if (Mode == u"about")
-        return WriteAbout(Args[2]);
-    if (Mode == u"sheet")
-        return WriteSheet(Args[2]);
+    const QString mode = args[1];
+    if (mode == u"skin")
+        return WriteSkin(args[2]);
+    if (mode == u"about")
+        return WriteAbout(args[2]);
+    if (mode == u"sheet")
+        return WriteSheet(args[2]);
     return Usage();
 }

@@ -31,31 +31,31 @@ QPen Stroke(const QColor &Color, qreal Width) {
 // so that the pictures need only the fonts every machine here has (fonts-dejavu-core).
 QPainterPath Letters(const QString &Text, const QString &Family, qreal PixelSize, bool Bold,
                      bool Italic, const QRectF &Box) {
-    QFont Font(Family);
-    Font.setPixelSize(int(PixelSize));
-    Font.setBold(Bold);
-    Font.setHintingPreference(QFont::PreferNoHinting);
-    QPainterPath Path;
-    Path.addText(0, 0, Font, Text);
+    QFont font(Family);
+    font.setPixelSize(int(PixelSize));
+    font.setBold(Bold);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    QPainterPath path;
+    path.addText(0, 0, font, Text);
     if (Italic)
-        Path = QTransform().shear(-0.21, 0).map(Path);
-    const QRectF Ink = Path.boundingRect();
-    return Path.translated(Box.center() - Ink.center());
+        path = QTransform().shear(-0.21, 0).map(path);
+    const QRectF ink = path.boundingRect();
+    return path.translated(Box.center() - ink.center());
 }
 
 // A closed outline through Points.
 QPainterPath Outline(std::initializer_list<QPointF> Points) {
-    QPainterPath Path;
-    Path.addPolygon(QPolygonF(QList<QPointF>(Points)));
-    Path.closeSubpath();
-    return Path;
+    QPainterPath path;
+    path.addPolygon(QPolygonF(QList<QPointF>(Points)));
+    path.closeSubpath();
+    return path;
 }
 
 QLinearGradient Vertical(qreal Top, qreal Bottom, const QColor &From, const QColor &To) {
-    QLinearGradient G(0, Top, 0, Bottom);
-    G.setColorAt(0, From);
-    G.setColorAt(1, To);
-    return G;
+    QLinearGradient g(0, Top, 0, Bottom);
+    g.setColorAt(0, From);
+    g.setColorAt(1, To);
+    return g;
 }
 
 // The picture's scale (1 or 2), read from the painter.
@@ -75,45 +75,45 @@ void GlyphLayer(QPainter &P, const QRectF &Box, int Frame,
         P.restore();
         return;
     }
-    const qreal Scale = ScaleOf(P);
-    QImage Layer((Box.size() * Scale).toSize(), QImage::Format_ARGB32);
-    Layer.fill(Qt::transparent);
+    const qreal scale = ScaleOf(P);
+    QImage layer((Box.size() * scale).toSize(), QImage::Format_ARGB32);
+    layer.fill(Qt::transparent);
     {
-        QPainter L(&Layer);
-        L.setRenderHint(QPainter::Antialiasing);
-        L.scale(Scale, Scale);
-        L.translate(-Box.topLeft());
-        Glyph(L);
+        QPainter l(&layer);
+        l.setRenderHint(QPainter::Antialiasing);
+        l.scale(scale, scale);
+        l.translate(-Box.topLeft());
+        Glyph(l);
     }
-    for (int Y = 0; Y < Layer.height(); ++Y) {
-        auto *Row = reinterpret_cast<QRgb *>(Layer.scanLine(Y));
-        for (int Xp = 0; Xp < Layer.width(); ++Xp) {
-            const QRgb C = Row[Xp];
-            const int Grey = std::min(255, qGray(C) / 2 + 110);
-            Row[Xp] = qRgba(Grey, Grey, Grey + 4, qAlpha(C) * 45 / 100);
+    for (int y = 0; y < layer.height(); ++y) {
+        auto *row = reinterpret_cast<QRgb *>(layer.scanLine(y));
+        for (int xp = 0; xp < layer.width(); ++xp) {
+            const QRgb c = row[xp];
+            const int grey = std::min(255, qGray(c) / 2 + 110);
+            row[xp] = qRgba(grey, grey, grey + 4, qAlpha(c) * 45 / 100);
         }
     }
-    P.drawImage(Box, Layer);
+    P.drawImage(Box, layer);
 }
 
 // The face behind a button's glyph: a soft raised plate under the mouse, a sunken one
 // while pressed (and for a style that is on).
 void ButtonFace(QPainter &P, const QRectF &Box, int Frame, qreal Radius) {
-    const QRectF R = Box.adjusted(0.5, 0.5, -0.5, -0.5);
+    const QRectF r = Box.adjusted(0.5, 0.5, -0.5, -0.5);
     if (Frame == fHot) {
         P.setPen(QPen(QColor(0xb7, 0xc3, 0xd6), 1));
-        P.setBrush(Vertical(R.top(), R.bottom(), QColor(0xff, 0xff, 0xff, 235),
+        P.setBrush(Vertical(r.top(), r.bottom(), QColor(0xff, 0xff, 0xff, 235),
                             QColor(0xf0, 0xf4, 0xfa, 235)));
-        P.drawRoundedRect(R, Radius, Radius);
+        P.drawRoundedRect(r, Radius, Radius);
     } else if (Frame == fDown) {
         P.setPen(QPen(QColor(0x93, 0xa8, 0xc8), 1));
         P.setBrush(
-            Vertical(R.top(), R.bottom(), QColor(0xd2, 0xdd, 0xee), QColor(0xe2, 0xea, 0xf6)));
-        P.drawRoundedRect(R, Radius, Radius);
+            Vertical(r.top(), r.bottom(), QColor(0xd2, 0xdd, 0xee), QColor(0xe2, 0xea, 0xf6)));
+        P.drawRoundedRect(r, Radius, Radius);
         // The shadow of the sunken edge.
         P.setPen(QPen(QColor(0x7a, 0x8f, 0xb0, 90), 1));
-        P.drawLine(QPointF(R.left() + Radius, R.top() + 1),
-                   QPointF(R.right() - Radius, R.top() + 1));
+        P.drawLine(QPointF(r.left() + Radius, r.top() + 1),
+                   QPointF(r.right() - Radius, r.top() + 1));
     }
 }
 
@@ -121,14 +121,14 @@ void ButtonFace(QPainter &P, const QRectF &Box, int Frame, qreal Radius) {
 TDrawFrame BarArt(QSize Size, QColor Top, QColor Bottom, QColor TopLine, QColor BottomLine,
                   QColor SecondTopLine = QColor()) {
     return [=](QPainter &P, int) {
-        const qreal W = Size.width(), H = Size.height();
-        P.fillRect(QRectF(0, 0, W, H), Vertical(0, H, Top, Bottom));
+        const qreal w = Size.width(), h = Size.height();
+        P.fillRect(QRectF(0, 0, w, h), Vertical(0, h, Top, Bottom));
         if (TopLine.isValid())
-            P.fillRect(QRectF(0, 0, W, 1), TopLine);
+            P.fillRect(QRectF(0, 0, w, 1), TopLine);
         if (SecondTopLine.isValid())
-            P.fillRect(QRectF(0, 1, W, 1), SecondTopLine);
+            P.fillRect(QRectF(0, 1, w, 1), SecondTopLine);
         if (BottomLine.isValid())
-            P.fillRect(QRectF(0, H - 1, W, 1), BottomLine);
+            P.fillRect(QRectF(0, h - 1, w, 1), BottomLine);
     };
 }
 
@@ -136,17 +136,17 @@ TDrawFrame BarArt(QSize Size, QColor Top, QColor Bottom, QColor TopLine, QColor 
 
 // A font file: a page with a folded corner and a letter on it.
 void FontPage(QPainter &P) {
-    const QPainterPath Page =
+    const QPainterPath page =
         Outline({{5.5, 2.5}, {15, 2.5}, {20.5, 8}, {20.5, 24.5}, {5.5, 24.5}});
     P.setPen(Stroke(Ink, 1.4));
     P.setBrush(Paper);
-    P.drawPath(Page);
-    QPainterPath Fold;
-    Fold.moveTo(15, 2.5);
-    Fold.lineTo(15, 8);
-    Fold.lineTo(20.5, 8);
+    P.drawPath(page);
+    QPainterPath fold;
+    fold.moveTo(15, 2.5);
+    fold.lineTo(15, 8);
+    fold.lineTo(20.5, 8);
     P.setBrush(QColor(0xe6, 0xe9, 0xee));
-    P.drawPath(Fold);
+    P.drawPath(fold);
     P.setPen(Qt::NoPen);
     P.setBrush(Ink);
     P.drawPath(Letters(QStringLiteral("A"), QStringLiteral("DejaVu Serif"), 12, true, false,
@@ -155,14 +155,14 @@ void FontPage(QPainter &P) {
 
 // A round badge at the page's lower right: plus or minus.
 void Badge(QPainter &P, const QColor &Color, bool Plus) {
-    const QPointF C(20.5, 20.5);
+    const QPointF c(20.5, 20.5);
     P.setPen(QPen(Paper, 1.6));
-    P.setBrush(Vertical(C.y() - 6.5, C.y() + 6.5, Color.lighter(118), Color));
-    P.drawEllipse(C, 6.5, 6.5);
+    P.setBrush(Vertical(c.y() - 6.5, c.y() + 6.5, Color.lighter(118), Color));
+    P.drawEllipse(c, 6.5, 6.5);
     P.setPen(Stroke(Paper, 2.0));
-    P.drawLine(C + QPointF(-3.3, 0), C + QPointF(3.3, 0));
+    P.drawLine(c + QPointF(-3.3, 0), c + QPointF(3.3, 0));
     if (Plus)
-        P.drawLine(C + QPointF(0, -3.3), C + QPointF(0, 3.3));
+        P.drawLine(c + QPointF(0, -3.3), c + QPointF(0, 3.3));
 }
 
 void PrintGlyph(QPainter &P) {
@@ -198,16 +198,16 @@ void CharMapGlyph(QPainter &P) {
     P.setBrush(Paper);
     P.drawRoundedRect(QRectF(2.5, 2.5, 19, 19), 2.5, 2.5);
     P.setPen(QPen(Line, 1));
-    for (qreal V : {8.83, 15.17}) {
-        P.drawLine(QPointF(V, 3.2), QPointF(V, 20.8));
-        P.drawLine(QPointF(3.2, V), QPointF(20.8, V));
+    for (qreal v : {8.83, 15.17}) {
+        P.drawLine(QPointF(v, 3.2), QPointF(v, 20.8));
+        P.drawLine(QPointF(3.2, v), QPointF(20.8, v));
     }
     P.setPen(Qt::NoPen);
     P.setBrush(InkSoft);
-    for (int Row = 0; Row < 2; ++Row)
-        for (int Col = 0; Col < 3; ++Col)
-            if (!(Row == 1 && Col == 2))
-                P.drawEllipse(QPointF(5.7 + Col * 6.33, 5.7 + Row * 6.33), 1.1, 1.1);
+    for (int row = 0; row < 2; ++row)
+        for (int col = 0; col < 3; ++col)
+            if (!(row == 1 && col == 2))
+                P.drawEllipse(QPointF(5.7 + col * 6.33, 5.7 + row * 6.33), 1.1, 1.1);
     P.setPen(QPen(Paper, 1.6));
     P.setBrush(Vertical(11, 26, Accent.lighter(120), Accent));
     P.drawRoundedRect(QRectF(11, 11, 15, 15), 3, 3);
@@ -218,10 +218,10 @@ void CharMapGlyph(QPainter &P) {
 }
 
 void PropertiesGlyph(QPainter &P) {
-    const QPointF C(14, 14);
+    const QPointF c(14, 14);
     P.setPen(Qt::NoPen);
     P.setBrush(Vertical(2, 26, Accent.lighter(122), Accent.darker(108)));
-    P.drawEllipse(C, 11.5, 11.5);
+    P.drawEllipse(c, 11.5, 11.5);
     P.setBrush(Paper);
     P.drawEllipse(QPointF(14, 8.4), 1.9, 1.9);
     P.drawRoundedRect(QRectF(12.3, 11.6, 3.4, 9.8), 1.2, 1.2);
@@ -234,20 +234,20 @@ void TrashGlyph(QPainter &P) {
     P.setPen(Qt::NoPen);
     P.setBrush(Ink);
     P.drawRoundedRect(QRectF(4, 5.5, 20, 3), 1.4, 1.4);
-    QPainterPath Body;
-    Body.moveTo(6.5, 9.8);
-    Body.lineTo(21.5, 9.8);
-    Body.lineTo(20.2, 23.5);
-    Body.quadTo(20, 25.5, 18, 25.5);
-    Body.lineTo(10, 25.5);
-    Body.quadTo(8, 25.5, 7.8, 23.5);
-    Body.closeSubpath();
+    QPainterPath body;
+    body.moveTo(6.5, 9.8);
+    body.lineTo(21.5, 9.8);
+    body.lineTo(20.2, 23.5);
+    body.quadTo(20, 25.5, 18, 25.5);
+    body.lineTo(10, 25.5);
+    body.quadTo(8, 25.5, 7.8, 23.5);
+    body.closeSubpath();
     P.setPen(Stroke(Ink, 1.6));
     P.setBrush(Paper);
-    P.drawPath(Body);
+    P.drawPath(body);
     P.setPen(Stroke(InkSoft, 1.5));
-    for (qreal Xs : {11.0, 14.0, 17.0})
-        P.drawLine(QPointF(Xs, 13), QPointF(Xs, 22));
+    for (qreal xs : {11.0, 14.0, 17.0})
+        P.drawLine(QPointF(xs, 13), QPointF(xs, 22));
 }
 
 TDrawFrame ToolButtonArt(void (*Glyph)(QPainter &)) {
@@ -271,16 +271,16 @@ void LetterGlyph(QPainter &P, const QString &Text, const QString &Family, qreal 
 
 void AntialiasGlyph(QPainter &P) {
     // A disc, its left half in coarse pixels and its right half smooth.
-    const QPointF C(13, 13);
-    const qreal R = 7.5, Cell = 2.5;
+    const QPointF c(13, 13);
+    const qreal r = 7.5, cell = 2.5;
     P.setPen(Qt::NoPen);
     P.setBrush(Ink);
-    P.drawPie(QRectF(C.x() - R, C.y() - R, 2 * R, 2 * R), -90 * 16, 180 * 16);
-    for (qreal Y = C.y() - R; Y < C.y() + R - 0.01; Y += Cell)
-        for (qreal Xc = C.x() - R; Xc < C.x() - 0.01; Xc += Cell) {
-            const QPointF Mid(Xc + Cell / 2, Y + Cell / 2);
-            if (QLineF(Mid, C).length() <= R + 0.3)
-                P.drawRect(QRectF(Xc + 0.3, Y + 0.3, Cell - 0.6, Cell - 0.6));
+    P.drawPie(QRectF(c.x() - r, c.y() - r, 2 * r, 2 * r), -90 * 16, 180 * 16);
+    for (qreal y = c.y() - r; y < c.y() + r - 0.01; y += cell)
+        for (qreal xc = c.x() - r; xc < c.x() - 0.01; xc += cell) {
+            const QPointF mid(xc + cell / 2, y + cell / 2);
+            if (QLineF(mid, c).length() <= r + 0.3)
+                P.drawRect(QRectF(xc + 0.3, y + 0.3, cell - 0.6, cell - 0.6));
         }
 }
 
@@ -297,108 +297,108 @@ void Chevron(QPainter &P, const QPointF &Tip, qreal Half, qreal Depth, const QCo
              qreal Width, bool Down) {
     P.setPen(Stroke(Color, Width));
     P.setBrush(Qt::NoBrush);
-    const qreal D = Down ? -Depth : Depth;
-    QPainterPath Path;
-    Path.moveTo(Tip + QPointF(-Half, D));
-    Path.lineTo(Tip);
-    Path.lineTo(Tip + QPointF(Half, D));
-    P.drawPath(Path);
+    const qreal d = Down ? -Depth : Depth;
+    QPainterPath path;
+    path.moveTo(Tip + QPointF(-Half, d));
+    path.lineTo(Tip);
+    path.lineTo(Tip + QPointF(Half, d));
+    P.drawPath(path);
 }
 
 TDrawFrame LibraryAddArt() {
     return [](QPainter &P, int Frame) {
         ButtonFace(P, QRectF(0, 0, 19, 20), Frame, 4);
-        const QPointF C(9.5 + (Frame == fDown ? 0.5 : 0), 10 + (Frame == fDown ? 0.5 : 0));
+        const QPointF c(9.5 + (Frame == fDown ? 0.5 : 0), 10 + (Frame == fDown ? 0.5 : 0));
         P.setPen(Stroke(Frame == fNormal ? InkSoft.darker(115) : Ink, 1.8));
-        P.drawLine(C + QPointF(-4.5, 0), C + QPointF(4.5, 0));
-        P.drawLine(C + QPointF(0, -4.5), C + QPointF(0, 4.5));
+        P.drawLine(c + QPointF(-4.5, 0), c + QPointF(4.5, 0));
+        P.drawLine(c + QPointF(0, -4.5), c + QPointF(0, 4.5));
     };
 }
 
 TDrawFrame MoreTagsArt() {
     return [](QPainter &P, int Frame) {
         ButtonFace(P, QRectF(0, 0, 20, 20), Frame, 10);
-        const qreal Shift = Frame == fDown ? 0.5 : 0;
-        const QColor Color = Frame == fNormal ? InkSoft.darker(110) : Ink;
-        Chevron(P, QPointF(10 + Shift, 9 + Shift), 3.5, 3.2, Color, 1.6, true);
-        Chevron(P, QPointF(10 + Shift, 13 + Shift), 3.5, 3.2, Alpha(Color, 150), 1.6, true);
+        const qreal shift = Frame == fDown ? 0.5 : 0;
+        const QColor color = Frame == fNormal ? InkSoft.darker(110) : Ink;
+        Chevron(P, QPointF(10 + shift, 9 + shift), 3.5, 3.2, color, 1.6, true);
+        Chevron(P, QPointF(10 + shift, 13 + shift), 3.5, 3.2, Alpha(color, 150), 1.6, true);
     };
 }
 
 TDrawFrame SampleButtonArt() {
     return [](QPainter &P, int Frame) {
-        const QRectF R(0.5, 0.5, 11, 41);
-        const QColor Top = Frame == fHot    ? QColor(0xf4, 0xf8, 0xfe)
+        const QRectF r(0.5, 0.5, 11, 41);
+        const QColor top = Frame == fHot    ? QColor(0xf4, 0xf8, 0xfe)
                            : Frame == fDown ? QColor(0xd2, 0xdd, 0xee)
                                             : QColor(0xfb, 0xfb, 0xfc);
-        const QColor Bottom = Frame == fHot    ? QColor(0xe3, 0xed, 0xfb)
+        const QColor bottom = Frame == fHot    ? QColor(0xe3, 0xed, 0xfb)
                               : Frame == fDown ? QColor(0xe2, 0xea, 0xf6)
                                                : QColor(0xe9, 0xeb, 0xef);
-        QPainterPath Shape;
-        Shape.moveTo(R.topLeft());
-        Shape.lineTo(R.right() - 3, R.top());
-        Shape.quadTo(R.topRight(), QPointF(R.right(), R.top() + 3));
-        Shape.lineTo(R.right(), R.bottom() - 3);
-        Shape.quadTo(R.bottomRight(), QPointF(R.right() - 3, R.bottom()));
-        Shape.lineTo(R.bottomLeft());
-        Shape.closeSubpath();
+        QPainterPath shape;
+        shape.moveTo(r.topLeft());
+        shape.lineTo(r.right() - 3, r.top());
+        shape.quadTo(r.topRight(), QPointF(r.right(), r.top() + 3));
+        shape.lineTo(r.right(), r.bottom() - 3);
+        shape.quadTo(r.bottomRight(), QPointF(r.right() - 3, r.bottom()));
+        shape.lineTo(r.bottomLeft());
+        shape.closeSubpath();
         P.setPen(QPen(Frame == fNormal ? QColor(0xb3, 0xb9, 0xc3) : QColor(0x93, 0xa8, 0xc8), 1));
-        P.setBrush(Vertical(0, 42, Top, Bottom));
-        P.drawPath(Shape);
-        const qreal Shift = Frame == fDown ? 0.5 : 0;
-        Chevron(P, QPointF(6 + Shift, 23 + Shift), 3, 2.8, Ink, 1.5, true);
+        P.setBrush(Vertical(0, 42, top, bottom));
+        P.drawPath(shape);
+        const qreal shift = Frame == fDown ? 0.5 : 0;
+        Chevron(P, QPointF(6 + shift, 23 + shift), 3, 2.8, Ink, 1.5, true);
     };
 }
 
 TDrawFrame SearchArt(bool Focused) {
     return [Focused](QPainter &P, int) {
-        const QRectF R(0.5, 0.5, 179, 19);
+        const QRectF r(0.5, 0.5, 179, 19);
         if (Focused) {
             P.setPen(QPen(Alpha(Accent, 60), 1));
             P.setBrush(Qt::NoBrush);
-            P.drawRoundedRect(R, 9.5, 9.5);
+            P.drawRoundedRect(r, 9.5, 9.5);
         }
-        const QRectF Field = Focused ? R.adjusted(1, 1, -1, -1) : R;
-        const qreal Round = Field.height() / 2;
+        const QRectF field = Focused ? r.adjusted(1, 1, -1, -1) : r;
+        const qreal round = field.height() / 2;
         P.setPen(QPen(Focused ? Accent : QColor(0xb3, 0xb9, 0xc3), 1));
         P.setBrush(Vertical(0, 20, QColor(0xf6, 0xf7, 0xf9), Paper));
-        P.drawRoundedRect(Field, Round, Round);
-        const QColor Glass = Focused ? Accent : InkSoft;
-        P.setPen(Stroke(Glass, 1.5));
+        P.drawRoundedRect(field, round, round);
+        const QColor glass = Focused ? Accent : InkSoft;
+        P.setPen(Stroke(glass, 1.5));
         P.setBrush(Qt::NoBrush);
         P.drawEllipse(QPointF(10.5, 9), 3.8, 3.8);
-        P.setPen(Stroke(Glass, 2.0));
+        P.setPen(Stroke(glass, 2.0));
         P.drawLine(QPointF(13.3, 11.8), QPointF(16, 14.5));
     };
 }
 
 void DividerArt(QPainter &P, int) {
-    QLinearGradient Dark(0, 0, 0, 16), Light(0, 0, 0, 16);
-    for (auto [G, C] : {std::pair{&Dark, QColor(0xb8, 0xbd, 0xc6)},
-                        std::pair{&Light, QColor(0xff, 0xff, 0xff)}}) {
-        G->setColorAt(0, Alpha(C, 0));
-        G->setColorAt(0.25, C);
-        G->setColorAt(0.75, C);
-        G->setColorAt(1, Alpha(C, 0));
+    QLinearGradient dark(0, 0, 0, 16), light(0, 0, 0, 16);
+    for (auto [g, c] : {std::pair{&dark, QColor(0xb8, 0xbd, 0xc6)},
+                        std::pair{&light, QColor(0xff, 0xff, 0xff)}}) {
+        g->setColorAt(0, Alpha(c, 0));
+        g->setColorAt(0.25, c);
+        g->setColorAt(0.75, c);
+        g->setColorAt(1, Alpha(c, 0));
     }
-    P.fillRect(QRectF(0, 0, 1, 16), Dark);
-    P.fillRect(QRectF(1, 0, 1, 16), Light);
+    P.fillRect(QRectF(0, 0, 1, 16), dark);
+    P.fillRect(QRectF(1, 0, 1, 16), light);
 }
 
 void SwitchColorsArt(QPainter &P, int) {
     // A bent arrow with a head at both ends: the two colours change places.
     P.setPen(Stroke(Ink, 1.1));
     P.setBrush(Qt::NoBrush);
-    QPainterPath Arc;
-    Arc.moveTo(3.2, 2.5);
-    Arc.cubicTo(6.5, 2.5, 8.5, 4.5, 8.5, 7.8);
-    P.drawPath(Arc);
+    QPainterPath arc;
+    arc.moveTo(3.2, 2.5);
+    arc.cubicTo(6.5, 2.5, 8.5, 4.5, 8.5, 7.8);
+    P.drawPath(arc);
     P.setPen(Qt::NoPen);
     P.setBrush(Ink);
-    QPolygonF Left{QPointF(0.8, 2.5), QPointF(3.8, 0.4), QPointF(3.8, 4.6)};
-    QPolygonF Down{QPointF(8.5, 10.2), QPointF(6.4, 7.2), QPointF(10.6, 7.2)};
-    P.drawPolygon(Left);
-    P.drawPolygon(Down);
+    QPolygonF left{QPointF(0.8, 2.5), QPointF(3.8, 0.4), QPointF(3.8, 4.6)};
+    QPolygonF down{QPointF(8.5, 10.2), QPointF(6.4, 7.2), QPointF(10.6, 7.2)};
+    P.drawPolygon(left);
+    P.drawPolygon(down);
 }
 
 void DefaultColorsArt(QPainter &P, int) {
@@ -496,12 +496,12 @@ void CheckArt(QPainter &P, int) {
     P.setBrush(Vertical(1, 13, Accent.lighter(115), Accent));
     P.drawRoundedRect(QRectF(1.5, 1.5, 11, 11), 2.5, 2.5);
     P.setPen(Stroke(Paper, 1.7));
-    QPainterPath Tick;
-    Tick.moveTo(4.2, 7.2);
-    Tick.lineTo(6.2, 9.2);
-    Tick.lineTo(10, 4.9);
+    QPainterPath tick;
+    tick.moveTo(4.2, 7.2);
+    tick.lineTo(6.2, 9.2);
+    tick.lineTo(10, 4.9);
     P.setBrush(Qt::NoBrush);
-    P.drawPath(Tick);
+    P.drawPath(tick);
 }
 
 void UncheckArt(QPainter &P, int) {
@@ -511,10 +511,10 @@ void UncheckArt(QPainter &P, int) {
 }
 
 void TagsArt(QPainter &P, int) {
-    const QPainterPath Tag = Outline({{1.5, 1.5}, {6.3, 1.5}, {10.8, 6}, {6, 10.8}, {1.5, 6.3}});
+    const QPainterPath tag = Outline({{1.5, 1.5}, {6.3, 1.5}, {10.8, 6}, {6, 10.8}, {1.5, 6.3}});
     P.setPen(QPen(Orange.darker(120), 1, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     P.setBrush(Orange);
-    P.drawPath(Tag);
+    P.drawPath(tag);
     P.setPen(Qt::NoPen);
     P.setBrush(Paper);
     P.drawEllipse(QPointF(4.1, 4.1), 1.15, 1.15);
@@ -526,28 +526,28 @@ void InstalledArt(QPainter &P, int) {
     P.drawEllipse(QPointF(6, 6), 5.6, 5.6);
     P.setPen(Stroke(Paper, 1.5));
     P.setBrush(Qt::NoBrush);
-    QPainterPath Tick;
-    Tick.moveTo(3.3, 6.2);
-    Tick.lineTo(5.2, 8);
-    Tick.lineTo(8.7, 4.3);
-    P.drawPath(Tick);
+    QPainterPath tick;
+    tick.moveTo(3.3, 6.2);
+    tick.lineTo(5.2, 8);
+    tick.lineTo(8.7, 4.3);
+    P.drawPath(tick);
 }
 
 // --- Library pane pictures (16 by 16) --------------------------------------------------
 
 void FolderShape(QPainter &P, const QColor &Back, const QColor &Front) {
-    QPainterPath Tab;
-    Tab.moveTo(1, 3.5);
-    Tab.lineTo(5.8, 3.5);
-    Tab.lineTo(7.3, 5);
-    Tab.lineTo(14.5, 5);
-    Tab.quadTo(15, 5, 15, 5.5);
-    Tab.lineTo(15, 13.5);
-    Tab.lineTo(1, 13.5);
-    Tab.closeSubpath();
+    QPainterPath tab;
+    tab.moveTo(1, 3.5);
+    tab.lineTo(5.8, 3.5);
+    tab.lineTo(7.3, 5);
+    tab.lineTo(14.5, 5);
+    tab.quadTo(15, 5, 15, 5.5);
+    tab.lineTo(15, 13.5);
+    tab.lineTo(1, 13.5);
+    tab.closeSubpath();
     P.setPen(Qt::NoPen);
     P.setBrush(Back);
-    P.drawPath(Tab);
+    P.drawPath(tab);
     P.setBrush(Vertical(6.5, 14, Front.lighter(108), Front));
     P.drawRoundedRect(QRectF(1, 6.5, 14, 7.5), 1, 1);
     P.setPen(QPen(Alpha(Paper, 110), 1));
@@ -587,53 +587,53 @@ void LibraryFolderArt(QPainter &P, int) {
 }
 
 void LibrarySetArt(QPainter &P, int) {
-    QPainterPath Star;
-    const QPointF C(8, 8.4);
-    for (int I = 0; I < 10; ++I) {
-        const qreal Angle = -M_PI / 2 + I * M_PI / 5;
-        const qreal R = I % 2 ? 3.2 : 7.3;
-        const QPointF Point(C.x() + R * std::cos(Angle), C.y() + R * std::sin(Angle));
-        if (I == 0)
-            Star.moveTo(Point);
+    QPainterPath star;
+    const QPointF c(8, 8.4);
+    for (int i = 0; i < 10; ++i) {
+        const qreal angle = -M_PI / 2 + i * M_PI / 5;
+        const qreal r = i % 2 ? 3.2 : 7.3;
+        const QPointF point(c.x() + r * std::cos(angle), c.y() + r * std::sin(angle));
+        if (i == 0)
+            star.moveTo(point);
         else
-            Star.lineTo(Point);
+            star.lineTo(point);
     }
-    Star.closeSubpath();
+    star.closeSubpath();
     P.setPen(QPen(Coral.darker(120), 0.9, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     P.setBrush(Vertical(1, 15, Coral.lighter(112), Coral));
-    P.drawPath(Star);
+    P.drawPath(star);
 }
 
 TSkinPiece Picture(QLatin1StringView Element, QSize Frame, TDrawFrame Draw) {
-    TSkinPiece Piece;
-    Piece.Element = Element;
-    Piece.Frame = Frame;
-    Piece.Draw = std::move(Draw);
-    return Piece;
+    TSkinPiece piece;
+    piece.Element = Element;
+    piece.Frame = Frame;
+    piece.Draw = std::move(Draw);
+    return piece;
 }
 
 TSkinPiece Strip(QLatin1StringView Element, QSize Frame, int Frames, bool Horizontal,
                  TDrawFrame Draw) {
-    TSkinPiece Piece = Picture(Element, Frame, std::move(Draw));
-    Piece.Frames = Frames;
-    Piece.Horizontal = Horizontal;
-    return Piece;
+    TSkinPiece piece = Picture(Element, Frame, std::move(Draw));
+    piece.Frames = Frames;
+    piece.Horizontal = Horizontal;
+    return piece;
 }
 
 // A tiled bar: 64 wide, so that a wide window draws few copies.
 TSkinPiece Bar(QLatin1StringView Element, int Height, QColor Top, QColor Bottom, QColor TopLine,
                QColor BottomLine, QColor SecondTopLine = QColor()) {
-    const QSize Size(64, Height);
-    TSkinPiece Piece =
-        Picture(Element, Size, BarArt(Size, Top, Bottom, TopLine, BottomLine, SecondTopLine));
-    Piece.Load = true;
-    return Piece;
+    const QSize size(64, Height);
+    TSkinPiece piece =
+        Picture(Element, size, BarArt(size, Top, Bottom, TopLine, BottomLine, SecondTopLine));
+    piece.Load = true;
+    return piece;
 }
 
 TSkinPiece StyleOnly(QLatin1StringView Element) {
-    TSkinPiece Piece;
-    Piece.Element = Element;
-    return Piece;
+    TSkinPiece piece;
+    piece.Element = Element;
+    return piece;
 }
 
 TSkinPiece With(TSkinPiece Piece, QList<std::pair<QLatin1StringView, QString>> Style) {
@@ -650,13 +650,13 @@ QString Px(int Value) {
 QList<TSkinPiece> SkinPieces() {
     const QString Sans = QStringLiteral("DejaVu Sans");
     const QString Serif = QStringLiteral("DejaVu Serif");
-    const auto StyleButton = [](QLatin1StringView Element, std::function<void(QPainter &)> G) {
+    const auto styleButton = [](QLatin1StringView Element, std::function<void(QPainter &)> G) {
         return Strip(Element, QSize(26, 26), 4, false, StyleButtonArt(std::move(G)));
     };
-    const auto ToolButton = [](QLatin1StringView Element, void (*G)(QPainter &)) {
+    const auto toolButton = [](QLatin1StringView Element, void (*G)(QPainter &)) {
         return Strip(Element, QSize(40, 40), 4, false, ToolButtonArt(G));
     };
-    const QRectF StyleBox(0, 0, 26, 26);
+    const QRectF styleBox(0, 0, 26, 26);
     return {
         Picture(X::LibraryInstalled, QSize(16, 16), LibraryInstalledArt),
         Picture(X::LibraryGroup, QSize(16, 16), LibraryGroupArt),
@@ -702,27 +702,27 @@ QList<TSkinPiece> SkinPieces() {
              {{X::FontName, QStringLiteral("Tahoma")}, {X::Color, QStringLiteral("#3a3f47")}}),
         With(StyleOnly(X::TagBtnOn), {{X::Color, QStringLiteral("#ffffff")},
                                       {X::BackgroundColor, QStringLiteral("#4a78c2")}}),
-        ToolButton(X::ToolBtnPrint, PrintGlyph),
-        ToolButton(X::ToolBtnInstall, InstallGlyph),
-        ToolButton(X::ToolBtnUninstall, UninstallGlyph),
-        ToolButton(X::ToolBtnCharMap, CharMapGlyph),
-        ToolButton(X::ToolBtnProperties, PropertiesGlyph),
-        ToolButton(X::ToolBtnTrash, TrashGlyph),
-        StyleButton(X::StyleBold,
+        toolButton(X::ToolBtnPrint, PrintGlyph),
+        toolButton(X::ToolBtnInstall, InstallGlyph),
+        toolButton(X::ToolBtnUninstall, UninstallGlyph),
+        toolButton(X::ToolBtnCharMap, CharMapGlyph),
+        toolButton(X::ToolBtnProperties, PropertiesGlyph),
+        toolButton(X::ToolBtnTrash, TrashGlyph),
+        styleButton(X::StyleBold,
                     [=](QPainter &P) {
-                        LetterGlyph(P, QStringLiteral("B"), Sans, 15, true, false, StyleBox);
+                        LetterGlyph(P, QStringLiteral("B"), Sans, 15, true, false, styleBox);
                     }),
-        StyleButton(X::StyleItalic,
+        styleButton(X::StyleItalic,
                     [=](QPainter &P) {
-                        LetterGlyph(P, QStringLiteral("I"), Serif, 16, false, true, StyleBox);
+                        LetterGlyph(P, QStringLiteral("I"), Serif, 16, false, true, styleBox);
                     }),
-        StyleButton(X::StyleUnderline,
+        styleButton(X::StyleUnderline,
                     [=](QPainter &P) {
                         LetterGlyph(P, QStringLiteral("U"), Sans, 13, false, false,
                                     QRectF(0, -1.5, 26, 26));
                         P.fillRect(QRectF(8, 19.2, 10, 1.6), Ink);
                     }),
-        StyleButton(X::StyleAntialias, AntialiasGlyph),
+        styleButton(X::StyleAntialias, AntialiasGlyph),
         Picture(X::SwitchColors, QSize(11, 11), SwitchColorsArt),
         Picture(X::DefaultColors, QSize(11, 11), DefaultColorsArt),
         Picture(X::ScrollBarBg, QSize(14, 32), ScrollBackgroundArt),
@@ -740,115 +740,115 @@ QList<TSkinPiece> SkinPieces() {
 }
 
 QImage RenderStrip(const TSkinPiece &Piece, int Scale) {
-    const QSize Size = Piece.StripSize();
-    QImage Image(Size * Scale, QImage::Format_ARGB32_Premultiplied);
-    Image.fill(Qt::transparent);
-    QPainter P(&Image);
-    P.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-    P.scale(Scale, Scale);
-    for (int K = 0; K < Piece.Frames; ++K) {
-        const QPoint Origin = Piece.Horizontal ? QPoint(K * Piece.Frame.width(), 0)
-                                               : QPoint(0, K * Piece.Frame.height());
-        P.save();
-        P.translate(Origin);
-        P.setClipRect(QRect(QPoint(0, 0), Piece.Frame));
-        Piece.Draw(P, K);
-        P.restore();
+    const QSize size = Piece.StripSize();
+    QImage image(size * Scale, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+    p.scale(Scale, Scale);
+    for (int k = 0; k < Piece.Frames; ++k) {
+        const QPoint origin = Piece.Horizontal ? QPoint(k * Piece.Frame.width(), 0)
+                                               : QPoint(0, k * Piece.Frame.height());
+        p.save();
+        p.translate(origin);
+        p.setClipRect(QRect(QPoint(0, 0), Piece.Frame));
+        Piece.Draw(p, k);
+        p.restore();
     }
-    P.end();
-    return Image.convertToFormat(QImage::Format_ARGB32);
+    p.end();
+    return image.convertToFormat(QImage::Format_ARGB32);
 }
 
 QImage RenderAbout(int Scale) {
-    QImage Image(AboutSize * Scale, QImage::Format_ARGB32_Premultiplied);
-    Image.fill(Qt::transparent);
-    QPainter P(&Image);
-    P.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
-    P.scale(Scale, Scale);
+    QImage image(AboutSize * Scale, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+    p.scale(Scale, Scale);
 
-    const QRectF Card(14, 12, AboutSize.width() - 28, AboutSize.height() - 30);
-    const qreal Round = 16;
+    const QRectF card(14, 12, AboutSize.width() - 28, AboutSize.height() - 30);
+    const qreal round = 16;
     // A soft shadow under the card, fading outwards.
-    P.setPen(Qt::NoPen);
-    for (int I = 12; I >= 1; --I) {
-        P.setBrush(QColor(10, 14, 22, 5 + (12 - I) * 2 / 3));
-        P.drawRoundedRect(Card.adjusted(-I * 0.9, -I * 0.6, I * 0.9, I * 1.3 + 3), Round + I,
-                          Round + I);
+    p.setPen(Qt::NoPen);
+    for (int i = 12; i >= 1; --i) {
+        p.setBrush(QColor(10, 14, 22, 5 + (12 - i) * 2 / 3));
+        p.drawRoundedRect(card.adjusted(-i * 0.9, -i * 0.6, i * 0.9, i * 1.3 + 3), round + i,
+                          round + i);
     }
-    QLinearGradient Face(Card.topLeft(), Card.bottomRight());
-    Face.setColorAt(0, QColor(0x27, 0x30, 0x3f));
-    Face.setColorAt(1, QColor(0x16, 0x1b, 0x25));
-    P.setBrush(Face);
-    P.drawRoundedRect(Card, Round, Round);
+    QLinearGradient face(card.topLeft(), card.bottomRight());
+    face.setColorAt(0, QColor(0x27, 0x30, 0x3f));
+    face.setColorAt(1, QColor(0x16, 0x1b, 0x25));
+    p.setBrush(face);
+    p.drawRoundedRect(card, round, round);
 
-    P.save();
-    QPainterPath Clip;
-    Clip.addRoundedRect(Card, Round, Round);
-    P.setClipPath(Clip);
+    p.save();
+    QPainterPath clip;
+    clip.addRoundedRect(card, round, round);
+    p.setClipPath(clip);
     // Large letters fading into the card's right side.
-    QLinearGradient Glyphs(250, 40, 440, 250);
-    Glyphs.setColorAt(0, QColor(0x4f, 0x8d, 0xf0, 70));
-    Glyphs.setColorAt(1, QColor(0x9b, 0x6b, 0xe8, 25));
-    P.setBrush(Glyphs);
-    P.drawPath(Letters(QStringLiteral("Aa"), QStringLiteral("DejaVu Serif"), 190, true, true,
+    QLinearGradient glyphs(250, 40, 440, 250);
+    glyphs.setColorAt(0, QColor(0x4f, 0x8d, 0xf0, 70));
+    glyphs.setColorAt(1, QColor(0x9b, 0x6b, 0xe8, 25));
+    p.setBrush(glyphs);
+    p.drawPath(Letters(QStringLiteral("Aa"), QStringLiteral("DejaVu Serif"), 190, true, true,
                        QRectF(230, 20, 240, 240)));
     // A band of accent colour along the bottom.
-    QLinearGradient Band(Card.left(), 0, Card.right(), 0);
-    Band.setColorAt(0, Accent);
-    Band.setColorAt(0.6, QColor(0x6a, 0x5c, 0xe0));
-    Band.setColorAt(1, QColor(0xb0, 0x5c, 0xd0));
-    P.fillRect(QRectF(Card.left(), Card.bottom() - 5, Card.width(), 5), Band);
-    P.restore();
+    QLinearGradient band(card.left(), 0, card.right(), 0);
+    band.setColorAt(0, Accent);
+    band.setColorAt(0.6, QColor(0x6a, 0x5c, 0xe0));
+    band.setColorAt(1, QColor(0xb0, 0x5c, 0xd0));
+    p.fillRect(QRectF(card.left(), card.bottom() - 5, card.width(), 5), band);
+    p.restore();
 
     // The mark beside the name: a rounded square holding an "O" and a small "f".
-    const QRectF Mark(28, 51, 29, 29);
-    P.setBrush(Vertical(Mark.top(), Mark.bottom(), Accent.lighter(125), Accent));
-    P.drawRoundedRect(Mark, 7.5, 7.5);
-    P.setPen(QPen(Paper, 3.2));
-    P.setBrush(Qt::NoBrush);
-    P.drawEllipse(QPointF(Mark.center().x() - 2.5, Mark.center().y()), 6.6, 7.4);
-    P.setPen(Qt::NoPen);
-    P.setBrush(Paper);
-    P.drawPath(Letters(QStringLiteral("f"), QStringLiteral("DejaVu Serif"), 13, true, true,
-                       QRectF(Mark.center().x() + 3, Mark.top() + 6, 9, 17)));
+    const QRectF mark(28, 51, 29, 29);
+    p.setBrush(Vertical(mark.top(), mark.bottom(), Accent.lighter(125), Accent));
+    p.drawRoundedRect(mark, 7.5, 7.5);
+    p.setPen(QPen(Paper, 3.2));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(QPointF(mark.center().x() - 2.5, mark.center().y()), 6.6, 7.4);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Paper);
+    p.drawPath(Letters(QStringLiteral("f"), QStringLiteral("DejaVu Serif"), 13, true, true,
+                       QRectF(mark.center().x() + 3, mark.top() + 6, 9, 17)));
 
     // The name; the version line goes under it, at (65, 88).
-    QFont Name(QStringLiteral("DejaVu Sans"));
-    Name.setPixelSize(30);
-    Name.setBold(true);
-    QPainterPath Word;
-    Word.addText(63, 78, Name, QStringLiteral("Orvel"));
-    const qreal After = 63 + QFontMetricsF(Name).horizontalAdvance(QStringLiteral("Orvel"));
-    P.setBrush(Paper);
-    P.drawPath(Word);
-    Name.setBold(false);
-    QPainterPath Rest;
-    Rest.addText(After, 78, Name, QStringLiteral("Font"));
-    P.setBrush(QColor(0xb9, 0xcc, 0xf0));
-    P.drawPath(Rest);
+    QFont name(QStringLiteral("DejaVu Sans"));
+    name.setPixelSize(30);
+    name.setBold(true);
+    QPainterPath word;
+    word.addText(63, 78, name, QStringLiteral("Orvel"));
+    const qreal after = 63 + QFontMetricsF(name).horizontalAdvance(QStringLiteral("Orvel"));
+    p.setBrush(Paper);
+    p.drawPath(word);
+    name.setBold(false);
+    QPainterPath rest;
+    rest.addText(after, 78, name, QStringLiteral("Font"));
+    p.setBrush(QColor(0xb9, 0xcc, 0xf0));
+    p.drawPath(rest);
 
     // Specimens of three kinds of letters over a baseline.
-    const QColor Specimen(0x9d, 0xb0, 0xd0);
-    qreal Left = 65;
-    for (const QString &Family : {QStringLiteral("DejaVu Serif"), QStringLiteral("DejaVu Sans"),
+    const QColor specimen(0x9d, 0xb0, 0xd0);
+    qreal left = 65;
+    for (const QString &family : {QStringLiteral("DejaVu Serif"), QStringLiteral("DejaVu Sans"),
                                   QStringLiteral("DejaVu Sans Mono")}) {
-        QFont Font(Family);
-        Font.setPixelSize(26);
-        QPainterPath Sample;
-        Sample.addText(Left, 190, Font, QStringLiteral("Ag"));
-        P.setBrush(Specimen);
-        P.drawPath(Sample);
-        Left += QFontMetricsF(Font).horizontalAdvance(QStringLiteral("Ag")) + 22;
+        QFont font(family);
+        font.setPixelSize(26);
+        QPainterPath sample;
+        sample.addText(left, 190, font, QStringLiteral("Ag"));
+        p.setBrush(specimen);
+        p.drawPath(sample);
+        left += QFontMetricsF(font).horizontalAdvance(QStringLiteral("Ag")) + 22;
     }
-    P.fillRect(QRectF(65, 193, Left - 22 - 65, 1), QColor(0x9d, 0xb0, 0xd0, 90));
+    p.fillRect(QRectF(65, 193, left - 22 - 65, 1), QColor(0x9d, 0xb0, 0xd0, 90));
 
     // The address, quietly at the bottom.
-    QFont Small(QStringLiteral("DejaVu Sans"));
-    Small.setPixelSize(11);
-    QPainterPath Site;
-    Site.addText(65, Card.bottom() - 20, Small, QStringLiteral("orvelfont.org"));
-    P.setBrush(QColor(0x8e, 0x9a, 0xae));
-    P.drawPath(Site);
-    P.end();
-    return Image.convertToFormat(QImage::Format_ARGB32);
+    QFont small(QStringLiteral("DejaVu Sans"));
+    small.setPixelSize(11);
+    QPainterPath site;
+    site.addText(65, card.bottom() - 20, small, QStringLiteral("orvelfont.org"));
+    p.setBrush(QColor(0x8e, 0x9a, 0xae));
+    p.drawPath(site);
+    p.end();
+    return image.convertToFormat(QImage::Format_ARGB32);
 }

@@ -6,8 +6,8 @@
 namespace {
 
 QStringView FileNamePart(const QString &Path) {
-    const qsizetype Slash = Path.lastIndexOf(u'/');
-    return Slash < 0 ? QStringView(Path) : QStringView(Path).mid(Slash + 1);
+    const qsizetype slash = Path.lastIndexOf(u'/');
+    return slash < 0 ? QStringView(Path) : QStringView(Path).mid(slash + 1);
 }
 
 } // namespace
@@ -21,8 +21,8 @@ bool TOVFontFilter::Passes(TOVFontInfo &Record) const {
         return true;
     if (Record.Tags().isEmpty())
         return false;
-    for (const QString &Tag : OVSplitTags(Record.Tags()))
-        if (Tags.contains(Tag, Qt::CaseInsensitive))
+    for (const QString &tag : OVSplitTags(Record.Tags()))
+        if (Tags.contains(tag, Qt::CaseInsensitive))
             return true;
     return false;
 }

@@ -22,8 +22,8 @@
 namespace {
 
 QString FileNamePart(const QString &Path) {
-    const qsizetype Slash = Path.lastIndexOf(u'/');
-    return Slash < 0 ? Path : Path.mid(Slash + 1);
+    const qsizetype slash = Path.lastIndexOf(u'/');
+    return slash < 0 ? Path : Path.mid(slash + 1);
 }
 
 // Begin/EndUpdate that also closes when an exception passes.
@@ -73,68 +73,68 @@ int TOVLibraryFill::ListFolderFonts(const QString &Folder, QStringList *List) {
     // The names come from the folder in one pass; the sizes take a look at each file,
     // which for a hundred thousand files is worth spreading over several threads. Only
     // the paths are kept meanwhile: a file information object costs some 600 bytes.
-    QStringList Paths;
-    QDirIterator It(Folder, QDir::Files | QDir::Hidden | QDir::System);
-    while (It.hasNext()) {
-        const QString Path = It.next();
-        if (IsFontFileExt(It.fileName()))
-            Paths.append(Path);
+    QStringList paths;
+    QDirIterator it(Folder, QDir::Files | QDir::Hidden | QDir::System);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (IsFontFileExt(it.fileName()))
+            paths.append(path);
     }
-    std::vector<char> Counted(size_t(Paths.size()));
+    std::vector<char> Counted(size_t(paths.size()));
     OVParallelFileChunks(Counted.size(), [&](size_t From, size_t To) {
         for (size_t i = From; i < To; ++i)
             // An empty file (as the low 32 bits of its size tell) is no font.
-            Counted[i] = (quint64(QFileInfo(Paths.at(qsizetype(i))).size()) & 0xFFFFFFFFu) != 0;
+            Counted[i] = (quint64(QFileInfo(paths.at(qsizetype(i))).size()) & 0xFFFFFFFFu) != 0;
     });
-    int Count = 0;
-    for (qsizetype i = 0; i < Paths.size(); ++i) {
+    int count = 0;
+    for (qsizetype i = 0; i < paths.size(); ++i) {
         if (!Counted[size_t(i)])
             continue;
-        ++Count;
+        ++count;
         if (List)
-            List->append(Paths.at(i));
+            List->append(paths.at(i));
     }
-    return Count;
+    return count;
 }
 
 TOVLibraryFill::TSources TOVLibraryFill::Sources(const TOVLibraryItem &Item) {
-    TSources From;
+    TSources from;
     switch (Item.Kind) {
     case TOVItemKind::ikInstalled:
-        From.Paths = FLibrary.GetInstalled();
+        from.Paths = FLibrary.GetInstalled();
         break;
     case TOVItemKind::ikGroup:
         for (int i = 0;; ++i) {
-            const QDomElement Folder = FLibrary.GetFolder(Item.Name, i);
-            if (Folder.isNull())
+            const QDomElement folder = FLibrary.GetFolder(Item.Name, i);
+            if (folder.isNull())
                 break;
-            From.Folders << Folder.text();
+            from.Folders << folder.text();
         }
         break;
     case TOVItemKind::ikFolder:
-        if (const QDomElement Folder = FLibrary.GetFolder(Item.Name, Item.Folder);
-            !Folder.isNull()) {
-            From.Folders << Folder.text();
-            From.Counted = true;
+        if (const QDomElement folder = FLibrary.GetFolder(Item.Name, Item.Folder);
+            !folder.isNull()) {
+            from.Folders << folder.text();
+            from.Counted = true;
         }
         break;
     case TOVItemKind::ikSet:
-        FLibrary.GetSetFonts(Item.Name, &From.Paths);
-        From.Counted = true;
+        FLibrary.GetSetFonts(Item.Name, &from.Paths);
+        from.Counted = true;
         break;
     case TOVItemKind::ikNone:
         break;
     }
-    return From;
+    return from;
 }
 
 QStringList TOVLibraryFill::GatherPaths(const TOVLibraryItem &Item, bool *Counted) {
-    TSources From = Sources(Item);
-    for (const QString &Folder : std::as_const(From.Folders))
-        ListFolderFonts(Folder, &From.Paths);
+    TSources from = Sources(Item);
+    for (const QString &folder : std::as_const(from.Folders))
+        ListFolderFonts(folder, &from.Paths);
     if (Counted)
-        *Counted = From.Counted;
-    return From.Paths;
+        *Counted = from.Counted;
+    return from.Paths;
 }
 
 bool TOVLibraryFill::WaitAside(std::function<void()> Work, const QString &Label,
@@ -147,29 +147,29 @@ bool TOVLibraryFill::WaitAside(std::function<void()> Work, const QString &Label,
     };
     // The thread holds what it shares with this one for as long as it runs; nobody waits
     // for a folder that never answers.
-    const auto Aside = std::make_shared<TAside>();
-    const auto Run = [Aside, Work = std::move(Work)] {
-        std::exception_ptr Error;
+    const auto aside = std::make_shared<TAside>();
+    const auto run = [aside, work = std::move(Work)] {
+        std::exception_ptr error;
         try {
-            Work();
+            work();
         } catch (...) {
-            Error = std::current_exception();
+            error = std::current_exception();
         }
-        const QMutexLocker Lock(&Aside->Lock);
-        Aside->Error = Error;
-        Aside->Finished = true;
-        Aside->Done.wakeAll();
+        const QMutexLocker lock(&aside->Lock);
+        aside->Error = error;
+        aside->Finished = true;
+        aside->Done.wakeAll();
     };
     try {
-        std::thread(Run).detach();
+        std::thread(run).detach();
     } catch (const std::system_error &) {
-        Run();
+        run();
     }
-    QMutexLocker Lock(&Aside->Lock);
-    while (!Aside->Finished) {
-        if (Aside->Done.wait(&Aside->Lock, EventSliceMs) || Aside->Finished)
+    QMutexLocker lock(&aside->Lock);
+    while (!aside->Finished) {
+        if (aside->Done.wait(&aside->Lock, EventSliceMs) || aside->Finished)
             break;
-        Lock.unlock();
+        lock.unlock();
         if (!Started) {
             Progress.Start(-1);
             Started = true;
@@ -177,23 +177,23 @@ bool TOVLibraryFill::WaitAside(std::function<void()> Work, const QString &Label,
         Progress.Step(Label, 0);
         if (Progress.Cancelled())
             return false;
-        Lock.relock();
+        lock.relock();
     }
-    if (Aside->Error)
-        std::rethrow_exception(Aside->Error);
+    if (aside->Error)
+        std::rethrow_exception(aside->Error);
     return true;
 }
 
 bool TOVLibraryFill::Show(
     const TOVLibraryItem &Item, TOVFillProgress &Progress,
     const std::function<void(const QStringList &Paths, bool Counted)> &Gathered) {
-    bool Started = false;
+    bool started = false;
     // Until the load takes the progress over, it is closed here however this ends.
-    auto Close = qScopeGuard([&] {
-        if (Started)
+    auto close = qScopeGuard([&] {
+        if (started)
             Progress.Finish();
     });
-    const auto Cancelled = [&] {
+    const auto cancelled = [&] {
         // Cancelled before a file was read: nothing is listed.
         FMaster.Clear();
         ClearFailedFiles();
@@ -201,38 +201,38 @@ bool TOVLibraryFill::Show(
     };
     // The library looks at its folders as it hands them out: a folder that does not
     // answer is first seen to answer aside.
-    QStringList Stored;
+    QStringList stored;
     if (Item.Kind == TOVItemKind::ikGroup || Item.Kind == TOVItemKind::ikFolder) {
         for (int i = Item.Kind == TOVItemKind::ikFolder ? Item.Folder : 0;; ++i) {
-            const QString Path = FLibrary.FolderPath(Item.Name, i);
-            if (Path.isEmpty() || (Item.Kind == TOVItemKind::ikFolder && i > Item.Folder))
+            const QString path = FLibrary.FolderPath(Item.Name, i);
+            if (path.isEmpty() || (Item.Kind == TOVItemKind::ikFolder && i > Item.Folder))
                 break;
-            Stored << Path;
+            stored << path;
         }
     }
-    if (!Stored.isEmpty() && !WaitAside(
-                                 [Stored] {
-                                     for (const QString &Path : Stored)
-                                         QFileInfo::exists(Path);
+    if (!stored.isEmpty() && !WaitAside(
+                                 [stored] {
+                                     for (const QString &path : stored)
+                                         QFileInfo::exists(path);
                                  },
-                                 Stored.first(), Progress, Started))
-        return Cancelled();
-    TSources From = Sources(Item);
-    if (!From.Folders.isEmpty()) {
-        const auto Listed = std::make_shared<QStringList>();
+                                 stored.first(), Progress, started))
+        return cancelled();
+    TSources from = Sources(Item);
+    if (!from.Folders.isEmpty()) {
+        const auto listed = std::make_shared<QStringList>();
         if (!WaitAside(
-                [Listed, Folders = From.Folders] {
-                    for (const QString &Folder : Folders)
-                        ListFolderFonts(Folder, Listed.get());
+                [listed, folders = from.Folders] {
+                    for (const QString &folder : folders)
+                        ListFolderFonts(folder, listed.get());
                 },
-                From.Folders.first(), Progress, Started))
-            return Cancelled();
-        From.Paths = std::move(*Listed);
+                from.Folders.first(), Progress, started))
+            return cancelled();
+        from.Paths = std::move(*listed);
     }
     if (Gathered)
-        Gathered(From.Paths, From.Counted);
-    Close.dismiss();
-    LoadPaths(From.Paths, true, Progress, Started);
+        Gathered(from.Paths, from.Counted);
+    close.dismiss();
+    LoadPaths(from.Paths, true, Progress, started);
     return true;
 }
 
@@ -257,7 +257,7 @@ void TOVLibraryFill::LoadPaths(const QStringList &Paths, bool Replace, TOVFillPr
     for (int i = 0; i < FMaster.Count(); ++i)
         FLoadedPaths.insert(FMaster.GetItems(i)->FileName());
 
-    const auto Finish = qScopeGuard([&] {
+    const auto finish = qScopeGuard([&] {
         FLoadedPaths.clear();
         FLoading = false;
         FMaster.EndUpdate(); // sorts
@@ -265,15 +265,15 @@ void TOVLibraryFill::LoadPaths(const QStringList &Paths, bool Replace, TOVFillPr
     });
     // The files are read on threads of their own and added here in the order of Paths:
     // the list, its order and what failed are what one thread reading them would give.
-    TOVFontReadAhead Reader(Paths);
-    QElapsedTimer Slice;
-    Slice.start();
+    TOVFontReadAhead reader(Paths);
+    QElapsedTimer slice;
+    slice.start();
     for (int i = 0; i < Paths.size(); ++i) {
         if (Progress.Cancelled())
             break;
-        if (i == 0 || Slice.elapsed() >= EventSliceMs) {
+        if (i == 0 || slice.elapsed() >= EventSliceMs) {
             Progress.Step(FileNamePart(Paths[i]), i + 1);
-            Slice.restart();
+            slice.restart();
             if (Progress.Cancelled())
                 break;
         }
@@ -284,14 +284,14 @@ void TOVLibraryFill::LoadPaths(const QStringList &Paths, bool Replace, TOVFillPr
         }
         // While a read takes its time (a slow disk, a mount that stopped answering) the
         // window goes on with its events, so that Cancel answers.
-        std::optional<TOVFontFileRead> Read;
-        while (!(Read = Reader.Take(i, int(std::max<qint64>(1, EventSliceMs - Slice.elapsed()))))) {
+        std::optional<TOVFontFileRead> read;
+        while (!(read = reader.Take(i, int(std::max<qint64>(1, EventSliceMs - slice.elapsed()))))) {
             Progress.Step(FileNamePart(Paths[i]), i + 1);
-            Slice.restart();
+            slice.restart();
             if (Progress.Cancelled())
                 return;
         }
-        AddRead(std::move(*Read), FMaster);
+        AddRead(std::move(*read), FMaster);
     }
 }
 
@@ -307,55 +307,55 @@ int TOVLibraryFill::AddFontFile(const QString &Path, TOVFontList &List) {
 }
 
 int TOVLibraryFill::AddRead(TOVFontFileRead Read, TOVFontList &List) {
-    const QString Path = Read.FileName;
-    if (Listed(Path, List))
+    const QString path = Read.FileName;
+    if (Listed(path, List))
         return 0;
-    std::vector<TOVFontInfo *> Added;
-    TOVFontInfo *Record = nullptr;
+    std::vector<TOVFontInfo *> added;
+    TOVFontInfo *record = nullptr;
     try {
-        Record = List.AddRead(std::move(Read), &Added);
-    } catch (const EOVFontError &E) {
-        AddFailedFile(E.FileName.isEmpty() ? Path : E.FileName);
+        record = List.AddRead(std::move(Read), &added);
+    } catch (const EOVFontError &e) {
+        AddFailedFile(e.FileName.isEmpty() ? path : e.FileName);
         return 0;
     }
-    if (!Record)
+    if (!record)
         return 0; // a file without names
     if (&List == &FMaster && FLoading)
-        FLoadedPaths.insert(Record->FileName());
+        FLoadedPaths.insert(record->FileName());
 
-    const bool Installed = FLibrary.IsInstalled(Record->FileName());
-    Record->SetInstalled(Installed);
-    Record->SetAutoUnload(!Installed);
-    Record->SetLoaded(Installed);
-    if (!Installed)
-        Record->LoadFont(); // sets Loaded when the face table took the file
+    const bool installed = FLibrary.IsInstalled(record->FileName());
+    record->SetInstalled(installed);
+    record->SetAutoUnload(!installed);
+    record->SetLoaded(installed);
+    if (!installed)
+        record->LoadFont(); // sets Loaded when the face table took the file
 
-    const int Collection =
-        Record->Format() == TFontFileFormat::ffTrueTypeCollection ? Record->CollectionIndex() : -1;
-    if (Record->Loaded()) {
-        if (!FUndrawable.isEmpty() && FUndrawable.contains(Record->FileName()))
-            AddFailedFile(Record->FileName());
-        const QString Tags = FTags ? FTags->GetTags(Record->FileName()) : QString();
-        Record->SetTags(Tags);
-        if (Collection < 0)
+    const int collection =
+        record->Format() == TFontFileFormat::ffTrueTypeCollection ? record->CollectionIndex() : -1;
+    if (record->Loaded()) {
+        if (!FUndrawable.isEmpty() && FUndrawable.contains(record->FileName()))
+            AddFailedFile(record->FileName());
+        const QString tags = FTags ? FTags->GetTags(record->FileName()) : QString();
+        record->SetTags(tags);
+        if (collection < 0)
             return 1;
         // One resource stands for the whole file; only the record that added it removes
         // it, the other faces merely share its flags. The faces of the collection are
         // the ones just added: collection numbers are handed out once per file.
-        for (TOVFontInfo *Member : Added) {
-            Member->SetInstalled(Installed);
-            Member->SetAutoUnload(!Installed);
-            Member->SetTags(Tags); // the tags belong to the file
-            if (Installed)
-                Member->SetLoaded(true);
+        for (TOVFontInfo *member : added) {
+            member->SetInstalled(installed);
+            member->SetAutoUnload(!installed);
+            member->SetTags(tags); // the tags belong to the file
+            if (installed)
+                member->SetLoaded(true);
         }
-        return int(Added.size());
+        return int(added.size());
     }
     // The face table refused the file: nothing of it is listed.
-    AddFailedFile(Record->FileName());
+    AddFailedFile(record->FileName());
     for (int i = List.Count() - 1; i >= 0; --i) {
-        TOVFontInfo *Other = List.GetItems(i);
-        if (Other == Record || (Collection >= 0 && Other->CollectionIndex() == Collection))
+        TOVFontInfo *other = List.GetItems(i);
+        if (other == record || (collection >= 0 && other->CollectionIndex() == collection))
             List.Delete(i);
     }
     return 0;
@@ -364,7 +364,7 @@ int TOVLibraryFill::AddRead(TOVFontFileRead Read, TOVFontList &List) {
 // --- What the preview list shows --------------------------------------------------------------
 
 void TOVLibraryFill::CopyPassing(TOVFontList &Rows, const TOVFontFilter &Filter) {
-    TUpdate Update(Rows);
+    TUpdate update(Rows);
     Rows.Clear();
     // Each record is tested and copied on its own (a copy shares its source's names):
     // the work is spread over the cores, the copies added in the master's order. A record
@@ -390,32 +390,32 @@ void TOVLibraryFill::CopyPassing(TOVFontList &Rows, const TOVFontFilter &Filter)
     for (size_t i = 0; i < copies.size(); ++i)
         if (later[i])
             copy(i);
-    for (auto &copy : copies)
-        if (copy)
-            Rows.Add(std::move(copy));
+    for (auto &made : copies)
+        if (made)
+            Rows.Add(std::move(made));
     Rows.PreventUnloadAll();
 }
 
 void TOVLibraryFill::RemoveFont(int Index, TOVFontList &List, TOVFontList &Rows) {
     if (Index < 0 || Index >= List.Count())
         throw EOVRangeError(QStringLiteral("Index out of bounds; FFontList"));
-    TOVFontInfo *Record = List.GetItems(Index);
-    const int Collection = Record->CollectionIndex();
-    TUpdate Update(Rows);
-    if (Collection < 0) {
-        const int Row = Rows.IndexOfFileName(Record->FileName());
-        if (Row >= 0)
-            Rows.Delete(Row);
+    TOVFontInfo *record = List.GetItems(Index);
+    const int collection = record->CollectionIndex();
+    TUpdate update(Rows);
+    if (collection < 0) {
+        const int row = Rows.IndexOfFileName(record->FileName());
+        if (row >= 0)
+            Rows.Delete(row);
         List.Delete(Index);
         return;
     }
     // The copies of one collection carry the master's collection number.
     for (int i = Rows.Count() - 1; i >= 0; --i)
-        if (Rows.GetItems(i)->CollectionIndex() == Collection)
+        if (Rows.GetItems(i)->CollectionIndex() == collection)
             Rows.Delete(i);
-    TUpdate MasterUpdate(List);
+    TUpdate masterUpdate(List);
     for (int i = List.Count() - 1; i >= 0; --i)
-        if (List.GetItems(i)->CollectionIndex() == Collection)
+        if (List.GetItems(i)->CollectionIndex() == collection)
             List.Delete(i);
 }
 
@@ -432,20 +432,20 @@ void TOVLibraryFill::Request(TOVFillRequest Kind, std::function<void()> Work) {
         return;
     }
     FBusy = true;
-    const auto Idle = qScopeGuard([this] { FBusy = false; });
-    std::exception_ptr First;
+    const auto idle = qScopeGuard([this] { FBusy = false; });
+    std::exception_ptr first;
     for (;;) {
         try {
             Work();
         } catch (...) {
-            if (!First)
-                First = std::current_exception();
+            if (!first)
+                first = std::current_exception();
         }
         if (FWaiting.empty())
             break;
         Work = std::move(FWaiting.front().Work);
         FWaiting.pop_front();
     }
-    if (First)
-        std::rethrow_exception(First);
+    if (first)
+        std::rethrow_exception(first);
 }

@@ -15,15 +15,15 @@ constexpr std::array<std::pair<TOVItemKind, const char *>, 4> KindNames{{
 } // namespace
 
 QString OVItemKindName(TOVItemKind Kind) {
-    for (const auto &[Value, Name] : KindNames)
-        if (Value == Kind)
-            return QString::fromLatin1(Name);
+    for (const auto &[value, name] : KindNames)
+        if (value == Kind)
+            return QString::fromLatin1(name);
     return {};
 }
 
 TOVItemKind OVItemKindFromName(const QString &Name) {
-    for (const auto &[Value, Text] : KindNames)
-        if (Name == QLatin1String(Text))
-            return Value;
+    for (const auto &[value, text] : KindNames)
+        if (Name == QLatin1String(text))
+            return value;
     return TOVItemKind::ikNone;
 }

@@ -28,21 +28,21 @@ bool IsMountRoot(const QString &Folder) {
 } // namespace
 
 QString TOVLibraryMedia::MediumRoot(const QString &Path) const {
-    const QStringList Parts = Components(Path);
-    const int N = int(Parts.size());
-    if (N >= 2 && Parts[0] == u"mnt")
-        return Join(Parts, 2);
-    if (N >= 2 && Parts[0] == u"media") {
+    const QStringList parts = Components(Path);
+    const int n = int(parts.size());
+    if (n >= 2 && parts[0] == u"mnt")
+        return Join(parts, 2);
+    if (n >= 2 && parts[0] == u"media") {
         // udisks mounts at /media/<user>/<label>; older mounters use /media/<label>.
-        if (N == 2 || IsMountRoot(Join(Parts, 2)))
-            return Join(Parts, 2);
-        return Join(Parts, 3);
+        if (n == 2 || IsMountRoot(Join(parts, 2)))
+            return Join(parts, 2);
+        return Join(parts, 3);
     }
-    if (N >= 4 && Parts[0] == u"run" && Parts[1] == u"media")
-        return Join(Parts, 4);
+    if (n >= 4 && parts[0] == u"run" && parts[1] == u"media")
+        return Join(parts, 4);
     // Network shares that the desktop mounts through gvfs, one folder per share.
-    if (N >= 5 && Parts[0] == u"run" && Parts[1] == u"user" && Parts[3] == u"gvfs")
-        return Join(Parts, 5);
+    if (n >= 5 && parts[0] == u"run" && parts[1] == u"user" && parts[3] == u"gvfs")
+        return Join(parts, 5);
     return {};
 }
 
@@ -58,30 +58,30 @@ bool TOVLibraryMedia::IsMediumPresent(const QString &Root) const {
 QString TOVLibraryMedia::ProgramRoot() const {
     // Only a program that travels on its medium moves paths onto it; one on a fixed disk
     // would re-root "/media/ann/OLD/Fonts" to "/Fonts".
-    QString Drive = ProgramDrive;
-    int Type = ProgramDriveType;
-    if (Drive.isEmpty()) {
-        const QString Folder = QCoreApplication::applicationDirPath();
-        Drive = OVMountPoint(Folder);
-        Type = OVDriveType(Folder);
+    QString drive = ProgramDrive;
+    int type = ProgramDriveType;
+    if (drive.isEmpty()) {
+        const QString folder = QCoreApplication::applicationDirPath();
+        drive = OVMountPoint(folder);
+        type = OVDriveType(folder);
     }
-    switch (Type) {
+    switch (type) {
     case dtRemovable:
     case dtRemote:
     case dtCDRom:
-        return Drive;
+        return drive;
     default:
         return {};
     }
 }
 
 QString TOVLibraryMedia::Reroot(const QString &Path) const {
-    const QString From = MediumRoot(Path);
-    const QString To = ProgramRoot();
-    if (From.isEmpty() || To.isEmpty())
+    const QString from = MediumRoot(Path);
+    const QString to = ProgramRoot();
+    if (from.isEmpty() || to.isEmpty())
         return {};
-    const QString Rest = QDir::cleanPath(Path).mid(From.size());
-    return QDir::cleanPath(To + Rest);
+    const QString rest = QDir::cleanPath(Path).mid(from.size());
+    return QDir::cleanPath(to + rest);
 }
 
 bool TOVLibraryMedia::IsGone(const QString &Path) const {

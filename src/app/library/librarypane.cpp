@@ -9,40 +9,40 @@
 
 void OVBuildLibraryPane(TOVTreePanel &Pane, TOVOrvelFontLibrary &Library,
                         const TOVFolderFontCounter &FolderFontCount) {
-    const int LibrarySection = Pane.AddSection(LangStr(LK_LIBRARY));
-    const int SetsSection = Pane.AddSection(LangStr(LK_SETS));
+    const int librarySection = Pane.AddSection(LangStr(LK_LIBRARY));
+    const int setsSection = Pane.AddSection(LangStr(LK_SETS));
 
-    TOVTreePanelItems &Items = Pane.GetSections(LibrarySection)->Items();
-    Items.BeginUpdate();
-    TOVTreePanelItem *Installed = Items[Items.Add(LangStr(LK_INSTALLED))];
-    Installed->SetImageIndex(liInstalled);
-    Installed->SetInfo(QString::number(Library.GetInstalled().size()));
-    QStringList Groups;
-    Library.GetGroupNames(Groups);
-    for (int g = 0; g < Groups.size(); ++g) {
-        const int GroupIndex = Items.Add(Groups[g]);
-        Items[GroupIndex]->SetImageIndex(liGroup);
-        QStringList Folders;
-        Library.GetGroupFolders(g, Folders);
-        for (const QString &Folder : Folders) {
-            TOVTreePanelItem *Child =
-                Items[Items.AddChild(GroupIndex, TOVOrvelFontLibrary::PathLastComponent(Folder))];
-            Child->SetImageIndex(liFolder);
-            Child->SetInfo(QString::number(FolderFontCount ? FolderFontCount(Folder) : 0));
+    TOVTreePanelItems &items = Pane.GetSections(librarySection)->Items();
+    items.BeginUpdate();
+    TOVTreePanelItem *installed = items[items.Add(LangStr(LK_INSTALLED))];
+    installed->SetImageIndex(liInstalled);
+    installed->SetInfo(QString::number(Library.GetInstalled().size()));
+    QStringList groups;
+    Library.GetGroupNames(groups);
+    for (int g = 0; g < groups.size(); ++g) {
+        const int groupIndex = items.Add(groups[g]);
+        items[groupIndex]->SetImageIndex(liGroup);
+        QStringList folders;
+        Library.GetGroupFolders(g, folders);
+        for (const QString &folder : folders) {
+            TOVTreePanelItem *child =
+                items[items.AddChild(groupIndex, TOVOrvelFontLibrary::PathLastComponent(folder))];
+            child->SetImageIndex(liFolder);
+            child->SetInfo(QString::number(FolderFontCount ? FolderFontCount(folder) : 0));
         }
     }
-    Items.EndUpdate();
+    items.EndUpdate();
 
-    TOVTreePanelItems &SetItems = Pane.GetSections(SetsSection)->Items();
-    SetItems.BeginUpdate();
-    QList<TOVSetEntry> Sets;
-    Library.GetSets(Sets);
-    for (const TOVSetEntry &Set : Sets) {
-        TOVTreePanelItem *Item = SetItems[SetItems.Add(Set.Name)];
-        Item->SetImageIndex(liSet);
-        Item->SetInfo(QString::number(Set.FontCount));
+    TOVTreePanelItems &setItems = Pane.GetSections(setsSection)->Items();
+    setItems.BeginUpdate();
+    QList<TOVSetEntry> sets;
+    Library.GetSets(sets);
+    for (const TOVSetEntry &set : sets) {
+        TOVTreePanelItem *item = setItems[setItems.Add(set.Name)];
+        item->SetImageIndex(liSet);
+        item->SetInfo(QString::number(set.FontCount));
     }
-    SetItems.EndUpdate();
+    setItems.EndUpdate();
 }
 
 namespace {
@@ -52,9 +52,9 @@ namespace {
 template <typename Visit> void ForEachGroupItem(const TOVTreePanel &Pane, Visit V) {
     if (Pane.Sections().Count() == 0)
         return;
-    const TOVTreePanelItems &Items = Pane.GetSections(0)->Items();
-    for (int i = Items.Count() > 0 ? 0 : -1; i >= 0; i = Items[i]->NextSiblingIndex())
-        V(Items[i]);
+    const TOVTreePanelItems &items = Pane.GetSections(0)->Items();
+    for (int i = items.Count() > 0 ? 0 : -1; i >= 0; i = items[i]->NextSiblingIndex())
+        V(items[i]);
 }
 
 } // namespace
@@ -63,13 +63,13 @@ void OVLoadExpandStates(TOVTreePanel &Pane, const TOVOrvelFontLibrary &Library) 
     if (Pane.Sections().Count() == 0)
         return;
     // One change notice for all groups: each would otherwise lay out the whole pane.
-    TOVTreePanelItems &Items = Pane.GetSections(0)->Items();
-    Items.BeginUpdate();
+    TOVTreePanelItems &items = Pane.GetSections(0)->Items();
+    items.BeginUpdate();
     ForEachGroupItem(Pane, [&](TOVTreePanelItem *Item) {
-        if (const std::optional<bool> Expanded = Library.GetGroupExpanded(Item->Caption()))
-            Item->SetExpanded(*Expanded);
+        if (const std::optional<bool> expanded = Library.GetGroupExpanded(Item->Caption()))
+            Item->SetExpanded(*expanded);
     });
-    Items.EndUpdate();
+    items.EndUpdate();
 }
 
 void OVStoreExpandStates(const TOVTreePanel &Pane, TOVOrvelFontLibrary &Library) {

@@ -44,22 +44,22 @@ std::optional<QStringList> ReadLines(const QString &FileName) {
 
 // Attributes in a fixed order so that a saved file is the same bytes every time.
 QList<QDomAttr> OrderedAttributes(const QDomElement &Element) {
-    QList<QDomAttr> Result;
-    const QDomNamedNodeMap Map = Element.attributes();
-    for (int i = 0; i < Map.count(); ++i)
-        Result.append(Map.item(i).toAttr());
-    auto Rank = [](const QString &Name) {
+    QList<QDomAttr> result;
+    const QDomNamedNodeMap map = Element.attributes();
+    for (int i = 0; i < map.count(); ++i)
+        result.append(map.item(i).toAttr());
+    auto rank = [](const QString &Name) {
         if (Name == X::Name)
             return 0;
         if (Name == X::Expanded)
             return 1;
         return 2;
     };
-    std::sort(Result.begin(), Result.end(), [&](const QDomAttr &A, const QDomAttr &B) {
-        const int RA = Rank(A.name()), RB = Rank(B.name());
-        return RA != RB ? RA < RB : A.name() < B.name();
+    std::sort(result.begin(), result.end(), [&](const QDomAttr &A, const QDomAttr &B) {
+        const int ra = rank(A.name()), rb = rank(B.name());
+        return ra != rb ? ra < rb : A.name() < B.name();
     });
-    return Result;
+    return result;
 }
 
 // Recursive, which is safe because Load refuses documents deeper than X::MaxDepth and no
@@ -67,16 +67,16 @@ QList<QDomAttr> OrderedAttributes(const QDomElement &Element) {
 void WriteNode(QXmlStreamWriter &W, const QDomNode &Node) {
     switch (Node.nodeType()) {
     case QDomNode::ElementNode: {
-        const QDomElement E = Node.toElement();
-        if (E.firstChild().isNull())
-            W.writeEmptyElement(E.tagName());
+        const QDomElement e = Node.toElement();
+        if (e.firstChild().isNull())
+            W.writeEmptyElement(e.tagName());
         else
-            W.writeStartElement(E.tagName());
-        for (const QDomAttr &A : OrderedAttributes(E))
-            W.writeAttribute(A.name(), A.value());
-        if (!E.firstChild().isNull()) {
-            for (QDomNode C = E.firstChild(); !C.isNull(); C = C.nextSibling())
-                WriteNode(W, C);
+            W.writeStartElement(e.tagName());
+        for (const QDomAttr &a : OrderedAttributes(e))
+            W.writeAttribute(a.name(), a.value());
+        if (!e.firstChild().isNull()) {
+            for (QDomNode c = e.firstChild(); !c.isNull(); c = c.nextSibling())
+                WriteNode(W, c);
             W.writeEndElement();
         }
         break;
@@ -89,10 +89,10 @@ void WriteNode(QXmlStreamWriter &W, const QDomNode &Node) {
         W.writeComment(Node.nodeValue());
         break;
     case QDomNode::ProcessingInstructionNode: {
-        const QDomProcessingInstruction PI = Node.toProcessingInstruction();
+        const QDomProcessingInstruction pi = Node.toProcessingInstruction();
         // The declaration is written by the writer itself.
-        if (PI.target() != u"xml")
-            W.writeProcessingInstruction(PI.target(), PI.data());
+        if (pi.target() != u"xml")
+            W.writeProcessingInstruction(pi.target(), pi.data());
         break;
     }
     default:
@@ -130,16 +130,16 @@ namespace {
 // stops there: a deep document never reaches the tree parser (whose time grows with the
 // depth) or the recursive writer. Reading errors are left to the tree parser to report.
 std::optional<std::pair<qint64, qint64>> TooDeep(const QByteArray &Bytes) {
-    QXmlStreamReader Reader(Bytes);
-    int Depth = 0;
-    while (!Reader.atEnd()) {
-        switch (Reader.readNext()) {
+    QXmlStreamReader reader(Bytes);
+    int depth = 0;
+    while (!reader.atEnd()) {
+        switch (reader.readNext()) {
         case QXmlStreamReader::StartElement:
-            if (++Depth > X::MaxDepth)
-                return std::pair{Reader.lineNumber(), Reader.columnNumber()};
+            if (++depth > X::MaxDepth)
+                return std::pair{reader.lineNumber(), reader.columnNumber()};
             break;
         case QXmlStreamReader::EndElement:
-            --Depth;
+            --depth;
             break;
         default:
             break;
@@ -159,22 +159,22 @@ bool TOVOrvelFontLibrary::Load(const QString &Path) {
         FFileName = Path;
         return false;
     }
-    QByteArray Bytes;
+    QByteArray bytes;
     try {
-        Bytes = OVLoadFileBytes(Path);
-    } catch (const EOVFileError &E) {
-        throw EOVLibraryError(Path, E.Message);
+        bytes = OVLoadFileBytes(Path);
+    } catch (const EOVFileError &e) {
+        throw EOVLibraryError(Path, e.Message);
     }
-    if (const auto Where = TooDeep(Bytes))
+    if (const auto where = TooDeep(bytes))
         throw EOVLibraryError(
             Path, QStringLiteral("elements nested deeper than %1 levels").arg(X::MaxDepth),
-            int(Where->first), int(Where->second));
-    QString Message;
-    int Line = 0, Column = 0;
-    QDomDocument Document;
-    if (!Document.setContent(Bytes, &Message, &Line, &Column))
-        throw EOVLibraryError(Path, Message, Line, Column);
-    FDocument = Document;
+            int(where->first), int(where->second));
+    QString message;
+    int line = 0, column = 0;
+    QDomDocument document;
+    if (!document.setContent(bytes, &message, &line, &column))
+        throw EOVLibraryError(Path, message, line, column);
+    FDocument = document;
     FFileName = Path;
     return true;
 }
@@ -183,52 +183,52 @@ void TOVOrvelFontLibrary::BuildStarter() {
     FDocument.appendChild(FDocument.createProcessingInstruction(
         QStringLiteral("xml"),
         QStringLiteral("version=\"%1\" encoding=\"UTF-8\"").arg(X::Version)));
-    QDomElement Root = FDocument.createElement(X::Library);
-    FDocument.appendChild(Root);
-    Root.appendChild(FDocument.createElement(X::Groups));
-    Root.appendChild(FDocument.createElement(X::Sets));
+    QDomElement root = FDocument.createElement(X::Library);
+    FDocument.appendChild(root);
+    root.appendChild(FDocument.createElement(X::Groups));
+    root.appendChild(FDocument.createElement(X::Sets));
     AddItem(GroupKind, LangStr(LK_SAMPLE_GROUP));
     SetGroupExpanded(LangStr(LK_SAMPLE_GROUP), false);
     AddItem(SetKind, LangStr(LK_SAMPLE_SET));
 }
 
 QByteArray TOVOrvelFontLibrary::ToXml() const {
-    QByteArray Bytes;
-    QXmlStreamWriter W(&Bytes);
-    W.setAutoFormatting(true);
-    W.setAutoFormattingIndent(2);
-    W.writeStartDocument(X::Version);
-    for (QDomNode N = FDocument.firstChild(); !N.isNull(); N = N.nextSibling())
-        WriteNode(W, N);
-    W.writeEndDocument();
+    QByteArray bytes;
+    QXmlStreamWriter w(&bytes);
+    w.setAutoFormatting(true);
+    w.setAutoFormattingIndent(2);
+    w.writeStartDocument(X::Version);
+    for (QDomNode n = FDocument.firstChild(); !n.isNull(); n = n.nextSibling())
+        WriteNode(w, n);
+    w.writeEndDocument();
     // The writer stops at a character XML cannot carry and leaves a document that no
     // reader takes: better nothing than that.
-    if (W.hasError())
+    if (w.hasError())
         return {};
     // The writer ends an empty root element with an extra blank line; one line end it is.
-    while (Bytes.endsWith("\n\n"))
-        Bytes.chop(1);
-    return Bytes;
+    while (bytes.endsWith("\n\n"))
+        bytes.chop(1);
+    return bytes;
 }
 
 bool TOVOrvelFontLibrary::Save(const QString &Path) {
-    const QString Target = Path.isEmpty() ? FFileName : Path;
+    const QString target = Path.isEmpty() ? FFileName : Path;
     FLastError.clear();
-    if (Target.isEmpty()) {
+    if (target.isEmpty()) {
         FLastError = QStringLiteral("No library file to save to");
         return false;
     }
-    const QByteArray Bytes = ToXml();
-    if (Bytes.isEmpty()) {
+    const QByteArray bytes = ToXml();
+    if (bytes.isEmpty()) {
         FLastError = QStringLiteral("Cannot write file: the library holds text that XML "
                                     "cannot store: %1")
-                         .arg(Target);
+                         .arg(target);
         return false;
     }
     try {
-        OVSaveFileBytes(Target, Bytes);
-    } catch (const EOVFileError &E) {
-        FLastError = QString::fromStdString(E.what());
+        OVSaveFileBytes(target, bytes);
+    } catch (const EOVFileError &e) {
+        FLastError = QString::fromStdString(e.what());
         return false;
     }
     return true;
@@ -256,26 +256,26 @@ QDomElement TOVOrvelFontLibrary::ListElement(const TListKind &Kind) const {
 }
 
 const TOVOrvelFontLibrary::TItemIndex &TOVOrvelFontLibrary::Index(const TListKind &Kind) const {
-    TItemIndex &I = FIndexes[Kind.Slot];
-    if (!I.Valid) {
-        I.Items.clear();
-        I.FirstByName.clear();
-        const QDomElement List = ListElement(Kind);
-        for (QDomElement E = List.firstChildElement(Kind.Item); !E.isNull();
-             E = E.nextSiblingElement(Kind.Item)) {
-            const QString Name = E.attribute(X::Name);
-            if (!I.FirstByName.contains(Name))
-                I.FirstByName.insert(Name, int(I.Items.size()));
-            I.Items.append(E);
+    TItemIndex &i = FIndexes[Kind.Slot];
+    if (!i.Valid) {
+        i.Items.clear();
+        i.FirstByName.clear();
+        const QDomElement list = ListElement(Kind);
+        for (QDomElement e = list.firstChildElement(Kind.Item); !e.isNull();
+             e = e.nextSiblingElement(Kind.Item)) {
+            const QString name = e.attribute(X::Name);
+            if (!i.FirstByName.contains(name))
+                i.FirstByName.insert(name, int(i.Items.size()));
+            i.Items.append(e);
         }
-        I.Valid = true;
+        i.Valid = true;
     }
-    return I;
+    return i;
 }
 
 void TOVOrvelFontLibrary::Invalidate(const TListKind &Kind) {
-    TItemIndex &I = FIndexes[Kind.Slot];
-    I = TItemIndex();
+    TItemIndex &i = FIndexes[Kind.Slot];
+    i = TItemIndex();
 }
 
 void TOVOrvelFontLibrary::InvalidateAll() {
@@ -284,72 +284,72 @@ void TOVOrvelFontLibrary::InvalidateAll() {
 }
 
 QStringList TOVOrvelFontLibrary::ItemNames(const TListKind &Kind) const {
-    QStringList Names;
-    for (const QDomElement &E : Index(Kind).Items)
-        Names.append(E.attribute(X::Name));
-    return Names;
+    QStringList names;
+    for (const QDomElement &e : Index(Kind).Items)
+        names.append(e.attribute(X::Name));
+    return names;
 }
 
 QDomElement TOVOrvelFontLibrary::FindItem(const TListKind &Kind, const QString &Name) const {
-    const TItemIndex &I = Index(Kind);
-    const auto It = I.FirstByName.constFind(Name);
-    return It == I.FirstByName.cend() ? QDomElement() : I.Items[*It];
+    const TItemIndex &i = Index(Kind);
+    const auto it = i.FirstByName.constFind(Name);
+    return it == i.FirstByName.cend() ? QDomElement() : i.Items[*it];
 }
 
 QDomElement TOVOrvelFontLibrary::ItemAt(const TListKind &Kind, int Position) const {
-    const TItemIndex &I = Index(Kind);
-    return Position >= 0 && Position < I.Items.size() ? I.Items[Position] : QDomElement();
+    const TItemIndex &i = Index(Kind);
+    return Position >= 0 && Position < i.Items.size() ? i.Items[Position] : QDomElement();
 }
 
 int TOVOrvelFontLibrary::AddItem(const TListKind &Kind, const QString &Name) {
-    QDomElement List = ListElement(Kind);
-    if (List.isNull())
+    QDomElement list = ListElement(Kind);
+    if (list.isNull())
         return -1;
     // Built before the change, the index then only grows by the new item.
-    TItemIndex &I = FIndexes[Kind.Slot];
+    TItemIndex &i = FIndexes[Kind.Slot];
     Index(Kind);
-    QDomElement E = FDocument.createElement(Kind.Item);
-    E.setAttribute(X::Name, Name);
-    List.appendChild(E);
-    const int Position = int(I.Items.size());
-    I.Items.append(E);
-    if (!I.FirstByName.contains(Name))
-        I.FirstByName.insert(Name, Position);
-    return Position;
+    QDomElement e = FDocument.createElement(Kind.Item);
+    e.setAttribute(X::Name, Name);
+    list.appendChild(e);
+    const int position = int(i.Items.size());
+    i.Items.append(e);
+    if (!i.FirstByName.contains(Name))
+        i.FirstByName.insert(Name, position);
+    return position;
 }
 
 bool TOVOrvelFontLibrary::DeleteItem(const TListKind &Kind, int Position) {
-    const QDomElement E = ItemAt(Kind, Position);
-    if (E.isNull())
+    const QDomElement e = ItemAt(Kind, Position);
+    if (e.isNull())
         return false;
-    ListElement(Kind).removeChild(E);
+    ListElement(Kind).removeChild(e);
     Invalidate(Kind);
     return true;
 }
 
 bool TOVOrvelFontLibrary::RenameItem(const TListKind &Kind, const QString &OldName,
                                      const QString &NewName) {
-    QDomElement E = FindItem(Kind, OldName);
-    if (E.isNull() || !FindItem(Kind, NewName).isNull())
+    QDomElement e = FindItem(Kind, OldName);
+    if (e.isNull() || !FindItem(Kind, NewName).isNull())
         return false;
-    E.setAttribute(X::Name, NewName);
+    e.setAttribute(X::Name, NewName);
     Invalidate(Kind);
     return true;
 }
 
 QString TOVOrvelFontLibrary::UniqueName(const TListKind &Kind, const QString &Base) const {
-    QString Name = Base;
-    for (int n = 1; !FindItem(Kind, Name).isNull(); ++n)
-        Name = Base + u'(' + QString::number(n) + u')';
-    return Name;
+    QString name = Base;
+    for (int n = 1; !FindItem(Kind, name).isNull(); ++n)
+        name = Base + u'(' + QString::number(n) + u')';
+    return name;
 }
 
 QDomElement TOVOrvelFontLibrary::FindEntry(const QDomElement &Item, const TListKind &Kind,
                                            const QString &Path, Qt::CaseSensitivity Case) const {
-    for (QDomElement E = Item.firstChildElement(Kind.Entry); !E.isNull();
-         E = E.nextSiblingElement(Kind.Entry))
-        if (TextOf(E).compare(Path, Case) == 0)
-            return E;
+    for (QDomElement e = Item.firstChildElement(Kind.Entry); !e.isNull();
+         e = e.nextSiblingElement(Kind.Entry))
+        if (TextOf(e).compare(Path, Case) == 0)
+            return e;
     return {};
 }
 
@@ -357,50 +357,50 @@ QDomElement TOVOrvelFontLibrary::EntryAt(const QDomElement &Item, const TListKin
                                          int Position) {
     if (Position < 0)
         return {};
-    QDomElement E = Item.firstChildElement(Kind.Entry);
-    for (int i = 0; i < Position && !E.isNull(); ++i)
-        E = E.nextSiblingElement(Kind.Entry);
-    return E;
+    QDomElement e = Item.firstChildElement(Kind.Entry);
+    for (int i = 0; i < Position && !e.isNull(); ++i)
+        e = e.nextSiblingElement(Kind.Entry);
+    return e;
 }
 
 int TOVOrvelFontLibrary::EntryCount(const QDomElement &Item, const TListKind &Kind) {
-    int Count = 0;
-    for (QDomElement E = Item.firstChildElement(Kind.Entry); !E.isNull();
-         E = E.nextSiblingElement(Kind.Entry))
-        ++Count;
-    return Count;
+    int count = 0;
+    for (QDomElement e = Item.firstChildElement(Kind.Entry); !e.isNull();
+         e = e.nextSiblingElement(Kind.Entry))
+        ++count;
+    return count;
 }
 
 void TOVOrvelFontLibrary::AppendEntry(QDomElement &Item, const TListKind &Kind, const QString &Name,
                                       const QString &Path) {
-    QDomElement E = FDocument.createElement(Kind.Entry);
-    E.setAttribute(X::Name, Name);
-    E.appendChild(FDocument.createTextNode(Path));
-    Item.appendChild(E);
+    QDomElement e = FDocument.createElement(Kind.Entry);
+    e.setAttribute(X::Name, Name);
+    e.appendChild(FDocument.createTextNode(Path));
+    Item.appendChild(e);
 }
 
 void TOVOrvelFontLibrary::CleanEntries(
     const QDomElement &Item, const TListKind &Kind,
     const std::function<void(const QString &, TPathState)> &Visit) {
-    QDomElement E = Item.firstChildElement(Kind.Entry);
-    while (!E.isNull()) {
-        QDomElement Next = E.nextSiblingElement(Kind.Entry);
-        if (!TextOf(E).isEmpty() || Kind.DropEmptyEntries) {
-            const TPathState State = CheckPath(E);
-            if (State == TPathState::psGone)
-                E.parentNode().removeChild(E);
+    QDomElement e = Item.firstChildElement(Kind.Entry);
+    while (!e.isNull()) {
+        QDomElement next = e.nextSiblingElement(Kind.Entry);
+        if (!TextOf(e).isEmpty() || Kind.DropEmptyEntries) {
+            const TPathState state = CheckPath(e);
+            if (state == TPathState::psGone)
+                e.parentNode().removeChild(e);
             else
-                Visit(TextOf(E), State);
+                Visit(TextOf(e), state);
         }
-        E = Next;
+        e = next;
     }
 }
 
 TOVOrvelFontLibrary::TPathState TOVOrvelFontLibrary::CheckPath(QDomElement &Element) const {
-    const QString Path = TextOf(Element);
-    if (Path.isEmpty())
+    const QString path = TextOf(Element);
+    if (path.isEmpty())
         return TPathState::psGone;
-    switch (OVPathStatus(Path)) {
+    switch (OVPathStatus(path)) {
     case TOVPathStatus::psExists:
         return TPathState::psPresent;
     case TOVPathStatus::psUnknown:
@@ -409,19 +409,19 @@ TOVOrvelFontLibrary::TPathState TOVOrvelFontLibrary::CheckPath(QDomElement &Elem
     case TOVPathStatus::psMissing:
         break;
     }
-    const QString Moved = FMedia->Reroot(Path);
-    if (!Moved.isEmpty() && Moved != Path && OVPathStatus(Moved) == TOVPathStatus::psExists) {
-        SetTextOf(Element, Moved);
+    const QString moved = FMedia->Reroot(path);
+    if (!moved.isEmpty() && moved != path && OVPathStatus(moved) == TOVPathStatus::psExists) {
+        SetTextOf(Element, moved);
         return TPathState::psRerooted;
     }
-    return FMedia->IsGone(Path) ? TPathState::psGone : TPathState::psAbsent;
+    return FMedia->IsGone(path) ? TPathState::psGone : TPathState::psAbsent;
 }
 
 QString TOVOrvelFontLibrary::PathLastComponent(const QString &Path) {
-    QString P = Path;
-    while (P.size() > 1 && P.endsWith(u'/'))
-        P.chop(1);
-    return QFileInfo(P).fileName();
+    QString p = Path;
+    while (p.size() > 1 && p.endsWith(u'/'))
+        p.chop(1);
+    return QFileInfo(p).fileName();
 }
 
 namespace {
@@ -435,34 +435,34 @@ bool IsStorableChar(char16_t C) {
 // The length of the storable character at Text[i]: 1, 2 for a pair of surrogates, 0 for
 // none.
 int StorableLength(const QString &Text, qsizetype i) {
-    const QChar C = Text[i];
-    if (C.isHighSurrogate())
+    const QChar c = Text[i];
+    if (c.isHighSurrogate())
         return i + 1 < Text.size() && Text[i + 1].isLowSurrogate() ? 2 : 0;
-    return IsStorableChar(C.unicode()) ? 1 : 0;
+    return IsStorableChar(c.unicode()) ? 1 : 0;
 }
 
 } // namespace
 
 bool TOVOrvelFontLibrary::IsStorable(const QString &Text) {
     for (qsizetype i = 0; i < Text.size();) {
-        const int Length = StorableLength(Text, i);
-        if (Length == 0)
+        const int length = StorableLength(Text, i);
+        if (length == 0)
             return false;
-        i += Length;
+        i += length;
     }
     return true;
 }
 
 QString TOVOrvelFontLibrary::StorableText(const QString &Text) {
-    QString Result;
-    Result.reserve(Text.size());
+    QString result;
+    result.reserve(Text.size());
     for (qsizetype i = 0; i < Text.size();) {
-        const int Length = StorableLength(Text, i);
-        if (Length > 0)
-            Result += QStringView(Text).mid(i, Length);
-        i += std::max(Length, 1);
+        const int length = StorableLength(Text, i);
+        if (length > 0)
+            result += QStringView(Text).mid(i, length);
+        i += std::max(length, 1);
     }
-    return Result;
+    return result;
 }
 
 // --- Groups and folders ----------------------------------------------------------------------
@@ -501,11 +501,11 @@ int TOVOrvelFontLibrary::GetGroupFolders(int Position, QStringList &List) {
 }
 
 QDomElement TOVOrvelFontLibrary::GetFolder(const QString &GroupName, int FolderPosition) {
-    QDomElement F = EntryAt(FindGroup(GroupName), GroupKind, FolderPosition);
+    QDomElement f = EntryAt(FindGroup(GroupName), GroupKind, FolderPosition);
     // Never removed here: callers walk folders by position.
-    if (!F.isNull())
-        CheckPath(F);
-    return F;
+    if (!f.isNull())
+        CheckPath(f);
+    return f;
 }
 
 QString TOVOrvelFontLibrary::FolderPath(const QString &GroupName, int FolderPosition) const {
@@ -513,21 +513,21 @@ QString TOVOrvelFontLibrary::FolderPath(const QString &GroupName, int FolderPosi
 }
 
 int TOVOrvelFontLibrary::AddFolder(const QString &GroupName, const QString &Path) {
-    QDomElement G = FindGroup(GroupName);
-    if (G.isNull())
+    QDomElement g = FindGroup(GroupName);
+    if (g.isNull())
         return -1;
-    if (!FindEntry(G, GroupKind, Path, Qt::CaseInsensitive).isNull())
+    if (!FindEntry(g, GroupKind, Path, Qt::CaseInsensitive).isNull())
         return -2;
-    const int Position = EntryCount(G, GroupKind);
-    AppendEntry(G, GroupKind, PathLastComponent(Path), Path);
-    return Position;
+    const int position = EntryCount(g, GroupKind);
+    AppendEntry(g, GroupKind, PathLastComponent(Path), Path);
+    return position;
 }
 
 bool TOVOrvelFontLibrary::RemoveFolder(const QString &GroupName, int FolderPosition) {
-    const QDomElement F = EntryAt(FindGroup(GroupName), GroupKind, FolderPosition);
-    if (F.isNull())
+    const QDomElement f = EntryAt(FindGroup(GroupName), GroupKind, FolderPosition);
+    if (f.isNull())
         return false;
-    F.parentNode().removeChild(F);
+    f.parentNode().removeChild(f);
     return true;
 }
 
@@ -536,25 +536,25 @@ bool TOVOrvelFontLibrary::GroupHasFolder(const QString &GroupName, const QString
 }
 
 std::optional<bool> TOVOrvelFontLibrary::GetGroupExpanded(const QString &Name) const {
-    const QDomElement G = FindGroup(Name);
-    if (G.isNull() || !G.hasAttribute(X::Expanded))
+    const QDomElement g = FindGroup(Name);
+    if (g.isNull() || !g.hasAttribute(X::Expanded))
         return std::nullopt;
-    return G.attribute(X::Expanded) == X::True;
+    return g.attribute(X::Expanded) == X::True;
 }
 
 bool TOVOrvelFontLibrary::SetGroupExpanded(const QString &Name, bool Expanded) {
-    QDomElement G = FindGroup(Name);
-    if (G.isNull())
+    QDomElement g = FindGroup(Name);
+    if (g.isNull())
         return false;
-    G.setAttribute(X::Expanded, Expanded ? X::True : X::False);
+    g.setAttribute(X::Expanded, Expanded ? X::True : X::False);
     return true;
 }
 
 // --- Sets ------------------------------------------------------------------------------------
 
 int TOVOrvelFontLibrary::GetSets(QList<TOVSetEntry> &List) const {
-    for (const QDomElement &S : Index(SetKind).Items)
-        List.append({S.attribute(X::Name), EntryCount(S, SetKind)});
+    for (const QDomElement &s : Index(SetKind).Items)
+        List.append({s.attribute(X::Name), EntryCount(s, SetKind)});
     return int(List.size());
 }
 
@@ -580,32 +580,32 @@ bool TOVOrvelFontLibrary::RenameSet(const QString &OldName, const QString &NewNa
 
 bool TOVOrvelFontLibrary::AddFontToSet(const QString &SetName, const QString &Path,
                                        const QString &FontName) {
-    QDomElement S = FindSet(SetName);
-    if (S.isNull() || !FindEntry(S, SetKind, Path, Qt::CaseSensitive).isNull())
+    QDomElement s = FindSet(SetName);
+    if (s.isNull() || !FindEntry(s, SetKind, Path, Qt::CaseSensitive).isNull())
         return false;
-    AppendEntry(S, SetKind, FontName, Path);
+    AppendEntry(s, SetKind, FontName, Path);
     return true;
 }
 
 bool TOVOrvelFontLibrary::RemoveFontFromSet(const QString &SetName, const QString &Path) {
-    const QDomElement F = FindEntry(FindSet(SetName), SetKind, Path, Qt::CaseInsensitive);
-    if (F.isNull())
+    const QDomElement f = FindEntry(FindSet(SetName), SetKind, Path, Qt::CaseInsensitive);
+    if (f.isNull())
         return false;
-    F.parentNode().removeChild(F);
+    f.parentNode().removeChild(f);
     return true;
 }
 
 int TOVOrvelFontLibrary::GetSetFonts(const QString &SetName, QStringList *List) {
-    int Count = 0;
+    int count = 0;
     // A font on a medium that is not attached is kept but neither listed nor counted.
     CleanEntries(FindSet(SetName), SetKind, [&](const QString &Path, TPathState State) {
         if (State == TPathState::psAbsent)
             return;
         if (List)
             List->append(Path);
-        ++Count;
+        ++count;
     });
-    return Count;
+    return count;
 }
 
 void TOVOrvelFontLibrary::UpdateSetFonts(int Mode, const QStringList &Files,
@@ -613,27 +613,27 @@ void TOVOrvelFontLibrary::UpdateSetFonts(int Mode, const QStringList &Files,
     if (Mode != umMoved && Mode != umDeleted)
         return;
     // Paths compare without regard to case: the first of Files for each folded path.
-    QHash<QString, int> FileIndex;
+    QHash<QString, int> fileIndex;
     for (int i = 0; i < Files.size(); ++i)
-        if (!FileIndex.contains(Files[i].toCaseFolded()))
-            FileIndex.insert(Files[i].toCaseFolded(), i);
-    for (const QDomElement &S : Index(SetKind).Items) {
-        QDomElement F = S.firstChildElement(X::Font);
-        while (!F.isNull()) {
-            QDomElement Next = F.nextSiblingElement(X::Font);
-            const QString Old = TextOf(F);
-            const auto It = FileIndex.constFind(Old.toCaseFolded());
-            if (It != FileIndex.cend()) {
+        if (!fileIndex.contains(Files[i].toCaseFolded()))
+            fileIndex.insert(Files[i].toCaseFolded(), i);
+    for (const QDomElement &s : Index(SetKind).Items) {
+        QDomElement f = s.firstChildElement(X::Font);
+        while (!f.isNull()) {
+            QDomElement next = f.nextSiblingElement(X::Font);
+            const QString old = TextOf(f);
+            const auto it = fileIndex.constFind(old.toCaseFolded());
+            if (it != fileIndex.cend()) {
                 if (Mode == umDeleted) {
-                    F.parentNode().removeChild(F);
+                    f.parentNode().removeChild(f);
                 } else {
-                    const QString Mapped = *It < NewPaths.size() ? NewPaths[*It] : QString();
-                    SetTextOf(F, !Mapped.isEmpty()
-                                     ? Mapped
-                                     : QDir(DestFolder).filePath(QFileInfo(Old).fileName()));
+                    const QString mapped = *it < NewPaths.size() ? NewPaths[*it] : QString();
+                    SetTextOf(f, !mapped.isEmpty()
+                                     ? mapped
+                                     : QDir(DestFolder).filePath(QFileInfo(old).fileName()));
                 }
             }
-            F = Next;
+            f = next;
         }
     }
 }
@@ -641,17 +641,17 @@ void TOVOrvelFontLibrary::UpdateSetFonts(int Mode, const QStringList &Files,
 // --- Installed fonts -----------------------------------------------------------------------
 
 void TOVOrvelFontLibrary::FillInstalled() {
-    QStringList Paths;
+    QStringList paths;
     if (FInstalledSource)
-        FInstalledSource(Paths);
-    std::sort(Paths.begin(), Paths.end(), [](const QString &A, const QString &B) {
+        FInstalledSource(paths);
+    std::sort(paths.begin(), paths.end(), [](const QString &A, const QString &B) {
         return A.compare(B, Qt::CaseInsensitive) < 0;
     });
-    auto Last = std::unique(Paths.begin(), Paths.end(), [](const QString &A, const QString &B) {
+    auto last = std::unique(paths.begin(), paths.end(), [](const QString &A, const QString &B) {
         return A.compare(B, Qt::CaseInsensitive) == 0;
     });
-    Paths.erase(Last, Paths.end());
-    FInstalledFonts = Paths;
+    paths.erase(last, paths.end());
+    FInstalledFonts = paths;
     FInstalledFilled = true;
 }
 
@@ -666,12 +666,12 @@ void TOVOrvelFontLibrary::RefreshInstalled() {
 }
 
 bool TOVOrvelFontLibrary::IsInstalled(const QString &Path) {
-    const QStringList &List = GetInstalled();
-    const auto It =
-        std::lower_bound(List.begin(), List.end(), Path, [](const QString &A, const QString &B) {
+    const QStringList &list = GetInstalled();
+    const auto it =
+        std::lower_bound(list.begin(), list.end(), Path, [](const QString &A, const QString &B) {
             return A.compare(B, Qt::CaseInsensitive) < 0;
         });
-    return It != List.end() && It->compare(Path, Qt::CaseInsensitive) == 0;
+    return it != list.end() && it->compare(Path, Qt::CaseInsensitive) == 0;
 }
 
 void TOVOrvelFontLibrary::SetInstalledSource(TInstalledSource Source) {
@@ -687,44 +687,44 @@ void TOVOrvelFontLibrary::SetMedia(std::unique_ptr<TOVLibraryMedia> Media) {
 // --- The previous version's lists -------------------------------------------------------------
 
 bool TOVOrvelFontLibrary::ImportFolderList(const QString &FileName) {
-    const std::optional<QStringList> Lines = ReadLines(FileName);
-    if (!Lines)
+    const std::optional<QStringList> lines = ReadLines(FileName);
+    if (!lines)
         return false;
-    if (Lines->isEmpty())
+    if (lines->isEmpty())
         return true;
-    const QString GroupName = UniqueName(GroupKind, QStringLiteral("From OldVersion"));
-    if (AddGroup(GroupName) < 0)
+    const QString groupName = UniqueName(GroupKind, QStringLiteral("From OldVersion"));
+    if (AddGroup(groupName) < 0)
         return true;
-    for (const QString &Line : *Lines) {
-        const qsizetype Eq = Line.indexOf(u'=');
-        if (Line.isEmpty() || Eq < 0)
+    for (const QString &line : *lines) {
+        const qsizetype eq = line.indexOf(u'=');
+        if (line.isEmpty() || eq < 0)
             continue;
-        const QString Path = Line.mid(Eq + 1);
-        if (QFileInfo(Path).isDir())
-            AddFolder(GroupName, Path);
+        const QString path = line.mid(eq + 1);
+        if (QFileInfo(path).isDir())
+            AddFolder(groupName, path);
     }
     return true;
 }
 
 bool TOVOrvelFontLibrary::ImportFavoriteList(const QString &FileName) {
-    const std::optional<QStringList> Lines = ReadLines(FileName);
-    if (!Lines)
+    const std::optional<QStringList> lines = ReadLines(FileName);
+    if (!lines)
         return false;
-    QString SetName;
-    bool HaveSet = false;
-    for (const QString &Line : *Lines) {
-        if (Line.isEmpty())
+    QString setName;
+    bool haveSet = false;
+    for (const QString &line : *lines) {
+        if (line.isEmpty())
             continue;
-        if (Line[0] == u'0' || Line[0] == u'1') {
-            SetName = UniqueName(SetKind, Line.mid(1, 255));
-            HaveSet = AddSet(SetName) >= 0;
+        if (line[0] == u'0' || line[0] == u'1') {
+            setName = UniqueName(SetKind, line.mid(1, 255));
+            haveSet = AddSet(setName) >= 0;
             continue;
         }
-        const qsizetype Eq = Line.indexOf(u'=');
-        const QString Key = Eq < 0 ? Line : Line.left(Eq);
-        const QString Path = Eq < 0 ? QString() : Line.mid(Eq + 1);
-        if (HaveSet && PathExists(Path))
-            AddFontToSet(SetName, Path, Key.mid(1, 255));
+        const qsizetype eq = line.indexOf(u'=');
+        const QString key = eq < 0 ? line : line.left(eq);
+        const QString path = eq < 0 ? QString() : line.mid(eq + 1);
+        if (haveSet && PathExists(path))
+            AddFontToSet(setName, path, key.mid(1, 255));
     }
     return true;
 }
@@ -736,9 +736,9 @@ bool TOVOrvelFontLibrary::ImportOldSettings(const QString &FileName) {
 }
 
 void TOVOrvelFontLibrary::ImportFromFolder(const QString &Folder) {
-    const QDir Dir(Folder);
-    if (QFileInfo::exists(Dir.filePath(QStringLiteral("fontfolder.list"))))
-        ImportFolderList(Dir.filePath(QStringLiteral("fontfolder.list")));
-    if (QFileInfo::exists(Dir.filePath(QStringLiteral("favorite.list"))))
-        ImportFavoriteList(Dir.filePath(QStringLiteral("favorite.list")));
+    const QDir dir(Folder);
+    if (QFileInfo::exists(dir.filePath(QStringLiteral("fontfolder.list"))))
+        ImportFolderList(dir.filePath(QStringLiteral("fontfolder.list")));
+    if (QFileInfo::exists(dir.filePath(QStringLiteral("favorite.list"))))
+        ImportFavoriteList(dir.filePath(QStringLiteral("favorite.list")));
 }

@@ -32,12 +32,12 @@ const QColor clGlyphLight(0xEE, 0xEE, 0xEE);
 constexpr int UnfocusedLumaSteps = 45;
 
 QColor AdjustLuma(const QColor &Color, int Steps) {
-    constexpr int HlsMax = 240;
-    int H, S, L;
-    Color.getHsl(&H, &S, &L);
-    int Luma = (L * HlsMax + 127) / 255 + Steps;
-    Luma = std::clamp(Luma, 0, HlsMax);
-    return QColor::fromHsl(H, S, (Luma * 255 + HlsMax / 2) / HlsMax);
+    constexpr int hlsMax = 240;
+    int h, s, l;
+    Color.getHsl(&h, &s, &l);
+    int luma = (l * hlsMax + 127) / 255 + Steps;
+    luma = std::clamp(luma, 0, hlsMax);
+    return QColor::fromHsl(h, s, (luma * 255 + hlsMax / 2) / hlsMax);
 }
 
 constexpr int TextFlags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine;
@@ -182,35 +182,35 @@ const TOVTreePanel::TLayout &TOVTreePanel::Layout() const {
     FLayout.Stamp = OVNextTreeGeneration();
     FLayout.Rows.clear();
     FLayout.VisibleItems = 0;
-    int Y = FPadding.top();
+    int y = FPadding.top();
     for (int s = 0; s < FSections.Count(); ++s) {
-        const TOVTreePanelSection *Section = FSections[s];
-        FLayout.Rows.push_back({Section, nullptr, Y});
-        Y += FRowHeight;
-        const TOVTreePanelItems &Items = Section->Items();
+        const TOVTreePanelSection *section = FSections[s];
+        FLayout.Rows.push_back({section, nullptr, y});
+        y += FRowHeight;
+        const TOVTreePanelItems &items = section->Items();
         int i = 0;
-        while (i < Items.Count()) {
-            TOVTreePanelItem *Item = Items[i];
-            FLayout.Rows.push_back({Section, Item, Y});
+        while (i < items.Count()) {
+            TOVTreePanelItem *item = items[i];
+            FLayout.Rows.push_back({section, item, y});
             ++FLayout.VisibleItems;
-            Y += FRowHeight;
+            y += FRowHeight;
             ++i;
             // A folded item hides its whole subtree.
-            if (!Item->Expanded())
-                while (i < Items.Count() && Items[i]->Level() > Item->Level())
+            if (!item->Expanded())
+                while (i < items.Count() && items[i]->Level() > item->Level())
                     ++i;
         }
-        Y += FSectionGap;
+        y += FSectionGap;
     }
     return FLayout;
 }
 
 size_t TOVTreePanel::FirstRowBelow(int Y) const {
-    const std::vector<TRow> &Rows = Layout().Rows;
+    const std::vector<TRow> &rows = Layout().Rows;
     // Rows lie top to bottom, each RowHeight high.
-    return size_t(std::partition_point(Rows.begin(), Rows.end(),
+    return size_t(std::partition_point(rows.begin(), rows.end(),
                                        [&](const TRow &R) { return R.Top + FRowHeight <= Y; }) -
-                  Rows.begin());
+                  rows.begin());
 }
 
 int TOVTreePanel::ClientRight() const {
@@ -218,58 +218,58 @@ int TOVTreePanel::ClientRight() const {
 }
 
 TOVTreePanelItem *TOVTreePanel::GetItemAt(int, int Y) const {
-    const int At = Y + FScrollOffset;
-    const std::vector<TRow> &Rows = Layout().Rows;
-    const size_t i = FirstRowBelow(At);
+    const int at = Y + FScrollOffset;
+    const std::vector<TRow> &rows = Layout().Rows;
+    const size_t i = FirstRowBelow(at);
     // Strictly inside: a row's top line belongs to no item.
-    if (i < Rows.size() && Rows[i].Top < At)
-        return Rows[i].Item;
+    if (i < rows.size() && rows[i].Top < at)
+        return rows[i].Item;
     return nullptr;
 }
 
 QRect TOVTreePanel::GetItemRect(const TOVTreePanelItem *Item) const {
-    const TOVTreePanelSection *Section = SectionOf(Item);
-    if (!Section || Section->SectionIndex() < 0)
+    const TOVTreePanelSection *section = SectionOf(Item);
+    if (!section || section->SectionIndex() < 0)
         return {};
     // Rows are ordered by section, then by item index (a title before its items).
     const auto Key = [](const TRow &R) {
         return std::pair(R.Section->SectionIndex(), R.Item ? R.Item->Index() : -1);
     };
-    const std::pair Wanted(Section->SectionIndex(), Item->Index());
-    const std::vector<TRow> &Rows = Layout().Rows;
-    const auto Row = std::partition_point(Rows.begin(), Rows.end(),
-                                          [&](const TRow &R) { return Key(R) < Wanted; });
-    if (Row == Rows.end() || Row->Item != Item)
+    const std::pair wanted(section->SectionIndex(), Item->Index());
+    const std::vector<TRow> &rows = Layout().Rows;
+    const auto row = std::partition_point(rows.begin(), rows.end(),
+                                          [&](const TRow &R) { return Key(R) < wanted; });
+    if (row == rows.end() || row->Item != Item)
         return {}; // inside a folded group
-    const int Left = Item->Level() * FIndent + FPadding.left() + 36;
-    return {Left, Row->Top - FScrollOffset, ClientRight() - Left, FRowHeight};
+    const int left = Item->Level() * FIndent + FPadding.left() + 36;
+    return {left, row->Top - FScrollOffset, ClientRight() - left, FRowHeight};
 }
 
 void TOVTreePanel::UpdateItem(const TOVTreePanelItem *Item) {
-    const QRect Rect = GetItemRect(Item);
-    if (!Rect.isNull())
-        update(0, Rect.top(), ClientRight(), Rect.height());
+    const QRect rect = GetItemRect(Item);
+    if (!rect.isNull())
+        update(0, rect.top(), ClientRight(), rect.height());
 }
 
 bool TOVTreePanel::IsExpandArea(const TOVTreePanelItem *Item, int X, int Y) const {
     if (!Item)
         return false;
-    const int Left = FPadding.left() + Item->Level() * FIndent;
-    if (X < Left || X >= Left + GlyphWidth)
+    const int left = FPadding.left() + Item->Level() * FIndent;
+    if (X < left || X >= left + GlyphWidth)
         return false;
-    const QRect Rect = GetItemRect(Item);
-    if (Rect.isNull())
+    const QRect rect = GetItemRect(Item);
+    if (rect.isNull())
         return false;
-    const int M = (FRowHeight - GlyphWidth) / 2;
-    return Y > Rect.top() + M && Y < Rect.top() + FRowHeight - M;
+    const int m = (FRowHeight - GlyphWidth) / 2;
+    return Y > rect.top() + m && Y < rect.top() + FRowHeight - m;
 }
 
 void TOVTreePanel::UpdateScrollBar() {
-    const int N = FSections.Count();
-    const int Visible = Layout().VisibleItems;
-    const int Total = N * FRowHeight + std::max(0, N - 1) * FSectionGap + Visible * FRowHeight;
-    if (N > 0 && height() < Total) {
-        FScrollBar->SetMax(Total + FPadding.top());
+    const int n = FSections.Count();
+    const int visible = Layout().VisibleItems;
+    const int total = n * FRowHeight + std::max(0, n - 1) * FSectionGap + visible * FRowHeight;
+    if (n > 0 && height() < total) {
+        FScrollBar->SetMax(total + FPadding.top());
         FScrollBar->SetPageSize(height());
         FScrollBar->SetLargeChange(height());
         if (FScrollBar->isHidden()) {
@@ -305,13 +305,13 @@ void TOVTreePanel::resizeEvent(QResizeEvent *Event) {
 void TOVTreePanel::MakeFocusedVisible() {
     if (!FFocusedItem || FScrollBar->isHidden())
         return;
-    const QRect Rect = GetItemRect(FFocusedItem);
-    if (Rect.isNull())
+    const QRect rect = GetItemRect(FFocusedItem);
+    if (rect.isNull())
         return;
-    if (Rect.top() < 0)
-        FScrollBar->SetPosition(FScrollOffset + Rect.top());
-    else if (Rect.top() > height() - FRowHeight)
-        FScrollBar->SetPosition(FScrollOffset + Rect.top() - height() / 2);
+    if (rect.top() < 0)
+        FScrollBar->SetPosition(FScrollOffset + rect.top());
+    else if (rect.top() > height() - FRowHeight)
+        FScrollBar->SetPosition(FScrollOffset + rect.top() - height() / 2);
 }
 
 // --- Focus and its delayed notice ----------------------------------------------------------------
@@ -363,12 +363,12 @@ void TOVTreePanel::mousePressEvent(QMouseEvent *Event) {
 }
 
 void TOVTreePanel::mouseReleaseEvent(QMouseEvent *Event) {
-    const QPoint Point = Event->position().toPoint();
+    const QPoint point = Event->position().toPoint();
     if (Event->button() == Qt::LeftButton) {
-        TOVTreePanelItem *Item = GetItemAt(Point.x(), Point.y());
-        if (Item && Item == FPressedItem &&
-            (!Item->HasChildren() || !IsExpandArea(Item, Point.x(), Point.y())))
-            SetFocusedItem(Item);
+        TOVTreePanelItem *item = GetItemAt(point.x(), point.y());
+        if (item && item == FPressedItem &&
+            (!item->HasChildren() || !IsExpandArea(item, point.x(), point.y())))
+            SetFocusedItem(item);
     }
     FPressedItem = nullptr;
     QWidget::mouseReleaseEvent(Event);
@@ -391,21 +391,21 @@ void TOVTreePanel::contextMenuEvent(QContextMenuEvent *Event) {
         Event->ignore();
         return;
     }
-    QPoint Point = Event->pos();
-    TOVTreePanelItem *Item = nullptr;
+    QPoint point = Event->pos();
+    TOVTreePanelItem *item = nullptr;
     if (Event->reason() == QContextMenuEvent::Keyboard) {
         // The menu key acts on the focused item, below its row.
-        Item = FFocusedItem;
-        const QRect Rect = GetItemRect(Item);
-        if (!Rect.isNull())
-            Point = QPoint(Rect.left(), Rect.top() + Rect.height());
+        item = FFocusedItem;
+        const QRect rect = GetItemRect(item);
+        if (!rect.isNull())
+            point = QPoint(rect.left(), rect.top() + rect.height());
     } else {
-        Item = GetItemAt(Point.x(), Point.y());
+        item = GetItemAt(point.x(), point.y());
     }
-    FHotItem = Item;
-    FPopupItem = Item;
+    FHotItem = item;
+    FPopupItem = item;
     UpdateItem(FHotItem);
-    FPopupMenu->exec(mapToGlobal(Point));
+    FPopupMenu->exec(mapToGlobal(point));
     // The command may have deleted the item; ItemDeleting cleared it then.
     UpdateItem(FHotItem);
     FHotItem = nullptr;
@@ -418,10 +418,10 @@ void TOVTreePanel::wheelEvent(QWheelEvent *Event) {
     }
     // Touchpads send fractions of a notch; they add up.
     FWheelRemainder += Event->angleDelta().y();
-    const int Notches = FWheelRemainder / QWheelEvent::DefaultDeltasPerStep;
+    const int notches = FWheelRemainder / QWheelEvent::DefaultDeltasPerStep;
     FWheelRemainder %= QWheelEvent::DefaultDeltasPerStep;
-    if (Notches != 0)
-        FScrollBar->SetPosition(FScrollBar->Position() - Notches * FScrollBar->SmallChange());
+    if (notches != 0)
+        FScrollBar->SetPosition(FScrollBar->Position() - notches * FScrollBar->SmallChange());
     Event->accept();
 }
 
@@ -429,36 +429,36 @@ void TOVTreePanel::wheelEvent(QWheelEvent *Event) {
 // --------------------------------------------------------------------------------------------
 
 void TOVTreePanel::MoveFocus(bool Down) {
-    const int N = FSections.Count();
-    TOVTreePanelSection *Section = SectionOf(FFocusedItem);
-    if (!FFocusedItem || !Section) {
+    const int n = FSections.Count();
+    TOVTreePanelSection *section = SectionOf(FFocusedItem);
+    if (!FFocusedItem || !section) {
         // Nothing focused yet: start at the top (or the bottom going up).
-        for (int k = 0; k < N; ++k) {
-            const TOVTreePanelItems &Items = FSections[Down ? k : N - 1 - k]->Items();
-            const int i = Down ? (Items.Count() > 0 ? 0 : -1) : Items.LastVisibleIndex();
+        for (int k = 0; k < n; ++k) {
+            const TOVTreePanelItems &items = FSections[Down ? k : n - 1 - k]->Items();
+            const int i = Down ? (items.Count() > 0 ? 0 : -1) : items.LastVisibleIndex();
             if (i >= 0) {
-                SetFocusedItem(Items[i]);
+                SetFocusedItem(items[i]);
                 return;
             }
         }
         return;
     }
-    const int Next = Down ? FFocusedItem->NextVisibleIndex() : FFocusedItem->PrevVisibleIndex();
-    if (Next >= 0) {
-        SetFocusedItem(Section->Items()[Next]);
+    const int next = Down ? FFocusedItem->NextVisibleIndex() : FFocusedItem->PrevVisibleIndex();
+    if (next >= 0) {
+        SetFocusedItem(section->Items()[next]);
         return;
     }
     if (Down) {
-        for (int s = Section->SectionIndex() + 1; s < N; ++s)
+        for (int s = section->SectionIndex() + 1; s < n; ++s)
             if (FSections[s]->Items().Count() > 0) {
                 SetFocusedItem(FSections[s]->Items()[0]);
                 return;
             }
     } else {
-        for (int s = Section->SectionIndex() - 1; s >= 0; --s) {
-            const int Last = FSections[s]->Items().LastVisibleIndex();
-            if (Last >= 0) {
-                SetFocusedItem(FSections[s]->Items()[Last]);
+        for (int s = section->SectionIndex() - 1; s >= 0; --s) {
+            const int last = FSections[s]->Items().LastVisibleIndex();
+            if (last >= 0) {
+                SetFocusedItem(FSections[s]->Items()[last]);
                 return;
             }
         }
@@ -466,9 +466,9 @@ void TOVTreePanel::MoveFocus(bool Down) {
 }
 
 void TOVTreePanel::keyPressEvent(QKeyEvent *Event) {
-    const bool Plain =
+    const bool plain =
         !(Event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier));
-    if (Plain) {
+    if (plain) {
         switch (Event->key()) {
         case Qt::Key_Left:
             if (FFocusedItem && FFocusedItem->HasChildren() && FFocusedItem->Expanded())
@@ -543,144 +543,144 @@ void TOVTreePanel::dropEvent(QDropEvent *Event) {
 void TOVTreePanel::paintEvent(QPaintEvent *Event) {
     // Only the rows the changed region touches are drawn, each once: a focus change paints
     // two rows, however many items lie above them.
-    QPainter P(this);
-    P.setClipRegion(Event->region());
-    P.fillRect(Event->rect(), FColor);
-    const std::vector<TRow> &Rows = Layout().Rows;
-    size_t Next = 0; // the rows before it are painted
+    QPainter p(this);
+    p.setClipRegion(Event->region());
+    p.fillRect(Event->rect(), FColor);
+    const std::vector<TRow> &rows = Layout().Rows;
+    size_t next = 0; // the rows before it are painted
     // The region's rectangles come top to bottom.
-    for (const QRect &Area : Event->region()) {
-        const size_t End = FirstRowBelow(Area.bottom() + FScrollOffset + FRowHeight);
-        for (size_t i = std::max(Next, FirstRowBelow(Area.top() + FScrollOffset)); i < End; ++i) {
-            const TRow &Row = Rows[i];
-            if (Row.Item)
-                PaintItem(P, *Row.Item, Row.Top - FScrollOffset);
+    for (const QRect &area : Event->region()) {
+        const size_t end = FirstRowBelow(area.bottom() + FScrollOffset + FRowHeight);
+        for (size_t i = std::max(next, FirstRowBelow(area.top() + FScrollOffset)); i < end; ++i) {
+            const TRow &row = rows[i];
+            if (row.Item)
+                PaintItem(p, *row.Item, row.Top - FScrollOffset);
             else
-                PaintTitle(P, *Row.Section, Row.Top - FScrollOffset);
+                PaintTitle(p, *row.Section, row.Top - FScrollOffset);
         }
-        Next = std::max(Next, End);
+        next = std::max(next, end);
     }
 }
 
 void TOVTreePanel::PaintTitle(QPainter &P, const TOVTreePanelSection &Section, int Top) {
-    QFont Bold = font();
-    Bold.setBold(true);
-    P.setFont(Bold);
-    const int Width = ClientRight() - FPadding.left();
-    const QString Title =
-        QFontMetrics(Bold).elidedText(Section.Caption(), Qt::ElideRight, Width - 1);
+    QFont bold = font();
+    bold.setBold(true);
+    P.setFont(bold);
+    const int width = ClientRight() - FPadding.left();
+    const QString title =
+        QFontMetrics(bold).elidedText(Section.Caption(), Qt::ElideRight, width - 1);
     P.setPen(Qt::white);
-    P.drawText(QRect(FPadding.left() + 1, Top + 1, Width, FRowHeight), TextFlags, Title);
+    P.drawText(QRect(FPadding.left() + 1, Top + 1, width, FRowHeight), TextFlags, title);
     P.setPen(clTitle);
-    P.drawText(QRect(FPadding.left(), Top, Width, FRowHeight), TextFlags, Title);
+    P.drawText(QRect(FPadding.left(), Top, width, FRowHeight), TextFlags, title);
 }
 
 void TOVTreePanel::PaintItem(QPainter &P, const TOVTreePanelItem &Item, int Top) {
-    const int Right = ClientRight();
-    const QRect Row(0, Top, Right, FRowHeight);
-    const int X0 = FPadding.left() + Item.Level() * FIndent;
-    const bool Focused = &Item == FFocusedItem;
+    const int right = ClientRight();
+    const QRect row(0, Top, right, FRowHeight);
+    const int x0 = FPadding.left() + Item.Level() * FIndent;
+    const bool focused = &Item == FFocusedItem;
 
-    QFont Regular = font();
-    Regular.setBold(false);
-    QFont Bold = font();
-    Bold.setBold(true);
-    const QFontMetrics RegularMetrics(Regular);
-    const int InfoWidth = Item.Info().isEmpty() ? 0 : RegularMetrics.horizontalAdvance(Item.Info());
+    QFont regular = font();
+    regular.setBold(false);
+    QFont bold = font();
+    bold.setBold(true);
+    const QFontMetrics regularMetrics(regular);
+    const int infoWidth = Item.Info().isEmpty() ? 0 : regularMetrics.horizontalAdvance(Item.Info());
 
-    const int CaptionLeft =
-        X0 + GlyphWidth + (FImages.Count() > 0 ? FImages.Items(0).width() : 0) + 4;
-    const int CaptionRight = Right - (Item.Info().isEmpty() ? 0 : InfoWidth + 4);
-    const int CaptionWidth = std::max(0, CaptionRight - CaptionLeft);
+    const int captionLeft =
+        x0 + GlyphWidth + (FImages.Count() > 0 ? FImages.Items(0).width() : 0) + 4;
+    const int captionRight = right - (Item.Info().isEmpty() ? 0 : infoWidth + 4);
+    const int captionWidth = std::max(0, captionRight - captionLeft);
 
-    if (Focused) {
-        const int Luma = hasFocus() ? 0 : UnfocusedLumaSteps;
-        QLinearGradient Gradient(0, Top, 0, Top + FRowHeight);
-        Gradient.setColorAt(0, AdjustLuma(clFocusTop, Luma));
-        Gradient.setColorAt(1, AdjustLuma(clFocusBottom, Luma));
-        P.fillRect(Row, Gradient);
-        P.setPen(AdjustLuma(clFocusLine1, Luma));
-        P.drawLine(0, Top, Right - 1, Top);
-        P.setPen(AdjustLuma(clFocusLine2, Luma));
-        P.drawLine(0, Top + 1, Right - 1, Top + 1);
+    if (focused) {
+        const int luma = hasFocus() ? 0 : UnfocusedLumaSteps;
+        QLinearGradient gradient(0, Top, 0, Top + FRowHeight);
+        gradient.setColorAt(0, AdjustLuma(clFocusTop, luma));
+        gradient.setColorAt(1, AdjustLuma(clFocusBottom, luma));
+        P.fillRect(row, gradient);
+        P.setPen(AdjustLuma(clFocusLine1, luma));
+        P.drawLine(0, Top, right - 1, Top);
+        P.setPen(AdjustLuma(clFocusLine2, luma));
+        P.drawLine(0, Top + 1, right - 1, Top + 1);
 
-        P.setFont(Bold);
-        const QString Caption =
-            QFontMetrics(Bold).elidedText(Item.Caption(), Qt::ElideRight, CaptionWidth);
+        P.setFont(bold);
+        const QString caption =
+            QFontMetrics(bold).elidedText(Item.Caption(), Qt::ElideRight, captionWidth);
         P.setPen(clCaptionShadow);
-        P.drawText(QRect(CaptionLeft + 2, Top + 2, CaptionWidth, FRowHeight), TextFlags, Caption);
+        P.drawText(QRect(captionLeft + 2, Top + 2, captionWidth, FRowHeight), TextFlags, caption);
         P.setPen(Qt::white);
-        P.drawText(QRect(CaptionLeft + 1, Top + 1, CaptionWidth, FRowHeight), TextFlags, Caption);
+        P.drawText(QRect(captionLeft + 1, Top + 1, captionWidth, FRowHeight), TextFlags, caption);
     } else {
         if (&Item == FHotItem || &Item == FDragOverItem) {
             P.save();
             P.setRenderHint(QPainter::Antialiasing);
             P.setPen(clHotBorder);
             P.setBrush(clHotFill);
-            P.drawRoundedRect(QRectF(1.5, Top + 0.5, Right - 3, FRowHeight - 1), 2.5, 2.5);
+            P.drawRoundedRect(QRectF(1.5, Top + 0.5, right - 3, FRowHeight - 1), 2.5, 2.5);
             P.restore();
         }
-        P.setFont(Regular);
+        P.setFont(regular);
         P.setPen(Qt::black);
-        P.drawText(QRect(CaptionLeft, Top, CaptionWidth, FRowHeight), TextFlags,
-                   RegularMetrics.elidedText(Item.Caption(), Qt::ElideRight, CaptionWidth));
+        P.drawText(QRect(captionLeft, Top, captionWidth, FRowHeight), TextFlags,
+                   regularMetrics.elidedText(Item.Caption(), Qt::ElideRight, captionWidth));
     }
 
     if (!Item.Info().isEmpty()) {
-        P.setFont(Regular);
-        P.setPen(Focused ? QColor(Qt::white) : clSilver);
-        P.drawText(QRect(Right - 4 - InfoWidth, Top, InfoWidth, FRowHeight),
+        P.setFont(regular);
+        P.setPen(focused ? QColor(Qt::white) : clSilver);
+        P.drawText(QRect(right - 4 - infoWidth, Top, infoWidth, FRowHeight),
                    Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, Item.Info());
     }
 
     if (Item.HasChildren() && FImages.Count() > 1)
-        PaintGlyph(P, Item, QRect(X0, Top, GlyphWidth, FRowHeight));
+        PaintGlyph(P, Item, QRect(x0, Top, GlyphWidth, FRowHeight));
 
     if (Item.ImageIndex() >= 0 && Item.ImageIndex() < FImages.Count()) {
-        const QImage &Picture = FImages.Items(Item.ImageIndex());
+        const QImage &picture = FImages.Items(Item.ImageIndex());
         FImages.Draw(P, Item.ImageIndex(),
-                     QPoint(X0 + GlyphWidth, Top + (FRowHeight - Picture.height()) / 2));
+                     QPoint(x0 + GlyphWidth, Top + (FRowHeight - picture.height()) / 2));
     }
 }
 
 void TOVTreePanel::PaintGlyph(QPainter &P, const TOVTreePanelItem &Item, const QRect &Area) {
-    const bool Focused = &Item == FFocusedItem;
-    const QColor Shadow = Focused ? clGlyphDark : QColor(Qt::white);
-    const QColor Face = Focused ? clGlyphLight : clGlyphDark;
-    const bool Open = Item.Expanded();
+    const bool focused = &Item == FFocusedItem;
+    const QColor shadow = focused ? clGlyphDark : QColor(Qt::white);
+    const QColor face = focused ? clGlyphLight : clGlyphDark;
+    const bool open = Item.Expanded();
 
     if (FExpandGlyph == TOVExpandGlyph::egTriangle) {
         // Neither symbol font is installed: the same pointer drawn as a shape.
-        const QPoint C = Area.center();
-        const QPolygon Shape =
-            Open ? QPolygon({QPoint(C.x() - 4, C.y() - 2), QPoint(C.x() + 4, C.y() - 2),
-                             QPoint(C.x(), C.y() + 2)})
-                 : QPolygon({QPoint(C.x() - 2, C.y() - 4), QPoint(C.x() + 2, C.y()),
-                             QPoint(C.x() - 2, C.y() + 4)});
+        const QPoint c = Area.center();
+        const QPolygon shape =
+            open ? QPolygon({QPoint(c.x() - 4, c.y() - 2), QPoint(c.x() + 4, c.y() - 2),
+                             QPoint(c.x(), c.y() + 2)})
+                 : QPolygon({QPoint(c.x() - 2, c.y() - 4), QPoint(c.x() + 2, c.y()),
+                             QPoint(c.x() - 2, c.y() + 4)});
         P.save();
         P.setRenderHint(QPainter::Antialiasing);
         P.setPen(Qt::NoPen);
-        P.setBrush(Shadow);
-        P.drawPolygon(Shape.translated(1, 1));
-        P.setBrush(Face);
-        P.drawPolygon(Shape);
+        P.setBrush(shadow);
+        P.drawPolygon(shape.translated(1, 1));
+        P.setBrush(face);
+        P.drawPolygon(shape);
         P.restore();
         return;
     }
 
-    QFont Symbol = font();
-    Symbol.setBold(false);
-    QChar Glyph;
+    QFont symbol = font();
+    symbol.setBold(false);
+    QChar glyph;
     if (FExpandGlyph == TOVExpandGlyph::egWingdings3) {
-        Symbol.setFamily(QStringLiteral("Wingdings 3"));
-        Glyph = QChar(Open ? 113 : 117); // down and right pointers
+        symbol.setFamily(QStringLiteral("Wingdings 3"));
+        glyph = QChar(open ? 113 : 117); // down and right pointers
     } else {
-        Symbol.setFamily(QStringLiteral("Webdings"));
-        Glyph = QChar(Open ? 54 : 52); // down and right pointers
+        symbol.setFamily(QStringLiteral("Webdings"));
+        glyph = QChar(open ? 54 : 52); // down and right pointers
     }
-    P.setFont(Symbol);
-    P.setPen(Shadow);
-    P.drawText(Area.translated(1, 1), TextFlags, QString(Glyph));
-    P.setPen(Face);
-    P.drawText(Area, TextFlags, QString(Glyph));
+    P.setFont(symbol);
+    P.setPen(shadow);
+    P.drawText(Area.translated(1, 1), TextFlags, QString(glyph));
+    P.setPen(face);
+    P.drawText(Area, TextFlags, QString(glyph));
 }

@@ -46,15 +46,15 @@ void TOVTreePanelItem::SetImageIndex(int Value) {
 }
 
 int TOVTreePanelItem::ChildCount() const {
-    int Result = 0;
+    int result = 0;
     for (int i = FIndex + 1; i < FOwner->Count(); ++i) {
-        const int L = FOwner->Items(i)->Level();
-        if (L <= FLevel)
+        const int l = FOwner->Items(i)->Level();
+        if (l <= FLevel)
             break;
-        if (L == FLevel + 1)
-            ++Result;
+        if (l == FLevel + 1)
+            ++result;
     }
-    return Result;
+    return result;
 }
 
 bool TOVTreePanelItem::HasChildren() const {
@@ -62,13 +62,13 @@ bool TOVTreePanelItem::HasChildren() const {
 }
 
 bool TOVTreePanelItem::IsVisible() const {
-    int Level = FLevel;
-    for (int i = FIndex - 1; i >= 0 && Level > 0; --i) {
-        const TOVTreePanelItem *Item = FOwner->Items(i);
-        if (Item->Level() < Level) {
-            if (!Item->Expanded())
+    int level = FLevel;
+    for (int i = FIndex - 1; i >= 0 && level > 0; --i) {
+        const TOVTreePanelItem *item = FOwner->Items(i);
+        if (item->Level() < level) {
+            if (!item->Expanded())
                 return false;
-            Level = Item->Level();
+            level = item->Level();
         }
     }
     return true;
@@ -83,10 +83,10 @@ int TOVTreePanelItem::ParentIndex() const {
 
 int TOVTreePanelItem::NextSiblingIndex() const {
     for (int i = FIndex + 1; i < FOwner->Count(); ++i) {
-        const int L = FOwner->Items(i)->Level();
-        if (L == FLevel)
+        const int l = FOwner->Items(i)->Level();
+        if (l == FLevel)
             return i;
-        if (L < FLevel)
+        if (l < FLevel)
             break;
     }
     return -1;

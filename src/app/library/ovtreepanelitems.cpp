@@ -3,8 +3,8 @@
 #include <stdexcept>
 
 quint64 OVNextTreeGeneration() {
-    static quint64 Last = 0;
-    return ++Last;
+    static quint64 last = 0;
+    return ++last;
 }
 
 TOVTreePanelItems::TOVTreePanelItems(TOVTreePanelSection *Section)
@@ -37,10 +37,10 @@ void TOVTreePanelItems::Renumber(int From) {
 }
 
 int TOVTreePanelItems::Insert(int Index, int Level, const QString &Caption) {
-    auto Item = std::make_unique<TOVTreePanelItem>(this);
-    Item->FCaption = Caption;
-    Item->FLevel = Level;
-    FItems.insert(FItems.begin() + Index, std::move(Item));
+    auto item = std::make_unique<TOVTreePanelItem>(this);
+    item->FCaption = Caption;
+    item->FLevel = Level;
+    FItems.insert(FItems.begin() + Index, std::move(item));
     Renumber(Index);
     Changed();
     return Index;
@@ -51,22 +51,22 @@ int TOVTreePanelItems::Add(const QString &Caption) {
 }
 
 int TOVTreePanelItems::AddChild(int ParentIndex, const QString &Caption) {
-    const int Level = Items(ParentIndex)->Level() + 1;
-    int At = ParentIndex + 1;
-    while (At < Count() && FItems[size_t(At)]->Level() > Level - 1)
-        ++At;
-    return Insert(At, Level, Caption);
+    const int level = Items(ParentIndex)->Level() + 1;
+    int at = ParentIndex + 1;
+    while (at < Count() && FItems[size_t(at)]->Level() > level - 1)
+        ++at;
+    return Insert(at, level, Caption);
 }
 
 void TOVTreePanelItems::Delete(int Index) {
-    const int Level = Items(Index)->Level();
-    int End = Index + 1;
-    while (End < Count() && FItems[size_t(End)]->Level() > Level)
-        ++End;
+    const int level = Items(Index)->Level();
+    int end = Index + 1;
+    while (end < Count() && FItems[size_t(end)]->Level() > level)
+        ++end;
     if (OnDeleting)
-        for (int i = Index; i < End; ++i)
+        for (int i = Index; i < end; ++i)
             OnDeleting(FItems[size_t(i)].get());
-    FItems.erase(FItems.begin() + Index, FItems.begin() + End);
+    FItems.erase(FItems.begin() + Index, FItems.begin() + end);
     Renumber(Index);
     Changed();
 }
@@ -75,8 +75,8 @@ void TOVTreePanelItems::Clear() {
     if (FItems.empty())
         return;
     if (OnDeleting)
-        for (const auto &Item : FItems)
-            OnDeleting(Item.get());
+        for (const auto &item : FItems)
+            OnDeleting(item.get());
     FItems.clear();
     Changed();
 }
@@ -91,16 +91,16 @@ int TOVTreePanelItems::IndexOfCaption(const QString &Text) const {
 int TOVTreePanelItems::PositionAmongSiblings(const TOVTreePanelItem *Item) const {
     if (!Item || Item->Owner() != this)
         return -1;
-    const int Level = Item->Level();
-    int Position = 0;
+    const int level = Item->Level();
+    int position = 0;
     for (int i = Item->Index() - 1; i >= 0; --i) {
-        const int L = FItems[size_t(i)]->Level();
-        if (L < Level)
+        const int l = FItems[size_t(i)]->Level();
+        if (l < level)
             break; // reached the parent
-        if (L == Level)
-            ++Position;
+        if (l == level)
+            ++position;
     }
-    return Position;
+    return position;
 }
 
 int TOVTreePanelItems::LastVisibleIndex() const {

@@ -27,24 +27,24 @@ void TOVTreePanelSections::Renumber() {
 }
 
 int TOVTreePanelSections::Add(const QString &Caption) {
-    auto Section = std::make_unique<TOVTreePanelSection>(this, Caption);
-    Section->FItems.OnChange = [this] {
+    auto section = std::make_unique<TOVTreePanelSection>(this, Caption);
+    section->FItems.OnChange = [this] {
         Changed();
     };
-    Section->FItems.OnDeleting = [this](TOVTreePanelItem *Item) {
+    section->FItems.OnDeleting = [this](TOVTreePanelItem *Item) {
         if (OnDeleting)
             OnDeleting(Item);
     };
-    FSections.push_back(std::move(Section));
+    FSections.push_back(std::move(section));
     Renumber();
     Changed();
     return Count() - 1;
 }
 
 void TOVTreePanelSections::Delete(int Index) {
-    TOVTreePanelSection *Section = Items(Index);
-    Section->FItems.Clear();
-    Section->FSectionIndex = -1;
+    TOVTreePanelSection *section = Items(Index);
+    section->FItems.Clear();
+    section->FSectionIndex = -1;
     FSections.erase(FSections.begin() + Index);
     Renumber();
     Changed();
@@ -53,10 +53,10 @@ void TOVTreePanelSections::Delete(int Index) {
 void TOVTreePanelSections::Clear() {
     if (FSections.empty())
         return;
-    for (const auto &Section : FSections) {
-        Section->FItems.OnChange = nullptr; // one notice for the whole clear
-        Section->FItems.Clear();
-        Section->FSectionIndex = -1;
+    for (const auto &section : FSections) {
+        section->FItems.OnChange = nullptr; // one notice for the whole clear
+        section->FItems.Clear();
+        section->FSectionIndex = -1;
     }
     FSections.clear();
     Changed();

@@ -376,9 +376,9 @@ void TOrvelFontSetting::Save() const {
          {std::pair{FileName, SettingsLines()}, std::pair{SamplesPath(FileName), SamplesLines()}}) {
         try {
             OVSaveTextLines(path, lines);
-        } catch (const EOVFileError &E) {
+        } catch (const EOVFileError &e) {
             if (!failed)
-                failed = E;
+                failed = e;
         }
     }
     if (failed)

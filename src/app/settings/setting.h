@@ -45,7 +45,7 @@ public:
     // could not be written keeps its old content byte for byte.
     //
     //     try { OFSetting->Save(); }
-    //     catch (const EOVFileError &E) { /* E.FileName, E.Message, E.what() */ }
+    //     catch (const EOVFileError &e) { /* e.FileName, e.Message, e.what() */ }
     void Save() const;
     // Appends to Samples (the history is kept newest first by its editor).
     void AddSample(const QString &Text);

@@ -1,60 +1,60 @@
 #include "app/tags/delimitedtext.h"
 
 QStringList OVSplitDelimited(QStringView Text, QChar Delimiter, QChar Quote) {
-    QStringList Result;
-    const qsizetype N = Text.size();
-    qsizetype I = 0;
-    while (I < N) {
-        QString Item;
-        if (Text[I] == Quote) {
-            ++I;
-            while (I < N) {
-                if (Text[I] == Quote) {
-                    if (I + 1 < N && Text[I + 1] == Quote) {
-                        Item += Quote;
-                        I += 2;
+    QStringList result;
+    const qsizetype n = Text.size();
+    qsizetype i = 0;
+    while (i < n) {
+        QString item;
+        if (Text[i] == Quote) {
+            ++i;
+            while (i < n) {
+                if (Text[i] == Quote) {
+                    if (i + 1 < n && Text[i + 1] == Quote) {
+                        item += Quote;
+                        i += 2;
                         continue;
                     }
-                    ++I; // the closing quote
+                    ++i; // the closing quote
                     break;
                 }
-                Item += Text[I++];
+                item += Text[i++];
             }
         } else {
-            const qsizetype Start = I;
-            while (I < N && Text[I] != Delimiter)
-                ++I;
-            Item = Text.sliced(Start, I - Start).toString();
+            const qsizetype start = i;
+            while (i < n && Text[i] != Delimiter)
+                ++i;
+            item = Text.sliced(start, i - start).toString();
         }
-        Result.append(Item);
-        if (I < N && Text[I] == Delimiter) {
-            ++I;
-            if (I == N)
-                Result.append(QString());
+        result.append(item);
+        if (i < n && Text[i] == Delimiter) {
+            ++i;
+            if (i == n)
+                result.append(QString());
         }
     }
-    return Result;
+    return result;
 }
 
 QString OVJoinDelimited(const QStringList &Strings, QChar Delimiter, QChar Quote) {
     if (Strings.size() == 1 && Strings.front().isEmpty())
         return QString(2, Quote);
-    QString Result;
-    for (qsizetype I = 0; I < Strings.size(); ++I) {
-        if (I > 0)
-            Result += Delimiter;
-        const QString &S = Strings[I];
-        if (S.contains(Quote) || S.contains(Delimiter)) {
-            Result += Quote;
-            for (QChar C : S) {
-                if (C == Quote)
-                    Result += Quote;
-                Result += C;
+    QString result;
+    for (qsizetype i = 0; i < Strings.size(); ++i) {
+        if (i > 0)
+            result += Delimiter;
+        const QString &s = Strings[i];
+        if (s.contains(Quote) || s.contains(Delimiter)) {
+            result += Quote;
+            for (QChar c : s) {
+                if (c == Quote)
+                    result += Quote;
+                result += c;
             }
-            Result += Quote;
+            result += Quote;
         } else {
-            Result += S;
+            result += s;
         }
     }
-    return Result;
+    return result;
 }

@@ -41,13 +41,13 @@ void TOVHashedStringList::Insert(int Index, const QString &Line) {
 
 void TOVHashedStringList::Put(int Index, const QString &Line) {
     CheckIndex(Index, Count() - 1);
-    QString OldKey, NewKey;
-    const bool HadName = LineKey(Index, OldKey);
-    const qsizetype Sep = Line.indexOf(FSeparator);
-    const bool HasNewName = Sep >= 0;
-    if (HasNewName)
-        NewKey = Key(QStringView(Line).left(Sep));
-    if (HadName == HasNewName && OldKey == NewKey) {
+    QString oldKey, newKey;
+    const bool hadName = LineKey(Index, oldKey);
+    const qsizetype sep = Line.indexOf(FSeparator);
+    const bool hasNewName = sep >= 0;
+    if (hasNewName)
+        newKey = Key(QStringView(Line).left(sep));
+    if (hadName == hasNewName && oldKey == newKey) {
         FLines[Index] = Line;
         return;
     }
@@ -65,12 +65,12 @@ void TOVHashedStringList::Delete(int Index) {
 }
 
 int TOVHashedStringList::DeleteIf(const std::function<bool(const QString &Line)> &Drop) {
-    const qsizetype Before = FLines.size();
+    const qsizetype before = FLines.size();
     FLines.removeIf(Drop);
-    const int Dropped = int(Before - FLines.size());
-    if (Dropped > 0)
+    const int dropped = int(before - FLines.size());
+    if (dropped > 0)
         RebuildIndex();
-    return Dropped;
+    return dropped;
 }
 
 void TOVHashedStringList::Clear() {
@@ -83,20 +83,20 @@ bool TOVHashedStringList::HasName(int Index) const {
 }
 
 QString TOVHashedStringList::Names(int Index) const {
-    const QString &Line = Strings(Index);
-    const qsizetype Sep = Line.indexOf(FSeparator);
-    return Sep < 0 ? QString() : Line.left(Sep);
+    const QString &line = Strings(Index);
+    const qsizetype sep = line.indexOf(FSeparator);
+    return sep < 0 ? QString() : line.left(sep);
 }
 
 QString TOVHashedStringList::ValueFromIndex(int Index) const {
-    const QString &Line = Strings(Index);
-    const qsizetype Sep = Line.indexOf(FSeparator);
-    return Sep < 0 ? QString() : Line.mid(Sep + 1);
+    const QString &line = Strings(Index);
+    const qsizetype sep = line.indexOf(FSeparator);
+    return sep < 0 ? QString() : line.mid(sep + 1);
 }
 
 int TOVHashedStringList::IndexOfName(const QString &Name) const {
-    const auto It = FIndex.constFind(Key(Name));
-    return It == FIndex.constEnd() ? -1 : FSlotPos[*It];
+    const auto it = FIndex.constFind(Key(Name));
+    return it == FIndex.constEnd() ? -1 : FSlotPos[*it];
 }
 
 void TOVHashedStringList::RebuildIndex() {
@@ -105,8 +105,8 @@ void TOVHashedStringList::RebuildIndex() {
     FSlotCount.clear();
     FFreeSlots.clear();
     FIndex.reserve(FLines.size());
-    for (int I = 0; I < Count(); ++I)
-        Enter(I);
+    for (int i = 0; i < Count(); ++i)
+        Enter(i);
 }
 
 QString TOVHashedStringList::Key(QStringView Name) const {
@@ -114,78 +114,78 @@ QString TOVHashedStringList::Key(QStringView Name) const {
         return Name.toString();
     // Paths are mostly ASCII, whose case folding is plain lower-casing; a name with any
     // other character takes Qt's folding, which agrees on the ASCII part.
-    QString Result(Name.size(), Qt::Uninitialized);
-    QChar *Out = Result.data();
-    for (QChar C : Name) {
-        const char16_t U = C.unicode();
-        if (U >= 0x80)
+    QString result(Name.size(), Qt::Uninitialized);
+    QChar *out = result.data();
+    for (QChar c : Name) {
+        const char16_t u = c.unicode();
+        if (u >= 0x80)
             return Name.toString().toCaseFolded();
-        *Out++ = QChar(U >= u'A' && U <= u'Z' ? char16_t(U + 0x20) : U);
+        *out++ = QChar(u >= u'A' && u <= u'Z' ? char16_t(u + 0x20) : u);
     }
-    return Result;
+    return result;
 }
 
 bool TOVHashedStringList::LineKey(int Index, QString &Result) const {
-    const QString &Line = FLines[Index];
-    const qsizetype Sep = Line.indexOf(FSeparator);
-    if (Sep < 0)
+    const QString &line = FLines[Index];
+    const qsizetype sep = line.indexOf(FSeparator);
+    if (sep < 0)
         return false;
-    Result = Key(QStringView(Line).left(Sep));
+    Result = Key(QStringView(line).left(sep));
     return true;
 }
 
 void TOVHashedStringList::Enter(int Index) {
-    QString K;
-    if (!LineKey(Index, K))
+    QString k;
+    if (!LineKey(Index, k))
         return;
-    auto It = FIndex.find(K);
-    if (It == FIndex.end()) {
-        int Slot;
+    auto it = FIndex.find(k);
+    if (it == FIndex.end()) {
+        int slot;
         if (FFreeSlots.empty()) {
-            Slot = int(FSlotPos.size());
+            slot = int(FSlotPos.size());
             FSlotPos.push_back(-1);
             FSlotCount.push_back(0);
         } else {
-            Slot = FFreeSlots.back();
+            slot = FFreeSlots.back();
             FFreeSlots.pop_back();
         }
-        It = FIndex.insert(K, Slot);
+        it = FIndex.insert(k, slot);
     }
-    const int Slot = *It;
-    ++FSlotCount[Slot];
-    FSlotPos[Slot] = std::max(FSlotPos[Slot], Index);
+    const int slot = *it;
+    ++FSlotCount[slot];
+    FSlotPos[slot] = std::max(FSlotPos[slot], Index);
 }
 
 void TOVHashedStringList::Withdraw(int Index) {
-    QString K;
-    if (!LineKey(Index, K))
+    QString k;
+    if (!LineKey(Index, k))
         return;
-    const auto It = FIndex.find(K);
-    if (It == FIndex.end())
+    const auto it = FIndex.find(k);
+    if (it == FIndex.end())
         return;
-    const int Slot = *It;
-    if (--FSlotCount[Slot] == 0) {
-        FIndex.erase(It);
-        FSlotPos[Slot] = -1;
-        FFreeSlots.push_back(Slot);
+    const int slot = *it;
+    if (--FSlotCount[slot] == 0) {
+        FIndex.erase(it);
+        FSlotPos[slot] = -1;
+        FFreeSlots.push_back(slot);
         return;
     }
-    if (FSlotPos[Slot] != Index)
+    if (FSlotPos[slot] != Index)
         return;
     // The last line of this name goes: the one before it answers now. All others lie
     // before Index, because the slot always points at the last.
-    QString Other;
-    for (int J = Index - 1; J >= 0; --J)
-        if (LineKey(J, Other) && Other == K) {
-            FSlotPos[Slot] = J;
+    QString other;
+    for (int j = Index - 1; j >= 0; --j)
+        if (LineKey(j, other) && other == k) {
+            FSlotPos[slot] = j;
             return;
         }
 }
 
 void TOVHashedStringList::Shift(int From, int Delta) {
-    for (int &Pos : FSlotPos)
-        if (Pos >= From)
-            Pos += Delta;
+    for (int &pos : FSlotPos)
+        if (pos >= From)
+            pos += Delta;
 }
 
 void TOVHashedStringList::CheckIndex(int Index, int Limit) const {

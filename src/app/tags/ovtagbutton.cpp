@@ -102,53 +102,53 @@ void TOVTagButton::Click() {
 }
 
 QColor TOVTagButton::HoverColor(const QColor &Color) {
-    float Hue = 0, Saturation = 0, Lightness = 0, Alpha = 1;
-    Color.getHslF(&Hue, &Saturation, &Lightness, &Alpha);
-    const int S = qRound(Saturation * LuminanceMax);
-    int L = qRound(Lightness * LuminanceMax);
-    L = std::clamp(S < GreyishBelow ? L + ShadeStep : L - ShadeStep, 0, LuminanceMax);
-    return QColor::fromHslF(std::max(Hue, 0.0f), Saturation, float(L) / LuminanceMax, Alpha);
+    float hue = 0, saturation = 0, lightness = 0, alpha = 1;
+    Color.getHslF(&hue, &saturation, &lightness, &alpha);
+    const int s = qRound(saturation * LuminanceMax);
+    int l = qRound(lightness * LuminanceMax);
+    l = std::clamp(s < GreyishBelow ? l + ShadeStep : l - ShadeStep, 0, LuminanceMax);
+    return QColor::fromHslF(std::max(hue, 0.0f), saturation, float(l) / LuminanceMax, alpha);
 }
 
 void TOVTagButton::AutoSize() {
     if (!parentWidget())
         return;
-    const QFontMetricsF Metrics(font());
-    const QRectF Box(0, 0, FMaxWidth, MeasureHeight);
-    const QString Shown = Metrics.elidedText(FCaption, Qt::ElideRight, Box.width());
-    const QSizeF Text = Metrics.boundingRect(Box, TextFlags, Shown).size();
-    int W = int(Text.width() + Text.height() + 2);
-    int H = int(Text.height() + 6);
+    const QFontMetricsF metrics(font());
+    const QRectF box(0, 0, FMaxWidth, MeasureHeight);
+    const QString shown = metrics.elidedText(FCaption, Qt::ElideRight, box.width());
+    const QSizeF text = metrics.boundingRect(box, TextFlags, shown).size();
+    int w = int(text.width() + text.height() + 2);
+    int h = int(text.height() + 6);
     if (FTextShadow) {
-        W += std::abs(FTextShadowOffsetX);
-        H += std::abs(FTextShadowOffsetY);
+        w += std::abs(FTextShadowOffsetX);
+        h += std::abs(FTextShadowOffsetY);
     }
-    resize(std::min(W, FMaxWidth), H);
+    resize(std::min(w, FMaxWidth), h);
 }
 
 void TOVTagButton::paintEvent(QPaintEvent *) {
     if (FCaption.isEmpty())
         return;
-    QPainter P(this);
-    P.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
-    const int W = width(), H = height();
+    QPainter p(this);
+    p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+    const int w = width(), h = height();
     if (FChecked || FHover) {
         // Two circles joined by a rectangle: the pill.
-        QPainterPath Pill;
-        Pill.setFillRule(Qt::WindingFill);
-        Pill.addEllipse(QRectF(1, 1, H - 2, H - 2));
-        Pill.addRect(QRectF(1 + (H - 2) / 2.0, 1, std::max(W - H, 0), H - 2));
-        Pill.addEllipse(QRectF(W - H, 1, H - 2, H - 2));
-        P.fillPath(Pill, FChecked ? FColor : HoverColor(FColor));
+        QPainterPath pill;
+        pill.setFillRule(Qt::WindingFill);
+        pill.addEllipse(QRectF(1, 1, h - 2, h - 2));
+        pill.addRect(QRectF(1 + (h - 2) / 2.0, 1, std::max(w - h, 0), h - 2));
+        pill.addEllipse(QRectF(w - h, 1, h - 2, h - 2));
+        p.fillPath(pill, FChecked ? FColor : HoverColor(FColor));
     }
-    const QRectF Box((H - 2) / 2, 0, W - H + 6, H);
-    const QString Shown = QFontMetricsF(font()).elidedText(FCaption, Qt::ElideRight, Box.width());
+    const QRectF box((h - 2) / 2, 0, w - h + 6, h);
+    const QString shown = QFontMetricsF(font()).elidedText(FCaption, Qt::ElideRight, box.width());
     if (FTextShadow && !FChecked) {
-        P.setPen(FTextShadowColor);
-        P.drawText(Box.translated(FTextShadowOffsetX, FTextShadowOffsetY), TextFlags, Shown);
+        p.setPen(FTextShadowColor);
+        p.drawText(box.translated(FTextShadowOffsetX, FTextShadowOffsetY), TextFlags, shown);
     }
-    P.setPen(FChecked ? FCheckedTextColor : FFontColor);
-    P.drawText(Box, TextFlags, Shown);
+    p.setPen(FChecked ? FCheckedTextColor : FFontColor);
+    p.drawText(box, TextFlags, shown);
 }
 
 void TOVTagButton::mousePressEvent(QMouseEvent *Event) {
@@ -159,14 +159,14 @@ void TOVTagButton::mousePressEvent(QMouseEvent *Event) {
 }
 
 void TOVTagButton::mouseReleaseEvent(QMouseEvent *Event) {
-    const bool WasPressed = FPressed && Event->button() == Qt::LeftButton;
+    const bool wasPressed = FPressed && Event->button() == Qt::LeftButton;
     if (Event->button() == Qt::LeftButton)
         FPressed = false;
-    if (WasPressed && rect().contains(Event->position().toPoint())) {
+    if (wasPressed && rect().contains(Event->position().toPoint())) {
         // The handler may free the button (a tag bar rebuilt from the click).
-        const QPointer<TOVTagButton> Self(this);
+        const QPointer<TOVTagButton> self(this);
         Click();
-        if (!Self)
+        if (!self)
             return;
     }
     QWidget::mouseReleaseEvent(Event);

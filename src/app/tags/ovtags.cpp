@@ -16,12 +16,12 @@ bool IsBlank(QChar C) {
 }
 
 QString Trimmed(const QString &Text) {
-    qsizetype Start = 0, End = Text.size();
-    while (Start < End && IsBlank(Text[Start]))
-        ++Start;
-    while (End > Start && IsBlank(Text[End - 1]))
-        --End;
-    return Text.sliced(Start, End - Start);
+    qsizetype start = 0, end = Text.size();
+    while (start < end && IsBlank(Text[start]))
+        ++start;
+    while (end > start && IsBlank(Text[end - 1]))
+        --end;
+    return Text.sliced(start, end - start);
 }
 
 // A path that cannot be written as the first field of one line.
@@ -56,34 +56,34 @@ void TOVTags::Load(const QString &Path, const TPathMover &MoveVanished) {
     // machine; the fonts on it moved along.
     if (!MoveVanished || (ProgramDriveType != dtRemovable && ProgramDriveType != dtCDRom))
         return;
-    for (int I = 0; I < FEntries.Count(); ++I) {
-        if (!FEntries.HasName(I))
+    for (int i = 0; i < FEntries.Count(); ++i) {
+        if (!FEntries.HasName(i))
             continue;
-        const QString Old = FEntries.Names(I);
-        const QString New = MoveVanished(Old);
-        if (New.isEmpty() || New == Old || QFileInfo::exists(Old) || !QFileInfo::exists(New))
+        const QString old = FEntries.Names(i);
+        const QString New = MoveVanished(old);
+        if (New.isEmpty() || New == old || QFileInfo::exists(old) || !QFileInfo::exists(New))
             continue;
-        FEntries.Put(I, New + Separator + FEntries.ValueFromIndex(I));
+        FEntries.Put(i, New + Separator + FEntries.ValueFromIndex(i));
     }
 }
 
 void TOVTags::Save(const QString &Path) {
     Purge();
-    const QString Target = Path.isEmpty() ? FFileName : Path;
-    if (Target.isEmpty())
-        throw EOVFileError(Target, QStringLiteral("No file to write the tags to"));
-    if (FUnread && Target == FFileName)
-        throw EOVFileError(Target, QStringLiteral("Not written: the file could not be read, and "
+    const QString target = Path.isEmpty() ? FFileName : Path;
+    if (target.isEmpty())
+        throw EOVFileError(target, QStringLiteral("No file to write the tags to"));
+    if (FUnread && target == FFileName)
+        throw EOVFileError(target, QStringLiteral("Not written: the file could not be read, and "
                                                   "writing it would lose the tags it holds"));
-    OVSaveTextLines(Target, FEntries.Lines());
+    OVSaveTextLines(target, FEntries.Lines());
 }
 
 void TOVTags::Purge() {
     if (!FDirty)
         return;
     FEntries.DeleteIf([](const QString &Line) {
-        const qsizetype Sep = Line.indexOf(Separator);
-        return Sep >= 0 && Sep == Line.size() - 1;
+        const qsizetype sep = Line.indexOf(Separator);
+        return sep >= 0 && sep == Line.size() - 1;
     });
     FDirty = false;
 }
@@ -93,50 +93,50 @@ int TOVTags::IndexOfFont(const QString &Path) const {
 }
 
 QString TOVTags::GetTags(const QString &Path) const {
-    const int I = IndexOfFont(Path);
-    return I < 0 ? QString() : FEntries.ValueFromIndex(I);
+    const int i = IndexOfFont(Path);
+    return i < 0 ? QString() : FEntries.ValueFromIndex(i);
 }
 
 QString TOVTags::AddEntry(const QString &Path, const QString &Text) {
     if (!IsStorablePath(Path))
         return {};
-    const QString Normal = NormalizeTags(Text);
-    if (!Normal.isEmpty())
-        FEntries.Add(Path + Separator + Normal);
-    return Normal;
+    const QString normal = NormalizeTags(Text);
+    if (!normal.isEmpty())
+        FEntries.Add(Path + Separator + normal);
+    return normal;
 }
 
 QString TOVTags::SetTags(const QString &Path, const QString &Text) {
-    const int I = IndexOfFont(Path);
-    if (I < 0)
+    const int i = IndexOfFont(Path);
+    if (i < 0)
         return {};
-    const QString Normal = NormalizeTags(Text);
-    if (Normal.isEmpty()) {
+    const QString normal = NormalizeTags(Text);
+    if (normal.isEmpty()) {
         ClearTags(Path);
         return {};
     }
     // The line keeps the path as it was written.
-    FEntries.Put(I, FEntries.Names(I) + Separator + Normal);
-    return Normal;
+    FEntries.Put(i, FEntries.Names(i) + Separator + normal);
+    return normal;
 }
 
 bool TOVTags::ClearTags(const QString &Path) {
-    bool Removed = false;
-    for (int I = IndexOfFont(Path); I >= 0; I = IndexOfFont(Path)) {
-        FEntries.Delete(I);
-        Removed = true;
+    bool removed = false;
+    for (int i = IndexOfFont(Path); i >= 0; i = IndexOfFont(Path)) {
+        FEntries.Delete(i);
+        removed = true;
     }
-    FDirty = FDirty || Removed;
-    return Removed;
+    FDirty = FDirty || removed;
+    return removed;
 }
 
 QString TOVTags::NormalizeTags(const QString &Text) {
-    QStringList Tags = OVSplitTags(Text);
-    if (Tags.isEmpty())
+    QStringList tags = OVSplitTags(Text);
+    if (tags.isEmpty())
         return {};
-    for (QString &Tag : Tags) {
-        Tag.replace(u'\r', u' ').replace(u'\n', u' ');
-        Tag = Trimmed(Tag);
+    for (QString &tag : tags) {
+        tag.replace(u'\r', u' ').replace(u'\n', u' ');
+        tag = Trimmed(tag);
     }
-    return OVJoinDelimited(Tags);
+    return OVJoinDelimited(tags);
 }

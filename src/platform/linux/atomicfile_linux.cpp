@@ -20,73 +20,73 @@ TOVWriteResult Failed(int Error) {
 
 // Where the bytes really go: the regular file a link points to, else the path itself.
 QString FinalTarget(const QString &FileName) {
-    const QFileInfo Info(FileName);
-    if (Info.isSymLink() && Info.isFile()) {
-        const QString Target = Info.canonicalFilePath();
-        if (!Target.isEmpty())
-            return Target;
+    const QFileInfo info(FileName);
+    if (info.isSymLink() && info.isFile()) {
+        const QString target = info.canonicalFilePath();
+        if (!target.isEmpty())
+            return target;
     }
     return FileName;
 }
 
 // A new, empty file beside Target with a name nobody else uses; -1 with errno set.
 int CreateTemporary(const QByteArray &Target, QByteArray &TempName) {
-    const qsizetype Slash = Target.lastIndexOf('/');
-    const QByteArray Folder = Slash < 0 ? QByteArray() : Target.left(Slash + 1);
+    const qsizetype slash = Target.lastIndexOf('/');
+    const QByteArray folder = slash < 0 ? QByteArray() : Target.left(slash + 1);
     // Room for the marks around it within the 255 bytes a name may have.
-    const QByteArray Base = Target.mid(Slash + 1).left(200);
-    for (int Attempt = 0; Attempt < 100; ++Attempt) {
-        TempName = Folder + '.' + Base + '.' +
+    const QByteArray base = Target.mid(slash + 1).left(200);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        TempName = folder + '.' + base + '.' +
                    QByteArray::number(QRandomGenerator::global()->generate(), 36) + ".tmp";
         // The mode given to open lets the umask apply, as for any new file.
-        const int Fd = ::open(TempName.constData(),
+        const int fd = ::open(TempName.constData(),
                               O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (Fd >= 0 || errno != EEXIST)
-            return Fd;
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
     }
     return -1;
 }
 
 void SyncFolder(const QByteArray &Target) {
-    const qsizetype Slash = Target.lastIndexOf('/');
-    const QByteArray Folder = Slash < 0 ? QByteArray(".") : Target.left(Slash + 1);
-    const int Fd = ::open(Folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (Fd >= 0) {
-        ::fsync(Fd);
-        ::close(Fd);
+    const qsizetype slash = Target.lastIndexOf('/');
+    const QByteArray folder = slash < 0 ? QByteArray(".") : Target.left(slash + 1);
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
     }
 }
 
 } // namespace
 
 TOVWriteResult OVWriteFileAtomically(const QString &FileName, QByteArrayView Bytes) {
-    const QByteArray Target = QFile::encodeName(FinalTarget(FileName));
-    if (Target.isEmpty())
+    const QByteArray target = QFile::encodeName(FinalTarget(FileName));
+    if (target.isEmpty())
         return Failed(ENOENT);
-    struct stat Old {};
-    const bool HaveOld = ::lstat(Target.constData(), &Old) == 0;
-    if (HaveOld && S_ISDIR(Old.st_mode))
+    struct stat old {};
+    const bool haveOld = ::lstat(target.constData(), &old) == 0;
+    if (haveOld && S_ISDIR(old.st_mode))
         return Failed(EISDIR);
 
-    QByteArray TempName;
-    const int Fd = CreateTemporary(Target, TempName);
-    if (Fd < 0)
+    QByteArray tempName;
+    const int fd = CreateTemporary(target, tempName);
+    if (fd < 0)
         return Failed(errno);
-    int Error = 0;
-    if (HaveOld && S_ISREG(Old.st_mode) && ::fchmod(Fd, Old.st_mode & 07777) != 0)
-        Error = errno;
+    int error = 0;
+    if (haveOld && S_ISREG(old.st_mode) && ::fchmod(fd, old.st_mode & 07777) != 0)
+        error = errno;
     // Only what fsync confirms is on the disk: a full disk may show itself no earlier.
-    if (!Error && (!OVWriteAll(Fd, Bytes.data(), Bytes.size()) || ::fsync(Fd) != 0))
-        Error = errno;
-    if (::close(Fd) != 0 && !Error)
-        Error = errno;
-    if (!Error && ::rename(TempName.constData(), Target.constData()) != 0)
-        Error = errno;
-    if (Error) {
-        ::unlink(TempName.constData());
-        return Failed(Error);
+    if (!error && (!OVWriteAll(fd, Bytes.data(), Bytes.size()) || ::fsync(fd) != 0))
+        error = errno;
+    if (::close(fd) != 0 && !error)
+        error = errno;
+    if (!error && ::rename(tempName.constData(), target.constData()) != 0)
+        error = errno;
+    if (error) {
+        ::unlink(tempName.constData());
+        return Failed(error);
     }
     // The new contents are in place; this only makes the new name itself durable.
-    SyncFolder(Target);
+    SyncFolder(target);
     return {};
 }

@@ -15,23 +15,23 @@ QString ChosenPlatform(const QStringList &Args) {
 
 bool OVDisplayAvailable(const QStringList &Args, QString &Reason) {
     // "wayland;xcb" lists fallbacks and "xcb:opt" carries options: the first name decides.
-    const QString Platform = ChosenPlatform(Args).section(u';', 0, 0).section(u':', 0, 0);
-    const bool HasX = !qEnvironmentVariableIsEmpty("DISPLAY");
-    const bool HasWayland = !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
-    if (Platform.isEmpty()) {
-        if (HasX || HasWayland)
+    const QString platform = ChosenPlatform(Args).section(u';', 0, 0).section(u':', 0, 0);
+    const bool hasX = !qEnvironmentVariableIsEmpty("DISPLAY");
+    const bool hasWayland = !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    if (platform.isEmpty()) {
+        if (hasX || hasWayland)
             return true;
         Reason = QStringLiteral("no display (neither DISPLAY nor WAYLAND_DISPLAY is set)");
         return false;
     }
-    if (Platform == QLatin1String("xcb")) {
-        if (HasX)
+    if (platform == QLatin1String("xcb")) {
+        if (hasX)
             return true;
         Reason = QStringLiteral("no X display (DISPLAY is not set)");
         return false;
     }
-    if (Platform.startsWith(QLatin1String("wayland"))) {
-        if (HasWayland)
+    if (platform.startsWith(QLatin1String("wayland"))) {
+        if (hasWayland)
             return true;
         Reason = QStringLiteral("no Wayland display (WAYLAND_DISPLAY is not set)");
         return false;

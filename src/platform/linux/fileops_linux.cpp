@@ -27,12 +27,12 @@ QByteArray Encoded(const QString &Path) {
 // The umask, read once: the system tells it only by setting it, so it is set back at
 // once, before this program makes any other file.
 mode_t ProcessUmask() {
-    static const mode_t Mask = [] {
+    static const mode_t processMask = [] {
         const mode_t mask = umask(0);
         umask(mask);
         return mask;
     }();
-    return Mask;
+    return processMask;
 }
 
 constexpr qint64 Piece = 1 << 20; // bytes between two progress calls

@@ -6,11 +6,11 @@
 #include <sys/stat.h>
 
 TOVPathStatus OVPathStatus(const QString &Path) {
-    const QByteArray Encoded = QFile::encodeName(Path);
-    if (Encoded.isEmpty())
+    const QByteArray encoded = QFile::encodeName(Path);
+    if (encoded.isEmpty())
         return TOVPathStatus::psMissing;
-    struct stat St {};
-    if (::stat(Encoded.constData(), &St) == 0)
+    struct stat st {};
+    if (::stat(encoded.constData(), &st) == 0)
         return TOVPathStatus::psExists;
     // A dangling link is as gone as its target.
     return errno == ENOENT || errno == ENOTDIR ? TOVPathStatus::psMissing

@@ -20,11 +20,11 @@ std::atomic<bool> gInUse{false};
 struct sigaction gPrevious[std::size(kSignals)];
 
 void OnSignal(int Number) {
-    const int Saved = errno;
-    const unsigned char Byte = static_cast<unsigned char>(Number);
+    const int saved = errno;
+    const unsigned char byte = static_cast<unsigned char>(Number);
     // A full pipe means a close is already pending; dropping the byte loses nothing.
-    [[maybe_unused]] ssize_t Ignored = ::write(gPipe[1], &Byte, 1);
-    errno = Saved;
+    [[maybe_unused]] ssize_t ignored = ::write(gPipe[1], &byte, 1);
+    errno = saved;
 }
 
 } // namespace
@@ -38,11 +38,11 @@ TOVSignalWatcher::TOVSignalWatcher(QObject *Parent)
         return;
     }
     for (size_t i = 0; i < std::size(kSignals); ++i) {
-        struct sigaction Action {};
-        Action.sa_handler = OnSignal;
-        sigemptyset(&Action.sa_mask);
-        Action.sa_flags = SA_RESTART;
-        ::sigaction(kSignals[i], &Action, &gPrevious[i]);
+        struct sigaction action {};
+        action.sa_handler = OnSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        ::sigaction(kSignals[i], &action, &gPrevious[i]);
     }
     FNotifier = new QSocketNotifier(gPipe[0], QSocketNotifier::Read, this);
     connect(FNotifier, &QSocketNotifier::activated, this, &TOVSignalWatcher::ReadPending);
@@ -61,12 +61,12 @@ TOVSignalWatcher::~TOVSignalWatcher() {
 }
 
 void TOVSignalWatcher::ReadPending() {
-    unsigned char Bytes[16];
+    unsigned char bytes[16];
     for (;;) {
-        const ssize_t n = ::read(gPipe[0], Bytes, sizeof Bytes);
+        const ssize_t n = ::read(gPipe[0], bytes, sizeof bytes);
         if (n <= 0)
             break;
         for (ssize_t i = 0; i < n; ++i)
-            emit Received(Bytes[i]);
+            emit Received(bytes[i]);
     }
 }
