@@ -70,15 +70,20 @@ qint64 MonotonicNs() {
     return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
 }
 
-// Kilobytes of a line of /proc/self/status ("VmRSS", "VmHWM").
-long StatusKb(const char *Key) {
-    QFile f(QStringLiteral("/proc/self/status"));
+// The number of a line of a /proc/self file ("VmRSS:" of status in kilobytes,
+// "read_bytes:" of io).
+long ProcValue(const char *File, const char *Key) {
+    QFile f(QStringLiteral("/proc/self/") + QLatin1String(File));
     if (!f.open(QIODevice::ReadOnly))
         return 0;
     for (const QByteArray &line : f.readAll().split('\n'))
         if (line.startsWith(Key))
-            return line.mid(qstrlen(Key) + 1).trimmed().split(' ').value(0).toLong();
+            return line.mid(qstrlen(Key)).trimmed().split(' ').value(0).toLong();
     return 0;
+}
+
+long StatusKb(const char *Key) {
+    return ProcValue("status", Key);
 }
 
 long HeapBytes() {
@@ -238,9 +243,11 @@ int RunChild(int Argc, char **Argv) {
                 // After this paint is done and shown.
                 QTimer::singleShot(0, View, [this] {
                     const double ms = (MonotonicNs() - StartNs) / 1e6;
-                    std::printf("first_rows_ms=%.1f fonts=%d rss_kb=%ld hwm_kb=%ld heap_kb=%ld\n",
+                    // What came from the disk tells a warm start that was not.
+                    std::printf("first_rows_ms=%.1f fonts=%d rss_kb=%ld hwm_kb=%ld heap_kb=%ld "
+                                "read_kb=%ld\n",
                                 ms, View->Fonts().Count(), StatusKb("VmRSS:"), StatusKb("VmHWM:"),
-                                HeapBytes() / 1024);
+                                HeapBytes() / 1024, ProcValue("io", "read_bytes:") / 1024);
                     std::fflush(stdout);
                     std::_Exit(0);
                 });
@@ -258,6 +265,7 @@ int RunChild(int Argc, char **Argv) {
 struct TStartFigures {
     std::vector<double> Ms;
     double RssMB = 0, HwmMB = 0, HeapMB = 0;
+    double ReadMB = 0; // the most any start read from the disk
     int Fonts = 0;
 };
 std::map<std::string, TStartFigures> gStarts;
@@ -302,6 +310,7 @@ void BM_Start(benchmark::State &State) {
         f.RssMB = values["rss_kb"] / 1024;
         f.HwmMB = values["hwm_kb"] / 1024;
         f.HeapMB = values["heap_kb"] / 1024;
+        f.ReadMB = std::max(f.ReadMB, values["read_kb"] / 1024);
         f.Fonts = int(values["fonts"]);
         State.ResumeTiming();
     }
@@ -716,6 +725,8 @@ int main(int argc, char **argv) {
                     s->second.RssMB, s->second.HwmMB, s->second.HeapMB, s->second.Fonts,
                     l->second.RssMB, l->second.HwmMB, l->second.HeapMB, l->second.Fonts,
                     l->second.RssMB / s->second.RssMB);
+        std::printf("  read from the disk by a start, at most: %.0f MB / %.0f MB\n",
+                    s->second.ReadMB, l->second.ReadMB);
     }
     if (gFills.count(Small) && gFills.count(Large)) {
         const TFillFigures &s = gFills[Small], &l = gFills[Large];

@@ -75,7 +75,11 @@ TOVFontReadAhead::~TOVFontReadAhead() {
 }
 
 int TOVFontReadAhead::DefaultThreads() {
-    return std::clamp(QThread::idealThreadCount() / 2, 2, 8);
+    // A file that is not in the page cache keeps its thread waiting on the disk, so more
+    // threads than cores pay: with 100,000 uncached fonts, 16 threads on 15 cores showed
+    // the first rows in 1.4 s where 7 took 2 to 2.9 s, and 8 threads on 2 cores read
+    // 2.4 to 2.9 times faster than 2, at most a quarter slower from the cache.
+    return std::clamp(QThread::idealThreadCount(), 8, 16);
 }
 
 void TOVFontReadAhead::ReadFiles(const std::shared_ptr<TState> &State) {

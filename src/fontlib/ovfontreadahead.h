@@ -31,8 +31,8 @@ public:
     TOVFontReadAhead(const TOVFontReadAhead &) = delete;
     TOVFontReadAhead &operator=(const TOVFontReadAhead &) = delete;
 
-    // Threads a read-ahead uses unless told: enough reads under way to keep a disk busy,
-    // and not so many decoding that they crowd the cores out.
+    // Threads a read-ahead uses unless told: as many as there are cores, and never fewer
+    // than keep a disk's queue filled (8) or more than 16.
     static int DefaultThreads();
 
     // What path Index gave, waiting at most WaitMs for it; none when it is not read by
