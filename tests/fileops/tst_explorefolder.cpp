@@ -4,9 +4,9 @@
 
 #include "ops/explorefolder.h"
 #include "support/testdir.h"
+#include "support/urlcatcher.h"
 
 #include <QDBusConnection>
-#include <QDesktopServices>
 #include <QDir>
 #include <QProcess>
 #include <QTest>
@@ -24,15 +24,6 @@ public slots:
     void ShowItems(const QStringList &Uris, const QString &) { Shown << Uris; }
 };
 
-// The desktop's default handler for files and folders.
-class THandler : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> Opened;
-public slots:
-    void Open(const QUrl &Url) { Opened << Url; }
-};
-
 } // namespace
 
 class TestExploreFolder : public QObject {
@@ -48,7 +39,7 @@ private slots:
 private:
     QProcess FBus;
     QString FAddress;
-    THandler FHandler;
+    TUrlCatcher FHandler{{QStringLiteral("file")}}; // the desktop's handler of files
     TTestDir FDir;
 };
 
@@ -59,11 +50,9 @@ void TestExploreFolder::initTestCase() {
     FAddress = QString::fromLatin1(FBus.readLine()).trimmed();
     qputenv("DBUS_SESSION_BUS_ADDRESS", FAddress.toLatin1());
     QVERIFY(QDBusConnection::sessionBus().isConnected());
-    QDesktopServices::setUrlHandler("file", &FHandler, "Open");
 }
 
 void TestExploreFolder::cleanupTestCase() {
-    QDesktopServices::unsetUrlHandler("file");
     FBus.kill();
     FBus.waitForFinished();
 }

@@ -16,6 +16,7 @@
 #include "support/sandbox.h"
 #include "support/sfntwriter.h"
 #include "support/testdir.h"
+#include "support/urlcatcher.h"
 #include "ui/langkeys.h"
 #include "ui/langmanager.h"
 #include "ui/message.h"
@@ -26,7 +27,6 @@
 #include <QClipboard>
 #include <QColorDialog>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -99,15 +99,6 @@ QString MixedScripts(int Length) {
         text.chop(1);
     return text;
 }
-
-// Receives the file addresses the desktop would open.
-class TUrlCatcher : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> Urls;
-public slots:
-    void Open(const QUrl &Url) { Urls << Url; }
-};
 
 } // namespace
 
@@ -844,13 +835,11 @@ private slots:
     void doubleClickOpensTheFile() {
         auto main = OpenWindow();
         QVERIFY(main);
-        TUrlCatcher catcher;
-        QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "Open");
+        TUrlCatcher catcher({QStringLiteral("file")});
         TOVFontListView &view = *main->FontListView;
         const QPoint second(100, view.ItemHeight() + view.ItemHeight() / 2);
         QTest::mouseDClick(&view, Qt::LeftButton, {}, second);
-        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
-        QCOMPARE(catcher.Urls, QList<QUrl>{QUrl::fromLocalFile(view.Fonts()[1]->FileName())});
+        QCOMPARE(catcher.Opened, QList<QUrl>{QUrl::fromLocalFile(view.Fonts()[1]->FileName())});
     }
 
     // Hostile sample texts: the list keeps drawing, the box keeps no half of a surrogate

@@ -17,6 +17,7 @@
 #include "support/modalanswer.h"
 #include "support/sandbox.h"
 #include "support/testdir.h"
+#include "support/urlcatcher.h"
 #include "ui/langkeys.h"
 #include "ui/langmanager.h"
 #include "ui/message.h"
@@ -24,7 +25,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QDBusConnection>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QMenu>
@@ -48,15 +48,6 @@ public:
     QStringList Shown;
 public slots:
     void ShowItems(const QStringList &Uris, const QString &) { Shown << Uris; }
-};
-
-// The desktop's handler of file URLs: nothing of the machine's opens.
-class TUrlHandler : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> Opened;
-public slots:
-    void Open(const QUrl &Url) { Opened << Url; }
 };
 
 // Answers the folder chooser with Folder (empty: cancels it).
@@ -89,7 +80,8 @@ class TestMainWindowFileOps : public QObject {
     QString FInstalled; // a font of the sandbox user's fonts folder
     QProcess FBus;
     QString FBusAddress;
-    TUrlHandler FHandler;
+    // Whatever the file commands open goes to the suite, never to the desktop.
+    TUrlCatcher FHandler{{QStringLiteral("file")}};
 
     std::unique_ptr<TfMain> NewWindow(const QStringList &FavDests = {}) {
         auto main = std::make_unique<TfMain>(FProgram);
@@ -195,8 +187,6 @@ private slots:
         FProgram = FBox->MakeDir(QStringLiteral("program"));
         CopyTree(QStringLiteral(OV_PROGRAM_DIR "/lang"), FProgram + QStringLiteral("/lang"));
         CopyTree(QStringLiteral(OV_PROGRAM_DIR "/skin"), FProgram + QStringLiteral("/skin"));
-        // Whatever the file commands open goes to the suite, never to the desktop.
-        QDesktopServices::setUrlHandler(QStringLiteral("file"), &FHandler, "Open");
         // A session bus of the suite's own, so no file manager of the machine is asked.
         qunsetenv("DBUS_SESSION_BUS_ADDRESS");
         FBus.start(QStringLiteral("dbus-daemon"),
@@ -209,7 +199,6 @@ private slots:
     }
 
     void cleanupTestCase() {
-        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
         if (FBus.state() != QProcess::NotRunning) {
             FBus.kill();
             FBus.waitForFinished();

@@ -15,6 +15,7 @@
 #include "support/sandbox.h"
 #include "support/sfntwriter.h"
 #include "support/testdir.h"
+#include "support/urlcatcher.h"
 #include "ui/formabout.h"
 #include "ui/ovpaintpanel.h"
 #include "ui/ovpngbutton.h"
@@ -22,7 +23,6 @@
 #include "ui/skinxml.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -88,15 +88,6 @@ QImage Frame(const TOVSkinElement &E, int K) {
     return strip.copy(E.Horizontal() ? QRect(QPoint(K * size.width(), 0), size)
                                      : QRect(QPoint(0, K * size.height()), size));
 }
-
-// Receives the addresses the desktop would open.
-class TUrlCatcher : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> Urls;
-public slots:
-    void Open(const QUrl &Url) { Urls << Url; }
-};
 
 } // namespace
 
@@ -447,9 +438,7 @@ private slots:
         QVERIFY(main);
         QVERIFY(main->acEmail->text() == QStringLiteral("&Email to contact@orvelfont.org"));
         QCOMPARE(main->lWebLink->text(), QStringLiteral("orvelfont.org"));
-        TUrlCatcher catcher;
-        QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "Open");
-        QDesktopServices::setUrlHandler(QStringLiteral("mailto"), &catcher, "Open");
+        TUrlCatcher catcher({QStringLiteral("https"), QStringLiteral("mailto")});
         if (Target.isEmpty()) {
             // Keys reach the window's commands once it has the focus back from the
             // progress window.
@@ -470,9 +459,7 @@ private slots:
                 QTest::mouseRelease(control, Qt::LeftButton);
             }
         }
-        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
-        QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));
-        QCOMPARE(catcher.Urls, QList<QUrl>{Opened});
+        QCOMPARE(catcher.Opened, QList<QUrl>{Opened});
     }
 
     // The e-mail command names the address in the language chosen, after a change too.

@@ -7,22 +7,14 @@
 #include "ui/webaddresses.h"
 #include "ui/webcommands.h"
 
+#include "support/urlcatcher.h"
+
 #include <QApplication>
-#include <QDesktopServices>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
 
 namespace {
-
-// Takes the addresses the desktop would open, so that no browser starts.
-class TUrlCatcher : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> Opened;
-public slots:
-    void Open(const QUrl &Url) { Opened << Url; }
-};
 
 // A shown about window over an owner.
 struct TAboutFixture {
@@ -149,15 +141,11 @@ void TestAbout::opensAgain() {
 }
 
 void TestAbout::webCommands() {
-    TUrlCatcher catcher;
-    QDesktopServices::setUrlHandler(u"https"_qs, &catcher, "Open");
-    QDesktopServices::setUrlHandler(u"mailto"_qs, &catcher, "Open");
+    TUrlCatcher catcher({u"https"_qs, u"mailto"_qs});
     QVERIFY(OVOpenHomepage());
     QVERIFY(OVOpenHelp());
     QVERIFY(OVOpenEmail());
     QVERIFY(OVOpenDonation());
-    QDesktopServices::unsetUrlHandler(u"https"_qs);
-    QDesktopServices::unsetUrlHandler(u"mailto"_qs);
     QCOMPARE(catcher.Opened, (QList<QUrl>{QUrl(u"https://orvelfont.org/"_qs),
                                           QUrl(u"https://orvelfont.org/help/orvelfont"_qs),
                                           QUrl(u"mailto:contact@orvelfont.org"_qs),

@@ -2,13 +2,13 @@
 // update files give the window, which end silently and which end with the message box;
 // tester mode; the language texts; the buttons; the shipped language files.
 
+#include "support/urlcatcher.h"
 #include "testhttpserver.h"
 #include "ui/ovlabel.h"
 #include "updater/fmain.h"
 #include "updater/updaterlanguage.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -63,15 +63,6 @@ public:
 
 private:
     QTimer FTimer;
-};
-
-class TUrlCatcher : public QObject {
-    Q_OBJECT
-public slots:
-    void Open(const QUrl &Url) { Opened << Url; }
-
-public:
-    QList<QUrl> Opened;
 };
 
 } // namespace
@@ -197,8 +188,7 @@ void TestFreshpoll::buttons() {
     QVERIFY(server.Start());
     const QByteArray version = "2.<c0000FF>6" + QByteArray(2000, 'x');
     server.Answer(UpdatePath, TTestHttpServer::Ok(UpdateFile("201105161430", version)));
-    TUrlCatcher catcher;
-    QDesktopServices::setUrlHandler(u"https"_qs, &catcher, "Open");
+    TUrlCatcher catcher({u"https"_qs});
 
     TfMain window({u"freshpoll"_qs, u"Orvel"_qs, Running, {}, server.Url(UpdatePath), {}},
                   folder.path());
@@ -222,7 +212,6 @@ void TestFreshpoll::buttons() {
     QVERIFY(window.isVisible());
     QTest::keyClick(&window, Qt::Key_Escape);
     QVERIFY(!window.isVisible());
-    QDesktopServices::unsetUrlHandler(u"https"_qs);
 }
 
 void TestFreshpoll::language_data() {
