@@ -11,7 +11,7 @@ PACKAGES=(
   fontconfig fonts-dejavu-core fonts-noto-cjk fonts-nanum gsfonts fonts-urw-base35
   xvfb xauth imagemagick dbus-x11 dbus-daemon
   openssl
-  librsvg2-bin desktop-file-utils appstream dpkg-dev file lintian
+  librsvg2-bin desktop-file-utils shared-mime-info appstream dpkg-dev file lintian
   pkexec
   poppler-utils
 )

@@ -715,7 +715,8 @@ private slots:
         }
         QCOMPARE(qtTexts(), english);
         auto main = NewWindow();
-        QCOMPARE(qtTexts(), (QStringList{QStringLiteral("확인"), QStringLiteral("다음에서 찾기:")}));
+        QCOMPARE(qtTexts(),
+                 (QStringList{QStringLiteral("확인"), QStringLiteral("다음에서 찾기:")}));
         main.reset();
         QCOMPARE(qtTexts(), english);
     }
