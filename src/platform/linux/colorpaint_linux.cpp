@@ -19,126 +19,82 @@ constexpr double MaxLayerPixels = 4.0 * 1024 * 1024;
 // of times round a circle shows as noise anyway).
 constexpr int MaxSweepStops = 4096;
 
-double Fixed(FT_Fixed V) {
-    return V / 65536.0;
-}
+// A colour line's extend modes.
+constexpr int ExtendPad = 0;
+constexpr int ExtendRepeat = 1;
+constexpr int ExtendReflect = 2;
 
-QGradient::Spread SpreadOf(FT_PaintExtend Extend) {
+QGradient::Spread SpreadOf(int Extend) {
     switch (Extend) {
-    case FT_COLR_PAINT_EXTEND_REPEAT:
+    case ExtendRepeat:
         return QGradient::RepeatSpread;
-    case FT_COLR_PAINT_EXTEND_REFLECT:
+    case ExtendReflect:
         return QGradient::ReflectSpread;
     default:
         return QGradient::PadSpread;
     }
 }
 
-std::optional<QPainter::CompositionMode> ModeOf(FT_Composite_Mode Mode) {
+std::optional<QPainter::CompositionMode> ModeOf(int Mode) {
     using M = QPainter::CompositionMode;
     switch (Mode) {
-    case FT_COLR_COMPOSITE_CLEAR:
+    case 0: // clear
         return M::CompositionMode_Clear;
-    case FT_COLR_COMPOSITE_SRC:
+    case 1: // src
         return M::CompositionMode_Source;
-    case FT_COLR_COMPOSITE_DEST:
+    case 2: // dest
         return M::CompositionMode_Destination;
-    case FT_COLR_COMPOSITE_SRC_OVER:
+    case 3: // src over
         return M::CompositionMode_SourceOver;
-    case FT_COLR_COMPOSITE_DEST_OVER:
+    case 4: // dest over
         return M::CompositionMode_DestinationOver;
-    case FT_COLR_COMPOSITE_SRC_IN:
+    case 5: // src in
         return M::CompositionMode_SourceIn;
-    case FT_COLR_COMPOSITE_DEST_IN:
+    case 6: // dest in
         return M::CompositionMode_DestinationIn;
-    case FT_COLR_COMPOSITE_SRC_OUT:
+    case 7: // src out
         return M::CompositionMode_SourceOut;
-    case FT_COLR_COMPOSITE_DEST_OUT:
+    case 8: // dest out
         return M::CompositionMode_DestinationOut;
-    case FT_COLR_COMPOSITE_SRC_ATOP:
+    case 9: // src atop
         return M::CompositionMode_SourceAtop;
-    case FT_COLR_COMPOSITE_DEST_ATOP:
+    case 10: // dest atop
         return M::CompositionMode_DestinationAtop;
-    case FT_COLR_COMPOSITE_XOR:
+    case 11: // xor
         return M::CompositionMode_Xor;
-    case FT_COLR_COMPOSITE_PLUS:
+    case 12: // plus
         return M::CompositionMode_Plus;
-    case FT_COLR_COMPOSITE_SCREEN:
+    case 13: // screen
         return M::CompositionMode_Screen;
-    case FT_COLR_COMPOSITE_OVERLAY:
+    case 14: // overlay
         return M::CompositionMode_Overlay;
-    case FT_COLR_COMPOSITE_DARKEN:
+    case 15: // darken
         return M::CompositionMode_Darken;
-    case FT_COLR_COMPOSITE_LIGHTEN:
+    case 16: // lighten
         return M::CompositionMode_Lighten;
-    case FT_COLR_COMPOSITE_COLOR_DODGE:
+    case 17: // color dodge
         return M::CompositionMode_ColorDodge;
-    case FT_COLR_COMPOSITE_COLOR_BURN:
+    case 18: // color burn
         return M::CompositionMode_ColorBurn;
-    case FT_COLR_COMPOSITE_HARD_LIGHT:
+    case 19: // hard light
         return M::CompositionMode_HardLight;
-    case FT_COLR_COMPOSITE_SOFT_LIGHT:
+    case 20: // soft light
         return M::CompositionMode_SoftLight;
-    case FT_COLR_COMPOSITE_DIFFERENCE:
+    case 21: // difference
         return M::CompositionMode_Difference;
-    case FT_COLR_COMPOSITE_EXCLUSION:
+    case 22: // exclusion
         return M::CompositionMode_Exclusion;
-    case FT_COLR_COMPOSITE_MULTIPLY:
+    case 23: // multiply
         return M::CompositionMode_Multiply;
-    case FT_COLR_COMPOSITE_HSL_HUE:
-    case FT_COLR_COMPOSITE_HSL_SATURATION:
-    case FT_COLR_COMPOSITE_HSL_COLOR:
-    case FT_COLR_COMPOSITE_HSL_LUMINOSITY:
+    case 24: // hsl hue
+    case 25: // hsl saturation
+    case 26: // hsl color
+    case 27: // hsl luminosity
         // The painter has no hue, saturation or luminosity blending: the source is laid
         // over the backdrop, which keeps both in their own colours.
         return M::CompositionMode_SourceOver;
     default:
         return std::nullopt;
-    }
-}
-
-bool IsTransform(FT_PaintFormat Format) {
-    return Format == FT_COLR_PAINTFORMAT_TRANSFORM || Format == FT_COLR_PAINTFORMAT_TRANSLATE ||
-           Format == FT_COLR_PAINTFORMAT_SCALE || Format == FT_COLR_PAINTFORMAT_ROTATE ||
-           Format == FT_COLR_PAINTFORMAT_SKEW;
-}
-
-// The transform of a transform paint (child coordinates to the parent's), and its child.
-QTransform LocalTransform(const FT_COLR_Paint &P, FT_OpaquePaint &Child) {
-    const auto about = [](double Cx, double Cy, const QTransform &M) {
-        return QTransform::fromTranslate(-Cx, -Cy) * M * QTransform::fromTranslate(Cx, Cy);
-    };
-    switch (P.format) {
-    case FT_COLR_PAINTFORMAT_TRANSFORM: {
-        const FT_Affine23 &a = P.u.transform.affine;
-        Child = P.u.transform.paint;
-        return QTransform(Fixed(a.xx), Fixed(a.yx), Fixed(a.xy), Fixed(a.yy), Fixed(a.dx),
-                          Fixed(a.dy));
-    }
-    case FT_COLR_PAINTFORMAT_TRANSLATE:
-        Child = P.u.translate.paint;
-        return QTransform::fromTranslate(Fixed(P.u.translate.dx), Fixed(P.u.translate.dy));
-    case FT_COLR_PAINTFORMAT_SCALE:
-        Child = P.u.scale.paint;
-        return about(Fixed(P.u.scale.center_x), Fixed(P.u.scale.center_y),
-                     QTransform::fromScale(Fixed(P.u.scale.scale_x), Fixed(P.u.scale.scale_y)));
-    case FT_COLR_PAINTFORMAT_ROTATE: {
-        Child = P.u.rotate.paint;
-        // Counter-clockwise in the font's y-up space, 180 degrees per 1.0.
-        const double a = Fixed(P.u.rotate.angle) * M_PI;
-        const QTransform r(std::cos(a), std::sin(a), -std::sin(a), std::cos(a), 0, 0);
-        return about(Fixed(P.u.rotate.center_x), Fixed(P.u.rotate.center_y), r);
-    }
-    case FT_COLR_PAINTFORMAT_SKEW: {
-        Child = P.u.skew.paint;
-        const double x = std::tan(Fixed(P.u.skew.x_skew_angle) * M_PI);
-        const double y = std::tan(Fixed(P.u.skew.y_skew_angle) * M_PI);
-        // A positive x angle leans the y axis to the left, as the format defines it.
-        return about(Fixed(P.u.skew.center_x), Fixed(P.u.skew.center_y),
-                     QTransform(1, y, -x, 1, 0, 0));
-    }
-    default:
-        return {};
     }
 }
 
@@ -196,14 +152,14 @@ QColor LineColorAt(const std::vector<QGradientStop> &Stops, double T) {
     return Stops.back().second;
 }
 
-double Fold(double T, double Min, double Max, FT_PaintExtend Extend) {
+double Fold(double T, double Min, double Max, int Extend) {
     const double span = Max - Min;
-    if (Extend == FT_COLR_PAINT_EXTEND_PAD || span <= 0)
+    if (Extend == ExtendPad || span <= 0)
         return std::clamp(T, Min, Max);
     double u = std::fmod(T - Min, 2 * span);
     if (u < 0)
         u += 2 * span;
-    if (Extend == FT_COLR_PAINT_EXTEND_REPEAT)
+    if (Extend == ExtendRepeat)
         return Min + std::fmod(u, span);
     return Min + (u <= span ? u : 2 * span - u);
 }
@@ -212,6 +168,7 @@ double Fold(double T, double Min, double Max, FT_PaintExtend Extend) {
 
 TColorGlyphPainter::TColorGlyphPainter(TFace &Face, QColor Foreground)
     : F(Face)
+    , FTable(Face.Colr.get())
     , FForeground(Foreground) {
     FT_Palette_Data data{};
     FT_Color *palette = nullptr;
@@ -223,8 +180,7 @@ TColorGlyphPainter::TColorGlyphPainter(TFace &Face, QColor Foreground)
 }
 
 bool TColorGlyphPainter::HasLayers(quint32 Glyph) const {
-    FT_OpaquePaint root{nullptr, 0};
-    if (FT_Get_Color_Glyph_Paint(F.Face, Glyph, FT_COLOR_NO_ROOT_TRANSFORM, &root))
+    if (FTable && FTable->GlyphPaint(Glyph))
         return true;
     FT_LayerIterator it{};
     FT_UInt layer = 0, color = 0;
@@ -238,9 +194,9 @@ std::optional<QRectF> TColorGlyphPainter::Measure(quint32 Glyph) {
     FGlyphStack.clear();
     FClips.clear();
     FClipBounds.clear();
-    FT_OpaquePaint root{nullptr, 0};
     bool ok = false;
-    if (FT_Get_Color_Glyph_Paint(F.Face, Glyph, FT_COLOR_NO_ROOT_TRANSFORM, &root))
+    // Version 1's graph, where the glyph has one, stands before its version 0 layers.
+    if (FTable && FTable->GlyphPaint(Glyph))
         ok = ColrGlyph(Glyph, QTransform(), 0);
     else if (HasLayers(Glyph))
         ok = WalkV0(Glyph);
@@ -259,8 +215,7 @@ void TColorGlyphPainter::Paint(QPainter &Painter, const QTransform &FontToDevice
     Painter.save();
     Painter.setRenderHint(QPainter::Antialiasing);
     Painter.setPen(Qt::NoPen);
-    FT_OpaquePaint root{nullptr, 0};
-    if (FT_Get_Color_Glyph_Paint(F.Face, Glyph, FT_COLOR_NO_ROOT_TRANSFORM, &root))
+    if (FTable && FTable->GlyphPaint(Glyph))
         ColrGlyph(Glyph, QTransform(), 0);
     else
         WalkV0(Glyph);
@@ -278,7 +233,7 @@ bool TColorGlyphPainter::WalkV0(quint32 Glyph) {
         if (!outline)
             continue; // a layer without contours paints nothing
         const TShape shape{*outline, QTransform()};
-        if (!Fill(QBrush(ColorOf({FT_UInt16(color), FT_F2Dot14(1 << 14)})), QTransform(), &shape))
+        if (!Fill(QBrush(ColorOf(quint16(color), 1)), QTransform(), &shape))
             return false;
     }
     return true;
@@ -287,11 +242,11 @@ bool TColorGlyphPainter::WalkV0(quint32 Glyph) {
 bool TColorGlyphPainter::ColrGlyph(quint32 Glyph, const QTransform &T, int Depth) {
     if (std::find(FGlyphStack.begin(), FGlyphStack.end(), Glyph) != FGlyphStack.end())
         return false; // a glyph that paints itself, through however many others
-    FT_OpaquePaint paint{nullptr, 0};
-    if (!FT_Get_Color_Glyph_Paint(F.Face, Glyph, FT_COLOR_NO_ROOT_TRANSFORM, &paint))
+    const quint32 paint = FTable ? FTable->GlyphPaint(Glyph) : 0;
+    if (!paint)
         return false;
     FGlyphStack.push_back(Glyph);
-    const auto box = ClipBox(Glyph);
+    const auto box = FTable->ClipBox(Glyph);
     if (box) {
         QPainterPath rect;
         rect.addRect(*box);
@@ -304,23 +259,21 @@ bool TColorGlyphPainter::ColrGlyph(quint32 Glyph, const QTransform &T, int Depth
     return ok;
 }
 
-bool TColorGlyphPainter::Walk(const FT_OpaquePaint &Paint, const QTransform &T, int Depth,
+bool TColorGlyphPainter::Walk(quint32 Paint, const QTransform &T, int Depth,
                               const TShape *Pending) {
     if (Depth > MaxDepth || ++FPaints > MaxPaints)
         return false;
-    FT_COLR_Paint p{};
-    if (!FT_Get_Paint(F.Face, Paint, &p))
-        return false;
-    if (IsTransform(p.format)) {
-        FT_OpaquePaint child{nullptr, 0};
-        const QTransform local = LocalTransform(p, child);
-        return Walk(child, local * T, Depth + 1, Pending);
-    }
-    switch (p.format) {
-    case FT_COLR_PAINTFORMAT_SOLID:
-    case FT_COLR_PAINTFORMAT_LINEAR_GRADIENT:
-    case FT_COLR_PAINTFORMAT_RADIAL_GRADIENT:
-    case FT_COLR_PAINTFORMAT_SWEEP_GRADIENT: {
+    const auto read = FTable->Paint(Paint);
+    if (!read)
+        return false; // past the table, or a paint we do not read (variable paints)
+    const TColrPaintRecord &p = *read;
+    switch (p.Format) {
+    case 12: // every transform
+        return Walk(p.Child, p.Transform * T, Depth + 1, Pending);
+    case 2:
+    case 4:
+    case 6:
+    case 8: {
         const auto brush = BrushOf(p);
         return brush && Fill(*brush, T, Pending);
     }
@@ -332,40 +285,35 @@ bool TColorGlyphPainter::Walk(const FT_OpaquePaint &Paint, const QTransform &T, 
     if (Pending)
         PushClip(*Pending);
     bool ok = false;
-    switch (p.format) {
-    case FT_COLR_PAINTFORMAT_COLR_LAYERS: {
-        FT_LayerIterator it = p.u.colr_layers.layer_iterator;
-        FT_OpaquePaint layer{nullptr, 0};
+    switch (p.Format) {
+    case 1: // layers
         ok = true;
-        while (ok && FT_Get_Paint_Layers(F.Face, &it, &layer))
-            ok = Walk(layer, T, Depth + 1, nullptr);
+        for (int i = 0; ok && i < p.LayerCount; ++i)
+            ok = Walk(FTable->Layer(p.FirstLayer + quint32(i)), T, Depth + 1, nullptr);
         break;
-    }
-    case FT_COLR_PAINTFORMAT_GLYPH: {
-        const auto outline = Outline(p.u.glyph.glyphID);
+    case 10: { // a glyph's outline
+        const auto outline = Outline(p.Glyph);
         if (!outline) {
             ok = true; // no contours: nothing shows through them
             break;
         }
         const TShape shape{*outline, T};
-        ok = Walk(p.u.glyph.paint, T, Depth + 1, &shape);
+        ok = Walk(p.Child, T, Depth + 1, &shape);
         break;
     }
-    case FT_COLR_PAINTFORMAT_COLR_GLYPH:
-        ok = ColrGlyph(p.u.colr_glyph.glyphID, T, Depth);
+    case 11: // another colour glyph
+        ok = ColrGlyph(p.Glyph, T, Depth);
         break;
-    case FT_COLR_PAINTFORMAT_COMPOSITE:
-        ok = Composite(p.u.composite, T, Depth);
+    case 32:
+        ok = Composite(p, T, Depth);
         break;
     default:
-        ok = false; // a paint the engine cannot read (variable paints among them)
         break;
     }
     if (Pending)
         PopClip();
     return ok;
 }
-
 bool TColorGlyphPainter::Fill(const QBrush &Brush, const QTransform &T, const TShape *Pending) {
     QRectF area = ClipBounds();
     if (Pending)
@@ -411,23 +359,23 @@ bool TColorGlyphPainter::Fill(const QBrush &Brush, const QTransform &T, const TS
     return true;
 }
 
-bool TColorGlyphPainter::Composite(const FT_PaintComposite &Paint, const QTransform &T, int Depth) {
-    const auto mode = ModeOf(Paint.composite_mode);
+bool TColorGlyphPainter::Composite(const TColrPaintRecord &Paint, const QTransform &T, int Depth) {
+    const auto mode = ModeOf(Paint.Mode);
     if (!mode)
         return false;
     if (!FPainter)
-        return Walk(Paint.backdrop_paint, T, Depth + 1, nullptr) &&
-               Walk(Paint.source_paint, T, Depth + 1, nullptr);
+        return Walk(Paint.Backdrop, T, Depth + 1, nullptr) &&
+               Walk(Paint.Child, T, Depth + 1, nullptr);
     // The backdrop and the source in layers of their own, blended, then laid over what
     // is painted already.
     const QRectF area = FBounds & ClipBounds();
     QImage backdrop, source;
     QRect device;
-    const auto layer = [&](const FT_OpaquePaint &Child, QImage &Image) {
+    const auto layer = [&](quint32 Child, QImage &Image) {
         return DrawLayer(
             area, [&] { return Walk(Child, T, Depth + 1, nullptr); }, Image, device);
     };
-    if (!layer(Paint.backdrop_paint, backdrop) || !layer(Paint.source_paint, source))
+    if (!layer(Paint.Backdrop, backdrop) || !layer(Paint.Child, source))
         return false;
     if (backdrop.isNull())
         return true;
@@ -526,79 +474,50 @@ std::optional<QPainterPath> TColorGlyphPainter::Outline(quint32 Glyph) {
     return path;
 }
 
-std::optional<QRectF> TColorGlyphPainter::ClipBox(quint32 Glyph) const {
-    FT_ClipBox box{};
-    const FT_Size_Metrics &m = F.Face->size->metrics;
-    if (m.x_scale <= 0 || m.y_scale <= 0 || !FT_Get_Color_Glyph_ClipBox(F.Face, Glyph, &box))
-        return std::nullopt;
-    // The engine gives it at the face's size in 26.6 pixels: back to font units.
-    const auto x = [&](FT_Pos V) {
-        return V * 1024.0 / double(m.x_scale);
-    };
-    const auto y = [&](FT_Pos V) {
-        return V * 1024.0 / double(m.y_scale);
-    };
-    const double x0 = std::min(
-        {x(box.bottom_left.x), x(box.top_left.x), x(box.top_right.x), x(box.bottom_right.x)});
-    const double x1 = std::max(
-        {x(box.bottom_left.x), x(box.top_left.x), x(box.top_right.x), x(box.bottom_right.x)});
-    const double y0 = std::min(
-        {y(box.bottom_left.y), y(box.top_left.y), y(box.top_right.y), y(box.bottom_right.y)});
-    const double y1 = std::max(
-        {y(box.bottom_left.y), y(box.top_left.y), y(box.top_right.y), y(box.bottom_right.y)});
-    return QRectF(QPointF(x0, y0), QPointF(x1, y1));
-}
-
-QColor TColorGlyphPainter::ColorOf(const FT_ColorIndex &Index) const {
+QColor TColorGlyphPainter::ColorOf(quint16 PaletteIndex, double Alpha) const {
+    // The text's colour where the font asks for it, and for an index past the palette.
     QColor c = FForeground;
-    if (Index.palette_index != 0xFFFF && Index.palette_index < FPaletteSize) {
-        const FT_Color &p = FPalette[Index.palette_index];
+    if (PaletteIndex != 0xFFFF && PaletteIndex < FPaletteSize) {
+        const FT_Color &p = FPalette[PaletteIndex];
         c = QColor(p.red, p.green, p.blue, p.alpha);
     }
-    c.setAlphaF(float(c.alphaF() * std::clamp(Index.alpha / 16384.0, 0.0, 1.0)));
+    c.setAlphaF(float(c.alphaF() * std::clamp(Alpha, 0.0, 1.0)));
     return c;
 }
 
-bool TColorGlyphPainter::ReadStops(FT_ColorLine Line, std::vector<TStop> &Stops) {
-    FT_ColorStop stop{};
-    while (FT_Get_Colorline_Stops(F.Face, &stop, &Line.color_stop_iterator)) {
-        if (++FPaints > MaxPaints)
-            return false;
-        Stops.push_back({stop.stop_offset / 16384.0, ColorOf(stop.color)});
-    }
-    if (Stops.empty())
+bool TColorGlyphPainter::ReadStops(quint32 Line, int &Extend, std::vector<QGradientStop> &Stops) {
+    std::vector<TColrStopRecord> read;
+    if (!FTable->Stops(Line, Extend, read) || read.empty())
         return false;
-    std::stable_sort(Stops.begin(), Stops.end(),
-                     [](const TStop &A, const TStop &B) { return A.Offset < B.Offset; });
+    FPaints += int(std::min<size_t>(read.size(), MaxPaints));
+    if (FPaints > MaxPaints)
+        return false;
+    for (const TColrStopRecord &s : read)
+        Stops.push_back({s.Offset, ColorOf(s.PaletteIndex, s.Alpha)});
+    std::stable_sort(
+        Stops.begin(), Stops.end(),
+        [](const QGradientStop &A, const QGradientStop &B) { return A.first < B.first; });
     return true;
 }
 
-std::optional<QBrush> TColorGlyphPainter::BrushOf(const FT_COLR_Paint &P) {
-    if (P.format == FT_COLR_PAINTFORMAT_SOLID)
-        return QBrush(ColorOf(P.u.solid.color));
-    if (P.format == FT_COLR_PAINTFORMAT_SWEEP_GRADIENT)
-        return SweepBrush(P.u.sweep_gradient);
-
-    const FT_ColorLine &line = P.format == FT_COLR_PAINTFORMAT_LINEAR_GRADIENT
-                                   ? P.u.linear_gradient.colorline
-                                   : P.u.radial_gradient.colorline;
-    std::vector<TStop> read;
-    if (!ReadStops(line, read))
-        return std::nullopt;
+std::optional<QBrush> TColorGlyphPainter::BrushOf(const TColrPaintRecord &P) {
+    if (P.Format == 2)
+        return QBrush(ColorOf(P.PaletteIndex, P.Alpha));
+    int extend = ExtendPad;
     std::vector<QGradientStop> stops;
-    for (const TStop &s : read)
-        stops.push_back({s.Offset, s.Color});
+    if (!ReadStops(P.Line, extend, stops))
+        return std::nullopt;
+    if (P.Format == 8)
+        return SweepBrush(P, stops, extend);
     double min = 0, max = 1;
     Normalise(stops, min, max);
     const auto at = [&](QPointF A, QPointF B, double T) {
         return A + (B - A) * T;
     };
 
-    if (P.format == FT_COLR_PAINTFORMAT_LINEAR_GRADIENT) {
-        const FT_PaintLinearGradient &g = P.u.linear_gradient;
-        const QPointF p0(Fixed(g.p0.x), Fixed(g.p0.y));
-        QPointF p1(Fixed(g.p1.x), Fixed(g.p1.y));
-        const QPointF p2(Fixed(g.p2.x), Fixed(g.p2.y));
+    if (P.Format == 4) {
+        const QPointF p0 = P.P0, p2 = P.P2;
+        QPointF p1 = P.P1;
         // The colour runs along p0-p1 but its lines of equal colour lie parallel to
         // p0-p2: the gradient is the projection of p1 onto p0-p2's normal.
         const QPointF q2 = p2 - p0;
@@ -608,35 +527,25 @@ std::optional<QBrush> TColorGlyphPainter::BrushOf(const FT_COLR_Paint &P) {
         if (QPointF::dotProduct(p1 - p0, p1 - p0) < 1e-12)
             return QBrush(Qt::NoBrush); // no direction: nothing to draw
         QLinearGradient gradient(at(p0, p1, min), at(p0, p1, max));
-        gradient.setSpread(SpreadOf(line.extend));
+        gradient.setSpread(SpreadOf(extend));
         gradient.setStops(Ordered(stops));
         return QBrush(gradient);
     }
-    const FT_PaintRadialGradient &g = P.u.radial_gradient;
-    const QPointF c0(Fixed(g.c0.x), Fixed(g.c0.y)), c1(Fixed(g.c1.x), Fixed(g.c1.y));
-    const double r0 = Fixed(g.r0), r1 = Fixed(g.r1);
     const auto radius = [&](double T) {
-        return std::max(0.0, r0 + (r1 - r0) * T);
+        return std::max(0.0, P.R0 + (P.R1 - P.R0) * T);
     };
     // Qt's two-circle gradient runs from its focal circle (0) to its centre circle (1).
-    QRadialGradient gradient(at(c0, c1, max), radius(max), at(c0, c1, min), radius(min));
-    gradient.setSpread(SpreadOf(line.extend));
+    QRadialGradient gradient(at(P.P0, P.P1, max), radius(max), at(P.P0, P.P1, min), radius(min));
+    gradient.setSpread(SpreadOf(extend));
     gradient.setStops(Ordered(stops));
     return QBrush(gradient);
 }
-
-std::optional<QBrush> TColorGlyphPainter::SweepBrush(const FT_PaintSweepGradient &Sweep) {
-    std::vector<TStop> read;
-    if (!ReadStops(Sweep.colorline, read))
-        return std::nullopt;
-    std::vector<QGradientStop> line;
-    for (const TStop &s : read)
-        line.push_back({s.Offset, s.Color});
-    const FT_PaintExtend extend = Sweep.colorline.extend;
-    // Angles in degrees, counter-clockwise from the x axis; the format stores them less
-    // 180 degrees, so that a whole turn fits its range.
-    const double start = (Fixed(Sweep.start_angle) + 1) * 180;
-    const double end = (Fixed(Sweep.end_angle) + 1) * 180;
+std::optional<QBrush> TColorGlyphPainter::SweepBrush(const TColrPaintRecord &Sweep,
+                                                     const std::vector<QGradientStop> &Line,
+                                                     int Extend) {
+    const std::vector<QGradientStop> &line = Line;
+    const int extend = Extend;
+    const double start = Sweep.StartAngle, end = Sweep.EndAngle;
     const double min = line.front().first, max = line.back().first;
 
     // One turn from 0 to 360 degrees: the colour at every angle where the line has a
@@ -652,7 +561,7 @@ std::optional<QBrush> TColorGlyphPainter::SweepBrush(const FT_PaintSweepGradient
         const auto angleOf = [&](double T) {
             return start + (T - min) / (max - min) * (end - start);
         };
-        if (extend == FT_COLR_PAINT_EXTEND_PAD) {
+        if (extend == ExtendPad) {
             for (const QGradientStop &s : line)
                 angles.push_back(angleOf(s.first));
         } else {
@@ -668,7 +577,7 @@ std::optional<QBrush> TColorGlyphPainter::SweepBrush(const FT_PaintSweepGradient
                     const double a = angleOf(s.first) + k * span;
                     const double mirrored = angleOf(max - (s.first - min)) + k * span;
                     angles.push_back(a);
-                    if (extend == FT_COLR_PAINT_EXTEND_REFLECT)
+                    if (extend == ExtendReflect)
                         angles.push_back(mirrored);
                 }
         }
@@ -692,7 +601,7 @@ std::optional<QBrush> TColorGlyphPainter::SweepBrush(const FT_PaintSweepGradient
             stops << QGradientStop(std::max(0.0, pos - 1e-6), before);
         stops << QGradientStop(pos, after);
     }
-    const QPointF centre(Fixed(Sweep.center.x), Fixed(Sweep.center.y));
+    const QPointF centre = Sweep.P0;
     QConicalGradient gradient(centre, 0);
     gradient.setStops(stops);
     QBrush brush(gradient);

@@ -1,8 +1,8 @@
 #pragma once
 // Colour layers of a glyph painted with QPainter: COLR version 0 (glyph outlines filled
-// with CPAL colours) and version 1 (a graph of paints: solid colours, linear, radial and
-// sweep gradients, transforms, glyph clips, nested colour glyphs and composites), read
-// through the engine's paint interface.
+// with CPAL colours, read by the engine) and version 1 (a graph of paints: solid colours,
+// linear, radial and sweep gradients, transforms, glyph clips, nested colour glyphs and
+// composites, read by TColrTable).
 //
 // A font is outside input: its graph may loop through colour glyphs, nest without end or
 // fan out into millions of paints. A walk stops at a cycle, past MaxDepth nested paints
@@ -10,15 +10,18 @@
 // engine cannot read, is not drawn in colour at all: its monochrome outline stands in.
 // Every glyph is walked once without painting first, so that nothing half painted shows.
 
-#include "platform/linux/facecache_linux.h"
+#include "platform/linux/colrtable_linux.h"
 
+#include FT_COLOR_H
+
+#include <QBrush>
 #include <QColor>
+#include <QGradient>
+#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRectF>
 #include <QTransform>
-
-#include FT_COLOR_H
 
 #include <functional>
 #include <optional>
@@ -43,10 +46,6 @@ public:
     void Paint(QPainter &Painter, const QTransform &FontToDevice, quint32 Glyph);
 
 private:
-    struct TStop {
-        double Offset;
-        QColor Color;
-    };
     // A glyph outline on the way down: a clip in the coordinates of the node that set
     // it (T maps them to font units). The nearest one is not clipped to yet: a colour or
     // gradient under it fills the outline itself, smoothly.
@@ -55,22 +54,21 @@ private:
         QTransform T;
     };
 
-    bool Walk(const FT_OpaquePaint &Paint, const QTransform &T, int Depth, const TShape *Pending);
+    bool Walk(quint32 Paint, const QTransform &T, int Depth, const TShape *Pending);
     bool WalkV0(quint32 Glyph);
     bool Fill(const QBrush &Brush, const QTransform &T, const TShape *Pending);
-    bool Composite(const FT_PaintComposite &Paint, const QTransform &T, int Depth);
+    bool Composite(const TColrPaintRecord &Paint, const QTransform &T, int Depth);
     bool ColrGlyph(quint32 Glyph, const QTransform &T, int Depth);
     // Makes the pending outline a clip of everything below; PopClip undoes it.
     void PushClip(const TShape &Shape);
     void PopClip();
-    std::optional<QBrush> BrushOf(const FT_COLR_Paint &Paint);
-    std::optional<QBrush> SweepBrush(const FT_PaintSweepGradient &Sweep);
-    bool ReadStops(FT_ColorLine Line, std::vector<TStop> &Stops);
-    QColor ColorOf(const FT_ColorIndex &Index) const;
+    std::optional<QBrush> BrushOf(const TColrPaintRecord &Paint);
+    std::optional<QBrush> SweepBrush(const TColrPaintRecord &Sweep,
+                                     const std::vector<QGradientStop> &Line, int Extend);
+    bool ReadStops(quint32 Line, int &Extend, std::vector<QGradientStop> &Stops);
+    QColor ColorOf(quint16 PaletteIndex, double Alpha) const;
     // The glyph's outline in font units; nothing when it has none.
     std::optional<QPainterPath> Outline(quint32 Glyph);
-    // The clip box of a colour glyph, in font units.
-    std::optional<QRectF> ClipBox(quint32 Glyph) const;
     // The area paint can reach under the clips, in font units.
     QRectF ClipBounds() const;
     // Sets the painter's transform and clips for a node whose transform is T.
@@ -83,6 +81,7 @@ private:
     void PutLayer(const QImage &Image, const QRect &Device);
 
     TFace &F;
+    const TColrTable *FTable = nullptr; // null without version 1
     QColor FForeground;
     const FT_Color *FPalette = nullptr;
     int FPaletteSize = 0;

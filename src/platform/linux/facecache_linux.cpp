@@ -1,6 +1,7 @@
 #include "platform/linux/facecache_linux.h"
 
 #include "platform/fontformat.h"
+#include "platform/linux/colrtable_linux.h"
 
 #include FT_MULTIPLE_MASTERS_H
 #include FT_SIZES_H
@@ -365,6 +366,13 @@ std::unique_ptr<TFace> TFaceCache::OpenFace(const TOVFaceId &Id, QString &Reason
     }
 
     f->Color = ColorSupportOf(face);
+    if (f->Color.Formats & TOVColorFormat::cfColrV1) {
+        f->Colr = std::make_unique<TColrTable>();
+        if (!f->Colr->Load(face)) {
+            f->Colr.reset();
+            f->Color.Drawn &= ~TOVColorFormats(TOVColorFormat::cfColrV1);
+        }
+    }
     const bool colorStrikes = f->Color.Drawn & (TOVColorFormat::cfCbdt | TOVColorFormat::cfSbix);
     f->ScaledStrikes = colorStrikes && !FT_IS_SCALABLE(face) && em > 0;
     if (colorStrikes && FT_IS_SCALABLE(face)) {

@@ -34,6 +34,8 @@ struct TFaceKey {
 
 int RoundToPixels(qint64 FontUnits, int PixelSize, int UnitsPerEm);
 
+class TColrTable;
+
 struct TFace {
     TOVFaceId Id;
     TFaceKey Key;
@@ -61,6 +63,8 @@ struct TFace {
     // A face with outlines and colour strikes (sbix beside glyf): the strike a colour
     // glyph is loaded from lives in a size object of its own, so the outlines keep theirs.
     FT_Size StrikeSize = nullptr;
+    // The paint graphs of a COLR version 1 table; null without one.
+    std::unique_ptr<TColrTable> Colr;
 
     TFace() = default;
     TFace(const TFace &) = delete;
