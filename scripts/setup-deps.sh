@@ -9,6 +9,7 @@ PACKAGES=(
   libfontconfig-dev libfreetype-dev libharfbuzz-dev libicu-dev libgif-dev
   libbenchmark-dev
   fontconfig fonts-dejavu-core fonts-noto-cjk fonts-nanum gsfonts fonts-urw-base35
+  fonts-noto-color-emoji fonts-inter-variable
   xvfb xauth imagemagick dbus-x11 dbus-daemon
   openssl
   librsvg2-bin desktop-file-utils shared-mime-info appstream dpkg-dev file lintian

@@ -48,9 +48,15 @@ struct TOVFaceId {
     bool operator==(const TOVFaceId &) const = default;
 };
 
+// An OpenType tag ("tnum", "wght") as a number.
+constexpr quint32 OVTag(const char (&Tag)[5]) {
+    return quint32(quint8(Tag[0])) << 24 | quint32(quint8(Tag[1])) << 16 |
+           quint32(quint8(Tag[2])) << 8 | quint32(quint8(Tag[3]));
+}
+
 // An OpenType feature switched for the whole text ('liga' 0, 'smcp' 1, 'salt' 3).
 struct TOVFontFeature {
-    quint32 Tag = 0;
+    quint32 Tag = 0; // OVTag("liga")
     quint32 Value = 1;
     bool operator==(const TOVFontFeature &) const = default;
 };

@@ -24,14 +24,8 @@ const quint16 A = TestGlyphOf(u'A'); // the colour glyph
 const quint16 B = TestGlyphOf(u'B'); // its outline: the test fonts' rectangle, 50..550 x 0..700
 const quint16 C = TestGlyphOf(u'C');
 
-QByteArray ColorFont(const QMap<QByteArray, QByteArray> &Tables) {
-    TSfntBuilder f = TSfntBuilder::Simple(QStringLiteral("Colour Test"));
-    f.Outlines = TTestOutlines{};
-    return ReplaceSfntTables(f.Build(), Tables);
-}
-
 QByteArray ColrFont(const TColrTable &Colr) {
-    return ColorFont({{"COLR", Colr.Build()}, {"CPAL", BuildCpal(Palette)}});
+    return ColrTestFont(Colr, Palette);
 }
 
 bool Near(QColor A, QColor B, int Tolerance = 40) {
@@ -237,7 +231,7 @@ private slots:
     }
 
     void svgGlyphsShowTheirOutlines() {
-        const TOVFaceFont f = FontOf(ColorFont({{"SVG ", QByteArray(32, '\0')}}));
+        const TOVFaceFont f = FontOf(ColorTestFont({{"SVG ", QByteArray(32, '\0')}}));
         QImage image = White();
         QVERIFY(R.DrawText(image, image.rect(), QPoint(20, 10), QStringLiteral("A"), f, TextColor));
         const auto m = R.Metrics(f);

@@ -1,5 +1,8 @@
 #include "support/colrwriter.h"
 
+#include "support/sfntedit.h"
+#include "support/sfntwriter.h"
+
 #include <QBuffer>
 
 #include <cmath>
@@ -306,4 +309,14 @@ QByteArray BuildSbix(quint16 Ppem, quint16 GlyphCount, quint16 Glyph, const QIma
     for (quint32 g = 0; g <= GlyphCount; ++g)
         Put32(strike, data + (g > Glyph ? quint32(glyph.size()) : 0));
     return t + strike + glyph;
+}
+
+QByteArray ColorTestFont(const QMap<QByteArray, QByteArray> &Tables) {
+    TSfntBuilder f = TSfntBuilder::Simple(QStringLiteral("Colour Test"));
+    f.Outlines = TTestOutlines{};
+    return ReplaceSfntTables(f.Build(), Tables);
+}
+
+QByteArray ColrTestFont(const TColrTable &Colr, const QList<QColor> &Palette) {
+    return ColorTestFont({{"COLR", Colr.Build()}, {"CPAL", BuildCpal(Palette)}});
 }

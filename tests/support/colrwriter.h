@@ -9,6 +9,7 @@
 #include <QColor>
 #include <QImage>
 #include <QList>
+#include <QMap>
 #include <QPointF>
 #include <QRect>
 
@@ -80,3 +81,8 @@ QByteArray BuildCpal(const QList<QColor> &Colors);
 // An sbix table of one strike at Ppem holding Image (as PNG) for Glyph, its bottom-left
 // corner at the glyph origin; GlyphCount is the font's.
 QByteArray BuildSbix(quint16 Ppem, quint16 GlyphCount, quint16 Glyph, const QImage &Image);
+
+// A drawable test font (TSfntBuilder's rectangles) with the tables added.
+QByteArray ColorTestFont(const QMap<QByteArray, QByteArray> &Tables);
+// The same with a COLR table and a one-palette CPAL.
+QByteArray ColrTestFont(const TColrTable &Colr, const QList<QColor> &Palette);

@@ -315,9 +315,8 @@ bool TColorGlyphPainter::Walk(quint32 Paint, const QTransform &T, int Depth,
     return ok;
 }
 bool TColorGlyphPainter::Fill(const QBrush &Brush, const QTransform &T, const TShape *Pending) {
-    QRectF area = ClipBounds();
-    if (Pending)
-        area &= Pending->T.mapRect(Pending->Path.boundingRect());
+    const QRectF area =
+        Pending ? WithinClips(Pending->T.mapRect(Pending->Path.boundingRect())) : ClipBounds();
     if (!FPainter) {
         if (!area.isEmpty())
             FBounds |= area;
@@ -368,7 +367,7 @@ bool TColorGlyphPainter::Composite(const TColrPaintRecord &Paint, const QTransfo
                Walk(Paint.Child, T, Depth + 1, nullptr);
     // The backdrop and the source in layers of their own, blended, then laid over what
     // is painted already.
-    const QRectF area = FBounds & ClipBounds();
+    const QRectF area = WithinClips(FBounds);
     QImage backdrop, source;
     QRect device;
     const auto layer = [&](quint32 Child, QImage &Image) {
@@ -430,15 +429,17 @@ void TColorGlyphPainter::PutLayer(const QImage &Image, const QRect &Device) {
 }
 
 void TColorGlyphPainter::PushClip(const TShape &Shape) {
-    QRectF bounds = Shape.T.mapRect(Shape.Path.boundingRect());
-    bounds &= ClipBounds();
+    FClipBounds.push_back(WithinClips(Shape.T.mapRect(Shape.Path.boundingRect())));
     FClips.push_back(Shape);
-    FClipBounds.push_back(bounds);
 }
 
 void TColorGlyphPainter::PopClip() {
     FClips.pop_back();
     FClipBounds.pop_back();
+}
+
+QRectF TColorGlyphPainter::WithinClips(const QRectF &Area) const {
+    return FClipBounds.empty() ? Area : Area & FClipBounds.back();
 }
 
 QRectF TColorGlyphPainter::ClipBounds() const {

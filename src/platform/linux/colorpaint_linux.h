@@ -69,8 +69,10 @@ private:
     QColor ColorOf(quint16 PaletteIndex, double Alpha) const;
     // The glyph's outline in font units; nothing when it has none.
     std::optional<QPainterPath> Outline(quint32 Glyph);
-    // The area paint can reach under the clips, in font units.
+    // The area paint can reach under the clips, in font units: unclipped, the face's box.
     QRectF ClipBounds() const;
+    // Area within the clips.
+    QRectF WithinClips(const QRectF &Area) const;
     // Sets the painter's transform and clips for a node whose transform is T.
     void Prepare(const QTransform &T) const;
     // Runs Draw on a transparent image over Area (font units), painting into it: the

@@ -22,7 +22,8 @@ QImage Nothing() {
 } // namespace
 
 qint64 TColorRasteriser::MaxWholeGlyph(int PixelSize) const {
-    return std::min<qint64>(FGlyphs.Limit() / 64, 4 * 16 * qint64(PixelSize) * PixelSize);
+    // Colour glyphs are few and large (an emoji row at 200 pixels): a larger share.
+    return std::min<qint64>(FGlyphs.Limit() / 16, 4 * 16 * qint64(PixelSize) * PixelSize);
 }
 
 const TColorGlyph *TColorRasteriser::Glyph(TFace &F, quint32 Index, int PixelSize, QRgb Foreground,

@@ -53,7 +53,7 @@ private:
         }
     };
     // Larger images are made only where they show, and not kept (as for monochrome
-    // glyphs: a 4-em square, and a small share of the cache).
+    // glyphs: a 4-em square, and a share of the cache).
     qint64 MaxWholeGlyph(int PixelSize) const;
     std::optional<TColorGlyph> Layers(TFace &F, quint32 Index, int PixelSize, QRgb Foreground,
                                       const QRect &Visible, bool &Whole);
