@@ -3,6 +3,7 @@
 // printer (job "OrvelFont"), and the print verb's PDF of 25 fonts, read back with
 // poppler's pdfinfo and pdftotext.
 
+#include "support/colrwriter.h"
 #include "support/modalanswer.h"
 #include "tools/formprint.h"
 #include "toolstest.h"
@@ -132,6 +133,7 @@ private slots:
     void marginBoxesTakeOnlyNumberKeys();
     void dialogPrintsToPdfFile();
     void verbWritesTheCatalogue();
+    void verbPrintsColourGlyphsInColour();
     void verbUsage_data();
     void verbUsage();
 
@@ -321,6 +323,40 @@ void TestPrinting::verbWritesTheCatalogue() {
         expected << i;
     QCOMPARE(all, expected);
     QCOMPARE(pages, (25 + perPage - 1) / perPage);
+}
+
+// A colour glyph keeps its colours on paper while the sample's other glyphs take the text
+// colour (black by default).
+void TestPrinting::verbPrintsColourGlyphsInColour() {
+    const QString render = Poppler(QStringLiteral("pdftoppm"));
+    if (render.isEmpty())
+        QSKIP("poppler-utils (pdftoppm) is not installed");
+    TTestDir dir;
+    TColrTable colr;
+    colr.Paints = {{TestGlyphOf(u'A'), ColrGlyph(TestGlyphOf(u'B'), ColrSolid(0))}};
+    dir.Write(QStringLiteral("fonts/colour.ttf"), ColrTestFont(colr, {Qt::green}));
+    const QString out = dir.Path(QStringLiteral("colour.pdf"));
+    const TRun run = Run(QStringLiteral(OV_PROGRAM_DIR "/orvelfont"),
+                         {QStringLiteral("print"), QStringLiteral("--pdf"), out,
+                          QStringLiteral("--size"), QStringLiteral("48"), QStringLiteral("--text"),
+                          QStringLiteral("ABAB"), dir.Path(QStringLiteral("fonts"))});
+    QVERIFY2(run.Status == 0, qPrintable(run.Err));
+    const QString page = dir.Path(QStringLiteral("page"));
+    QCOMPARE(Run(render, {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("72"),
+                          QStringLiteral("-singlefile"), out, page})
+                 .Status,
+             0);
+    const QImage image(page + QStringLiteral(".png"));
+    int green = 0, black = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            green += c.green() > 200 && c.red() < 60 && c.blue() < 60;
+            black += c.value() < 40;
+        }
+    // Two 48-point glyphs each way: well over a thousand pixels at 72 dpi.
+    QVERIFY2(green > 1000, qPrintable(QString::number(green)));
+    QVERIFY2(black > 1000, qPrintable(QString::number(black)));
 }
 
 void TestPrinting::verbUsage_data() {
