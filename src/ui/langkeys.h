@@ -96,6 +96,10 @@ inline constexpr char LK_OVSTR_DLG_PSNAME[] = "OVSTR_DLG_PSNAME";             //
 inline constexpr char LK_OVSTR_DLG_FILENAME[] = "OVSTR_DLG_FILENAME";         // %s
 inline constexpr char LK_OVSTR_DLG_FILELOCATION[] = "OVSTR_DLG_FILELOCATION"; // %s
 inline constexpr char LK_OVSTR_DLG_FILESIZE[] = "OVSTR_DLG_FILESIZE";         // %s
+// The face's colour glyph formats: drawn in colour, shown by the outlines, not drawn.
+inline constexpr char LK_DLG_COLOR_DRAWN[] = "DLG_COLOR_DRAWN";         // %s formats
+inline constexpr char LK_DLG_COLOR_OUTLINES[] = "DLG_COLOR_OUTLINES";   // %s formats
+inline constexpr char LK_DLG_COLOR_NOT_DRAWN[] = "DLG_COLOR_NOT_DRAWN"; // %s formats
 // Character map, print.
 inline constexpr char LK_OVSTR_CHARMAP[] = "OVSTR_CHARMAP";
 inline constexpr char LK_FONTLIST_BY_ORVELFONT[] = "FONTLIST_BY_ORVELFONT";
@@ -242,6 +246,9 @@ inline constexpr std::array OVLangStringKeys = {
     TOVLangKey{LK_OVSTR_DLG_FILENAME, "%s"},
     TOVLangKey{LK_OVSTR_DLG_FILELOCATION, "%s"},
     TOVLangKey{LK_OVSTR_DLG_FILESIZE, "%s"},
+    TOVLangKey{LK_DLG_COLOR_DRAWN, "%s"},
+    TOVLangKey{LK_DLG_COLOR_OUTLINES, "%s"},
+    TOVLangKey{LK_DLG_COLOR_NOT_DRAWN, "%s"},
     TOVLangKey{LK_OVSTR_CHARMAP, ""},
     TOVLangKey{LK_FONTLIST_BY_ORVELFONT, ""},
     TOVLangKey{LK_PRINT_FONTSIZE, "%d"},

@@ -1,11 +1,13 @@
 // The properties dialog on fixture fonts: one entry per language group, named by ICU in
 // the user's language and preselected for it, a switch refilling every name field, a
 // font of one group without the list, Type 1 styles, a collection member's own names,
-// and a font that can no longer be read.
+// a font that can no longer be read, and what becomes of a font's colour glyphs.
 
 #include "platform/languagename.h"
 #include "platform/oslocale.h"
+#include "support/colrwriter.h"
 #include "support/modalanswer.h"
+#include "support/sfntedit.h"
 #include "support/sfntwriter.h"
 #include "tools/elidedlabel.h"
 #include "tools/formproperties.h"
@@ -76,6 +78,8 @@ private slots:
     void type1Styles();
     void collectionMemberShowsItsOwnNames();
     void unreadableFontIsReported();
+    void colourGlyphFormats_data();
+    void colourGlyphFormats();
 
 private:
     std::unique_ptr<tools_test::TEnglish> FEnglish;
@@ -214,6 +218,36 @@ void TestProperties::unreadableFontIsReported() {
     OVShowProperties(nullptr, record);
     QVERIFY2(text.startsWith(u"The font cannot be opened:") && text.contains(path),
              qPrintable(text));
+}
+
+void TestProperties::colourGlyphFormats_data() {
+    QTest::addColumn<QByteArray>("font");
+    QTest::addColumn<QString>("text"); // empty: no line shown
+    TColrTable colr;
+    colr.Paints = {{TestGlyphOf(u'A'), ColrGlyph(TestGlyphOf(u'B'), ColrSolid(0))}};
+    QTest::newRow("no colour glyphs")
+        << TSfntBuilder::Simple(QStringLiteral("Plain")).Build() << QString();
+    QTest::newRow("COLR drawn") << ColrTestFont(colr, {Qt::red})
+                                << QStringLiteral("Colour glyphs: COLR 1");
+    QTest::newRow("SVG by the outlines") << ColorTestFont({{"SVG ", QByteArray(32, '\0')}})
+                                         << QStringLiteral("Shown as monochrome outlines: SVG");
+    const QString emoji = QStringLiteral("/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf");
+    if (QFile::exists(emoji))
+        QTest::newRow("emoji, and SVG without outlines")
+            << ReplaceSfntTables(tools_test::ReadAll(emoji), {{"SVG ", QByteArray(32, '\0')}})
+            << QStringLiteral("Colour glyphs: CBDT\nColour glyphs that cannot be drawn (the "
+                              "font has no outlines): SVG");
+}
+
+void TestProperties::colourGlyphFormats() {
+    QFETCH(QByteArray, font);
+    QFETCH(QString, text);
+    TTestDir dir;
+    const QString path = dir.Write(QStringLiteral("colour.ttf"), font);
+    TfProperties dialog;
+    QVERIFY(dialog.Fill(path, 0));
+    QCOMPARE(dialog.lColorGlyphs->isVisibleTo(&dialog), !text.isEmpty());
+    QCOMPARE(dialog.lColorGlyphs->text(), text);
 }
 
 QTEST_MAIN(TestProperties)
