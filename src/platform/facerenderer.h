@@ -2,13 +2,19 @@
 // TOVFaceRenderer: draws text in one exact face of one font file.
 //
 // A preview must show the face of the listed file itself: the right member of a
-// collection, a Type 1 font through its outline file, a folder's older copy of an
-// installed font. Looking faces up by family name cannot promise that, so the renderer
-// opens the file it is given. Faces are opened when they are first drawn and kept in a
-// bounded set (the least recently drawn is closed first); glyph images are cached per
-// face, pixel size and style, so repaints draw from memory. The caches are bounded by
-// their bytes, and a glyph far larger than its em is rasterised only where it shows:
-// a font may claim any em and any outline.
+// collection, a named instance of a variable font, a Type 1 font through its outline
+// file, a folder's older copy of an installed font. Looking faces up by family name
+// cannot promise that, so the renderer opens the file it is given, at the instance or
+// design coordinates it is given (shaped at the same coordinates). Faces are opened when
+// they are first drawn and kept in a bounded set (the least recently drawn is closed
+// first); glyph images are cached per face, pixel size and style, so repaints draw from
+// memory. The caches are bounded by their bytes, and a glyph far larger than its em is
+// rasterised only where it shows: a font may claim any em and any outline.
+//
+// Colour glyphs are drawn in their own colours: COLR layers and paint graphs, CBDT and
+// sbix bitmaps (the nearest strike scaled smoothly to the size). The text's colour is
+// for monochrome glyphs, and for the layers a font paints "in the text's colour". SVG
+// documents are not drawn: the face's outlines stand in for them.
 //
 // User-interface thread by design; calls are serialised, so a second thread is safe.
 
@@ -38,7 +44,8 @@ struct TOVFaceId {
     int InstanceIndex = 0;
     // Design coordinates (16.16 fixed point, one per axis in the font's order) that
     // override the named instance's; empty keeps the instance's own. Axes past the list
-    // keep the instance's value.
+    // keep the instance's value. (Initialised, so that ids written in braces need not
+    // name it.)
     QList<qint32> Coordinates = {};
 
     // From a font-table resource name ("font.ttf", or "metrics.pfm|outline.pfb" in

@@ -177,7 +177,7 @@ private slots:
         const TColrPaintPtr red = ColrGlyph(b, ColrSolid(0));
         const auto table = [&](QList<std::pair<quint16, TColrPaintPtr>> Paints,
                                QList<TColrPaintPtr> Layers = {}) {
-            TColrTable t;
+            TTestColrTable t;
             t.Paints = std::move(Paints);
             t.LayerList = std::move(Layers);
             return t.Build();
@@ -232,7 +232,7 @@ private slots:
     // A colour glyph blown up ten thousand times is painted where it shows, not kept.
     void hugeColourGlyphIsPaintedWhereItShows() {
         const quint16 a = TestGlyphOf(u'A'), b = TestGlyphOf(u'B');
-        TColrTable t;
+        TTestColrTable t;
         // The rectangle's middle moved to the pen position, then blown up over the page.
         t.Paints = {{a, ColrTransform(ColrTranslate(ColrGlyph(b, ColrSolid(0)), -300, -350), 10000,
                                       0, 0, 10000, 0, 0)}};

@@ -24,7 +24,7 @@ const quint16 A = TestGlyphOf(u'A'); // the colour glyph
 const quint16 B = TestGlyphOf(u'B'); // its outline: the test fonts' rectangle, 50..550 x 0..700
 const quint16 C = TestGlyphOf(u'C');
 
-QByteArray ColrFont(const TColrTable &Colr) {
+QByteArray ColrFont(const TTestColrTable &Colr) {
     return ColrTestFont(Colr, Palette);
 }
 
@@ -94,7 +94,7 @@ private slots:
         const QColor white(Qt::white), red(Qt::red), blue(Qt::blue), green(Qt::green);
         const QList<TColrStop> redBlue{{0, 0}, {1, 1}};
         const auto v1 = [](TColrPaintPtr Paint) {
-            TColrTable t;
+            TTestColrTable t;
             t.Paints = {{A, std::move(Paint)}};
             return t;
         };
@@ -102,11 +102,11 @@ private slots:
             return ColrGlyph(B, ColrSolid(Index));
         };
 
-        TColrTable layers;
+        TTestColrTable layers;
         layers.Layers = {{A, {{B, 0}, {B, 1}}}};
         QTest::newRow("v0 layers, the last on top")
             << ColrFont(layers) << QList{centre, beyond} << QList{blue, white};
-        TColrTable foreground;
+        TTestColrTable foreground;
         foreground.Layers = {{A, {{B, 0xFFFF}}}};
         QTest::newRow("v0 text colour")
             << ColrFont(foreground) << QList{centre} << QList{QColor(TextColor)};
@@ -129,6 +129,15 @@ private slots:
                    B, ColrSweep({{0, 0}, {0.25, 2}, {0.5, 1}, {0.75, 3}, {1, 0}}, centre, 0, 360))))
             << QList{QPoint(500, 360), top, left, bottom}
             << QList{red, green, blue, QColor(Qt::yellow)};
+        // A quarter turn of red to blue, and how it goes on past its end at 170 degrees.
+        const QPoint at170(103, 385);
+        for (const auto &[name, extend, color] :
+             {std::tuple{"sweep gradient padded", TColrExtend::Pad, QColor(Qt::blue)},
+              std::tuple{"sweep gradient repeated", TColrExtend::Repeat, QColor(28, 0, 227)},
+              std::tuple{"sweep gradient reflected", TColrExtend::Reflect, QColor(227, 0, 28)}})
+            QTest::newRow(name) << ColrFont(
+                                       v1(ColrGlyph(B, ColrSweep(redBlue, centre, 0, 90, extend))))
+                                << QList{at170} << QList{color};
         QTest::newRow("translate") << ColrFont(v1(ColrTranslate(solid(0), -300, 0)))
                                    << QList{left, right} << QList{red, white};
         QTest::newRow("scale") << ColrFont(v1(ColrScale(solid(0), 0.5, 0.5)))
@@ -145,15 +154,15 @@ private slots:
         QTest::newRow("composite: source in backdrop")
             << ColrFont(v1(ColrComposite(ColrTranslate(solid(0), 250, 0), 5, solid(1))))
             << QList{QPoint(450, 350), left, beyond} << QList{red, white, white};
-        TColrTable list = v1(ColrLayers(0, 2));
+        TTestColrTable list = v1(ColrLayers(0, 2));
         list.LayerList = {solid(0), ColrTranslate(solid(1), 300, 0)};
         QTest::newRow("layers from the layer list")
             << ColrFont(list) << QList{left, right, beyond} << QList{red, blue, blue};
-        TColrTable nested;
+        TTestColrTable nested;
         nested.Paints = {{A, ColrColrGlyph(C)}, {C, solid(2)}};
         QTest::newRow("a colour glyph inside another")
             << ColrFont(nested) << QList{centre} << QList{green};
-        TColrTable clipped = v1(solid(0));
+        TTestColrTable clipped = v1(solid(0));
         clipped.Clips = {{A, QRect(0, 0, 300, 1000)}};
         QTest::newRow("clip box") << ColrFont(clipped) << QList{left, right} << QList{red, white};
     }
@@ -187,7 +196,7 @@ private slots:
     }
 
     void textColourOnlyColoursMonochromeGlyphs() {
-        TColrTable t;
+        TTestColrTable t;
         t.Paints = {{A, ColrGlyph(B, ColrSolid(2))}};
         const TOVFaceFont f = FontOf(ColrFont(t));
         const auto m = R.Metrics(f);
@@ -285,7 +294,7 @@ private slots:
             f.Face.FileName = Emoji;
             f.PixelSize = 100;
         } else {
-            TColrTable t;
+            TTestColrTable t;
             t.Paints = {
                 {A, ColrGlyph(B, ColrLinear({{0, 0}, {1, 1}}, {50, 0}, {550, 0}, {50, 100}))}};
             f = FontOf(ColrFont(t));

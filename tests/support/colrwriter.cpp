@@ -193,7 +193,7 @@ TColrPaintPtr ColrRaw(const QByteArray &Bytes) {
     return Node(Bytes);
 }
 
-QByteArray TColrTable::Build() const {
+QByteArray TTestColrTable::Build() const {
     const bool v1 = !Paints.isEmpty() || !LayerList.isEmpty() || !Clips.isEmpty();
     QByteArray t;
     Put16(t, v1 ? 1 : 0);
@@ -317,6 +317,6 @@ QByteArray ColorTestFont(const QMap<QByteArray, QByteArray> &Tables) {
     return ReplaceSfntTables(f.Build(), Tables);
 }
 
-QByteArray ColrTestFont(const TColrTable &Colr, const QList<QColor> &Palette) {
+QByteArray ColrTestFont(const TTestColrTable &Colr, const QList<QColor> &Palette) {
     return ColorTestFont({{"COLR", Colr.Build()}, {"CPAL", BuildCpal(Palette)}});
 }

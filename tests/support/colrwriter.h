@@ -63,7 +63,7 @@ struct TColrLayer {
     quint16 PaletteIndex = 0;
 };
 
-struct TColrTable {
+struct TTestColrTable {
     // Version 0: the layers of each base glyph, bottom first.
     QList<std::pair<quint16, QList<TColrLayer>>> Layers;
     // Version 1 (written when any of these is set): the paint of each base glyph, the
@@ -85,4 +85,4 @@ QByteArray BuildSbix(quint16 Ppem, quint16 GlyphCount, quint16 Glyph, const QIma
 // A drawable test font (TSfntBuilder's rectangles) with the tables added.
 QByteArray ColorTestFont(const QMap<QByteArray, QByteArray> &Tables);
 // The same with a COLR table and a one-palette CPAL.
-QByteArray ColrTestFont(const TColrTable &Colr, const QList<QColor> &Palette);
+QByteArray ColrTestFont(const TTestColrTable &Colr, const QList<QColor> &Palette);

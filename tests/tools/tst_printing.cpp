@@ -332,7 +332,7 @@ void TestPrinting::verbPrintsColourGlyphsInColour() {
     if (render.isEmpty())
         QSKIP("poppler-utils (pdftoppm) is not installed");
     TTestDir dir;
-    TColrTable colr;
+    TTestColrTable colr;
     colr.Paints = {{TestGlyphOf(u'A'), ColrGlyph(TestGlyphOf(u'B'), ColrSolid(0))}};
     dir.Write(QStringLiteral("fonts/colour.ttf"), ColrTestFont(colr, {Qt::green}));
     const QString out = dir.Path(QStringLiteral("colour.pdf"));

@@ -223,7 +223,7 @@ void TestProperties::unreadableFontIsReported() {
 void TestProperties::colourGlyphFormats_data() {
     QTest::addColumn<QByteArray>("font");
     QTest::addColumn<QString>("text"); // empty: no line shown
-    TColrTable colr;
+    TTestColrTable colr;
     colr.Paints = {{TestGlyphOf(u'A'), ColrGlyph(TestGlyphOf(u'B'), ColrSolid(0))}};
     QTest::newRow("no colour glyphs")
         << TSfntBuilder::Simple(QStringLiteral("Plain")).Build() << QString();

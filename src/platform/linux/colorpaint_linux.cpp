@@ -544,26 +544,24 @@ std::optional<QBrush> TColorGlyphPainter::BrushOf(const TColrPaintRecord &P) {
 std::optional<QBrush> TColorGlyphPainter::SweepBrush(const TColrPaintRecord &Sweep,
                                                      const std::vector<QGradientStop> &Line,
                                                      int Extend) {
-    const std::vector<QGradientStop> &line = Line;
-    const int extend = Extend;
     const double start = Sweep.StartAngle, end = Sweep.EndAngle;
-    const double min = line.front().first, max = line.back().first;
+    const double min = Line.front().first, max = Line.back().first;
 
     // One turn from 0 to 360 degrees: the colour at every angle where the line has a
     // stop, or folds, and the turn's own ends, each with the colours on either side.
     const auto lineAt = [&](double Angle) {
         if (std::abs(end - start) < 1e-9)
-            return Angle < start ? line.front().second : line.back().second;
+            return Angle < start ? Line.front().second : Line.back().second;
         const double t = min + (Angle - start) / (end - start) * (max - min);
-        return LineColorAt(line, Fold(t, min, max, extend));
+        return LineColorAt(Line, Fold(t, min, max, Extend));
     };
     std::vector<double> angles{0, 360};
     if (std::abs(end - start) >= 1e-9 && max - min > 1e-9) {
         const auto angleOf = [&](double T) {
             return start + (T - min) / (max - min) * (end - start);
         };
-        if (extend == ExtendPad) {
-            for (const QGradientStop &s : line)
+        if (Extend == ExtendPad) {
+            for (const QGradientStop &s : Line)
                 angles.push_back(angleOf(s.first));
         } else {
             // Each period of the line (its mirror image every other one when reflected)
@@ -571,14 +569,14 @@ std::optional<QBrush> TColorGlyphPainter::SweepBrush(const TColrPaintRecord &Swe
             const double span = std::abs(end - start);
             const double first = std::floor((0 - std::max(start, end)) / span) - 1;
             const double last = std::ceil((360 - std::min(start, end)) / span) + 1;
-            if ((last - first) * double(line.size()) > MaxSweepStops)
-                return QBrush(QColor(LineColorAt(line, (min + max) / 2)));
+            if ((last - first) * double(Line.size()) > MaxSweepStops)
+                return QBrush(QColor(LineColorAt(Line, (min + max) / 2)));
             for (double k = first; k <= last; ++k)
-                for (const QGradientStop &s : line) {
+                for (const QGradientStop &s : Line) {
                     const double a = angleOf(s.first) + k * span;
                     const double mirrored = angleOf(max - (s.first - min)) + k * span;
                     angles.push_back(a);
-                    if (extend == ExtendReflect)
+                    if (Extend == ExtendReflect)
                         angles.push_back(mirrored);
                 }
         }
@@ -598,8 +596,8 @@ std::optional<QBrush> TColorGlyphPainter::SweepBrush(const TColrPaintRecord &Swe
             stops.last().second = after;
             continue;
         }
-        if (before != after && pos > 0)
-            stops << QGradientStop(std::max(0.0, pos - 1e-6), before);
+        if (before != after && pos - 1e-6 > (stops.isEmpty() ? 0.0 : stops.last().first))
+            stops << QGradientStop(pos - 1e-6, before);
         stops << QGradientStop(pos, after);
     }
     const QPointF centre = Sweep.P0;
