@@ -73,31 +73,38 @@ bool IsDuplicateFont(const TOVFDFontInfo &A, const TOVFDFontInfo &B, TOVFDFontIn
     return true;
 }
 
-void ScanFolder(const QString &Folder, QStringList &List, bool Recursive, QSet<QString> &Visited) {
-    const QString real = QFileInfo(Folder).canonicalFilePath();
+void ScanFolder(const QString &Folder, QStringList &List, bool Recursive, QSet<QString> &Visited,
+                QStringList *Unreadable) {
+    const QFileInfo folder(Folder);
+    const QString real = folder.canonicalFilePath();
     if (real.isEmpty() || Visited.contains(real))
         return;
     Visited.insert(real);
+    // Only folders that may be read and entered, as making them the current folder needs.
+    if (!folder.isReadable() || !folder.isExecutable()) {
+        if (Unreadable)
+            *Unreadable << Folder;
+        return;
+    }
     QDirIterator entries(Folder, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
     while (entries.hasNext()) {
         const QString path = QDir::cleanPath(entries.next());
         const QFileInfo info = entries.fileInfo();
         if (info.isDir()) {
-            // Only folders that may be entered, as making them the current folder needs.
-            if (Recursive && info.isExecutable())
-                ScanFolder(path, List, true, Visited);
+            if (Recursive)
+                ScanFolder(path, List, true, Visited, Unreadable);
         } else if (OVHasFileExtension(path, QLatin1String(".ttf"))) {
             List << path;
         }
     }
 }
 
-QStringList OVScanFolders(const QStringList &Folders, bool Recursive) {
+QStringList OVScanFolders(const QStringList &Folders, bool Recursive, QStringList *Unreadable) {
     QStringList files;
     QSet<QString> visited;
     for (const QString &folder : Folders)
-        ScanFolder(QDir::cleanPath(QFileInfo(folder).absoluteFilePath()), files, Recursive,
-                   visited);
+        ScanFolder(QDir::cleanPath(QFileInfo(folder).absoluteFilePath()), files, Recursive, visited,
+                   Unreadable);
     return files;
 }
 

@@ -16,7 +16,8 @@ QString OVDuplicatesCommandHelp() {
         "                      one JSON object: \"groups\", one per header in list order with\n"
         "                      its \"name\", \"fileSize\", \"version\" and \"files\" (paths in\n"
         "                      list order), and \"unreadable\", the .ttf files the font\n"
-        "                      reader rejected. A missing folder is named on standard error.\n");
+        "                      reader rejected, which go to standard error too, as do\n"
+        "                      folders that are missing or cannot be read.\n");
 }
 
 int OVRunDuplicatesCommand(const QStringList &Args, QTextStream &Out, QTextStream &Err) {
@@ -36,13 +37,22 @@ int OVRunDuplicatesCommand(const QStringList &Args, QTextStream &Out, QTextStrea
         Err << "orvelfont duplicates: no folder given\n";
         return 2;
     }
+    bool failed = false;
     for (const QString &folder : std::as_const(folders)) {
-        if (!OVIsFolder(folder))
+        if (!OVIsFolder(folder)) {
             Err << "orvelfont duplicates: no such folder: " << folder << '\n';
+            failed = true;
+        }
     }
 
+    QStringList unreadableFolders;
     TOVDuplicateSearch search;
-    search.Run(OVScanFolders(folders, recursive));
+    search.Run(OVScanFolders(folders, recursive, &unreadableFolders));
+    for (const QString &folder : std::as_const(unreadableFolders))
+        Err << "orvelfont duplicates: cannot read folder: " << folder << '\n';
+    for (const QString &file : search.Unreadable())
+        Err << file << "\tcannot be read\n";
+    failed = failed || !unreadableFolders.isEmpty() || !search.Unreadable().isEmpty();
 
     TJsonWriter json(Out);
     json.BeginObject();
@@ -68,5 +78,5 @@ int OVRunDuplicatesCommand(const QStringList &Args, QTextStream &Out, QTextStrea
     json.EndArray();
     json.EndObject();
     Out << '\n';
-    return 0;
+    return failed ? 1 : 0;
 }
