@@ -27,8 +27,8 @@ size_t qHash(const TKey &Key, size_t Seed = 0) {
 }
 
 TKey KeyOf(const TOVFDFontInfo &Info) {
-    return {Info.FileSize, OVFoldCase(Info.FullName), OVFoldCase(Info.UniqueID),
-            OVFoldCase(Info.Version)};
+    return {Info.FileSize, Info.FullName.toCaseFolded(), Info.UniqueID.toCaseFolded(),
+            Info.Version.toCaseFolded()};
 }
 
 } // namespace
@@ -45,23 +45,8 @@ TOVFDFontInfo OVFDFontInfo(TOVFontInfo &Record) {
     return info;
 }
 
-QString OVFoldCase(const QString &Text) {
-    QString folded;
-    folded.reserve(Text.size());
-    for (const char32_t c : Text.toUcs4()) {
-        const char32_t f = QChar::toCaseFolded(c);
-        if (QChar::requiresSurrogates(f)) {
-            folded += QChar(QChar::highSurrogate(f));
-            folded += QChar(QChar::lowSurrogate(f));
-        } else {
-            folded += QChar(char16_t(f));
-        }
-    }
-    return folded;
-}
-
 bool IsDuplicateFont(const TOVFDFontInfo &A, const TOVFDFontInfo &B, TOVFDFontInfo &Out) {
-    // QString's comparison ignoring case folds each character as OVFoldCase does, so this
+    // QString's comparison ignoring case folds each character as toCaseFolded does, so this
     // agrees with the hash keys, without building folded copies for every pair.
     auto same = [](const QString &X, const QString &Y) {
         return X.compare(Y, Qt::CaseInsensitive) == 0;
@@ -208,7 +193,7 @@ void TOVDuplicateSearch::Compare() {
         const QList<int> &bucket = buckets[bucketOf[i]];
         if (bucket.size() < 2 || bucket.first() != i)
             continue;
-        const QString name = OVFoldCase(FRecords[i].Name);
+        const QString name = FRecords[i].Name.toCaseFolded();
         int header = headerOfName.value(name, -1);
         if (header < 0) {
             header = int(FGroups.size());

@@ -41,10 +41,6 @@ struct TOVFDFontInfo {
 // The record's values; the three texts stay empty without a default naming group.
 TOVFDFontInfo OVFDFontInfo(TOVFontInfo &Record);
 
-// Text folded for comparing without regard to case (simple Unicode case folding of
-// each character, as QString compares ignoring case).
-QString OVFoldCase(const QString &Text);
-
 // True when A and B have one size and their full names, unique identifiers and versions
 // are equal without regard to case; Out then takes A's values. Name takes no part.
 bool IsDuplicateFont(const TOVFDFontInfo &A, const TOVFDFontInfo &B, TOVFDFontInfo &Out);

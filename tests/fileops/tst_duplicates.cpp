@@ -262,7 +262,7 @@ void TestDuplicates::foldAgreesWithComparison() {
     QFETCH(QString, a);
     QFETCH(QString, b);
     TOVFDFontInfo x{"x", 1, a, a, a}, y{"y", 1, b, b, b}, out;
-    QCOMPARE(IsDuplicateFont(x, y, out), OVFoldCase(a) == OVFoldCase(b));
+    QCOMPARE(IsDuplicateFont(x, y, out), a.toCaseFolded() == b.toCaseFolded());
 }
 
 void TestDuplicates::threeCopiesNewestFirst() {
