@@ -214,7 +214,7 @@ void TfMain::FirstShow() {
     acAntiAliasing->setChecked(s.AntiAlias != 0);
     // 5. Sample text.
     if (s.LastTextIndex >= 0 && s.LastTextIndex < s.Samples.size())
-        mSampleText->setPlainText(s.Samples[s.LastTextIndex]);
+        ShowSampleText(s.Samples[s.LastTextIndex]);
     FontListView->SetText(mSampleText->toPlainText());
     // 6. History and recent destinations; the tray choice.
     ShowSampleItems();
