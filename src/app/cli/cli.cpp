@@ -106,10 +106,6 @@ QString ListHelp() {
         "                      knows (.ttf, .ttc, .otf, and .pfm beside a .pfb), each once.\n");
 }
 
-bool IsOption(const QString &Arg) {
-    return Arg.size() > 1 && Arg.startsWith(u'-');
-}
-
 // Qt's own options, which the window takes: how many values follow the option (0 or 1),
 // or -1 for an option Qt does not know. Qt accepts "--name" for "-name" too.
 int WindowOptionValues(const QString &Arg) {
@@ -138,7 +134,7 @@ int WindowOptionValues(const QString &Arg) {
 // when there is none.
 QString FirstUnknownOption(const QStringList &Args) {
     for (int i = 0; i < Args.size(); ++i) {
-        if (!IsOption(Args[i]))
+        if (!OVIsCommandOption(Args[i]))
             continue;
         const int values = WindowOptionValues(Args[i]);
         if (values < 0)
@@ -154,7 +150,7 @@ QString Absolute(const QString &Path) {
 
 int RunInfo(const QStringList &Files, QTextStream &Out, QTextStream &Err) {
     for (const QString &arg : Files) {
-        if (IsOption(arg)) {
+        if (OVIsCommandOption(arg)) {
             Err << "orvelfont info: unknown option " << arg << '\n';
             return 2;
         }
@@ -209,7 +205,7 @@ int RunList(const QStringList &Args, QTextStream &Out, QTextStream &Err) {
                     << "\" (none, name, file, path, size or type)\n";
                 return 2;
             }
-        } else if (IsOption(a)) {
+        } else if (OVIsCommandOption(a)) {
             Err << "orvelfont list: unknown option " << a << '\n';
             return 2;
         } else {
@@ -257,6 +253,10 @@ int RunList(const QStringList &Args, QTextStream &Out, QTextStream &Err) {
 
 } // namespace
 
+bool OVIsCommandOption(const QString &Arg) {
+    return Arg.size() > 1 && Arg.startsWith(u'-');
+}
+
 bool OVParseSortName(const QString &Text, TOVFontSortType &Sort) {
     static const std::pair<const char *, TOVFontSortType> names[] = {
         {"none", TOVFontSortType::fstNone},     {"name", TOVFontSortType::fstName},
@@ -291,7 +291,7 @@ bool OVIsCommandLine(const QStringList &Args) {
         return false;
     // A word first is a verb, known or not: a mistyped one gets the usage text rather
     // than a window. The window takes Qt's own options and nothing else.
-    return !IsOption(Args.first()) || !FirstUnknownOption(Args).isEmpty();
+    return !OVIsCommandOption(Args.first()) || !FirstUnknownOption(Args).isEmpty();
 }
 
 int OVRunCommandLine(const QStringList &Args, QTextStream &Out, QTextStream &Err) {
@@ -301,7 +301,7 @@ int OVRunCommandLine(const QStringList &Args, QTextStream &Out, QTextStream &Err
     }
     const QString verb = Args.first();
     const QStringList rest = Args.mid(1);
-    if (IsOption(verb)) {
+    if (OVIsCommandOption(verb)) {
         // Options alone, Qt's among them: answered here, as no window opens for them.
         if (Args.contains(u"--help"_qs) || Args.contains(u"-h"_qs)) {
             Out << OVCommandLineHelp();

@@ -1,5 +1,6 @@
 #include "app/cli/duplicatescommand.h"
 
+#include "app/cli/cli.h"
 #include "app/cli/jsonwriter.h"
 #include "ops/duplicatesearch.h"
 #include "platform/fileops.h"
@@ -26,7 +27,7 @@ int OVRunDuplicatesCommand(const QStringList &Args, QTextStream &Out, QTextStrea
     for (const QString &arg : Args) {
         if (arg == u"--recursive" || arg == u"-r") {
             recursive = true;
-        } else if (arg.startsWith(u'-') && arg.size() > 1) {
+        } else if (OVIsCommandOption(arg)) {
             Err << "orvelfont duplicates: unknown option " << arg << '\n';
             return 2;
         } else {

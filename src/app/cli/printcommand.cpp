@@ -1,5 +1,6 @@
 #include "app/cli/printcommand.h"
 
+#include "app/cli/cli.h"
 #include "app/cli/folderfonts.h"
 #include "fontlib/textfile.h"
 #include "fontview/ovfontlistview.h"
@@ -61,7 +62,7 @@ int ParseOptions(const QStringList &Args, TPrintOptions &O, QTextStream &Err) {
             } else {
                 O.Text = OVUnescapeCommandText(v);
             }
-        } else if (a.size() > 1 && a.startsWith(u'-')) {
+        } else if (OVIsCommandOption(a)) {
             Err << "orvelfont print: unknown option " << a << '\n';
             return 2;
         } else {

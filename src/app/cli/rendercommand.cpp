@@ -84,7 +84,7 @@ int ParseOptions(const QStringList &Args, TRenderOptions &O, QTextStream &Err) {
             } else {
                 O.Out = v;
             }
-        } else if (a.size() > 1 && a.startsWith(u'-')) {
+        } else if (OVIsCommandOption(a)) {
             Err << "orvelfont render: unknown option " << a << '\n';
             return 2;
         } else {

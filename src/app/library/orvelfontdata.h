@@ -127,8 +127,8 @@ public:
     // but neither listed nor counted. 0 when the set does not exist.
     int GetSetFonts(const QString &SetName, QStringList *List = nullptr);
     // After files were moved (umMoved) or deleted (umDeleted): every set entry whose path
-    // equals one of Files follows. The new path of Files[i] is
-    // NewPaths[i] when given and not empty, else DestFolder joined with its file name.
+    // equals one of Files follows. The new path of Files[i] is NewPaths[i] when given and
+    // not empty, else DestFolder joined with its file name.
     void UpdateSetFonts(int Mode, const QStringList &Files, const QString &DestFolder,
                         const QStringList &NewPaths = {});
 
