@@ -5,7 +5,7 @@
 #include "app/fill/ovlibraryfill.h"
 #include "app/library/orvelfontdata.h"
 #include "app/tags/ovtags.h"
-#include "fontlib/common.h"
+#include "fontlib/fontfile.h"
 #include "support/sfntwriter.h"
 #include "support/testdir.h"
 

@@ -5,7 +5,6 @@
 #include "app/tags/delimitedtext.h"
 #include "app/tags/ovhashedstringlist.h"
 #include "app/tags/ovtags.h"
-#include "fontlib/common.h"
 #include "fontlib/ovfonterror.h"
 #include "fontlib/textfile.h"
 #include "platform/drives.h"
@@ -472,11 +471,8 @@ void TestTags::vanishedPathsFollowTheProgramMedium() {
                    ? dir.Path("media/NEW/") + Path.mid(dir.Path("media/OLD/").size())
                    : QString();
     };
-    const int savedType = ProgramDriveType;
-    ProgramDriveType = driveType;
     TOVTags tags;
-    tags.Load(list, mover);
-    ProgramDriveType = savedType;
+    tags.Load(list, mover, TOVDriveType(driveType));
 
     const QString expected = moved ? New : old;
     QCOMPARE(tags.Entries().Lines(), (QStringList{expected + "\tserif", "no tab"}));

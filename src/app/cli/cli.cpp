@@ -5,7 +5,8 @@
 #include "app/cli/printcommand.h"
 #include "app/cli/rendercommand.h"
 
-#include "fontlib/common.h"
+#include "fontlib/fontfile.h"
+#include "fontlib/installedfonts.h"
 #include "fontlib/ovfontlist.h"
 
 #include <QDir>

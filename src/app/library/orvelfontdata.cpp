@@ -1,7 +1,7 @@
 #include "app/library/orvelfontdata.h"
 
 #include "app/library/libraryxml.h"
-#include "fontlib/common.h"
+#include "fontlib/installedfonts.h"
 #include "fontlib/textfile.h"
 #include "platform/pathstatus.h"
 #include "ui/langkeys.h"
