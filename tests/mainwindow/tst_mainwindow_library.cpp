@@ -592,8 +592,13 @@ private slots:
         QCOMPARE(RowFiles(*main), left);
         QCOMPARE(main->pLibrary->FocusedItem(), group);
         QCOMPARE(group->ChildCount(), 1);
-        QTest::qWait(main->pLibrary->ChangeDelay() + 100);
-        QCOMPARE(shown.count(), 0); // not read again
+        // The pane's delayed notice, if one waits, comes now instead of after its delay;
+        // the group is not read again.
+        if (main->pLibrary->ChangeTimer().isActive())
+            main->pLibrary->ChangeTimerTimer();
+        QCoreApplication::processEvents();
+        QVERIFY(!main->Fill().Busy());
+        QCOMPARE(shown.count(), 0);
         QCOMPARE(Saved()->GetFolder("G", 0).text(), b);
         QVERIFY(Saved()->GetFolder("G", 1).isNull());
     }
@@ -744,7 +749,9 @@ private slots:
             QCOMPARE(main->pLibrary->DragOverItem(), nullptr);
         }
         QVERIFY(!send(QEvent::Drop, target));
-        QTest::qWait(50);
+        // What an accepted drop leaves to do is posted for after it: a refused one posts
+        // nothing that would tell of it.
+        QCoreApplication::processEvents();
         QCOMPARE(Notice(), QString());
         QVERIFY(!QFile::exists(DataFile("library.xml")));
     }
