@@ -607,11 +607,11 @@ void TestLibrary::updateSetFonts() {
 void TestLibrary::installedFontsCache() {
     TOVOrvelFontLibrary library;
     int calls = 0;
-    QStringList Source{QStringLiteral("/f/b.ttf"), QStringLiteral("/f/A.ttf"),
+    QStringList source{QStringLiteral("/f/b.ttf"), QStringLiteral("/f/A.ttf"),
                        QStringLiteral("/f/a.TTF"), QStringLiteral("/f/c.otf")};
     library.SetInstalledSource([&](QStringList &List) {
         ++calls;
-        List = Source;
+        List = source;
     });
     QCOMPARE(calls, 0);
     QCOMPARE(library.GetInstalled().size(), 3);
@@ -620,7 +620,7 @@ void TestLibrary::installedFontsCache() {
     QVERIFY(library.IsInstalled(QStringLiteral("/F/C.OTF")));
     QVERIFY(!library.IsInstalled(QStringLiteral("/f/d.ttf")));
     QCOMPARE(calls, 1);
-    Source << QStringLiteral("/f/d.ttf");
+    source << QStringLiteral("/f/d.ttf");
     QVERIFY(!library.IsInstalled(QStringLiteral("/f/d.ttf")));
     library.RefreshInstalled();
     QCOMPARE(calls, 2);
