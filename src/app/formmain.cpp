@@ -1,6 +1,7 @@
 #include "app/formmain.h"
 
 #include "app/formscanning.h"
+#include "app/library/librarymedia.h"
 #include "app/library/librarypane.h"
 #include "app/library/orvelfontdata.h"
 #include "app/library/ovtreepanel.h"

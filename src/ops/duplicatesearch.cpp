@@ -1,6 +1,6 @@
 #include "ops/duplicatesearch.h"
 
-#include "fontlib/common.h"
+#include "fontlib/fontfile.h"
 #include "fontlib/ovfontinfo.h"
 
 #include <QDir>

@@ -16,11 +16,7 @@
 namespace {
 
 bool IsType1Metrics(const QString &Path) {
-    return OVFileExtension(Path).compare(QLatin1String(".pfm"), Qt::CaseInsensitive) == 0;
-}
-
-QString ChangeExtension(const QString &Path, const QString &Ext) {
-    return Path.left(Path.size() - OVFileExtension(Path).size()) + Ext;
+    return OVHasFileExtension(Path, QLatin1String(".pfm"));
 }
 
 // One name inside a folder: nothing that leads elsewhere.
@@ -104,8 +100,8 @@ TOVRenameOutcome OVRenameFontFiles(const QList<TOVRenameItem> &Items,
             TAdobeType1Info *type1 = record.Type1Info();
             const QString oldPfb = type1 && !type1->PfbFileName.isEmpty()
                                        ? type1->PfbFileName
-                                       : ChangeExtension(oldPath, QStringLiteral(".pfb"));
-            const QString newPfb = ChangeExtension(newPath, QStringLiteral(".pfb"));
+                                       : OVChangeFileExtension(oldPath, QStringLiteral(".pfb"));
+            const QString newPfb = OVChangeFileExtension(newPath, QStringLiteral(".pfb"));
             if (type1 && OVRenameNoReplace(oldPfb, newPfb).Status == TOVRenameStatus::rsDone)
                 type1->PfbFileName = newPfb;
         }

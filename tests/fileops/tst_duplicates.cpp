@@ -5,6 +5,7 @@
 // "duplicates" command-line verb.
 
 #include "fileopstest.h"
+#include "fontlib/installedfonts.h"
 #include "ops/duplicatesearch.h"
 #include "ops/formdelwarning.h"
 #include "ops/formfindduplicate.h"

@@ -116,6 +116,7 @@ private slots:
     void downAtLastVisibleRow_data();
     void downAtLastVisibleRow();
     void keysAndWheel();
+    void oneRowOnScreen();
     void shiftClickMarksRange();
     void clicksInAndBesideCheckColumn();
     void collectionMarksFollowFileName();
@@ -248,6 +249,28 @@ void TestFontListView::keysAndWheel() {
     QCOMPARE(f.View.TopIndex(), top + 2);
     f.Wheel(360);
     QCOMPARE(f.View.TopIndex(), top + 1);
+}
+
+// A window one row high still pages both ways and, scrolled to the end by any means,
+// still shows the last row.
+void TestFontListView::oneRowOnScreen() {
+    TFixture f(Numbered(10));
+    f.FitRows(1);
+    f.View.setFocus();
+    f.View.SetItemIndex(5);
+    QTest::keyClick(&f.View, Qt::Key_PageUp);
+    QCOMPARE(f.View.ItemIndex(), 4);
+    QTest::keyClick(&f.View, Qt::Key_PageDown);
+    QCOMPARE(f.View.ItemIndex(), 5);
+    QCOMPARE(f.View.TopIndex(), 5);
+    f.View.SetTopIndex(1000);
+    QCOMPARE(f.View.TopIndex(), 9);
+    TOVScrollBar *bar = f.View.ScrollBar();
+    const QPoint downButton(bar->width() / 2, bar->height() - TOVScrollBar::ButtonLength / 2);
+    for (int i = 0; i < 12; ++i)
+        QTest::mouseClick(bar, Qt::LeftButton, {}, downButton);
+    QCOMPARE(bar->Position(), bar->HighestPosition());
+    QCOMPARE(f.View.TopIndex(), 9);
 }
 
 void TestFontListView::shiftClickMarksRange() {

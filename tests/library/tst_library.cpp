@@ -1,9 +1,9 @@
 // The library document against real files in a temporary data folder, and against files
 // that must be refused: not well-formed, nested too deep, or no data file at all.
 
+#include "app/library/librarymedia.h"
 #include "app/library/libraryxml.h"
 #include "app/library/orvelfontdata.h"
-#include "fontlib/common.h"
 #include "fontlib/textfile.h"
 #include "library/testchild.h"
 #include "platform/drives.h"
@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSet>
+#include <QStorageInfo>
 #include <QTest>
 
 #include <unistd.h>
@@ -135,6 +136,7 @@ private slots:
     void mediumRootOfRealPaths();
     void expandedStates();
     void programMediumFromProgramDrive();
+    void setProgramDrive();
 
 private:
     QString LibraryPath(const TTestDir &Dir) { return Dir.Path(OVLibraryXml::FileName); }
@@ -615,12 +617,12 @@ void TestLibrary::updateSetFonts() {
 void TestLibrary::installedFontsCache() {
     TOVOrvelFontLibrary library;
     int calls = 0;
-    QStringList Source{QStringLiteral("/f/b.ttf"), QStringLiteral("/f/a.TTF"),
+    QStringList source{QStringLiteral("/f/b.ttf"), QStringLiteral("/f/a.TTF"),
                        QStringLiteral("/f/A.ttf"), QStringLiteral("/f/c.otf"),
                        QStringLiteral("/f/b.ttf")};
     library.SetInstalledSource([&](QStringList &List) {
         ++calls;
-        List = Source;
+        List = source;
     });
     QCOMPARE(calls, 0);
     // Sorted without regard to case, each path once; two paths that differ in case are
@@ -634,7 +636,7 @@ void TestLibrary::installedFontsCache() {
     QVERIFY(!library.IsInstalled(QStringLiteral("/f/a.ttf")));
     QVERIFY(!library.IsInstalled(QStringLiteral("/f/d.ttf")));
     QCOMPARE(calls, 1);
-    Source << QStringLiteral("/f/d.ttf");
+    source << QStringLiteral("/f/d.ttf");
     QVERIFY(!library.IsInstalled(QStringLiteral("/f/d.ttf")));
     library.RefreshInstalled();
     QCOMPARE(calls, 2);
@@ -773,6 +775,23 @@ void TestLibrary::programMediumFromProgramDrive() {
     QCOMPARE(media.Reroot(QStringLiteral("/media/ann/OLD/Fonts/a.ttf")), QString());
     ProgramDrive = saved;
     ProgramDriveType = savedType;
+}
+
+void TestLibrary::setProgramDrive() {
+    TTestDir dir;
+    SetProgramDrive(dir.Path());
+    QCOMPARE(ProgramDrive, QDir::cleanPath(QStorageInfo(dir.Path()).rootPath()));
+    QVERIFY(ProgramDriveType >= dtRemovable && ProgramDriveType <= dtRamDisk);
+    if (QStorageInfo(dir.Path()).fileSystemType() == "tmpfs")
+        QCOMPARE(ProgramDriveType, int(dtRamDisk));
+
+    SetProgramDrive("/");
+    QCOMPARE(ProgramDrive, QString("/"));
+    QVERIFY(ProgramDriveType != dtNoRootDir && ProgramDriveType != dtUnknown);
+
+    SetProgramDrive(dir.Path("gone"));
+    QCOMPARE(ProgramDrive, QString());
+    QCOMPARE(ProgramDriveType, int(dtNoRootDir));
 }
 
 QTEST_GUILESS_MAIN(TestLibrary)

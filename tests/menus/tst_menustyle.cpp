@@ -227,11 +227,11 @@ void TestMenuStyle::tickAndRadioDiffer() {
         item->setChecked(true);
     }
     (new QActionGroup(&menu))->addAction(radio);
-    const QImage Image = Shot(menu);
-    QVERIFY(!Image.isNull());
+    const QImage image = Shot(menu);
+    QVERIFY(!image.isNull());
     const auto mark = [&](QAction *Item) {
         const QRect q = menu.actionGeometry(Item);
-        return Image.copy(q.left() + 2, q.top(), 16, q.height());
+        return image.copy(q.left() + 2, q.top(), 16, q.height());
     };
     QCOMPARE(mark(tick).size(), mark(radio).size());
     QVERIFY(mark(tick) != mark(radio));

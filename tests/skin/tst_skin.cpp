@@ -349,10 +349,10 @@ void TestSkin::loadedPicturesAndDoubleSize() {
 
     TOVSkin dense;
     QVERIFY(dense.LoadSkin(xml, 2.0).isEmpty());
-    const QImage Double = dense.FindElement(u"bar")->Image;
-    QCOMPARE(Double.pixelColor(0, 0), QColor(Qt::blue));
-    QCOMPARE(Double.devicePixelRatio(), 2.0);
-    QCOMPARE(Double.deviceIndependentSize(), QSizeF(30, 20));
+    const QImage doubled = dense.FindElement(u"bar")->Image;
+    QCOMPARE(doubled.pixelColor(0, 0), QColor(Qt::blue));
+    QCOMPARE(doubled.devicePixelRatio(), 2.0);
+    QCOMPARE(doubled.deviceIndependentSize(), QSizeF(30, 20));
     // Without a double-size file the plain one serves.
     QCOMPARE(dense.FindElement(u"single")->Image.pixelColor(0, 0), QColor(Qt::green));
     QCOMPARE(dense.FindElement(u"single")->Image.devicePixelRatio(), 1.0);

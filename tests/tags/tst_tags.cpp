@@ -5,7 +5,6 @@
 #include "app/tags/delimitedtext.h"
 #include "app/tags/ovhashedstringlist.h"
 #include "app/tags/ovtags.h"
-#include "fontlib/common.h"
 #include "fontlib/ovfonterror.h"
 #include "fontlib/textfile.h"
 #include "platform/drives.h"
@@ -247,13 +246,13 @@ void TestTags::indexFollowsChanges() {
 // repeat, in different letter cases) and lines without a name, each lookup checked
 // against a search through all lines.
 void TestTags::indexAgainstSlowLookup() {
-    const QStringList Names{"a", "A", "b", "é", "É", "ß", "ẞ", "long/path/font.ttf"};
+    const QStringList names{"a", "A", "b", "é", "É", "ß", "ẞ", "long/path/font.ttf"};
     const QStringList queries{"a", "b", "é", "ß", "LONG/PATH/FONT.TTF", "missing"};
     QRandomGenerator random(20240611);
     const auto randomLine = [&]() -> QString {
         if (random.bounded(6) == 0)
             return QStringLiteral("no separator %1").arg(random.bounded(100));
-        return Names[random.bounded(int(Names.size()))] + u'\t' +
+        return names[random.bounded(int(names.size()))] + u'\t' +
                QString::number(random.bounded(100));
     };
     TOVHashedStringList list(u'\t');
@@ -381,17 +380,17 @@ void TestTags::unreadableFileIsNeverReplaced() {
     if (!folder)
         QVERIFY(chmod(QFile::encodeName(path).constData(), 0) == 0);
 
-    TOVTags Tags;
+    TOVTags tags;
     {
         TEffectiveUser user(Nobody);
         if (!user.Ok())
             QSKIP("running as root without the right to act as another user");
-        QCOMPARE(FileErrorOf([&] { Tags.Load(path); }), path);
+        QCOMPARE(FileErrorOf([&] { tags.Load(path); }), path);
     }
-    QCOMPARE(Tags.FileName(), path);
-    QCOMPARE(Tags.Entries().Count(), 0);
-    QCOMPARE(Tags.AddEntry("/f/b.ttf", "b"), "b");
-    QCOMPARE(FileErrorOf([&] { Tags.Save(); }), path);
+    QCOMPARE(tags.FileName(), path);
+    QCOMPARE(tags.Entries().Count(), 0);
+    QCOMPARE(tags.AddEntry("/f/b.ttf", "b"), "b");
+    QCOMPARE(FileErrorOf([&] { tags.Save(); }), path);
     if (folder) {
         QVERIFY(QFileInfo(path).isDir());
     } else {
@@ -399,7 +398,7 @@ void TestTags::unreadableFileIsNeverReplaced() {
         QCOMPARE(ReadAll(path), old);
     }
     // Elsewhere it may still be written.
-    Tags.Save(dir.Path("copy.list"));
+    tags.Save(dir.Path("copy.list"));
     QCOMPARE(ReadAll(dir.Path("copy.list")), Bom + "/f/b.ttf\tb\r\n");
 }
 
@@ -418,27 +417,27 @@ void TestTags::failedWriteKeepsOldFile() {
     const QByteArray old = Bom + "/f/a.ttf\ta\r\n";
     const QString data = dir.MakeDir("data");
     const QString path = dir.Write("data/tags.list", old);
-    TOVTags Tags;
-    Tags.Load(path);
-    QVERIFY(Tags.ClearTags("/f/a.ttf"));
-    QCOMPARE(Tags.AddEntry("/f/b.ttf", "b"), "b");
+    TOVTags tags;
+    tags.Load(path);
+    QVERIFY(tags.ClearTags("/f/a.ttf"));
+    QCOMPARE(tags.AddEntry("/f/b.ttf", "b"), "b");
 
-    QString Target = path;
+    QString target = path;
     if (readOnlyFolder)
         QVERIFY(chmod(QFile::encodeName(data).constData(), 0555) == 0);
     else
-        Target = dir.MakeDir("data/elsewhere.list");
+        target = dir.MakeDir("data/elsewhere.list");
     {
         TEffectiveUser user(Nobody);
         if (!user.Ok())
             QSKIP("running as root without the right to act as another user");
-        QCOMPARE(FileErrorOf([&] { Tags.Save(readOnlyFolder ? QString() : Target); }), Target);
+        QCOMPARE(FileErrorOf([&] { tags.Save(readOnlyFolder ? QString() : target); }), target);
     }
     QVERIFY(chmod(QFile::encodeName(data).constData(), 0755) == 0);
     QCOMPARE(ReadAll(path), old);
     QCOMPARE(QDir(data).entryList(QDir::Files), QStringList{"tags.list"});
 
-    Tags.Save();
+    tags.Save();
     QCOMPARE(ReadAll(path), Bom + "/f/b.ttf\tb\r\n");
 }
 
@@ -465,7 +464,7 @@ void TestTags::vanishedPathsFollowTheProgramMedium() {
     QFETCH(bool, moved);
     TTestDir dir;
     const QString old = dir.Path("media/OLD/Fonts/a.ttf");
-    const QString New = dir.Path("media/NEW/Fonts/a.ttf");
+    const QString rerooted = dir.Path("media/NEW/Fonts/a.ttf");
     if (onOldMedium)
         dir.Write("media/OLD/Fonts/a.ttf", "font");
     if (onNewMedium)
@@ -476,16 +475,13 @@ void TestTags::vanishedPathsFollowTheProgramMedium() {
                    ? dir.Path("media/NEW/") + Path.mid(dir.Path("media/OLD/").size())
                    : QString();
     };
-    const int savedType = ProgramDriveType;
-    ProgramDriveType = driveType;
     TOVTags tags;
-    tags.Load(list, mover);
-    ProgramDriveType = savedType;
+    tags.Load(list, mover, TOVDriveType(driveType));
 
-    const QString expected = moved ? New : old;
+    const QString expected = moved ? rerooted : old;
     QCOMPARE(tags.Entries().Lines(), (QStringList{expected + "\tserif", "no tab"}));
     QCOMPARE(tags.GetTags(expected), "serif");
-    QCOMPARE(tags.IndexOfFont(moved ? old : New), -1);
+    QCOMPARE(tags.IndexOfFont(moved ? old : rerooted), -1);
     tags.Save();
     QCOMPARE(ReadAll(list), Bom + expected.toUtf8() + "\tserif\r\nno tab\r\n");
 }

@@ -7,7 +7,8 @@
 #include "app/cli/rendercommand.h"
 #include "app/versioncheck.h"
 
-#include "fontlib/common.h"
+#include "fontlib/fontfile.h"
+#include "fontlib/installedfonts.h"
 #include "fontlib/ovfontlist.h"
 
 #include <QDir>

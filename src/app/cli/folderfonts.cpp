@@ -1,6 +1,7 @@
 #include "app/cli/folderfonts.h"
 
-#include "fontlib/common.h"
+#include "fontlib/fontfile.h"
+#include "fontlib/installedfonts.h"
 
 #include <QDir>
 #include <QFileInfo>

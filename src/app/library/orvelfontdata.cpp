@@ -1,7 +1,7 @@
 #include "app/library/orvelfontdata.h"
 
 #include "app/library/libraryxml.h"
-#include "fontlib/common.h"
+#include "fontlib/installedfonts.h"
 #include "fontlib/textfile.h"
 #include "platform/pathstatus.h"
 #include "platform/textcompare.h"
@@ -10,8 +10,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QXmlStreamReader>
-#include <QXmlStreamWriter>
 
 #include <algorithm>
 
@@ -50,79 +48,7 @@ std::optional<QStringList> ReadLines(const QString &FileName) {
     }
 }
 
-// Attributes in a fixed order so that a saved file is the same bytes every time.
-QList<QDomAttr> OrderedAttributes(const QDomElement &Element) {
-    QList<QDomAttr> result;
-    const QDomNamedNodeMap map = Element.attributes();
-    for (int i = 0; i < map.count(); ++i)
-        result.append(map.item(i).toAttr());
-    auto rank = [](const QString &Name) {
-        if (Name == X::Name)
-            return 0;
-        if (Name == X::Expanded)
-            return 1;
-        return 2;
-    };
-    std::sort(result.begin(), result.end(), [&](const QDomAttr &A, const QDomAttr &B) {
-        const int ra = rank(A.name()), rb = rank(B.name());
-        return ra != rb ? ra < rb : A.name() < B.name();
-    });
-    return result;
-}
-
-// Recursive, which is safe because Load refuses documents deeper than X::MaxDepth and no
-// change through the library nests deeper than its shape.
-void WriteNode(QXmlStreamWriter &W, const QDomNode &Node) {
-    switch (Node.nodeType()) {
-    case QDomNode::ElementNode: {
-        const QDomElement e = Node.toElement();
-        if (e.firstChild().isNull())
-            W.writeEmptyElement(e.tagName());
-        else
-            W.writeStartElement(e.tagName());
-        for (const QDomAttr &a : OrderedAttributes(e))
-            W.writeAttribute(a.name(), a.value());
-        if (!e.firstChild().isNull()) {
-            for (QDomNode c = e.firstChild(); !c.isNull(); c = c.nextSibling())
-                WriteNode(W, c);
-            W.writeEndElement();
-        }
-        break;
-    }
-    case QDomNode::TextNode:
-    case QDomNode::CDATASectionNode:
-        W.writeCharacters(Node.nodeValue());
-        break;
-    case QDomNode::CommentNode:
-        W.writeComment(Node.nodeValue());
-        break;
-    case QDomNode::ProcessingInstructionNode: {
-        const QDomProcessingInstruction pi = Node.toProcessingInstruction();
-        // The declaration is written by the writer itself.
-        if (pi.target() != u"xml")
-            W.writeProcessingInstruction(pi.target(), pi.data());
-        break;
-    }
-    default:
-        break;
-    }
-}
-
 } // namespace
-
-EOVLibraryError::EOVLibraryError(const QString &AFileName, const QString &AMessage, int ALine,
-                                 int AColumn)
-    : std::runtime_error((ALine > 0 ? QStringLiteral("%1, line %2, column %3: %4")
-                                          .arg(AFileName)
-                                          .arg(ALine)
-                                          .arg(AColumn)
-                                          .arg(AMessage)
-                                    : QStringLiteral("%1: %2").arg(AFileName, AMessage))
-                             .toStdString())
-    , FileName(AFileName)
-    , Message(AMessage)
-    , Line(ALine)
-    , Column(AColumn) {}
 
 TOVOrvelFontLibrary::TOVOrvelFontLibrary()
     : FInstalledSource([](QStringList &List) { EnumInstalledFonts(List); })
@@ -131,32 +57,6 @@ TOVOrvelFontLibrary::TOVOrvelFontLibrary()
 TOVOrvelFontLibrary::~TOVOrvelFontLibrary() = default;
 
 // --- Persistence --------------------------------------------------------------------------
-
-namespace {
-
-// The first element nested deeper than a library can be, found by a streaming read that
-// stops there: a deep document never reaches the tree parser (whose time grows with the
-// depth) or the recursive writer. Reading errors are left to the tree parser to report.
-std::optional<std::pair<qint64, qint64>> TooDeep(const QByteArray &Bytes) {
-    QXmlStreamReader reader(Bytes);
-    int depth = 0;
-    while (!reader.atEnd()) {
-        switch (reader.readNext()) {
-        case QXmlStreamReader::StartElement:
-            if (++depth > X::MaxDepth)
-                return std::pair{reader.lineNumber(), reader.columnNumber()};
-            break;
-        case QXmlStreamReader::EndElement:
-            --depth;
-            break;
-        default:
-            break;
-        }
-    }
-    return std::nullopt;
-}
-
-} // namespace
 
 bool TOVOrvelFontLibrary::Load(const QString &Path) {
     FDocument = QDomDocument();
@@ -167,22 +67,7 @@ bool TOVOrvelFontLibrary::Load(const QString &Path) {
         FFileName = Path;
         return false;
     }
-    QByteArray bytes;
-    try {
-        bytes = OVLoadFileBytes(Path);
-    } catch (const EOVFileError &e) {
-        throw EOVLibraryError(Path, e.Message);
-    }
-    if (const auto where = TooDeep(bytes))
-        throw EOVLibraryError(
-            Path, QStringLiteral("elements nested deeper than %1 levels").arg(X::MaxDepth),
-            int(where->first), int(where->second));
-    QString message;
-    int line = 0, column = 0;
-    QDomDocument document;
-    if (!document.setContent(bytes, &message, &line, &column))
-        throw EOVLibraryError(Path, message, line, column);
-    FDocument = document;
+    FDocument = OVReadLibraryFile(Path);
     FFileName = Path;
     return true;
 }
@@ -201,45 +86,14 @@ void TOVOrvelFontLibrary::BuildStarter() {
 }
 
 QByteArray TOVOrvelFontLibrary::ToXml() const {
-    QByteArray bytes;
-    QXmlStreamWriter w(&bytes);
-    w.setAutoFormatting(true);
-    w.setAutoFormattingIndent(2);
-    w.writeStartDocument(X::Version);
-    for (QDomNode n = FDocument.firstChild(); !n.isNull(); n = n.nextSibling())
-        WriteNode(w, n);
-    w.writeEndDocument();
-    // The writer stops at a character XML cannot carry and leaves a document that no
-    // reader takes: better nothing than that.
-    if (w.hasError())
-        return {};
-    // The writer ends an empty root element with an extra blank line; one line end it is.
-    while (bytes.endsWith("\n\n"))
-        bytes.chop(1);
-    return bytes;
+    return OVLibraryFileBytes(FDocument);
 }
 
 bool TOVOrvelFontLibrary::Save(const QString &Path) {
     const QString target = Path.isEmpty() ? FFileName : Path;
-    FLastError.clear();
-    if (target.isEmpty()) {
-        FLastError = QStringLiteral("No library file to save to");
-        return false;
-    }
-    const QByteArray bytes = ToXml();
-    if (bytes.isEmpty()) {
-        FLastError = QStringLiteral("Cannot write file: the library holds text that XML "
-                                    "cannot store: %1")
-                         .arg(target);
-        return false;
-    }
-    try {
-        OVSaveFileBytes(target, bytes);
-    } catch (const EOVFileError &e) {
-        FLastError = QString::fromStdString(e.what());
-        return false;
-    }
-    return true;
+    FLastError = target.isEmpty() ? QStringLiteral("No library file to save to")
+                                  : OVWriteLibraryFile(target, FDocument);
+    return FLastError.isEmpty();
 }
 
 // --- Groups and sets alike -----------------------------------------------------------------

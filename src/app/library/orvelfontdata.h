@@ -22,6 +22,7 @@
 //     if (!Library->Save())
 //         QMessageBox::warning(this, windowTitle(), Library->LastError());
 
+#include "app/library/libraryfile.h"
 #include "app/library/librarymedia.h"
 
 #include <QDomDocument>
@@ -34,20 +35,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <stdexcept>
-
-// Raised by Load for a file that cannot be read (also: no regular file, larger than
-// OVMaxDataFileSize), is not well-formed XML or is nested deeper than a library can be
-// (OVLibraryXml::MaxDepth). The file is left as it is; the message names it and, for bad
-// XML, the line and column.
-class EOVLibraryError : public std::runtime_error {
-public:
-    EOVLibraryError(const QString &FileName, const QString &Message, int Line = 0, int Column = 0);
-    QString FileName;
-    QString Message; // the parser's or the system's own text
-    int Line;
-    int Column;
-};
 
 // A set's name with the number of "font" elements it holds.
 struct TOVSetEntry {
@@ -72,8 +59,9 @@ public:
     // --- Persistence ------------------------------------------------------------------
     // Reads Path when a file is there and returns true; otherwise builds the starter
     // document (one folded group "SAMPLE_GROUP", one set "SAMPLE_SET") in memory and
-    // returns false. Nothing is written. Raises EOVLibraryError for a file that cannot be
-    // read or parsed; then no file name is kept, so a later Save cannot overwrite it.
+    // returns false. Nothing is written. Raises EOVLibraryError (libraryfile.h) for a file
+    // that cannot be read or parsed; then no file name is kept, so a later Save cannot
+    // overwrite it.
     bool Load(const QString &Path);
     // Writes the whole document to Path or to the loaded file name when Path is empty,
     // replacing the file only once all of it is on the disk. False when there is no
