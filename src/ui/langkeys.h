@@ -141,6 +141,7 @@ inline constexpr char LK_SKIN_NO_PICTURE[] = "SKIN_NO_PICTURE";   // %s src, ele
 inline constexpr char LK_SKIN_BAD_PICTURE[] = "SKIN_BAD_PICTURE"; // %s src, element, reason
 inline constexpr char LK_SKIN_PICTURE_TOO_LARGE[] = "SKIN_PICTURE_TOO_LARGE"; // %s %s %d %d %d
 inline constexpr char LK_SKIN_STRIP_TOO_SHORT[] = "SKIN_STRIP_TOO_SHORT";     // %s %s %d %d
+inline constexpr char LK_SKIN_TOO_MUCH_MEMORY[] = "SKIN_TOO_MUCH_MEMORY";     // %d MB, %d MB
 // Help menu.
 inline constexpr char LK_EMAIL_TO[] = "EMAIL_TO"; // %s mail address
 // Copy, move and delete: the questions, the confirmation of a delete for good.
@@ -266,6 +267,7 @@ inline constexpr std::array OVLangStringKeys = {
     TOVLangKey{LK_SKIN_BAD_PICTURE, "%s%s%s"},
     TOVLangKey{LK_SKIN_PICTURE_TOO_LARGE, "%s%s%d%d%d"},
     TOVLangKey{LK_SKIN_STRIP_TOO_SHORT, "%s%s%d%d"},
+    TOVLangKey{LK_SKIN_TOO_MUCH_MEMORY, "%d%d"},
     TOVLangKey{LK_EMAIL_TO, "%s"},
     TOVLangKey{LK_OVSTR_MSG_FILE_EXISTS, "%s%s"},
     TOVLangKey{LK_OVSTR_FILE_EXISTING, "%s%s"},
