@@ -35,9 +35,8 @@ QByteArray Read(const QString &Path) {
 }
 
 QStringList Entries(const QString &Folder) {
-    return QDir(Folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden |
-                                      QDir::System,
-                                  QDir::Name);
+    return QDir(Folder).entryList(
+        QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
 }
 
 bool MakeFolder(const QString &Path, mode_t Mode, uid_t Owner = 0) {
@@ -198,7 +197,8 @@ void TestSafeFolder::trashOfAnotherFileSystem_data() {
     QTest::newRow("the user's own .Trash/$uid") << TTopTrash::tOwn << QStringLiteral(".Trash/0");
     QTest::newRow(".Trash/$uid made when missing")
         << TTopTrash::tMissing << QStringLiteral(".Trash/0");
-    QTest::newRow(".Trash/$uid of another user") << TTopTrash::tForeign << QStringLiteral(".Trash-0");
+    QTest::newRow(".Trash/$uid of another user")
+        << TTopTrash::tForeign << QStringLiteral(".Trash-0");
     QTest::newRow(".Trash/$uid a link") << TTopTrash::tLink << QStringLiteral(".Trash-0");
     QTest::newRow(".Trash not sticky") << TTopTrash::tNotSticky << QStringLiteral(".Trash-0");
     QTest::newRow(".Trash-$uid of another user as well") << TTopTrash::tBothForeign << QString();
