@@ -72,6 +72,7 @@ inline constexpr char LK_RENAME_DONE[] = "RENAME_DONE";                         
 inline constexpr char LK_OVSTR_MSG_RENAME_INSTALLED[] = "OVSTR_MSG_RENAME_INSTALLED"; // %s
 inline constexpr char LK_OVSTR_MSG_ALREADY_EXISTS[] = "OVSTR_MSG_ALREADY_EXISTS";     // %s
 inline constexpr char LK_OVSTR_MSG_RENAME_FAILED[] = "OVSTR_MSG_RENAME_FAILED"; // %s, %d error
+inline constexpr char LK_RENAME_MORE_FAILED[] = "RENAME_MORE_FAILED";           // %d more
 inline constexpr char LK_OVSTR_TITLE_ERROR[] = "OVSTR_TITLE_ERROR";
 inline constexpr char LK_OVSTR_MSG_EDIT_NAME[] = "OVSTR_MSG_EDIT_NAME"; // %s name
 inline constexpr char LK_OVSTR_TITLE_EDIT_NAME[] = "OVSTR_TITLE_EDIT_NAME";
@@ -220,6 +221,7 @@ inline constexpr std::array OVLangStringKeys = {
     TOVLangKey{LK_OVSTR_MSG_RENAME_INSTALLED, "%s"},
     TOVLangKey{LK_OVSTR_MSG_ALREADY_EXISTS, "%s"},
     TOVLangKey{LK_OVSTR_MSG_RENAME_FAILED, "%s%d"},
+    TOVLangKey{LK_RENAME_MORE_FAILED, "%d"},
     TOVLangKey{LK_OVSTR_TITLE_ERROR, ""},
     TOVLangKey{LK_OVSTR_MSG_EDIT_NAME, "%s"},
     TOVLangKey{LK_OVSTR_TITLE_EDIT_NAME, ""},
