@@ -370,7 +370,8 @@ void TOVFontListView::wheelEvent(QWheelEvent *Event) {
         else if (delta > 0)
             SetTopIndex(FTopIndex - 1);
     }
-    Event->accept();
+    // The inherited handling still runs: it passes the wheel on to what holds the list.
+    QFrame::wheelEvent(Event);
 }
 
 int TOVFontListView::ItemAtPos(int X, int Y) const {

@@ -57,11 +57,13 @@ public:
                 rows << i;
         return rows;
     }
-    void Wheel(int Delta) {
+    // Whether the view accepted the wheel, keeping it from what holds the view.
+    bool Wheel(int Delta) {
         const QPointF at(100, 100);
         QWheelEvent e(at, View.mapToGlobal(at), QPoint(), QPoint(0, Delta), Qt::NoButton,
                       Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(&View, &e);
+        return e.isAccepted();
     }
     void Ime(const QString &Preedit, const QString &Commit = QString()) {
         QInputMethodEvent e(Preedit, {});
@@ -238,7 +240,9 @@ void TestFontListView::keysAndWheel() {
     QCOMPARE(f.View.ItemIndex(), 4);
 
     const int top = f.View.TopIndex();
-    f.Wheel(-120);
+    // After its row of scrolling the view's inherited handling still runs: the wheel is
+    // left unaccepted, so Qt hands it on to what holds the view.
+    QVERIFY(!f.Wheel(-120));
     QCOMPARE(f.View.TopIndex(), top + 1);
     f.Wheel(-1); // one row whatever the delta
     QCOMPARE(f.View.TopIndex(), top + 2);

@@ -135,6 +135,10 @@ void TestMenuStyle::itemKinds_data() {
     QTest::newRow("key after tab, no shortcut")
         << u"&Select\tSpacebar"_qs << QString() << int(ckNone) << true << false << false
         << Background << Text << none << Key;
+    // As the language files write it: a backslash and t.
+    QTest::newRow("key after \\t, no shortcut")
+        << u"&Select\\tSpacebar"_qs << QString() << int(ckNone) << true << false << false
+        << Background << Text << none << Key;
     QTest::newRow("own shortcut") << u"&Find..."_qs << u"Ctrl+F"_qs << int(ckNone) << true << false
                                   << false << Background << Text << none << Key;
     QTest::newRow("key highlighted")

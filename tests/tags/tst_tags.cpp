@@ -84,8 +84,8 @@ private slots:
     void normalize();
     void indexFollowsChanges();
     void indexAgainstSlowLookup();
-    void pathsIgnoreCase_data();
-    void pathsIgnoreCase();
+    void pathsCompareExactly_data();
+    void pathsCompareExactly();
     void newestLineAnswers();
     void badLinesSurviveSave();
     void unreadableFileIsNeverReplaced_data();
@@ -281,7 +281,7 @@ void TestTags::indexAgainstSlowLookup() {
     QVERIFY_THROWS_EXCEPTION(EOVRangeError, list.Put(-1, "x"));
 }
 
-void TestTags::pathsIgnoreCase_data() {
+void TestTags::pathsCompareExactly_data() {
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("asked");
     QTest::newRow("ASCII") << "/Fonts/Serif.TTF"
@@ -292,19 +292,23 @@ void TestTags::pathsIgnoreCase_data() {
                            << "/γραμματοσειρές/σ.ttf";
 }
 
-// Paths compare without regard to letter case; the stored spelling stays.
-void TestTags::pathsIgnoreCase() {
+// Paths compare exactly: two names that differ only in letter case are two files here,
+// and tagging one never touches the other's tags.
+void TestTags::pathsCompareExactly() {
     QFETCH(QString, stored);
     QFETCH(QString, asked);
     TOVTags tags;
     tags.AddEntry("/other.ttf", "o");
     tags.AddEntry(stored, "x");
-    QCOMPARE(tags.IndexOfFont(asked), 1);
-    QCOMPARE(tags.GetTags(asked), "x");
-    QCOMPARE(tags.SetTags(asked, "y"), "y");
-    QCOMPARE(tags.Entries()[1], stored + "\ty");
-    QVERIFY(tags.ClearTags(asked));
-    QCOMPARE(tags.Entries().Lines(), QStringList{"/other.ttf\to"});
+    QCOMPARE(tags.IndexOfFont(asked), -1);
+    QCOMPARE(tags.GetTags(asked), "");
+    QCOMPARE(tags.SetTags(asked, "y"), "");
+    QVERIFY(!tags.ClearTags(asked));
+    QCOMPARE(tags.AddEntry(asked, "y"), "y");
+    QCOMPARE(tags.GetTags(stored), "x");
+    QCOMPARE(tags.GetTags(asked), "y");
+    QVERIFY(tags.ClearTags(stored));
+    QCOMPARE(tags.Entries().Lines(), QStringList({"/other.ttf\to", asked + "\ty"}));
 }
 
 // A path can get a second line (AddEntry does not look for the first, a hand-edited file
@@ -312,7 +316,7 @@ void TestTags::pathsIgnoreCase() {
 void TestTags::newestLineAnswers() {
     TTestDir dir;
     TOVTags tags;
-    tags.Load(dir.Write("tags.list", Bom + "/f/a.ttf\told\r\n/f/b.ttf\tb\r\n/F/A.TTF\t\r\n"));
+    tags.Load(dir.Write("tags.list", Bom + "/f/a.ttf\told\r\n/f/b.ttf\tb\r\n/f/a.ttf\t\r\n"));
     QCOMPARE(tags.GetTags("/f/a.ttf"), ""); // the last line of a.ttf has no tags
     QCOMPARE(tags.AddEntry("/f/a.ttf", "new"), "new");
     QCOMPARE(tags.GetTags("/f/a.ttf"), "new");

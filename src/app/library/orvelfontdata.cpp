@@ -4,6 +4,7 @@
 #include "fontlib/common.h"
 #include "fontlib/textfile.h"
 #include "platform/pathstatus.h"
+#include "platform/textcompare.h"
 #include "ui/langkeys.h"
 #include "ui/langmanager.h"
 
@@ -17,6 +18,13 @@
 namespace X = OVLibraryXml;
 
 namespace {
+
+// The installed list's order: without regard to case, as the list shows it, and paths
+// that differ only in case (two files here) by their exact text.
+bool InstalledOrder(const QString &A, const QString &B) {
+    const int folded = A.compare(B, Qt::CaseInsensitive);
+    return folded != 0 ? folded < 0 : A < B;
+}
 
 // The element's text, as paths are stored.
 QString TextOf(const QDomElement &Element) {
@@ -345,10 +353,10 @@ QString TOVOrvelFontLibrary::UniqueName(const TListKind &Kind, const QString &Ba
 }
 
 QDomElement TOVOrvelFontLibrary::FindEntry(const QDomElement &Item, const TListKind &Kind,
-                                           const QString &Path, Qt::CaseSensitivity Case) const {
+                                           const QString &Path) const {
     for (QDomElement e = Item.firstChildElement(Kind.Entry); !e.isNull();
          e = e.nextSiblingElement(Kind.Entry))
-        if (TextOf(e).compare(Path, Case) == 0)
+        if (OVSameFileName(TextOf(e), Path))
             return e;
     return {};
 }
@@ -516,7 +524,7 @@ int TOVOrvelFontLibrary::AddFolder(const QString &GroupName, const QString &Path
     QDomElement g = FindGroup(GroupName);
     if (g.isNull())
         return -1;
-    if (!FindEntry(g, GroupKind, Path, Qt::CaseInsensitive).isNull())
+    if (!FindEntry(g, GroupKind, Path).isNull())
         return -2;
     const int position = EntryCount(g, GroupKind);
     AppendEntry(g, GroupKind, PathLastComponent(Path), Path);
@@ -532,7 +540,7 @@ bool TOVOrvelFontLibrary::RemoveFolder(const QString &GroupName, int FolderPosit
 }
 
 bool TOVOrvelFontLibrary::GroupHasFolder(const QString &GroupName, const QString &Path) const {
-    return !FindEntry(FindGroup(GroupName), GroupKind, Path, Qt::CaseInsensitive).isNull();
+    return !FindEntry(FindGroup(GroupName), GroupKind, Path).isNull();
 }
 
 std::optional<bool> TOVOrvelFontLibrary::GetGroupExpanded(const QString &Name) const {
@@ -581,14 +589,14 @@ bool TOVOrvelFontLibrary::RenameSet(const QString &OldName, const QString &NewNa
 bool TOVOrvelFontLibrary::AddFontToSet(const QString &SetName, const QString &Path,
                                        const QString &FontName) {
     QDomElement s = FindSet(SetName);
-    if (s.isNull() || !FindEntry(s, SetKind, Path, Qt::CaseSensitive).isNull())
+    if (s.isNull() || !FindEntry(s, SetKind, Path).isNull())
         return false;
     AppendEntry(s, SetKind, FontName, Path);
     return true;
 }
 
 bool TOVOrvelFontLibrary::RemoveFontFromSet(const QString &SetName, const QString &Path) {
-    const QDomElement f = FindEntry(FindSet(SetName), SetKind, Path, Qt::CaseInsensitive);
+    const QDomElement f = FindEntry(FindSet(SetName), SetKind, Path);
     if (f.isNull())
         return false;
     f.parentNode().removeChild(f);
@@ -612,17 +620,19 @@ void TOVOrvelFontLibrary::UpdateSetFonts(int Mode, const QStringList &Files,
                                          const QString &DestFolder, const QStringList &NewPaths) {
     if (Mode != umMoved && Mode != umDeleted)
         return;
-    // Paths compare without regard to case: the first of Files for each folded path.
+    // The first of Files for each path.
     QHash<QString, int> fileIndex;
-    for (int i = 0; i < Files.size(); ++i)
-        if (!fileIndex.contains(Files[i].toCaseFolded()))
-            fileIndex.insert(Files[i].toCaseFolded(), i);
+    for (int i = 0; i < Files.size(); ++i) {
+        const QString key = OVFileNameKey(Files[i]);
+        if (!fileIndex.contains(key))
+            fileIndex.insert(key, i);
+    }
     for (const QDomElement &s : Index(SetKind).Items) {
         QDomElement f = s.firstChildElement(X::Font);
         while (!f.isNull()) {
             QDomElement next = f.nextSiblingElement(X::Font);
             const QString old = TextOf(f);
-            const auto it = fileIndex.constFind(old.toCaseFolded());
+            const auto it = fileIndex.constFind(OVFileNameKey(old));
             if (it != fileIndex.cend()) {
                 if (Mode == umDeleted) {
                     f.parentNode().removeChild(f);
@@ -644,12 +654,8 @@ void TOVOrvelFontLibrary::FillInstalled() {
     QStringList paths;
     if (FInstalledSource)
         FInstalledSource(paths);
-    std::sort(paths.begin(), paths.end(), [](const QString &A, const QString &B) {
-        return A.compare(B, Qt::CaseInsensitive) < 0;
-    });
-    auto last = std::unique(paths.begin(), paths.end(), [](const QString &A, const QString &B) {
-        return A.compare(B, Qt::CaseInsensitive) == 0;
-    });
+    std::sort(paths.begin(), paths.end(), InstalledOrder);
+    auto last = std::unique(paths.begin(), paths.end(), OVSameFileName);
     paths.erase(last, paths.end());
     FInstalledFonts = paths;
     FInstalledFilled = true;
@@ -667,11 +673,8 @@ void TOVOrvelFontLibrary::RefreshInstalled() {
 
 bool TOVOrvelFontLibrary::IsInstalled(const QString &Path) {
     const QStringList &list = GetInstalled();
-    const auto it =
-        std::lower_bound(list.begin(), list.end(), Path, [](const QString &A, const QString &B) {
-            return A.compare(B, Qt::CaseInsensitive) < 0;
-        });
-    return it != list.end() && it->compare(Path, Qt::CaseInsensitive) == 0;
+    const auto it = std::lower_bound(list.begin(), list.end(), Path, InstalledOrder);
+    return it != list.end() && OVSameFileName(*it, Path);
 }
 
 void TOVOrvelFontLibrary::SetInstalledSource(TInstalledSource Source) {

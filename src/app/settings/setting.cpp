@@ -307,16 +307,19 @@ void TOrvelFontSetting::ReadSettings(const QStringList &Lines) {
     FindDuplicateFolders = ReadListSection(Lines, OVSecFindDuplicate);
 }
 
+QString OVCutText(QString Text, qsizetype Max) {
+    if (Text.size() > Max) {
+        Text.truncate(Max);
+        if (Text.back().isHighSurrogate())
+            Text.chop(1);
+    }
+    return Text;
+}
+
 void TOrvelFontSetting::ReadSamples(const QStringList &Lines) {
     QStringList block;
     const auto flush = [&] {
-        QString text = block.join(u'\n');
-        if (text.size() > OVMaxSampleLength) {
-            text.truncate(OVMaxSampleLength);
-            // Never half of a surrogate pair at the cut.
-            if (text.back().isHighSurrogate())
-                text.chop(1);
-        }
+        const QString text = OVCutText(block.join(u'\n'), OVMaxHistoryEntryLength);
         if (!text.isEmpty())
             AddSample(text);
         block.clear();

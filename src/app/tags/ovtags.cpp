@@ -37,7 +37,7 @@ QStringList OVSplitTags(const QString &Text) {
 }
 
 TOVTags::TOVTags()
-    : FEntries(Separator, false) {}
+    : FEntries(Separator, true) {}
 
 void TOVTags::Load(const QString &Path, const TPathMover &MoveVanished) {
     FFileName = Path;

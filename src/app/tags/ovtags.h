@@ -6,7 +6,8 @@
 // tagged font: the path, a tab, and the tags text, which is the font's tags as delimited
 // text ("," between tags, a tag holding a comma or a double quote enclosed in double
 // quotes with its quotes doubled, a single empty tag written as two double quotes; see
-// delimitedtext.h). Paths compare without regard to letter case. Lines the program does
+// delimitedtext.h). Paths compare exactly, as Linux file systems tell letter case apart
+// ("One.ttf" and "one.ttf" are two files with tags of their own). Lines the program does
 // not understand (no tab) are kept as they are and written back unchanged.
 //
 // The data lives in memory; nothing is written until Save.
