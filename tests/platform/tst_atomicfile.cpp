@@ -13,31 +13,6 @@
 #include <QFile>
 #include <QTest>
 
-namespace {
-
-QByteArray Read(const QString &Path) {
-    QFile f(Path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
-}
-
-QStringList Entries(const QString &Folder) {
-    return QDir(Folder).entryList(
-        QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
-}
-
-// Writes a file that takes every byte still free.
-bool FillUp(const QString &Path) {
-    QFile filler(Path);
-    if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return false;
-    const QByteArray block(4096, 'x');
-    while (filler.write(block) == block.size()) {
-    }
-    return filler.error() == QFileDevice::ResourceError;
-}
-
-} // namespace
-
 class TestAtomicFile : public QObject {
     Q_OBJECT
 
@@ -67,16 +42,16 @@ void TestAtomicFile::fullDisk() {
     const QString file = folder + QStringLiteral("/library.xml");
     if (old)
         QVERIFY(OVWriteFileAtomically(file, "old content").Ok());
-    QVERIFY(FillUp(folder + QStringLiteral("/filler")));
-    const QStringList before = Entries(folder);
+    QVERIFY(FillDisk(folder + QStringLiteral("/filler")));
+    const QStringList before = FolderEntries(folder);
 
     const TOVWriteResult result = OVWriteFileAtomically(file, QByteArray(32 * 1024, 'n'));
 
     QVERIFY(!result.Ok());
     QVERIFY2(result.Error.contains(QStringLiteral("No space left on device")),
              qPrintable(result.Error));
-    QCOMPARE(Read(file), old ? QByteArray("old content") : QByteArray("<none>"));
-    QCOMPARE(Entries(folder), before);
+    QCOMPARE(ReadTestFile(file), old ? QByteArray("old content") : QByteArray("<none>"));
+    QCOMPARE(FolderEntries(folder), before);
 }
 
 // 255 bytes is the most a name may have: the temporary file beside it is named within
@@ -89,9 +64,9 @@ void TestAtomicFile::longestName() {
     for (const QByteArray &content : {QByteArray("first"), QByteArray("second")}) {
         const TOVWriteResult result = OVWriteFileAtomically(file, content);
         QVERIFY2(result.Ok(), qPrintable(result.Error));
-        QCOMPARE(Read(file), content);
+        QCOMPARE(ReadTestFile(file), content);
     }
-    QCOMPARE(Entries(dir.Path()), QStringList{name});
+    QCOMPARE(FolderEntries(dir.Path()), QStringList{name});
 }
 
 QTEST_GUILESS_MAIN(TestAtomicFile)

@@ -29,16 +29,6 @@ enum class TTopTrash { tOwn, tMissing, tForeign, tLink, tNotSticky, tBothForeign
 
 constexpr uid_t Stranger = 65534;
 
-QByteArray Read(const QString &Path) {
-    QFile f(Path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
-}
-
-QStringList Entries(const QString &Folder) {
-    return QDir(Folder).entryList(
-        QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
-}
-
 bool MakeFolder(const QString &Path, mode_t Mode, uid_t Owner = 0) {
     const QByteArray path = QFile::encodeName(Path);
     return ::mkdir(path.constData(), Mode) == 0 && ::chmod(path.constData(), Mode) == 0 &&
@@ -125,7 +115,7 @@ void TestSafeFolder::moveNeverReplaces() {
         dir.MakeDir(QStringLiteral("dest/b.ttf"));
         break;
     }
-    const QStringList before = Entries(dest);
+    const QStringList before = FolderEntries(dest);
 
     TOVSafeFolder from, to;
     QVERIFY(from.Open(dir.Path(QStringLiteral("src")), TOVLinks::lkFollow));
@@ -135,15 +125,15 @@ void TestSafeFolder::moveNeverReplaces() {
     QCOMPARE(moved, standing == TStanding::sNothing);
     if (moved) {
         QVERIFY(!QFileInfo::exists(dir.Path(QStringLiteral("src/a.ttf"))));
-        QCOMPARE(Read(target), QByteArray("source"));
+        QCOMPARE(ReadTestFile(target), QByteArray("source"));
         return;
     }
     QCOMPARE(from.LastError(), EEXIST);
-    QCOMPARE(Read(dir.Path(QStringLiteral("src/a.ttf"))), QByteArray("source"));
-    QCOMPARE(Entries(dest), before); // nothing left behind by a copy either
-    QCOMPARE(Read(other), QByteArray("someone's"));
+    QCOMPARE(ReadTestFile(dir.Path(QStringLiteral("src/a.ttf"))), QByteArray("source"));
+    QCOMPARE(FolderEntries(dest), before); // nothing left behind by a copy either
+    QCOMPARE(ReadTestFile(other), QByteArray("someone's"));
     if (standing == TStanding::sFile)
-        QCOMPARE(Read(target), QByteArray("target"));
+        QCOMPARE(ReadTestFile(target), QByteArray("target"));
     if (standing == TStanding::sDanglingLink || standing == TStanding::sLinkToFile)
         QVERIFY(QFileInfo(target).isSymLink());
     if (standing == TStanding::sFolder)
@@ -181,14 +171,15 @@ void TestSafeFolder::staleTrashEntries() {
     QVERIFY(folder.MoveToTrash(QStringLiteral("a.ttf"), TOVCaller::Self()));
 
     QVERIFY(!QFileInfo::exists(dir.Path(QStringLiteral("a.ttf"))));
-    QCOMPARE(Read(home.Path(QStringLiteral("Trash/files/") + name)), QByteArray("font"));
-    const QByteArray info = Read(home.Path(QStringLiteral("Trash/info/") + name + ".trashinfo"));
+    QCOMPARE(ReadTestFile(home.Path(QStringLiteral("Trash/files/") + name)), QByteArray("font"));
+    const QByteArray info =
+        ReadTestFile(home.Path(QStringLiteral("Trash/info/") + name + ".trashinfo"));
     QVERIFY2(info.startsWith("[Trash Info]\nPath=" +
                              QUrl::toPercentEncoding(dir.Path(QStringLiteral("a.ttf")), "/") +
                              "\nDeletionDate="),
              info);
     for (const QString &entry : stale)
-        QCOMPARE(Read(home.Path(QStringLiteral("Trash/") + entry)), QByteArray("stale"));
+        QCOMPARE(ReadTestFile(home.Path(QStringLiteral("Trash/") + entry)), QByteArray("stale"));
 }
 
 void TestSafeFolder::trashOfAnotherFileSystem_data() {
@@ -252,18 +243,19 @@ void TestSafeFolder::trashOfAnotherFileSystem() {
 
     QCOMPARE(trashed, !lands.isEmpty());
     if (trashed) {
-        QCOMPARE(Read(top + u'/' + lands + QStringLiteral("/files/a.ttf")), QByteArray("font"));
-        QVERIFY(Read(top + u'/' + lands + QStringLiteral("/info/a.ttf.trashinfo"))
+        QCOMPARE(ReadTestFile(top + u'/' + lands + QStringLiteral("/files/a.ttf")),
+                 QByteArray("font"));
+        QVERIFY(ReadTestFile(top + u'/' + lands + QStringLiteral("/info/a.ttf.trashinfo"))
                     .contains("\nPath=a.ttf\n"));
     } else {
-        QCOMPARE(Read(top + QStringLiteral("/a.ttf")), QByteArray("font"));
+        QCOMPARE(ReadTestFile(top + QStringLiteral("/a.ttf")), QByteArray("font"));
     }
     // Nothing lands where another user could read or change it.
-    QCOMPARE(Entries(elsewhere), QStringList());
+    QCOMPARE(FolderEntries(elsewhere), QStringList());
     if (setup == TTopTrash::tForeign || setup == TTopTrash::tBothForeign)
-        QCOMPARE(Entries(mine), QStringList());
+        QCOMPARE(FolderEntries(mine), QStringList());
     if (setup == TTopTrash::tBothForeign)
-        QCOMPARE(Entries(top + QStringLiteral("/.Trash-0")), QStringList());
+        QCOMPARE(FolderEntries(top + QStringLiteral("/.Trash-0")), QStringList());
 }
 
 void TestSafeFolder::linkInEachElement_data() {
