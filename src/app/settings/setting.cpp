@@ -4,6 +4,8 @@
 #include "fontlib/textfile.h"
 #include "platform/oslocale.h"
 
+#include "ovupdatecheck.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -184,7 +186,7 @@ void TOrvelFontSetting::SetDefaults() {
     LastShowing = OVShowingInstalled;
     LastShowingName.clear();
     Sort = 0;
-    CheckUpdate = 1;
+    CheckUpdate = OVCheckUpdateDefault;
     LastTextIndex = 0;
     Backup = 1;
     BackupPath = u"backup"_qs;
@@ -277,7 +279,7 @@ void TOrvelFontSetting::ReadSettings(const QStringList &Lines) {
     LastShowing = OrWhenEmpty(ReadString(Lines, OVKeyLastShowing), OVShowingInstalled);
     LastShowingName = ReadString(Lines, OVKeyLastShowingName);
     Sort = ReadInt(Lines, OVKeySort, 0);
-    CheckUpdate = ReadInt(Lines, OVKeyCheckUpdate, 1);
+    CheckUpdate = ReadInt(Lines, OVKeyCheckUpdate, OVCheckUpdateDefault);
     LastTextIndex = ReadInt(Lines, OVKeyLastTextIndex, 0);
 
     Backup = ReadInt(Lines, OVKeyBackup, 1);
