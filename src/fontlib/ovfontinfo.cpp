@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QTimeZone>
+#include <QtEndian>
 
 #include <algorithm>
 
@@ -69,9 +70,9 @@ std::optional<TDateTime> FileDateOf(qint64 ModifiedMSecs) {
     return double(day + unixEpochDay) + seconds / 86400.0;
 }
 
-bool IsTag(const char *Tag, const char *Wanted) {
+bool IsTag(const uchar *Tag, const char *Wanted) {
     for (int i = 0; i < 4; ++i) {
-        const char a = Tag[i] >= 'A' && Tag[i] <= 'Z' ? char(Tag[i] + 32) : Tag[i];
+        const char a = Tag[i] >= 'A' && Tag[i] <= 'Z' ? char(Tag[i] + 32) : char(Tag[i]);
         if (a != Wanted[i])
             return false;
     }
@@ -178,22 +179,22 @@ void TOVFontInfo::ReadOpenFile(const QString &FileName, TOVFontReader &in) {
     FFileDate = *date;
     if (FFormat == TFontFileFormat::ffTrueType ||
         FFormat == TFontFileFormat::ffTrueTypeCollection || FFormat == TFontFileFormat::ffOpenType)
-        ReadTables(ttCmap | ttName, in);
+        ReadTables(ttCmap | ttName, &in);
 }
 
 bool TOVFontInfo::RetrieveTTFInfo(TTTFTables Tables) {
-    if (FFormat == TFontFileFormat::ffTrueTypeCollection && FOffset < 12)
-        Fail(3, FFileName, "Invalid offset for a TrueType Collection font file");
-    TOVFontReader in;
-    if (!in.Open(FFileName))
-        Fail(1, FFileName, "Failed to open a file");
-    return ReadTables(Tables, in);
+    return ReadTables(Tables, nullptr);
 }
 
-bool TOVFontInfo::ReadTables(TTTFTables Tables, TOVFontReader &in) {
-    // A collection member below the header is refused before anything is read.
+bool TOVFontInfo::ReadTables(TTTFTables Tables, TOVFontReader *Opened) {
+    // A collection member below the header is refused before anything is read, before
+    // the file is even opened.
     if (FFormat == TFontFileFormat::ffTrueTypeCollection && FOffset < 12)
         Fail(3, FFileName, "Invalid offset for a TrueType Collection font file");
+    TOVFontReader own;
+    if (!Opened && !own.Open(FFileName))
+        Fail(1, FFileName, "Failed to open a file");
+    TOVFontReader &in = Opened ? *Opened : own;
 
     quint16 header[6]; // version (2 units), numTables, searchRange, entrySelector, rangeShift
     if (!in.Seek(FOffset) || !in.U16Array(header, 6))
@@ -202,18 +203,21 @@ bool TOVFontInfo::ReadTables(TTTFTables Tables, TOVFontReader &in) {
     if (numTables < MinTables || numTables > MaxTables)
         Fail(4, FFileName, "Invalid Header Information!!! the number of table is invalid");
 
-    quint32 nameOffset = 0;
-    quint32 cmapOffset = 0;
+    quint32 nameOffset = 0, nameLength = 0;
+    quint32 cmapOffset = 0, cmapLength = 0;
     for (int i = 0; i < numTables; ++i) {
-        char entry[16]; // tag, checksum, offset, length
+        uchar entry[16]; // tag, checksum, offset, length
         if (!in.Seek(qint64(FOffset) + 12 + 16 * i) || !in.Read(entry, sizeof entry))
             continue;
-        const quint32 offset = (quint32(uchar(entry[8])) << 24) | (quint32(uchar(entry[9])) << 16) |
-                               (quint32(uchar(entry[10])) << 8) | quint32(uchar(entry[11]));
-        if (IsTag(entry, "cmap"))
+        const quint32 offset = qFromBigEndian<quint32>(entry + 8);
+        const quint32 length = qFromBigEndian<quint32>(entry + 12);
+        if (IsTag(entry, "cmap")) {
             cmapOffset = offset;
-        else if (IsTag(entry, "name"))
+            cmapLength = length;
+        } else if (IsTag(entry, "name")) {
             nameOffset = offset;
+            nameLength = length;
+        }
     }
 
     if (nameOffset < 12 || nameOffset >= FFileSize)
@@ -224,6 +228,8 @@ bool TOVFontInfo::ReadTables(TTTFTables Tables, TOVFontReader &in) {
     if (Tables.testFlag(ttCmap)) {
         ClearEncodings();
         std::vector<TTTFEncodingInfo> &encodings = OwnTables().Encodings;
+        // Each table's reads stay inside the table its directory entry gives.
+        const TOVFontReader::TLimit limit(in, cmapOffset, cmapLength);
         in.Seek(cmapOffset);
         quint16 cmapHeader[2] = {0, 0}; // version, numTables
         in.U16Array(cmapHeader, 2);
@@ -241,6 +247,10 @@ bool TOVFontInfo::ReadTables(TTTFTables Tables, TOVFontReader &in) {
     if (Tables.testFlag(ttName)) {
         ClearNames(true);
         std::vector<TTTFNameInfo> &names = OwnTables().Names;
+        // A string outside the table is dropped and the other records kept, as FreeType
+        // does. The storage offset alone is not checked: some Asian fonts give a wrong
+        // one whose strings still lie inside the table.
+        const TOVFontReader::TLimit limit(in, nameOffset, nameLength);
         in.Seek(nameOffset);
         quint16 nameHeader[3] = {0, 0, 0}; // format, count, stringOffset
         in.U16Array(nameHeader, 3);

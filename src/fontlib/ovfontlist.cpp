@@ -91,8 +91,10 @@ void TOVFontList::ReadCollection(const QString &FileName, TOVFontFileRead &Read)
     // One open serves the header and every member.
     TOVCollectionHeader header;
     TOVFontReader in;
-    if (!in.Open(FileName))
+    if (!in.Open(FileName)) {
+        Read.Unopened = true;
         return;
+    }
     switch (ReadCollectionHeader(in, header)) {
     case TOVCollectionResult::TooShort:
         throw EOVFontError(5, FileName, QStringLiteral("Read TTC Header Failed"));
