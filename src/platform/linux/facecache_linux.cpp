@@ -374,7 +374,7 @@ std::unique_ptr<TFace> TFaceCache::OpenFace(const TOVFaceId &Id, QString &Reason
         }
     }
     const bool colorStrikes = f->Color.Drawn & (TOVColorFormat::cfCbdt | TOVColorFormat::cfSbix);
-    f->ScaledStrikes = colorStrikes && !FT_IS_SCALABLE(face) && em > 0;
+    f->ScaledStrikes = colorStrikes && !FT_IS_SCALABLE(face);
     if (colorStrikes && FT_IS_SCALABLE(face)) {
         // The outlines' size stays the active one; the strike's is switched to briefly.
         FT_Size outlines = face->size;
