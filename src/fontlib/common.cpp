@@ -77,8 +77,9 @@ bool IsFontFileExt(const QString &Path) {
     const QString ext = OVFileExtension(Path);
     if (ext.isEmpty())
         return false;
-    for (const QLatin1String font : {QLatin1String(".ttf"), QLatin1String(".ttc"),
-                                     QLatin1String(".otf"), QLatin1String(".pfm")}) {
+    for (const QLatin1String font :
+         {QLatin1String(".ttf"), QLatin1String(".ttc"), QLatin1String(".otf"),
+          QLatin1String(".pfm"), QLatin1String(".woff"), QLatin1String(".woff2")}) {
         if (ext.compare(font, Qt::CaseInsensitive) == 0)
             return true;
     }
@@ -348,6 +349,10 @@ bool OVIsFontFileHeader(const QString &FileName, const QByteArray &Head) {
     case TFontFileFormat::ffTrueTypeCollection:
         return starts("\x00\x01\x00\x00", 4) || starts("true", 4) || starts("OTTO", 4) ||
                starts("ttcf", 4);
+    case TFontFileFormat::ffWoff:
+        return starts("wOFF", 4);
+    case TFontFileFormat::ffWoff2:
+        return starts("wOF2", 4);
     case TFontFileFormat::ffType1:
         if (OVHasFileExtension(FileName, QLatin1String(".pfb")))
             return starts("\x80\x01", 2);

@@ -24,7 +24,8 @@ extern int ProgramDriveType;
 void SetProgramDrive(const QString &ProgramFolder);
 
 // Clears List and fills it with the full paths of the installed font files, each once:
-// the TrueType, OpenType and collection files the system's font configuration knows,
+// the TrueType, OpenType, collection and web font files the system's font configuration
+// knows,
 // and for a Type 1 font its .pfm when one lies beside the .pfb (a .pfb without one is
 // left out, like every other file IsFontFileExt rejects). A symbolic link stands for its
 // target: the list holds the target's path, as for a font registered in place.
@@ -34,8 +35,8 @@ void EnumInstalledFonts(QStringList &List);
 // since the last one. False when the font configuration could not be reloaded.
 bool RefreshInstalledFonts();
 
-// True for the extensions ".ttf", ".ttc", ".otf" and ".pfm" in any letter case; false
-// for a name without extension. The filter of every folder scan.
+// True for the extensions ".ttf", ".ttc", ".otf", ".pfm", ".woff" and ".woff2" in any
+// letter case; false for a name without extension. The filter of every folder scan.
 bool IsFontFileExt(const QString &Path);
 
 // One argument of a printf-style format: text, a character, an integer or a floating
@@ -159,6 +160,7 @@ bool OVHasFileExtension(const QString &FileName, QLatin1String Ext);
 inline constexpr qint64 OVMaxFontFileSize = 256 * 1024 * 1024;
 // True when Head, the first bytes of the file FileName, begin as a font of the format its
 // extension names: .ttf, .otf and .ttc an sfnt (0x00010000, "true", "OTTO") or a
-// collection ("ttcf"); .pfm a printer font metrics header (dfVersion 1.0 to 3.0); .pfb
-// the first segment of a binary Type 1 outline (0x80 0x01). False for other names.
+// collection ("ttcf"); .woff and .woff2 their signatures ("wOFF", "wOF2"); .pfm a printer font
+// metrics header (dfVersion 1.0 to 3.0); .pfb the first segment of a binary Type 1 outline (0x80
+// 0x01). False for other names.
 bool OVIsFontFileHeader(const QString &FileName, const QByteArray &Head);

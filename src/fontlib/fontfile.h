@@ -9,6 +9,8 @@
 #include <QList>
 #include <QString>
 
+#include <utility>
+
 class TOVFontReader;
 
 // Decided by the file extension alone, without regard to case.
@@ -19,7 +21,21 @@ enum class TFontFileFormat : quint8 {
     ffFon = 3,                // .fon
     ffType1 = 4,              // .pfm or .pfb
     ffUnknown = 5,            // anything else
+    ffWoff = 6,               // .woff: an sfnt font in WOFF's wrapping
+    ffWoff2 = 7,              // .woff2
 };
+
+// Formats whose tables the sfnt reader reads: TrueType, OpenType, collections and the
+// web fonts that wrap them.
+inline bool OVIsSfntFormat(TFontFileFormat Format) {
+    return Format == TFontFileFormat::ffTrueType ||
+           Format == TFontFileFormat::ffTrueTypeCollection ||
+           Format == TFontFileFormat::ffOpenType || Format == TFontFileFormat::ffWoff ||
+           Format == TFontFileFormat::ffWoff2;
+}
+inline bool OVIsWebFontFormat(TFontFileFormat Format) {
+    return Format == TFontFileFormat::ffWoff || Format == TFontFileFormat::ffWoff2;
+}
 
 // Which tables RetrieveTTFInfo reads. Of the six members only ttCmap and ttName read
 // anything; the others are kept for the set's layout.
@@ -47,9 +63,15 @@ struct TTTFNameInfo {
     QString Version;        // 5
     QString PostScriptName; // 6
     QString Trademark;      // 7
+    // Of a variable font, the other names its faces are named from: the typographic
+    // family (16), the names of its axes and named instances, their STAT names. Other
+    // fonts keep none.
+    QList<std::pair<quint16, QString>> OtherNames;
 
     // Slot of a name ID 0..7, nullptr for any other.
     QString *Slot(quint16 NameID);
+    // The text of any name ID kept, empty when there is none.
+    QString Text(quint16 NameID) const;
 };
 
 // One cmap encoding record.
