@@ -400,10 +400,28 @@ std::unique_ptr<TOVFontInfo> TOVFontInfo::NamedInstance(int Number) const {
     return r;
 }
 
+QString TOVFontInfo::NameText(quint16 NameID) {
+    if (const TTTFNameInfo *chosen = GetDefaultName()) {
+        const QString text = chosen->Text(NameID);
+        if (!text.isEmpty())
+            return text;
+    }
+    QString first;
+    for (const TTTFNameInfo &g : Tables().Names) {
+        const QString text = g.Text(NameID);
+        if (g.LanguageID == EnglishUS && !text.isEmpty())
+            return text;
+        if (first.isEmpty())
+            first = text;
+    }
+    return first;
+}
+
 TFontFileFormat TOVFontInfo::WrappedFormat() const {
     if (!OVIsWebFontFormat(FFormat))
         return FFormat;
-    if (FFlavor == 0x74746366) // 'ttcf'
+    // Only a WOFF2 collection's members lie past the start of what it wraps.
+    if (FOffset != 0)
         return TFontFileFormat::ffTrueTypeCollection;
     return FFlavor == 0x4F54544F ? TFontFileFormat::ffOpenType // 'OTTO'
                                  : TFontFileFormat::ffTrueType;

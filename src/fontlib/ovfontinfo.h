@@ -89,11 +89,15 @@ public:
     // The record of named instance Number (from 1) of this record's variable font: the
     // same file and face, named as the instance. Reads nothing.
     std::unique_ptr<TOVFontInfo> NamedInstance(int Number) const;
+    // The text of a name ID (an axis's, an instance's) in the group the display name comes
+    // from, else in US English, else in the first group that has it.
+    QString NameText(quint16 NameID);
     // The sfnt version of the face: 0x00010000 or 'true' for TrueType outlines, 'OTTO'
     // for CFF ones; of a web font, that of the font it wraps. 0 until the face is read.
     quint32 SfntFlavor() const { return FFlavor; }
-    // A web font's format as the font it wraps would have it (OpenType for CFF outlines,
-    // TrueType otherwise); Format() for every other font.
+    // A web font's format as the font it wraps would have it (a collection for a WOFF2
+    // collection's member, else OpenType for CFF outlines, TrueType otherwise); Format()
+    // for every other font.
     TFontFileFormat WrappedFormat() const;
 
     void ClearNames(bool AlsoType1);

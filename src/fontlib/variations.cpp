@@ -363,7 +363,8 @@ std::vector<TTTFNameInfo> OVInstanceNames(const TOVVariations &Variations, int I
         }
         const QString family = FamilyOf(g);
         n.SubfamilyName = sub;
-        n.FullName = sub.isEmpty() ? QString() : family.isEmpty() ? sub : family + u' ' + sub;
+        // A PostScript name standing in is a whole name of its own.
+        n.FullName = sub.isEmpty() || family.isEmpty() || way == 2 ? sub : family + u' ' + sub;
         if (!givenPostScript.isEmpty()) {
             n.PostScriptName = givenPostScript;
         } else {

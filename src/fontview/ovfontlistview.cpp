@@ -621,7 +621,7 @@ void TOVFontListView::DrawItem(QImage &Canvas, int Index, bool EraseBackground, 
     const int titleWidth = QFontMetrics(titleFont).horizontalAdvance(title);
 
     const QImage *formatIcon = nullptr;
-    switch (record.Format()) {
+    switch (record.WrappedFormat()) { // a web font shows the icon of the font it wraps
     case TFontFileFormat::ffTrueType:
         formatIcon = &Icon(TOVListIcon::liTrueType);
         break;

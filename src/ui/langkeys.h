@@ -94,6 +94,14 @@ inline constexpr char LK_OVSTR_DLG_PSNAME[] = "OVSTR_DLG_PSNAME";             //
 inline constexpr char LK_OVSTR_DLG_FILENAME[] = "OVSTR_DLG_FILENAME";         // %s
 inline constexpr char LK_OVSTR_DLG_FILELOCATION[] = "OVSTR_DLG_FILELOCATION"; // %s
 inline constexpr char LK_OVSTR_DLG_FILESIZE[] = "OVSTR_DLG_FILESIZE";         // %s
+inline constexpr char LK_OVSTR_DLG_AXES[] = "OVSTR_DLG_AXES";
+inline constexpr char LK_OVSTR_DLG_INSTANCES[] = "OVSTR_DLG_INSTANCES";
+inline constexpr char LK_OVSTR_DLG_AXISTAG[] = "OVSTR_DLG_AXISTAG";
+inline constexpr char LK_OVSTR_DLG_AXISNAME[] = "OVSTR_DLG_AXISNAME";
+inline constexpr char LK_OVSTR_DLG_AXISMIN[] = "OVSTR_DLG_AXISMIN";
+inline constexpr char LK_OVSTR_DLG_AXISDEFAULT[] = "OVSTR_DLG_AXISDEFAULT";
+inline constexpr char LK_OVSTR_DLG_AXISMAX[] = "OVSTR_DLG_AXISMAX";
+inline constexpr char LK_OVSTR_DLG_INSTANCENAME[] = "OVSTR_DLG_INSTANCENAME";
 // Character map, print.
 inline constexpr char LK_OVSTR_CHARMAP[] = "OVSTR_CHARMAP";
 inline constexpr char LK_FONTLIST_BY_ORVELFONT[] = "FONTLIST_BY_ORVELFONT";
@@ -239,6 +247,14 @@ inline constexpr std::array OVLangStringKeys = {
     TOVLangKey{LK_OVSTR_DLG_FILENAME, "%s"},
     TOVLangKey{LK_OVSTR_DLG_FILELOCATION, "%s"},
     TOVLangKey{LK_OVSTR_DLG_FILESIZE, "%s"},
+    TOVLangKey{LK_OVSTR_DLG_AXES, ""},
+    TOVLangKey{LK_OVSTR_DLG_INSTANCES, ""},
+    TOVLangKey{LK_OVSTR_DLG_AXISTAG, ""},
+    TOVLangKey{LK_OVSTR_DLG_AXISNAME, ""},
+    TOVLangKey{LK_OVSTR_DLG_AXISMIN, ""},
+    TOVLangKey{LK_OVSTR_DLG_AXISDEFAULT, ""},
+    TOVLangKey{LK_OVSTR_DLG_AXISMAX, ""},
+    TOVLangKey{LK_OVSTR_DLG_INSTANCENAME, ""},
     TOVLangKey{LK_OVSTR_CHARMAP, ""},
     TOVLangKey{LK_FONTLIST_BY_ORVELFONT, ""},
     TOVLangKey{LK_PRINT_FONTSIZE, "%d"},

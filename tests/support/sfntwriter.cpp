@@ -176,6 +176,95 @@ QByteArray NameTable(const TSfntBuilder &F) {
     return t + records + strings;
 }
 
+quint32 Fixed(double V) {
+    return quint32(qint32(qRound(V * 65536.0)));
+}
+
+QByteArray FvarTable(const TSfntBuilder &F) {
+    const int axes = int(F.Axes.size());
+    const bool postScript =
+        std::any_of(F.Instances.cbegin(), F.Instances.cend(),
+                    [](const TTestInstance &I) { return I.PostScriptNameID.has_value(); });
+    const quint16 instanceSize = quint16(axes * 4 + (postScript ? 6 : 4));
+    QByteArray t;
+    Put16(t, 1);  // majorVersion
+    Put16(t, 0);  // minorVersion
+    Put16(t, 16); // axesArrayOffset
+    Put16(t, 2);  // reserved
+    Put16(t, quint16(axes));
+    Put16(t, 20); // axisSize
+    Put16(t, quint16(F.Instances.size()));
+    Put16(t, instanceSize);
+    for (const TTestAxis &a : F.Axes) {
+        t += a.Tag.leftJustified(4, ' ', true);
+        Put32(t, Fixed(a.Min));
+        Put32(t, Fixed(a.Default));
+        Put32(t, Fixed(a.Max));
+        Put16(t, a.Flags);
+        Put16(t, a.NameID);
+    }
+    for (const TTestInstance &i : F.Instances) {
+        Put16(t, i.SubfamilyNameID);
+        Put16(t, 0); // flags
+        for (int a = 0; a < axes; ++a)
+            Put32(t, Fixed(i.Coordinates.value(a)));
+        if (postScript)
+            Put16(t, i.PostScriptNameID.value_or(0xFFFF));
+    }
+    return t;
+}
+
+QByteArray StatTable(const TTestStat &S) {
+    const bool v11 = S.ElidedFallbackNameID.has_value();
+    const quint32 header = v11 ? 20 : 18;
+    const quint32 axesAt = header;
+    const quint32 valuesAt = axesAt + 8 * quint32(S.Axes.size());
+    QByteArray t;
+    Put16(t, 1);
+    Put16(t, v11 ? 1 : 0);
+    Put16(t, 8); // designAxisSize
+    Put16(t, quint16(S.Axes.size()));
+    Put32(t, axesAt);
+    Put16(t, quint16(S.Values.size()));
+    Put32(t, valuesAt);
+    if (v11)
+        Put16(t, *S.ElidedFallbackNameID);
+    for (int i = 0; i < S.Axes.size(); ++i) {
+        t += S.Axes[i].leftJustified(4, ' ', true);
+        Put16(t, 0); // axisNameID
+        Put16(t, quint16(i));
+    }
+    QByteArray tables;
+    QByteArray offsets;
+    const quint32 first = 2 * quint32(S.Values.size());
+    for (const TTestStatValue &v : S.Values) {
+        Put16(offsets, quint16(first + tables.size()));
+        const quint16 flags = v.Elidable ? 0x0002 : 0;
+        Put16(tables, quint16(v.Format));
+        if (v.Format == 4) {
+            Put16(tables, quint16(v.Combination.size()));
+            Put16(tables, flags);
+            Put16(tables, v.NameID);
+            for (const auto &[axis, value] : v.Combination) {
+                Put16(tables, quint16(axis));
+                Put32(tables, Fixed(value));
+            }
+            continue;
+        }
+        Put16(tables, quint16(v.Axis));
+        Put16(tables, flags);
+        Put16(tables, v.NameID);
+        Put32(tables, Fixed(v.Value));
+        if (v.Format == 2) {
+            Put32(tables, Fixed(v.Min));
+            Put32(tables, Fixed(v.Max));
+        } else if (v.Format == 3) {
+            Put32(tables, Fixed(v.Value));
+        }
+    }
+    return t + offsets + tables;
+}
+
 } // namespace
 
 QByteArray Utf16BE(const QString &Text) {
@@ -203,6 +292,19 @@ TSfntBuilder TSfntBuilder::Simple(const QString &FullName, const QString &Family
     return f;
 }
 
+TSfntBuilder TSfntBuilder::Variable(const QString &Family,
+                                    const QList<std::pair<double, QString>> &Instances) {
+    TSfntBuilder f = Simple(Family + QStringLiteral(" Regular"), Family);
+    f.Axes = {TTestAxis{}};
+    f.Names << WinName(256, QStringLiteral("Weight"));
+    quint16 id = 257;
+    for (const auto &[weight, style] : Instances) {
+        f.Instances << TTestInstance{id, {weight}, std::nullopt};
+        f.Names << WinName(id++, style);
+    }
+    return f;
+}
+
 QByteArray TSfntBuilder::Build(quint32 Base) const {
     struct TTable {
         QByteArray Tag;
@@ -216,6 +318,10 @@ QByteArray TSfntBuilder::Build(quint32 Base) const {
             tables.append({tag, data});
     if (!OmitName)
         tables.append({"name", NameTable(*this)});
+    if (!Axes.isEmpty() || FvarBytes)
+        tables.append({"fvar", FvarBytes.value_or(FvarTable(*this))});
+    if (Stat)
+        tables.append({"STAT", StatTable(*Stat)});
     static const char *const filler[] = {"head", "hhea", "maxp", "post",
                                          "OS/2", "hmtx", "glyf", "loca"};
     for (int i = 0; tables.size() < TableCount; ++i) {
