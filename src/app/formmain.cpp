@@ -17,6 +17,7 @@
 #include "ui/languagemenu.h"
 #include "ui/message.h"
 #include "ui/ovmenustyle.h"
+#include "ui/qttranslations.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -102,9 +103,10 @@ void TfMain::ConstructObjects() {
     // 6. The skin, beside the language files.
     SkinFolder = QFileInfo(OVSkinFile(FLangFolder.isEmpty() ? OVDataFolder() : FLangFolder)).path();
     LoadSkin();
-    // 7. Language, then the window in it.
+    // 7. Language (Qt's own dialogs too), then the window in it.
     FLang = std::make_unique<TOVLangManager>(OFSetting->Language, FLangFolder);
     OFLang = FLang.get();
+    OVLoadQtTranslations(OFLang->Locale());
     OFLang->TranslateForm(QString::fromLatin1(LF_formMain), this);
     // 8. What the rows' titles show.
     FontListView->SetShowFileName(OFSetting->ShowFileName != 0);
@@ -155,8 +157,10 @@ TfMain::~TfMain() {
     FSetting.reset();
     Library.reset();
     NotifyFontChange();
-    if (OFLang == FLang.get())
+    if (OFLang == FLang.get()) {
         OFLang = nullptr;
+        OVLoadQtTranslations(QLocale::c());
+    }
     FLang.reset();
     if (fMain == this)
         fMain = nullptr;

@@ -85,9 +85,9 @@ void SetOtherName(TTTFNameInfo &Group, quint16 NameID, const QString &Text) {
     Group.OtherNames.push_back({NameID, Text});
 }
 
-bool IsTag(const char *Tag, const char *Wanted) {
+bool IsTag(const uchar *Tag, const char *Wanted) {
     for (int i = 0; i < 4; ++i) {
-        const char a = Tag[i] >= 'A' && Tag[i] <= 'Z' ? char(Tag[i] + 32) : Tag[i];
+        const char a = Tag[i] >= 'A' && Tag[i] <= 'Z' ? char(Tag[i] + 32) : char(Tag[i]);
         if (a != Wanted[i])
             return false;
     }
@@ -224,26 +224,31 @@ bool TOVFontInfo::ReadTables(TTTFTables Tables, TOVFontReader &in) {
         Fail(4, FFileName, "Invalid Header Information!!! the number of table is invalid");
     FFlavor = (quint32(header[0]) << 16) | header[1];
 
-    quint32 nameOffset = 0;
-    quint32 cmapOffset = 0;
+    quint32 nameOffset = 0, nameLength = 0;
+    quint32 cmapOffset = 0, cmapLength = 0;
     // The tables of a variable font's axes and instances; length 0 when there is none.
     quint32 fvar[2] = {0, 0}; // offset, length
     quint32 stat[2] = {0, 0};
     for (int i = 0; i < numTables; ++i) {
-        char entry[16]; // tag, checksum, offset, length
+        uchar entry[16]; // tag, checksum, offset, length
         if (!in.Seek(qint64(FOffset) + 12 + 16 * i) || !in.Read(entry, sizeof entry))
             continue;
         const quint32 offset = qFromBigEndian<quint32>(entry + 8);
         const quint32 length = qFromBigEndian<quint32>(entry + 12);
-        if (IsTag(entry, "cmap"))
+        if (IsTag(entry, "cmap")) {
             cmapOffset = offset;
-        else if (IsTag(entry, "name"))
+            cmapLength = length;
+        } else if (IsTag(entry, "name")) {
             nameOffset = offset;
-        // Case matters here: "fvar" and "STAT" name these tables only as spelled.
-        else if (std::memcmp(entry, "fvar", 4) == 0)
-            fvar[0] = offset, fvar[1] = length;
-        else if (std::memcmp(entry, "STAT", 4) == 0)
-            stat[0] = offset, stat[1] = length;
+            nameLength = length;
+        } else if (std::memcmp(entry, "fvar", 4) == 0) {
+            // Case matters here: "fvar" and "STAT" name these tables only as spelled.
+            fvar[0] = offset;
+            fvar[1] = length;
+        } else if (std::memcmp(entry, "STAT", 4) == 0) {
+            stat[0] = offset;
+            stat[1] = length;
+        }
     }
 
     // Against the bytes there are: those of a web font's decoded image.
@@ -255,6 +260,8 @@ bool TOVFontInfo::ReadTables(TTTFTables Tables, TOVFontReader &in) {
     if (Tables.testFlag(ttCmap)) {
         ClearEncodings();
         std::vector<TTTFEncodingInfo> &encodings = OwnTables().Encodings;
+        // Each table's reads stay inside the table its directory entry gives.
+        const TOVFontReader::TLimit limit(in, cmapOffset, cmapLength);
         in.Seek(cmapOffset);
         quint16 cmapHeader[2] = {0, 0}; // version, numTables
         in.U16Array(cmapHeader, 2);
@@ -279,6 +286,10 @@ bool TOVFontInfo::ReadTables(TTTFTables Tables, TOVFontReader &in) {
         const QList<quint16> otherIDs =
             tables.Variations ? tables.Variations->NameIDs() : QList<quint16>();
         std::vector<TTTFNameInfo> &names = tables.Names;
+        // A string outside the table is dropped and the other records kept, as FreeType
+        // does. The storage offset alone is not checked: some Asian fonts give a wrong
+        // one whose strings still lie inside the table.
+        const TOVFontReader::TLimit limit(in, nameOffset, nameLength);
         in.Seek(nameOffset);
         quint16 nameHeader[3] = {0, 0, 0}; // format, count, stringOffset
         in.U16Array(nameHeader, 3);

@@ -36,6 +36,17 @@ void TOVFontReader::Close() {
     FLast = 0;
 }
 
+TOVFontReader::TLimit::TLimit(TOVFontReader &Reader, qint64 Begin, qint64 Length)
+    : FReader(Reader) {
+    FReader.FLimitBegin = qMax<qint64>(0, Begin);
+    FReader.FLimitEnd = Length > 0 ? FReader.FLimitBegin + Length : FReader.FLimitBegin;
+}
+
+TOVFontReader::TLimit::~TLimit() {
+    FReader.FLimitBegin = 0;
+    FReader.FLimitEnd = std::numeric_limits<qint64>::max();
+}
+
 bool TOVFontReader::Seek(qint64 Pos) {
     if (Pos < 0)
         return false;

@@ -15,6 +15,7 @@
 #include <QDateTime>
 #include <QString>
 
+#include <limits>
 #include <optional>
 
 class TOVFontReader {
@@ -46,6 +47,19 @@ public:
     // Any position from 0 on is accepted; reads beyond the end then fail.
     bool Seek(qint64 Pos);
 
+    // While it lives, reads outside [Begin, Begin + Length) fail as reads past the end of
+    // the file do. Limits do not nest: the reader is unconfined again afterwards.
+    class TLimit {
+    public:
+        TLimit(TOVFontReader &Reader, qint64 Begin, qint64 Length);
+        ~TLimit();
+        TLimit(const TLimit &) = delete;
+        TLimit &operator=(const TLimit &) = delete;
+
+    private:
+        TOVFontReader &FReader;
+    };
+
     // All or nothing: false (position unchanged) when fewer than N bytes remain.
     bool Read(void *Dest, qint64 N);
     // Up to N bytes, fewer at the end of the file; returns how many were read.
@@ -68,7 +82,10 @@ private:
         quint64 Used = 0; // when last read from, to refill the least recent
     };
 
-    qint64 Available() const { return FPos < FSize ? FSize - FPos : 0; }
+    qint64 Available() const {
+        const qint64 end = qMin(FSize, FLimitEnd);
+        return FPos >= FLimitBegin && FPos < end ? end - FPos : 0;
+    }
     // The bytes from the position on when the window used last holds N of them, else
     // nullptr: most reads of a table are served here, without looking further.
     const char *Cached(qint64 N) const {
@@ -91,6 +108,8 @@ private:
     qint64 FModified = 0;
     qint64 FSize = 0;
     qint64 FPos = 0;
+    qint64 FLimitBegin = 0; // reads are confined to [FLimitBegin, FLimitEnd)
+    qint64 FLimitEnd = std::numeric_limits<qint64>::max();
     QByteArray FBuffer; // the windows' bytes, WindowSize each
     TWindow FWindows[WindowCount];
     quint64 FTick = 0;

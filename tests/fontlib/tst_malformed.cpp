@@ -30,9 +30,10 @@ const QList<TSavedFile> &SavedFiles() {
     static const QString header = QStringLiteral("Failed to read TTF header!");
     static const QString nameOffset = QStringLiteral("Invalid table offset: name");
     static const QList<TSavedFile> files{
-        // Counts at their limits (100 encodings, 5000 names), then cut: the records read
-        // in full are kept. The one naming record points into the records themselves.
-        {"counts-at-limit-cut.ttf", 0, {}, {QString(QChar(3))}},
+        // Counts at their limits (100 encodings, 5000 names), then cut. The one naming
+        // record lies past the name table's length of 6 bytes: it is no record of the
+        // table, so the font has no names and is not added.
+        {"counts-at-limit-cut.ttf", 0, {}, {}},
         // 60 tables claimed, none there: no name table found.
         {"directory-cut.ttf", 4, nameOffset, {}},
         {"empty.ttf", 2, header, {}},

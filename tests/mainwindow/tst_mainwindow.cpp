@@ -28,10 +28,12 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCursor>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEnterEvent>
 #include <QFile>
+#include <QFileDialog>
 #include <QHoverEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -688,6 +690,29 @@ private slots:
     // Typing starts with the box showing "16" and the cursor at its end; "\b" is
     // Backspace and "↓" the Down key. How typing ends: Enter, Escape, the list taking the
     // focus, or the window closing.
+    // Qt's own dialogs speak the language chosen at the next start too, and Qt's English
+    // again once the window has gone.
+    void qtDialogsSpeakTheLanguage() {
+        const auto qtTexts = [] {
+            QDialogButtonBox buttons(QDialogButtonBox::Ok);
+            QFileDialog files;
+            files.setOption(QFileDialog::DontUseNativeDialog);
+            return QStringList{buttons.button(QDialogButtonBox::Ok)->text(),
+                               files.labelText(QFileDialog::LookIn)};
+        };
+        const QStringList english = qtTexts();
+        {
+            auto main = NewWindow();
+            OFSetting->Language = QStringLiteral("한글"); // as the language menu sets it
+            QVERIFY(main->close());
+        }
+        auto main = NewWindow();
+        QCOMPARE(qtTexts(),
+                 (QStringList{QStringLiteral("확인"), QStringLiteral("다음에서 찾기:")}));
+        main.reset();
+        QCOMPARE(qtTexts(), english);
+    }
+
     void sizeBoxTakesTypedSizes_data() {
         QTest::addColumn<QString>("Typing");
         QTest::addColumn<QString>("End");

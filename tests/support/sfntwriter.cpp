@@ -350,10 +350,15 @@ QByteArray TSfntBuilder::Build(quint32 Base) const {
             offset = *NameOffset;
         if (t.Tag == "cmap" && CmapOffset)
             offset = *CmapOffset;
+        quint32 length = quint32(t.Data.size());
+        if (t.Tag == "name" && NameLength)
+            length = *NameLength;
+        if (t.Tag == "cmap" && CmapLength)
+            length = *CmapLength;
         dir += t.Tag.leftJustified(4, ' ', true);
         Put32(dir, 0);
         Put32(dir, offset);
-        Put32(dir, quint32(t.Data.size()));
+        Put32(dir, length);
         if (i < tables.size()) {
             body += t.Data;
             Pad4(body);

@@ -86,6 +86,8 @@ public:
     bool OmitCmap = false;
     std::optional<quint32> NameOffset; // directory offset written for "name"
     std::optional<quint32> CmapOffset;
+    std::optional<quint32> NameLength; // directory length written for "name"
+    std::optional<quint32> CmapLength;
     std::optional<quint16> NameCount; // count written in the name header
     std::optional<quint16> CmapCount;
     std::optional<quint16> StringOffset;
