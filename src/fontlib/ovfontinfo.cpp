@@ -384,7 +384,7 @@ QString TOVFontInfo::ResourceName() const {
 }
 
 QList<qint32> TOVFontInfo::DesignCoordinates() const {
-    const TOVVariations *v = Variations();
+    const auto v = Variations();
     return v ? v->Coordinates(FInstanceIndex - 1) : QList<qint32>();
 }
 

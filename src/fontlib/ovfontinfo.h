@@ -73,9 +73,10 @@ public:
     std::optional<QString> KnownName() const;
 
     // --- Variable fonts and web fonts ---
-    // The axes and named instances of the file's face; nullptr for a font without axes.
-    // Shared by every record of the file and by copies.
-    const TOVVariations *Variations() const { return Tables().Variations.get(); }
+    // The axes and named instances of the file's face; none for a font without axes.
+    // Shared by every record of the file and by copies; held, they outlive a later read
+    // of the names, which makes new ones.
+    std::shared_ptr<const TOVVariations> Variations() const { return Tables().Variations; }
     bool IsVariable() const { return Tables().Variations != nullptr; }
     // Which instance of a variable font the record is: the named instance's number from
     // 1, as the font engine takes it in the high 16 bits of a face index; 0 for the

@@ -25,7 +25,7 @@ QString FileNamePart(const QString &Path) {
 // (and its default instance when no named instance has its coordinates, first, as the
 // font engine counts them), or the record itself.
 void AddFaces(std::unique_ptr<TOVFontInfo> Record, TOVFontFileRead &Read) {
-    const TOVVariations *variations = Record->Variations();
+    const auto variations = Record->Variations();
     if (!variations || variations->Instances.isEmpty()) {
         Read.Faces.push_back(std::move(Record));
         return;

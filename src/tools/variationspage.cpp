@@ -55,7 +55,7 @@ void TOVVariationsPage::Fill(TOVFontInfo &Record) {
     tvInstances->setAccessibleName(Text(LK_OVSTR_DLG_INSTANCES));
     tvAxes->clear();
     tvInstances->clear();
-    const TOVVariations *v = Record.Variations();
+    const auto v = Record.Variations();
     if (!v)
         return;
 

@@ -173,7 +173,7 @@ private slots:
         QCOMPARE(list[0]->DesignCoordinates(), (QList<qint32>{400 << 16, 100 << 16}));
         QCOMPARE(bold.GetDefaultName()->PostScriptName, QString("Flex-BoldCondensed"));
         QCOMPARE(list[1]->GetDefaultName()->PostScriptName, QString("Flex-Thin"));
-        const TOVVariations *v = bold.Variations();
+        const auto v = bold.Variations();
         QVERIFY(v);
         QCOMPARE(v->Axes.size(), 2);
         QCOMPARE(OVTagText(v->Axes[1].Tag), QString("wdth"));
@@ -189,6 +189,19 @@ private slots:
         bold.ClearNames(false);
         QVERIFY(bold.LoadNames());
         QCOMPARE(bold.GetName(), QString("Flex Bold"));
+    }
+
+    // A font without encoding records reads its file again whenever its name is chosen;
+    // the axes a caller holds stay valid through that (under the sanitizers).
+    void variationsOutliveANameRead() {
+        TSfntBuilder f = Weights();
+        f.Encodings.clear();
+        TOVFontInfo r(Write(f), 0);
+        const auto v = r.Variations();
+        QVERIFY(v);
+        QCOMPARE(r.NameText(v->Axes[0].NameID), QString("Weight"));
+        QCOMPARE(v->Axes.size(), 1);
+        QCOMPARE(v->Instances.size(), 2);
     }
 
     // fvar tables that cannot be read whole: the font is listed as its default face;
@@ -244,7 +257,7 @@ private slots:
         list.SetSortType(TOVFontSortType::fstNone);
         list.Add(path);
         QVERIFY(list.Count() >= 2);
-        const TOVVariations *v = list[0]->Variations();
+        const auto v = list[0]->Variations();
         QVERIFY(v);
         QCOMPARE(OVTagText(v->Axes[0].Tag), QString("wght"));
         QCOMPARE(list[0]->NameText(v->Axes[0].NameID), QString("Weight"));

@@ -25,7 +25,7 @@ void WriteCoordinates(TJsonWriter &J, const char *Key, const QList<qint32> &Coor
 // The axes of a variable font and its named instances, their names chosen as the display
 // name is; empty for any other font.
 void WriteVariations(TJsonWriter &J, TOVFontInfo &R) {
-    const TOVVariations *v = R.Variations();
+    const auto v = R.Variations();
     J.Field("instanceIndex", qint64(R.InstanceIndex()));
     WriteCoordinates(J, "coordinates", R.DesignCoordinates());
     J.Key("axes");
