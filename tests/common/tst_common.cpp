@@ -247,6 +247,9 @@ private slots:
         QTest::newRow("mixed-case ttc") << "b.TtC" << true;
         QTest::newRow("otf") << "c.otf" << true;
         QTest::newRow("pfm") << "d.pfm" << true;
+        QTest::newRow("woff") << "w.woff" << true;
+        QTest::newRow("upper-case WOFF2") << "W.WOFF2" << true;
+        QTest::newRow("woff3") << "w.woff3" << false;
         QTest::newRow("pfb is never listed") << "d.pfb" << false;
         QTest::newRow("fon") << "e.fon" << false;
         QTest::newRow("otc") << "e.otc" << false;
