@@ -302,7 +302,8 @@ void TestGlyphdrop::installWebFonts() {
     QVERIFY(run.Job);
     QCOMPARE(Results(*run.Job), QStringLiteral("1,1,0,0"));
     const QStringList listed = box.FcList();
-    QVERIFY2(listed.contains(box.Fonts + QStringLiteral("/Sans.woff")), qPrintable(listed.join(u' ')));
+    QVERIFY2(listed.contains(box.Fonts + QStringLiteral("/Sans.woff")),
+             qPrintable(listed.join(u' ')));
     QVERIFY(listed.contains(box.Fonts + QStringLiteral("/Sans.woff2")));
 }
 

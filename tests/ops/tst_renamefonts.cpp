@@ -132,9 +132,9 @@ void TestRenameFonts::proposals_data() {
                               << "Alpha Pro" << false << false << "Alpha Pro.otf";
     QTest::newRow("WOFF") << "a.woff"
                           << "Alpha Web" << false << false << "Alpha Web.woff";
-    QTest::newRow("WOFF2, upper-case extension kept") << "a.WOFF2"
-                                                      << "Alpha Web" << false << false
-                                                      << "Alpha Web.WOFF2";
+    QTest::newRow("WOFF2, upper-case extension kept")
+        << "a.WOFF2"
+        << "Alpha Web" << false << false << "Alpha Web.WOFF2";
     QTest::newRow("TrueType styles are in the name")
         << "a.ttf"
         << "Alpha Bold" << true << true << "Alpha Bold.ttf";
@@ -387,10 +387,8 @@ void TestRenameFonts::variableFontNamedByItsFamily() {
     QCOMPARE(list.Count(), 3);
     QCOMPARE(list[2]->GetName(), QString("Flex Pro Bold"));
     QCOMPARE(OVProposedFileName(*list[2]), QString("Flex Pro.ttf"));
-    const TOVRenameOutcome outcome =
-        OVRenameFontFiles({{list[2], OVProposedFileName(*list[2])},
-                           {list[1], OVProposedFileName(*list[1])}},
-                          {});
+    const TOVRenameOutcome outcome = OVRenameFontFiles(
+        {{list[2], OVProposedFileName(*list[2])}, {list[1], OVProposedFileName(*list[1])}}, {});
     QCOMPARE(int(outcome.Status), int(TOVRenameStatus::rsDone));
     QCOMPARE(outcome.Renamed, 1);
     QCOMPARE(Files(dir), QStringList({"Flex Pro.ttf"}));
