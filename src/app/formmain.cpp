@@ -1,6 +1,7 @@
 #include "app/formmain.h"
 
 #include "app/formscanning.h"
+#include "app/library/librarymedia.h"
 #include "app/library/librarypane.h"
 #include "app/library/orvelfontdata.h"
 #include "app/library/ovtreepanel.h"
@@ -218,7 +219,7 @@ void TfMain::FirstShow() {
     acAntiAliasing->setChecked(s.AntiAlias != 0);
     // 5. Sample text.
     if (s.LastTextIndex >= 0 && s.LastTextIndex < s.Samples.size())
-        mSampleText->setPlainText(s.Samples[s.LastTextIndex]);
+        ShowSampleText(s.Samples[s.LastTextIndex]);
     FontListView->SetText(mSampleText->toPlainText());
     // 6. History and recent destinations; the tray choice.
     ShowSampleItems();

@@ -1,6 +1,5 @@
 #include "fontlib/fontfile.h"
 
-#include "fontlib/common.h"
 #include "fontlib/ovfontreader.h"
 #include "platform/fonttable.h"
 
@@ -76,6 +75,51 @@ TFontFileFormat GetFontFileFormat(const QString &FileName) {
     if (OVHasExtension(FileName, u".woff2"))
         return TFontFileFormat::ffWoff2;
     return TFontFileFormat::ffUnknown;
+}
+
+bool IsFontFileExt(const QString &Path) {
+    const QString ext = OVFileExtension(Path);
+    if (ext.isEmpty())
+        return false;
+    for (const QLatin1String font :
+         {QLatin1String(".ttf"), QLatin1String(".ttc"), QLatin1String(".otf"),
+          QLatin1String(".pfm"), QLatin1String(".woff"), QLatin1String(".woff2")}) {
+        if (ext.compare(font, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+QString OVChangeFileExtension(const QString &FileName, const QString &Ext) {
+    return FileName.chopped(OVFileExtension(FileName).size()) + Ext;
+}
+
+bool OVHasFileExtension(const QString &FileName, QLatin1String Ext) {
+    return OVFileExtension(FileName).compare(Ext, Qt::CaseInsensitive) == 0;
+}
+
+bool OVIsFontFileHeader(const QString &FileName, const QByteArray &Head) {
+    const auto starts = [&](const char *Bytes, qsizetype Size) {
+        return Head.startsWith(QByteArrayView(Bytes, Size));
+    };
+    switch (GetFontFileFormat(FileName)) {
+    case TFontFileFormat::ffTrueType:
+    case TFontFileFormat::ffOpenType:
+    case TFontFileFormat::ffTrueTypeCollection:
+        return starts("\x00\x01\x00\x00", 4) || starts("true", 4) || starts("OTTO", 4) ||
+               starts("ttcf", 4);
+    case TFontFileFormat::ffWoff:
+        return starts("wOFF", 4);
+    case TFontFileFormat::ffWoff2:
+        return starts("wOF2", 4);
+    case TFontFileFormat::ffType1:
+        if (OVHasFileExtension(FileName, QLatin1String(".pfb")))
+            return starts("\x80\x01", 2);
+        // dfVersion, a little-endian word: 0x0100, 0x0200 or 0x0300.
+        return Head.size() >= 2 && Head[0] == '\0' && Head[1] >= 1 && Head[1] <= 3;
+    default:
+        return false;
+    }
 }
 
 QString FontFileFormatName(TFontFileFormat Format) {

@@ -1,11 +1,14 @@
 #pragma once
-// Font file facts shared by the font model: formats, the records read from naming and
-// character-map tables, Type 1 file pairs, the collection header, and making a file's
-// faces drawable for this run (the private font table).
+// Font file facts shared by the font model: formats and the names and first bytes that
+// tell them, the records read from naming and character-map tables, Type 1 file pairs,
+// the collection header, and making a file's faces drawable for this run (the private
+// font table).
 
 #include "platform/fontformat.h"
 
+#include <QByteArray>
 #include <QFlags>
+#include <QLatin1String>
 #include <QList>
 #include <QString>
 
@@ -91,6 +94,26 @@ struct TAdobeType1Info {
 
 TFontFileFormat GetFontFileFormat(const QString &FileName);
 QString FontFileFormatName(TFontFileFormat Format);
+
+// True for the extensions ".ttf", ".ttc", ".otf", ".pfm", ".woff" and ".woff2" in any
+// letter case; false for a name without extension. The filter of every folder scan.
+bool IsFontFileExt(const QString &Path);
+
+// FileName with its extension (as OVFileExtension finds it) replaced by Ext (".pfb"); a
+// name without one gets Ext appended.
+QString OVChangeFileExtension(const QString &FileName, const QString &Ext);
+// True when the extension of FileName is Ext (".pfm"), in any letter case.
+bool OVHasFileExtension(const QString &FileName, QLatin1String Ext);
+
+// The largest font file the installer takes: several times the largest real fonts (CJK
+// collections of some 100 MB).
+inline constexpr qint64 OVMaxFontFileSize = 256 * 1024 * 1024;
+// True when Head, the first bytes of the file FileName, begin as a font of the format its
+// extension names: .ttf, .otf and .ttc an sfnt (0x00010000, "true", "OTTO") or a
+// collection ("ttcf"); .woff and .woff2 their signatures ("wOFF", "wOF2"); .pfm a
+// printer font metrics header (dfVersion 1.0 to 3.0); .pfb the first segment of a binary
+// Type 1 outline (0x80 0x01). False for other names.
+bool OVIsFontFileHeader(const QString &FileName, const QByteArray &Head);
 
 // Splits "a.pfm|b.pfb" (either order, OVSplitType1Name) or derives both names from one
 // path. With CheckExist, true only when both files are there.

@@ -193,27 +193,27 @@ void TOVFontInfo::ReadOpenFile(const QString &FileName, TOVFontReader &in) {
         Fail(7, FileName, "Failed to get file date");
     FFileDate = *date;
     if (OVIsSfntFormat(FFormat))
-        ReadTables(ttCmap | ttName, in);
+        ReadTables(ttCmap | ttName, &in);
 }
 
 bool TOVFontInfo::RetrieveTTFInfo(TTTFTables Tables) {
-    if (FFormat == TFontFileFormat::ffTrueTypeCollection && FOffset < 12)
-        Fail(3, FFileName, "Invalid offset for a TrueType Collection font file");
-    TOVFontReader in;
-    if (!in.Open(FFileName))
-        Fail(1, FFileName, "Failed to open a file");
-    return ReadTables(Tables, in);
+    return ReadTables(Tables, nullptr);
 }
 
-bool TOVFontInfo::ReadTables(TTTFTables Tables, TOVFontReader &in) {
-    // A collection member below the header is refused before anything is read.
+bool TOVFontInfo::ReadTables(TTTFTables Tables, TOVFontReader *Opened) {
+    // A collection member below the header is refused before anything is read, before
+    // the file is even opened.
     if (FFormat == TFontFileFormat::ffTrueTypeCollection && FOffset < 12)
         Fail(3, FFileName, "Invalid offset for a TrueType Collection font file");
+    TOVFontReader own;
+    if (!Opened && !own.Open(FFileName))
+        Fail(1, FFileName, "Failed to open a file");
+    TOVFontReader &in = Opened ? *Opened : own;
     // A web font is read from the sfnt it wraps, decoded as far as its records need.
     if (OVIsWebFontFormat(FFormat) && !in.IsImage()) {
         TOVFontReader image;
         OVOpenWebFontImage(FFileName, FFormat == TFontFileFormat::ffWoff2, in, image);
-        return ReadTables(Tables, image);
+        return ReadTables(Tables, &image);
     }
 
     quint16 header[6]; // version (2 units), numTables, searchRange, entrySelector, rangeShift

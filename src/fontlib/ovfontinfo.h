@@ -179,8 +179,8 @@ private:
     void ReadFileFacts(const QString &Path, const QString &ErrorName);
     // The file facts and tables of a sfnt-family file that is open already.
     void ReadOpenFile(const QString &FileName, TOVFontReader &In);
-    // RetrieveTTFInfo on a file the caller has open already.
-    bool ReadTables(TTTFTables Tables, TOVFontReader &In);
+    // RetrieveTTFInfo, on the file Opened when the caller has it open already.
+    bool ReadTables(TTTFTables Tables, TOVFontReader *Opened);
     // The tables to change: the record's own (shared ones are copied first), with what was
     // derived from them dropped.
     TTables &OwnTables();

@@ -135,8 +135,10 @@ void TOVFontList::ReadWebFont(const QString &FileName, TOVFontFileRead &Read) {
 void TOVFontList::ReadCollection(const QString &FileName, TOVFontFileRead &Read) {
     // One open serves the header and every member.
     TOVFontReader in;
-    if (!in.Open(FileName))
+    if (!in.Open(FileName)) {
+        Read.Unopened = true;
         return;
+    }
     ReadMembers(FileName, in, Read);
 }
 

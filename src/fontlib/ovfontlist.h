@@ -34,6 +34,9 @@ struct TOVFontFileRead {
     bool Collection = false;
     // The last member handled had names, so it is what Add returns.
     bool LastKept = false;
+    // A collection file that could not be opened: the list passes it over without an
+    // error, as its rule for collections says; a caller that reports files can tell.
+    bool Unopened = false;
     // What ended the reading (an EOVFontError for a bad file), raised by AddRead once the
     // faces read before it are added; none when the file was read through.
     std::exception_ptr Error;

@@ -74,6 +74,7 @@ inline constexpr char LK_RENAME_DONE[] = "RENAME_DONE";                         
 inline constexpr char LK_OVSTR_MSG_RENAME_INSTALLED[] = "OVSTR_MSG_RENAME_INSTALLED"; // %s
 inline constexpr char LK_OVSTR_MSG_ALREADY_EXISTS[] = "OVSTR_MSG_ALREADY_EXISTS";     // %s
 inline constexpr char LK_OVSTR_MSG_RENAME_FAILED[] = "OVSTR_MSG_RENAME_FAILED"; // %s, %d error
+inline constexpr char LK_RENAME_MORE_FAILED[] = "RENAME_MORE_FAILED";           // %d more
 inline constexpr char LK_OVSTR_TITLE_ERROR[] = "OVSTR_TITLE_ERROR";
 inline constexpr char LK_OVSTR_MSG_EDIT_NAME[] = "OVSTR_MSG_EDIT_NAME"; // %s name
 inline constexpr char LK_OVSTR_TITLE_EDIT_NAME[] = "OVSTR_TITLE_EDIT_NAME";
@@ -151,6 +152,7 @@ inline constexpr char LK_SKIN_NO_PICTURE[] = "SKIN_NO_PICTURE";   // %s src, ele
 inline constexpr char LK_SKIN_BAD_PICTURE[] = "SKIN_BAD_PICTURE"; // %s src, element, reason
 inline constexpr char LK_SKIN_PICTURE_TOO_LARGE[] = "SKIN_PICTURE_TOO_LARGE"; // %s %s %d %d %d
 inline constexpr char LK_SKIN_STRIP_TOO_SHORT[] = "SKIN_STRIP_TOO_SHORT";     // %s %s %d %d
+inline constexpr char LK_SKIN_TOO_MUCH_MEMORY[] = "SKIN_TOO_MUCH_MEMORY";     // %d MB, %d MB
 // Help menu.
 inline constexpr char LK_EMAIL_TO[] = "EMAIL_TO"; // %s mail address
 // Copy, move and delete: the questions, the confirmation of a delete for good.
@@ -230,6 +232,7 @@ inline constexpr std::array OVLangStringKeys = {
     TOVLangKey{LK_OVSTR_MSG_RENAME_INSTALLED, "%s"},
     TOVLangKey{LK_OVSTR_MSG_ALREADY_EXISTS, "%s"},
     TOVLangKey{LK_OVSTR_MSG_RENAME_FAILED, "%s%d"},
+    TOVLangKey{LK_RENAME_MORE_FAILED, "%d"},
     TOVLangKey{LK_OVSTR_TITLE_ERROR, ""},
     TOVLangKey{LK_OVSTR_MSG_EDIT_NAME, "%s"},
     TOVLangKey{LK_OVSTR_TITLE_EDIT_NAME, ""},
@@ -285,6 +288,7 @@ inline constexpr std::array OVLangStringKeys = {
     TOVLangKey{LK_SKIN_BAD_PICTURE, "%s%s%s"},
     TOVLangKey{LK_SKIN_PICTURE_TOO_LARGE, "%s%s%d%d%d"},
     TOVLangKey{LK_SKIN_STRIP_TOO_SHORT, "%s%s%d%d"},
+    TOVLangKey{LK_SKIN_TOO_MUCH_MEMORY, "%d%d"},
     TOVLangKey{LK_EMAIL_TO, "%s"},
     TOVLangKey{LK_OVSTR_MSG_FILE_EXISTS, "%s%s"},
     TOVLangKey{LK_OVSTR_FILE_EXISTING, "%s%s"},

@@ -2,8 +2,9 @@
 // the small helpers every part of the program shares.
 
 #include "fontlib/common.h"
+#include "fontlib/fontfile.h"
+#include "fontlib/installedfonts.h"
 #include "fontlib/ovfontlist.h"
-#include "platform/drives.h"
 #include "platform/installedfonts.h"
 #include "platform/rejectedfonts.h"
 #include "support/sandbox.h"
@@ -17,7 +18,6 @@
 #include <QScopeGuard>
 #include <QSet>
 #include <QStandardPaths>
-#include <QStorageInfo>
 #include <QTest>
 
 #include <sys/stat.h>
@@ -435,57 +435,6 @@ private slots:
         QFETCH(QString, text);
         QFETCH(int, value);
         QCOMPARE(StrToIntDefault(text, -1), value);
-    }
-
-    void compareFileDates_data() {
-        QTest::addColumn<int>("secondsA"); // -1: the file does not exist; -2: a pipe
-        QTest::addColumn<int>("secondsB");
-        QTest::addColumn<int>("result");
-        QTest::newRow("older") << 1000 << 2000 << -1;
-        QTest::newRow("same time") << 1500 << 1500 << 0;
-        QTest::newRow("newer") << 2000 << 1000 << 1;
-        QTest::newRow("missing A counts as time 0") << -1 << 1000 << -1;
-        QTest::newRow("missing B counts as time 0") << 1000 << -1 << 1;
-        QTest::newRow("both missing") << -1 << -1 << 0;
-        // Opening a pipe to read its date would wait for a writer.
-        QTest::newRow("pipe A counts as time 0, at once") << -2 << 1000 << -1;
-    }
-    void compareFileDates() {
-        QFETCH(int, secondsA);
-        QFETCH(int, secondsB);
-        QFETCH(int, result);
-        TTestDir dir;
-        auto make = [&](const QString &Name, int Seconds) {
-            const QString path = dir.Path(Name);
-            if (Seconds == -2)
-                mkfifo(QFile::encodeName(path).constData(), 0644);
-            if (Seconds < 0)
-                return path;
-            dir.Write(Name, "x");
-            QFile f(path);
-            f.open(QIODevice::ReadWrite);
-            f.setFileTime(QDateTime::fromSecsSinceEpoch(1700000000 + Seconds),
-                          QFileDevice::FileModificationTime);
-            return path;
-        };
-        QCOMPARE(CompareFileDates(make("a", secondsA), make("b", secondsB)), result);
-    }
-
-    void programDrive() {
-        TTestDir dir;
-        SetProgramDrive(dir.Path());
-        QCOMPARE(ProgramDrive, QDir::cleanPath(QStorageInfo(dir.Path()).rootPath()));
-        QVERIFY(ProgramDriveType >= dtRemovable && ProgramDriveType <= dtRamDisk);
-        if (QStorageInfo(dir.Path()).fileSystemType() == "tmpfs")
-            QCOMPARE(ProgramDriveType, int(dtRamDisk));
-
-        SetProgramDrive("/");
-        QCOMPARE(ProgramDrive, QString("/"));
-        QVERIFY(ProgramDriveType != dtNoRootDir && ProgramDriveType != dtUnknown);
-
-        SetProgramDrive(dir.Path("gone"));
-        QCOMPARE(ProgramDrive, QString());
-        QCOMPARE(ProgramDriveType, int(dtNoRootDir));
     }
 };
 

@@ -3,7 +3,7 @@
 // links and fontconfig's view of the folder. The window's Cancel and close box are
 // driven in this process.
 
-#include "fontlib/common.h"
+#include "fontlib/fontfile.h"
 #include "fontlib/installjob.h"
 #include "glyphdroprun.h"
 #include "installer/fmain.h"

@@ -433,19 +433,19 @@ private slots:
     }
 
     void menuTitleLetGoWhenMenuCloses() {
-        auto Main = NewWindow();
-        QVERIFY(ShowWindow(*Main));
-        QToolButton *title = Main->tbFont;
+        auto main = NewWindow();
+        QVERIFY(ShowWindow(*main));
+        QToolButton *title = main->tbFont;
         // The title's look, as the bar shows it (the button alone paints no background).
         const auto look = [&] {
-            return Main->tbMainMenu->grab().toImage().pixelColor(title->geometry().topLeft() +
+            return main->tbMainMenu->grab().toImage().pixelColor(title->geometry().topLeft() +
                                                                  QPoint(2, 2));
         };
         const QColor plain = look();
         // The pointer went over the title and away again while its menu had the mouse,
         // as a desktop does when the menu is closed by a click elsewhere: the title heard
         // it come but not go.
-        QCursor::setPos(Main->FontListView->mapToGlobal(Main->FontListView->rect().center()));
+        QCursor::setPos(main->FontListView->mapToGlobal(main->FontListView->rect().center()));
         const QPointF inside = title->rect().center();
         QEnterEvent enter(inside, inside, title->mapToGlobal(inside));
         QCoreApplication::sendEvent(title, &enter);
@@ -613,37 +613,37 @@ private slots:
     void secondFillWaitsForTheFirst() {
         auto main = NewWindow();
         main->show();
-        int Fills = 0;
-        bool Nested = false;
+        int fills = 0;
+        bool nested = false;
         main->Fill().OnStep = [&](int Index, int Count) {
             if (Index == 0)
-                ++Fills;
+                ++fills;
             // A refresh asked in the middle of a fill must not start inside it.
-            if (Index == 5 && Count == 40 && Fills == 1) {
+            if (Index == 5 && Count == 40 && fills == 1) {
                 main->ShowLibraryItem();
-                Nested = main->Fill().Loading() && Fills > 1;
+                nested = main->Fill().Loading() && fills > 1;
             }
         };
         QVERIFY(ShowGroup(*main, FFixtures + QStringLiteral("/many"), QStringLiteral("Many")));
-        QCOMPARE(Fills, 2);
-        QVERIFY(!Nested);
+        QCOMPARE(fills, 2);
+        QVERIFY(!nested);
         QCOMPARE(main->FontListView->Fonts().Count(), 40);
     }
 
     void closeDuringAFillWaitsForIt() {
         auto main = NewWindow();
         main->show();
-        QSignalSpy Closed(main.get(), &TfMain::MainClosed);
-        bool Refused = false;
+        QSignalSpy closed(main.get(), &TfMain::MainClosed);
+        bool refused = false;
         main->Fill().OnStep = [&](int Index, int) {
-            if (Index == 5 && Closed.isEmpty())
-                Refused = !main->close(); // the user closes the window while files are read
+            if (Index == 5 && closed.isEmpty())
+                refused = !main->close(); // the user closes the window while files are read
         };
         QVERIFY(ShowGroup(*main, FFixtures + QStringLiteral("/many"), QStringLiteral("Many")));
-        QVERIFY(Refused);
+        QVERIFY(refused);
         // Cancelled where it was, then closed once the fill was out: saved and ended.
         QCOMPARE(main->Fill().MasterFonts().Count(), 5);
-        QCOMPARE(Closed.count(), 1);
+        QCOMPARE(closed.count(), 1);
         QVERIFY(!main->isVisible());
         TOrvelFontSetting saved;
         saved.Load(FDataFolder + QStringLiteral("/orvelfont.ini"));
@@ -889,7 +889,7 @@ private slots:
 
         // Started and running its event loop once it answers a second start; asked
         // directly, so that the question never takes the channel itself.
-        const QString Channel =
+        const QString channel =
             OVInstanceChannelPath(QString::fromLatin1(TOVSingleInstance::DefaultName));
         const auto start = [&](QProcess &Run) {
             Run.start(program, {});
@@ -898,7 +898,7 @@ private slots:
             return QTest::qWaitFor(
                 [&] {
                     QLocalSocket second;
-                    second.connectToServer(Channel);
+                    second.connectToServer(channel);
                     if (!second.waitForConnected(200))
                         return false;
                     second.write(QByteArray(TOVSingleInstance::RestoreMessage) + '\n');
