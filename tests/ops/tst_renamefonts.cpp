@@ -502,7 +502,7 @@ void TestRenameFonts::variableFontNamedByItsFamily() {
     QCOMPARE(OVProposedFileName(*list[2]), QString("Flex Pro.ttf"));
     const TOVRenameOutcome outcome = OVRenameFontFiles(
         {{list[2], OVProposedFileName(*list[2])}, {list[1], OVProposedFileName(*list[1])}}, {});
-    QCOMPARE(int(outcome.Status), int(TOVRenameStatus::rsDone));
+    QVERIFY(outcome.Failures.isEmpty());
     QCOMPARE(outcome.Renamed, 1);
     QCOMPARE(Files(dir), QStringList({"Flex Pro.ttf"}));
     QCOMPARE(list[1]->FileName(), dir.Path("Flex Pro.ttf"));

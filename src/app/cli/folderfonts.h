@@ -19,8 +19,8 @@ struct TOVFolderResult {
 
 // Appends the font files (.ttf, .ttc, .otf, .pfm, .woff, .woff2, not empty; named pipes
 // and devices are no files here) lying directly in each folder, with Tree also in every
-// folder below it (each folder once, however it is reached), in path order. A folder that is missing
-// or cannot be listed, given or met below, is named on Err ("orvelfont VERB: ...").
+// folder below it (each folder once, however it is reached), in path order. A folder that is
+// missing or cannot be listed, given or met below, is named on Err ("orvelfont VERB: ...").
 TOVFolderResult OVFolderFontFiles(const QStringList &Folders, bool Tree, const QString &Verb,
                                   QStringList &Files, QTextStream &Err);
 
