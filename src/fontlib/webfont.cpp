@@ -2,6 +2,7 @@
 
 #include "fontlib/ovfonterror.h"
 #include "fontlib/ovfontreader.h"
+#include "fontlib/sfntbytes.h"
 #include "platform/decompress.h"
 #include "platform/fontformat.h"
 
@@ -45,21 +46,6 @@ qint64 WantedBytes(quint32 TableTag) {
     }
 }
 
-void Put16(QByteArray &B, quint16 V) {
-    B.append(char(V >> 8));
-    B.append(char(V & 0xFF));
-}
-
-void Put32(QByteArray &B, quint32 V) {
-    Put16(B, quint16(V >> 16));
-    Put16(B, quint16(V));
-}
-
-void Pad4(QByteArray &B) {
-    while (B.size() % 4)
-        B.append('\0');
-}
-
 // One table of the wrapped font and the bytes decoded of it (none: left out).
 struct TTable {
     quint32 Tag = 0;
@@ -71,18 +57,18 @@ struct TTable {
 // entries point at Tables[Index[i]] laid out at DataAt[...].
 void PutFont(QByteArray &Out, quint32 Flavor, const QList<int> &Index, const QList<TTable> &Tables,
              const QList<quint32> &DataAt) {
-    Put32(Out, Flavor);
-    Put16(Out, quint16(Index.size()));
-    Put16(Out, 0); // searchRange, entrySelector, rangeShift: the reader does not use them
-    Put16(Out, 0);
-    Put16(Out, 0);
+    OVPut32(Out, Flavor);
+    OVPut16(Out, quint16(Index.size()));
+    OVPut16(Out, 0); // searchRange, entrySelector, rangeShift: the reader does not use them
+    OVPut16(Out, 0);
+    OVPut16(Out, 0);
     for (const int i : Index) {
         const bool known = i >= 0 && i < Tables.size();
         const TTable *t = known ? &Tables[i] : nullptr;
-        Put32(Out, t ? t->Tag : 0);
-        Put32(Out, 0); // checksum
-        Put32(Out, t && t->Kept ? DataAt[i] : 0);
-        Put32(Out, t && t->Kept ? quint32(t->Data.size()) : 0);
+        OVPut32(Out, t ? t->Tag : 0);
+        OVPut32(Out, 0); // checksum
+        OVPut32(Out, t && t->Kept ? DataAt[i] : 0);
+        OVPut32(Out, t && t->Kept ? quint32(t->Data.size()) : 0);
     }
 }
 
@@ -105,7 +91,7 @@ QByteArray FontImage(quint32 Flavor, const QList<TTable> &Tables) {
         if (!t.Kept)
             continue;
         out += t.Data;
-        Pad4(out);
+        OVPad4(out);
     }
     return out;
 }
@@ -126,14 +112,22 @@ std::optional<QByteArray> Inflate(const QByteArray &Packed, qint64 Length, qint6
     return out;
 }
 
+// The fixed header of a WOFF or WOFF2 file, Size bytes from its Signature on; false for
+// a file shorter than that or of another kind.
+bool ReadHeader(TOVFontReader &In, uchar *Header, qint64 Size, quint32 Signature,
+                TOVWebFontImage &Image) {
+    if (!In.Seek(0) || !In.Read(Header, Size) || qFromBigEndian<quint32>(Header) != Signature)
+        return false;
+    Image.Flavor = qFromBigEndian<quint32>(Header + 4);
+    return true;
+}
+
 TOVWebFontResult DecodeWoff(TOVFontReader &In, TOVWebFontImage &Image) {
     // signature, flavor, length, numTables, reserved, totalSfntSize, version (2 x 2),
     // metadata (3 x 4), private data (2 x 4)
     uchar header[44];
-    if (!In.Seek(0) || !In.Read(header, sizeof header) ||
-        qFromBigEndian<quint32>(header) != Tag("wOFF"))
+    if (!ReadHeader(In, header, sizeof header, Tag("wOFF"), Image))
         return TOVWebFontResult::HeaderCut;
-    Image.Flavor = qFromBigEndian<quint32>(header + 4);
     const int count = qFromBigEndian<quint16>(header + 12);
     if (count < MinTables || count > MaxTables)
         return TOVWebFontResult::TableCount;
@@ -268,10 +262,8 @@ TOVWebFontResult DecodeWoff2(TOVFontReader &In, TOVWebFontImage &Image) {
     // signature, flavor, length, numTables, reserved, totalSfntSize, totalCompressedSize,
     // version (2 x 2), metadata (3 x 4), private data (2 x 4)
     uchar header[48];
-    if (!In.Seek(0) || !In.Read(header, sizeof header) ||
-        qFromBigEndian<quint32>(header) != Tag("wOF2"))
+    if (!ReadHeader(In, header, sizeof header, Tag("wOF2"), Image))
         return TOVWebFontResult::HeaderCut;
-    Image.Flavor = qFromBigEndian<quint32>(header + 4);
     const bool collection = Image.Flavor == CollectionTag;
     const int count = qFromBigEndian<quint16>(header + 12);
     const quint32 packedSize = qFromBigEndian<quint32>(header + 20);
@@ -385,16 +377,16 @@ TOVWebFontResult DecodeWoff2(TOVFontReader &In, TOVWebFontImage &Image) {
     }
     QByteArray &out = Image.Bytes;
     out = "ttcf";
-    Put32(out, 0x00010000);
-    Put32(out, quint32(members.size()));
+    OVPut32(out, 0x00010000);
+    OVPut32(out, quint32(members.size()));
     for (const quint32 at : memberAt)
-        Put32(out, at);
+        OVPut32(out, at);
     for (const TMember &m : members) {
         if (m.Claimed <= MaxTables) {
             PutFont(out, m.Flavor, m.Index, tables, dataAt);
         } else {
-            Put32(out, m.Flavor);
-            Put16(out, quint16(m.Claimed));
+            OVPut32(out, m.Flavor);
+            OVPut16(out, quint16(m.Claimed));
             out.append(6, '\0');
         }
     }
@@ -402,7 +394,7 @@ TOVWebFontResult DecodeWoff2(TOVFontReader &In, TOVWebFontImage &Image) {
         if (!t.Kept)
             continue;
         out += t.Data;
-        Pad4(out);
+        OVPad4(out);
     }
     return TOVWebFontResult::Ok;
 }

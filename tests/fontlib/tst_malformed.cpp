@@ -3,6 +3,7 @@
 // rules give it, and deterministic mutations of well-formed fixtures. Run under
 // AddressSanitizer and UBSan in CI.
 
+#include "addoutcome.h"
 #include "fontlib/ovfontlist.h"
 #include "fuzz_fontfile.h"
 #include "support/sfntwriter.h"
@@ -92,22 +93,10 @@ private slots:
         const QString path = dir.Write(name, bytes);
         if (path.endsWith(".pfm"))
             dir.Write(QString(name).replace(".pfm", ".pfb"), BuildPfb());
-        TOVFontList list;
-        list.SetSortType(TOVFontSortType::fstNone);
-        int raised = 0;
-        QString text;
-        try {
-            list.Add(path);
-        } catch (const EOVFontError &e) {
-            raised = e.ErrorCode;
-            text = e.Message;
-        }
-        QCOMPARE(raised, file.Code);
-        QCOMPARE(text, file.Message);
-        QStringList added;
-        for (int i = 0; i < list.Count(); ++i)
-            added << list[i]->GetName();
-        QCOMPARE(added, file.Names);
+        const TAddOutcome outcome = AddOutcome(path);
+        QCOMPARE(outcome.Code, file.Code);
+        QCOMPARE(outcome.Message, file.Message);
+        QCOMPARE(outcome.Names, file.Names);
 
         // And every reader of the program, the renderer included, under the sanitizers.
         OVFuzzFontFile(reinterpret_cast<const uint8_t *>(bytes.constData()), size_t(bytes.size()));

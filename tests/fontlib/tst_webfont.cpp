@@ -2,6 +2,7 @@
 // format and the wrapped flavour; and every lie or damage of the wrapping (lengths,
 // streams, counts, bombs) leaving out what it touches, with the sfnt reader's errors.
 
+#include "addoutcome.h"
 #include "fontlib/ovfontlist.h"
 #include "fontlib/webfont.h"
 #include "support/sfntwriter.h"
@@ -9,7 +10,6 @@
 #include "support/webfontwriter.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTest>
 
@@ -136,8 +136,8 @@ private slots:
     }
 
     // Each row one lie or one damage; the outcome the sfnt reader's rules give to what
-    // is left of the font. Bombs end within a second: nothing is decoded past the tables
-    // read, nor beyond a bound of the compressed size.
+    // is left of the font. Bombs cost little: nothing is decoded past the tables read,
+    // nor beyond a bound of the compressed size.
     void hostile_data() {
         QTest::addColumn<bool>("woff2");
         QTest::addColumn<TTestWebFontKnobs>("knobs");
@@ -234,23 +234,10 @@ private slots:
         const QByteArray sfnt = f.Build();
         const QString path = Write(woff2 ? ".woff2" : ".woff",
                                    woff2 ? BuildWoff2(sfnt, knobs) : BuildWoff(sfnt, knobs));
-        QElapsedTimer clock;
-        clock.start();
-        TOVFontList list;
-        int raised = 0;
-        QString text;
-        try {
-            list.Add(path);
-        } catch (const EOVFontError &e) {
-            raised = e.ErrorCode;
-            text = e.Message;
-        }
-        QCOMPARE(raised, code);
-        QCOMPARE(text, message);
-        QStringList added;
-        for (int i = 0; i < list.Count(); ++i)
-            added << list[i]->GetName();
-        QCOMPARE(added, names);
+        const TAddOutcome outcome = AddOutcome(path);
+        QCOMPARE(outcome.Code, code);
+        QCOMPARE(outcome.Message, message);
+        QCOMPARE(outcome.Names, names);
     }
 
     // Debian's web fonts against the TrueType files they were made from.

@@ -1,5 +1,7 @@
 #include "support/webfontwriter.h"
 
+#include "fontlib/sfntbytes.h"
+
 #include <brotli/encode.h>
 #include <zlib.h>
 
@@ -10,19 +12,6 @@ namespace {
 void Put8(QByteArray &B, quint8 V) {
     B.append(char(V));
 }
-void Put16(QByteArray &B, quint16 V) {
-    B.append(char(V >> 8));
-    B.append(char(V & 0xFF));
-}
-void Put32(QByteArray &B, quint32 V) {
-    Put16(B, quint16(V >> 16));
-    Put16(B, quint16(V & 0xFFFF));
-}
-void Pad4(QByteArray &B) {
-    while (B.size() % 4)
-        B.append('\0');
-}
-
 struct TTable {
     QByteArray Tag;
     QByteArray Data;
@@ -83,7 +72,7 @@ void Put255UShort(QByteArray &B, quint16 V) {
         Put8(B, quint8(V));
     } else {
         Put8(B, 253);
-        Put16(B, V);
+        OVPut16(B, V);
     }
 }
 
@@ -122,19 +111,19 @@ QByteArray Woff2File(quint32 Flavor, const QList<TTable> &Tables, const QByteArr
     packed.chop(std::min<qsizetype>(Knobs.CutStream, packed.size()));
 
     QByteArray out("wOF2");
-    Put32(out, Flavor);
+    OVPut32(out, Flavor);
     const qsizetype lengthAt = out.size();
-    Put32(out, 0); // length: filled in below
-    Put16(out, Knobs.NumTables.value_or(quint16(Tables.size())));
-    Put16(out, 0);
-    Put32(out, 12 + 16 * quint32(Tables.size()) + streamLength); // totalSfntSize, roughly
-    Put32(out, Knobs.PackedSize.value_or(quint32(packed.size())));
-    Put16(out, 1);
-    Put16(out, 0);
+    OVPut32(out, 0); // length: filled in below
+    OVPut16(out, Knobs.NumTables.value_or(quint16(Tables.size())));
+    OVPut16(out, 0);
+    OVPut32(out, 12 + 16 * quint32(Tables.size()) + streamLength); // totalSfntSize, roughly
+    OVPut32(out, Knobs.PackedSize.value_or(quint32(packed.size())));
+    OVPut16(out, 1);
+    OVPut16(out, 0);
     for (int i = 0; i < 5; ++i)
-        Put32(out, 0); // no metadata, no private data
+        OVPut32(out, 0); // no metadata, no private data
     out += dir + Collection + packed;
-    Pad4(out);
+    OVPad4(out);
     qToBigEndian<quint32>(quint32(out.size()), out.data() + lengthAt);
     if (Knobs.TruncateTo >= 0)
         out.truncate(Knobs.TruncateTo);
@@ -156,23 +145,23 @@ QByteArray BuildWoff(const QByteArray &Sfnt, const TTestWebFontKnobs &Knobs) {
             data = t.Data; // stored when compressing would not make it smaller
         data.chop(std::min<qsizetype>(Knobs.CutTable.value(t.Tag), data.size()));
         dir += t.Tag;
-        Put32(dir, first + quint32(body.size()));
-        Put32(dir, quint32(data.size()));
-        Put32(dir, Knobs.ClaimedLength.value(t.Tag, quint32(t.Data.size())));
-        Put32(dir, 0); // origChecksum
+        OVPut32(dir, first + quint32(body.size()));
+        OVPut32(dir, quint32(data.size()));
+        OVPut32(dir, Knobs.ClaimedLength.value(t.Tag, quint32(t.Data.size())));
+        OVPut32(dir, 0); // origChecksum
         body += data;
-        Pad4(body);
+        OVPad4(body);
     }
     QByteArray out("wOFF");
-    Put32(out, flavor);
-    Put32(out, first + quint32(body.size()));
-    Put16(out, Knobs.NumTables.value_or(quint16(n)));
-    Put16(out, 0);
-    Put32(out, 12 + 16 * quint32(n)); // totalSfntSize: not read
-    Put16(out, 1);
-    Put16(out, 0);
+    OVPut32(out, flavor);
+    OVPut32(out, first + quint32(body.size()));
+    OVPut16(out, Knobs.NumTables.value_or(quint16(n)));
+    OVPut16(out, 0);
+    OVPut32(out, 12 + 16 * quint32(n)); // totalSfntSize: not read
+    OVPut16(out, 1);
+    OVPut16(out, 0);
     for (int i = 0; i < 5; ++i)
-        Put32(out, 0);
+        OVPut32(out, 0);
     out += dir + body;
     if (Knobs.TruncateTo >= 0)
         out.truncate(Knobs.TruncateTo);
@@ -188,13 +177,13 @@ QByteArray BuildWoff2(const QByteArray &Sfnt, const TTestWebFontKnobs &Knobs) {
 QByteArray BuildWoff2Collection(const QList<QByteArray> &Fonts) {
     QList<TTable> tables;
     QByteArray collection;
-    Put32(collection, 0x00010000);
+    OVPut32(collection, 0x00010000);
     Put255UShort(collection, quint16(Fonts.size()));
     for (const QByteArray &font : Fonts) {
         quint32 flavor = 0;
         const QList<TTable> own = TablesOf(font, flavor);
         Put255UShort(collection, quint16(own.size()));
-        Put32(collection, flavor);
+        OVPut32(collection, flavor);
         for (const TTable &t : own) {
             // A table another member has already is stored once.
             qsizetype index = -1;
