@@ -101,6 +101,14 @@ inline constexpr char LK_OVSTR_DLG_FILESIZE[] = "OVSTR_DLG_FILESIZE";         //
 inline constexpr char LK_DLG_COLOR_DRAWN[] = "DLG_COLOR_DRAWN";         // %s formats
 inline constexpr char LK_DLG_COLOR_OUTLINES[] = "DLG_COLOR_OUTLINES";   // %s formats
 inline constexpr char LK_DLG_COLOR_NOT_DRAWN[] = "DLG_COLOR_NOT_DRAWN"; // %s formats
+inline constexpr char LK_OVSTR_DLG_AXES[] = "OVSTR_DLG_AXES";
+inline constexpr char LK_OVSTR_DLG_INSTANCES[] = "OVSTR_DLG_INSTANCES";
+inline constexpr char LK_OVSTR_DLG_AXISTAG[] = "OVSTR_DLG_AXISTAG";
+inline constexpr char LK_OVSTR_DLG_AXISNAME[] = "OVSTR_DLG_AXISNAME";
+inline constexpr char LK_OVSTR_DLG_AXISMIN[] = "OVSTR_DLG_AXISMIN";
+inline constexpr char LK_OVSTR_DLG_AXISDEFAULT[] = "OVSTR_DLG_AXISDEFAULT";
+inline constexpr char LK_OVSTR_DLG_AXISMAX[] = "OVSTR_DLG_AXISMAX";
+inline constexpr char LK_OVSTR_DLG_INSTANCENAME[] = "OVSTR_DLG_INSTANCENAME";
 // Character map, print.
 inline constexpr char LK_OVSTR_CHARMAP[] = "OVSTR_CHARMAP";
 inline constexpr char LK_FONTLIST_BY_ORVELFONT[] = "FONTLIST_BY_ORVELFONT";
@@ -252,6 +260,14 @@ inline constexpr std::array OVLangStringKeys = {
     TOVLangKey{LK_DLG_COLOR_DRAWN, "%s"},
     TOVLangKey{LK_DLG_COLOR_OUTLINES, "%s"},
     TOVLangKey{LK_DLG_COLOR_NOT_DRAWN, "%s"},
+    TOVLangKey{LK_OVSTR_DLG_AXES, ""},
+    TOVLangKey{LK_OVSTR_DLG_INSTANCES, ""},
+    TOVLangKey{LK_OVSTR_DLG_AXISTAG, ""},
+    TOVLangKey{LK_OVSTR_DLG_AXISNAME, ""},
+    TOVLangKey{LK_OVSTR_DLG_AXISMIN, ""},
+    TOVLangKey{LK_OVSTR_DLG_AXISDEFAULT, ""},
+    TOVLangKey{LK_OVSTR_DLG_AXISMAX, ""},
+    TOVLangKey{LK_OVSTR_DLG_INSTANCENAME, ""},
     TOVLangKey{LK_OVSTR_CHARMAP, ""},
     TOVLangKey{LK_FONTLIST_BY_ORVELFONT, ""},
     TOVLangKey{LK_PRINT_FONTSIZE, "%d"},

@@ -571,6 +571,45 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(EOVRangeError, main->RemoveFont(3, main->Fill().MasterFonts()));
     }
 
+    // Each named instance of a variable font is a row, the file counted once and its rows
+    // removed together; a web font is listed as the font it wraps.
+    void variableAndWebFontRows() {
+        const QString inter =
+            QStringLiteral("/usr/share/fonts/truetype/inter-vf/Inter-roman.var.ttf");
+        const QString woff2 = QStringLiteral("/usr/share/fonts/woff2/dejavu/DejaVuSans.woff2");
+        if (!QFile::exists(inter) || !QFile::exists(woff2))
+            QSKIP("fonts-inter-variable and fonts-dejavu-web are needed");
+        const QString folder = FSandbox->MakeDir(QStringLiteral("fonts/today"));
+        QFile::link(inter, folder + QStringLiteral("/inter.ttf"));
+        QFile::link(woff2, folder + QStringLiteral("/sans.woff2"));
+        TOVFontList direct;
+        direct.Add(inter);
+        const int instances = direct.Count();
+        QVERIFY(instances > 1);
+
+        auto main = NewWindow();
+        main->show();
+        QVERIFY(ShowGroup(*main, folder, QStringLiteral("Today")));
+        TOVFontList &master = main->Fill().MasterFonts();
+        QCOMPARE(master.Count(), instances + 1);
+        const QStringList shown = ShownNames(*main);
+        QVERIFY2(shown.contains("Inter Thin") && shown.contains("DejaVu Sans"),
+                 qPrintable(shown.join(", ")));
+        const qint64 size = QFileInfo(inter).size() + QFileInfo(woff2).size();
+        QCOMPARE(main->lFontCount->Caption(),
+                 QStringLiteral("<b>%1</b> %2 (<b>%3</b> MB)")
+                     .arg(instances + 1)
+                     .arg(LangStr("OVSTR_FONTS"),
+                          QLocale().toString(double(size) / 1024 / 1024, 'f', 2)));
+
+        int thin = -1;
+        for (int i = 0; i < master.Count(); ++i)
+            if (master.GetItems(i)->GetName() == QLatin1String("Inter Thin"))
+                thin = i;
+        main->RemoveFont(thin, master);
+        QCOMPARE(ShownNames(*main), QStringList{"DejaVu Sans"});
+    }
+
     void secondFillWaitsForTheFirst() {
         auto main = NewWindow();
         main->show();

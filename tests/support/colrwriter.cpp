@@ -1,6 +1,6 @@
 #include "support/colrwriter.h"
 
-#include "support/bigendian.h"
+#include "fontlib/sfntbytes.h"
 #include "support/sfntedit.h"
 #include "support/sfntwriter.h"
 
@@ -41,19 +41,19 @@ TColrPaintPtr Node(QByteArray Bytes,
 // Format, then a 24-bit offset to Child at byte 1.
 QByteArray WithChild(quint8 Format) {
     QByteArray b;
-    PutBE8(b, Format);
+    b.append(char(Format));
     b.append(3, '\0');
     return b;
 }
 
 TColrPaintPtr ColorLine(const QList<TColrStop> &Stops, TColrExtend Extend) {
     QByteArray b;
-    PutBE8(b, quint8(Extend));
-    PutBE16(b, quint16(Stops.size()));
+    b.append(char(quint8(Extend)));
+    OVPut16(b, quint16(Stops.size()));
     for (const TColrStop &s : Stops) {
-        PutBE16(b, F2Dot14(s.Offset));
-        PutBE16(b, s.PaletteIndex);
-        PutBE16(b, F2Dot14(s.Alpha));
+        OVPut16(b, F2Dot14(s.Offset));
+        OVPut16(b, s.PaletteIndex);
+        OVPut16(b, F2Dot14(s.Alpha));
     }
     return Node(b);
 }
@@ -73,17 +73,17 @@ qsizetype Write(QByteArray &Out, const TColrPaint &P) {
 
 TColrPaintPtr ColrLayers(quint32 FirstLayer, quint8 Count) {
     QByteArray b;
-    PutBE8(b, 1);
-    PutBE8(b, Count);
-    PutBE32(b, FirstLayer);
+    b.append(char(1));
+    b.append(char(Count));
+    OVPut32(b, FirstLayer);
     return Node(b);
 }
 
 TColrPaintPtr ColrSolid(quint16 PaletteIndex, double Alpha) {
     QByteArray b;
-    PutBE8(b, 2);
-    PutBE16(b, PaletteIndex);
-    PutBE16(b, F2Dot14(Alpha));
+    b.append(char(2));
+    OVPut16(b, PaletteIndex);
+    OVPut16(b, F2Dot14(Alpha));
     return Node(b);
 }
 
@@ -91,8 +91,8 @@ TColrPaintPtr ColrLinear(const QList<TColrStop> &Stops, QPoint P0, QPoint P1, QP
                          TColrExtend Extend) {
     QByteArray b = WithChild(4);
     for (const QPoint &p : {P0, P1, P2}) {
-        PutBE16(b, quint16(p.x()));
-        PutBE16(b, quint16(p.y()));
+        OVPut16(b, quint16(p.x()));
+        OVPut16(b, quint16(p.y()));
     }
     return Node(b, {{1, ColorLine(Stops, Extend)}});
 }
@@ -100,36 +100,36 @@ TColrPaintPtr ColrLinear(const QList<TColrStop> &Stops, QPoint P0, QPoint P1, QP
 TColrPaintPtr ColrRadial(const QList<TColrStop> &Stops, QPoint C0, quint16 R0, QPoint C1,
                          quint16 R1, TColrExtend Extend) {
     QByteArray b = WithChild(6);
-    PutBE16(b, quint16(C0.x()));
-    PutBE16(b, quint16(C0.y()));
-    PutBE16(b, R0);
-    PutBE16(b, quint16(C1.x()));
-    PutBE16(b, quint16(C1.y()));
-    PutBE16(b, R1);
+    OVPut16(b, quint16(C0.x()));
+    OVPut16(b, quint16(C0.y()));
+    OVPut16(b, R0);
+    OVPut16(b, quint16(C1.x()));
+    OVPut16(b, quint16(C1.y()));
+    OVPut16(b, R1);
     return Node(b, {{1, ColorLine(Stops, Extend)}});
 }
 
 TColrPaintPtr ColrSweep(const QList<TColrStop> &Stops, QPoint Centre, double Start, double End,
                         TColrExtend Extend) {
     QByteArray b = WithChild(8);
-    PutBE16(b, quint16(Centre.x()));
-    PutBE16(b, quint16(Centre.y()));
+    OVPut16(b, quint16(Centre.x()));
+    OVPut16(b, quint16(Centre.y()));
     // Stored as 180 degrees per 1.0, less 180 degrees.
-    PutBE16(b, F2Dot14(Start / 180 - 1));
-    PutBE16(b, F2Dot14(End / 180 - 1));
+    OVPut16(b, F2Dot14(Start / 180 - 1));
+    OVPut16(b, F2Dot14(End / 180 - 1));
     return Node(b, {{1, ColorLine(Stops, Extend)}});
 }
 
 TColrPaintPtr ColrGlyph(quint16 Glyph, TColrPaintPtr Fill) {
     QByteArray b = WithChild(10);
-    PutBE16(b, Glyph);
+    OVPut16(b, Glyph);
     return Node(b, {{1, std::move(Fill)}});
 }
 
 TColrPaintPtr ColrColrGlyph(quint16 Glyph) {
     QByteArray b;
-    PutBE8(b, 11);
-    PutBE16(b, Glyph);
+    b.append(char(11));
+    OVPut16(b, Glyph);
     return Node(b);
 }
 
@@ -139,42 +139,42 @@ TColrPaintPtr ColrTransform(TColrPaintPtr Child, double Xx, double Yx, double Xy
     b.append(3, '\0');
     QByteArray affine;
     for (double v : {Xx, Yx, Xy, Yy, Dx, Dy})
-        PutBE32(affine, Fixed(v));
+        OVPut32(affine, Fixed(v));
     return Node(b, {{1, std::move(Child)}, {4, Node(affine)}});
 }
 
 TColrPaintPtr ColrTranslate(TColrPaintPtr Child, qint16 Dx, qint16 Dy) {
     QByteArray b = WithChild(14);
-    PutBE16(b, quint16(Dx));
-    PutBE16(b, quint16(Dy));
+    OVPut16(b, quint16(Dx));
+    OVPut16(b, quint16(Dy));
     return Node(b, {{1, std::move(Child)}});
 }
 
 TColrPaintPtr ColrScale(TColrPaintPtr Child, double Sx, double Sy) {
     QByteArray b = WithChild(16);
-    PutBE16(b, F2Dot14(Sx));
-    PutBE16(b, F2Dot14(Sy));
+    OVPut16(b, F2Dot14(Sx));
+    OVPut16(b, F2Dot14(Sy));
     return Node(b, {{1, std::move(Child)}});
 }
 
 TColrPaintPtr ColrRotate(TColrPaintPtr Child, double Degrees, QPoint Centre) {
     QByteArray b = WithChild(26); // around a centre
-    PutBE16(b, F2Dot14(Degrees / 180));
-    PutBE16(b, quint16(Centre.x()));
-    PutBE16(b, quint16(Centre.y()));
+    OVPut16(b, F2Dot14(Degrees / 180));
+    OVPut16(b, quint16(Centre.x()));
+    OVPut16(b, quint16(Centre.y()));
     return Node(b, {{1, std::move(Child)}});
 }
 
 TColrPaintPtr ColrSkew(TColrPaintPtr Child, double XDegrees, double YDegrees) {
     QByteArray b = WithChild(28);
-    PutBE16(b, F2Dot14(XDegrees / 180));
-    PutBE16(b, F2Dot14(YDegrees / 180));
+    OVPut16(b, F2Dot14(XDegrees / 180));
+    OVPut16(b, F2Dot14(YDegrees / 180));
     return Node(b, {{1, std::move(Child)}});
 }
 
 TColrPaintPtr ColrComposite(TColrPaintPtr Source, quint8 Mode, TColrPaintPtr Backdrop) {
     QByteArray b = WithChild(32);
-    PutBE8(b, Mode);
+    b.append(char(Mode));
     b.append(3, '\0');
     return Node(b, {{1, std::move(Source)}, {5, std::move(Backdrop)}});
 }
@@ -186,14 +186,14 @@ TColrPaintPtr ColrRaw(const QByteArray &Bytes) {
 QByteArray TTestColrTable::Build() const {
     const bool v1 = !Paints.isEmpty() || !LayerList.isEmpty() || !Clips.isEmpty();
     QByteArray t;
-    PutBE16(t, v1 ? 1 : 0);
-    PutBE16(t, quint16(Layers.size()));
-    PutBE32(t, 0); // base glyph records
-    PutBE32(t, 0); // layer records
+    OVPut16(t, v1 ? 1 : 0);
+    OVPut16(t, quint16(Layers.size()));
+    OVPut32(t, 0); // base glyph records
+    OVPut32(t, 0); // layer records
     int layerCount = 0;
     for (const auto &base : Layers)
         layerCount += int(base.second.size());
-    PutBE16(t, quint16(layerCount));
+    OVPut16(t, quint16(layerCount));
     if (v1)
         t.append(20, '\0'); // base glyph list, layer list, clip list, two variation offsets
 
@@ -201,16 +201,16 @@ QByteArray TTestColrTable::Build() const {
         Set32(t, 4, quint32(t.size()));
         int first = 0;
         for (const auto &[glyph, layers] : Layers) {
-            PutBE16(t, glyph);
-            PutBE16(t, quint16(first));
-            PutBE16(t, quint16(layers.size()));
+            OVPut16(t, glyph);
+            OVPut16(t, quint16(first));
+            OVPut16(t, quint16(layers.size()));
             first += int(layers.size());
         }
         Set32(t, 8, quint32(t.size()));
         for (const auto &base : Layers)
             for (const TColrLayer &l : base.second) {
-                PutBE16(t, l.Glyph);
-                PutBE16(t, l.PaletteIndex);
+                OVPut16(t, l.Glyph);
+                OVPut16(t, l.PaletteIndex);
             }
     }
     if (!v1)
@@ -218,23 +218,23 @@ QByteArray TTestColrTable::Build() const {
 
     const qsizetype baseList = t.size();
     Set32(t, 14, quint32(baseList));
-    PutBE32(t, quint32(Paints.size()));
+    OVPut32(t, quint32(Paints.size()));
     for (const auto &paint : Paints) {
-        PutBE16(t, paint.first);
-        PutBE32(t, 0);
+        OVPut16(t, paint.first);
+        OVPut32(t, 0);
     }
     qsizetype layerList = 0;
     if (!LayerList.isEmpty()) {
         layerList = t.size();
         Set32(t, 18, quint32(layerList));
-        PutBE32(t, quint32(LayerList.size()));
+        OVPut32(t, quint32(LayerList.size()));
         t.append(4 * LayerList.size(), '\0');
     }
     if (!Clips.isEmpty()) {
         const qsizetype clipList = t.size();
         Set32(t, 22, quint32(clipList));
-        PutBE8(t, 1);
-        PutBE32(t, quint32(Clips.size()));
+        t.append(char(1));
+        OVPut32(t, quint32(Clips.size()));
         const qsizetype records = t.size();
         t.append(7 * Clips.size(), '\0');
         for (int i = 0; i < Clips.size(); ++i) {
@@ -243,9 +243,9 @@ QByteArray TTestColrTable::Build() const {
             Set16(t, records + 7 * i, glyph);
             Set16(t, records + 7 * i + 2, glyph);
             Set24(t, records + 7 * i + 4, quint32(box - clipList));
-            PutBE8(t, 1);
+            t.append(char(1));
             for (int v : {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()})
-                PutBE16(t, quint16(v)); // xMin, yMin, xMax, yMax
+                OVPut16(t, quint16(v)); // xMin, yMin, xMax, yMax
         }
     }
     for (int i = 0; i < Paints.size(); ++i) {
@@ -261,17 +261,17 @@ QByteArray TTestColrTable::Build() const {
 
 QByteArray BuildCpal(const QList<QColor> &Colors) {
     QByteArray t;
-    PutBE16(t, 0);
-    PutBE16(t, quint16(Colors.size())); // entries in a palette
-    PutBE16(t, 1);                      // palettes
-    PutBE16(t, quint16(Colors.size())); // colour records
-    PutBE32(t, 14);
-    PutBE16(t, 0); // the palette's first record
+    OVPut16(t, 0);
+    OVPut16(t, quint16(Colors.size())); // entries in a palette
+    OVPut16(t, 1);                      // palettes
+    OVPut16(t, quint16(Colors.size())); // colour records
+    OVPut32(t, 14);
+    OVPut16(t, 0); // the palette's first record
     for (const QColor &c : Colors) {
-        PutBE8(t, quint8(c.blue()));
-        PutBE8(t, quint8(c.green()));
-        PutBE8(t, quint8(c.red()));
-        PutBE8(t, quint8(c.alpha()));
+        t.append(char(quint8(c.blue())));
+        t.append(char(quint8(c.green())));
+        t.append(char(quint8(c.red())));
+        t.append(char(quint8(c.alpha())));
     }
     return t;
 }
@@ -283,21 +283,21 @@ QByteArray BuildSbix(quint16 Ppem, quint16 GlyphCount, quint16 Glyph, const QIma
     Image.save(&buffer, "PNG");
 
     QByteArray t;
-    PutBE16(t, 1); // version
-    PutBE16(t, 1); // flags: draw the strike's bitmaps only
-    PutBE32(t, 1); // strikes
-    PutBE32(t, 12);
+    OVPut16(t, 1); // version
+    OVPut16(t, 1); // flags: draw the strike's bitmaps only
+    OVPut32(t, 1); // strikes
+    OVPut32(t, 12);
     QByteArray strike;
-    PutBE16(strike, Ppem);
-    PutBE16(strike, 72);
+    OVPut16(strike, Ppem);
+    OVPut16(strike, 72);
     const quint32 data = 4 + 4 * (quint32(GlyphCount) + 1);
     QByteArray glyph;
-    PutBE16(glyph, 0); // origin offsets
-    PutBE16(glyph, 0);
+    OVPut16(glyph, 0); // origin offsets
+    OVPut16(glyph, 0);
     glyph += "png ";
     glyph += png;
     for (quint32 g = 0; g <= GlyphCount; ++g)
-        PutBE32(strike, data + (g > Glyph ? quint32(glyph.size()) : 0));
+        OVPut32(strike, data + (g > Glyph ? quint32(glyph.size()) : 0));
     return t + strike + glyph;
 }
 
