@@ -11,7 +11,7 @@ void OVExploreFontFolder(const QString &FontPath) {
 }
 
 bool OVExploreSystemFontFolder() {
-    const QString folder = OVUserFontsFolder();
+    const QString folder = OVFontsFolder();
     if (folder.isEmpty() || !QDir().mkpath(folder))
         return false;
     return OVOpenWithDesktop(folder);

@@ -8,7 +8,8 @@
 // empty path: no current font).
 void OVExploreFontFolder(const QString &FontPath);
 
-// Opens the user's fonts folder, the one fonts are installed into without an
-// administrator (made when missing, so that fonts can be dropped into it). False when
+// Opens the fonts folder that fonts are installed into without elevation (OVFontsFolder:
+// the user's own, or the system-wide one for root), made when missing, so that fonts
+// can be dropped into it. False when
 // it cannot be made or no handler opened it.
 bool OVExploreSystemFontFolder();
