@@ -194,6 +194,8 @@ private:
     // are cleared once it has started.
     TOVGlyphdropResult RunGlyphdrop(TOVJobVerb Verb, const QList<TOVJobItem> &Job,
                                     const QString &Folder, const char *CaptionKey);
+    // A run that could not start is told and goes into the install log.
+    void TellGlyphdropNotStarted(const QString &Program, const QString &Reason);
     // LogLines appended to DataFolder/install.log; what went wrong goes to Problems.
     void AppendInstallLog(QStringList &Problems);
     // The tags database saved; what went wrong goes to Problems.

@@ -116,7 +116,19 @@ TOVGlyphdropResult TfMain::RunGlyphdrop(TOVJobVerb Verb, const QList<TOVJobItem>
     };
     FGlyphdropRunning = true;
     const auto done = qScopeGuard([this] { FGlyphdropRunning = false; });
-    return runner.Run(Verb, Job, Folder);
+    TOVGlyphdropResult result = runner.Run(Verb, Job, Folder);
+    if (!result.StartError.isEmpty())
+        TellGlyphdropNotStarted(runner.GlyphdropPath(), result.StartError);
+    return result;
+}
+
+void TfMain::TellGlyphdropNotStarted(const QString &Program, const QString &Reason) {
+    QStringList problems;
+    LogLines.clear();
+    AddLogLine(LogLines, QStringLiteral("Installer Not Started - %s (%s)"), Program, Reason);
+    AppendInstallLog(problems);
+    problems.prepend(LangFormat(QString::fromLatin1(LK_GLYPHDROP_NOT_STARTED), {Program, Reason}));
+    TellProblems(problems);
 }
 
 // --- What a command leaves behind -----------------------------------------------------------

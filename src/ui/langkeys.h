@@ -165,6 +165,9 @@ inline constexpr char LK_OVSTR_NAME_NOT_USABLE[] = "OVSTR_NAME_NOT_USABLE"; // %
 inline constexpr char LK_OVSTR_FOLDER_NOT_STORABLE[] = "OVSTR_FOLDER_NOT_STORABLE";
 inline constexpr char LK_OVSTR_LIBRARY_NOT_SAVED[] = "OVSTR_LIBRARY_NOT_SAVED"; // %s reason
 
+inline constexpr char LK_GLYPHDROP_NOT_STARTED[] = "GLYPHDROP_NOT_STARTED"; // %s program, %s reason
+inline constexpr char LK_GLYPHDROP_NO_BLOCK[] = "GLYPHDROP_NO_BLOCK";
+inline constexpr char LK_GLYPHDROP_JOB_TOO_LARGE[] = "GLYPHDROP_JOB_TOO_LARGE";
 inline constexpr std::array OVLangStringKeys = {
     TOVLangKey{LK_SAMPLE_GROUP, ""},
     TOVLangKey{LK_SAMPLE_SET, ""},
@@ -297,6 +300,9 @@ inline constexpr std::array OVLangStringKeys = {
     TOVLangKey{LK_PICTURE_TOO_LARGE, "%d%d"},
     TOVLangKey{LK_FONT_CANNOT_OPEN, "%s%s"},
     TOVLangKey{LK_NO_SYSTEM_CHARMAP, ""},
+    TOVLangKey{LK_GLYPHDROP_NOT_STARTED, "%s%s"},
+    TOVLangKey{LK_GLYPHDROP_NO_BLOCK, ""},
+    TOVLangKey{LK_GLYPHDROP_JOB_TOO_LARGE, ""},
 };
 
 // Section names of the windows that can be translated (TOVLangManager::TranslateForm).

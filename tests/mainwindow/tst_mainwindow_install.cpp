@@ -581,22 +581,52 @@ private slots:
         QCOMPARE(FcInstalled(), QStringList({FBox.FontPath(QStringLiteral("a.ttf")), FSystemFont}));
     }
 
-    // A glyphdrop that cannot be started changes nothing: the window is usable, nothing
-    // is logged or installed, and the marks stay.
-    void glyphdropMissing() {
+    // A glyphdrop that cannot be started changes nothing, and says so: one message with
+    // the program and the system's reason, the same in install.log; the window is usable
+    // and the marks stay.
+    void glyphdropNotStarted_data() {
+        QTest::addColumn<QString>("Glyphdrop"); // "" none; else a file not executable
+        QTest::addColumn<bool>("Installing");
+        QTest::newRow("missing, install") << QString() << true;
+        QTest::newRow("not executable, uninstall") << QStringLiteral("exit 0") << false;
+    }
+
+    void glyphdropNotStarted() {
+        QFETCH(QString, Glyphdrop);
+        QFETCH(bool, Installing);
+        QDir(FBox.Path(QStringLiteral("program-without"))).removeRecursively();
         const QString program = FBox.MakeDir(QStringLiteral("program-without"));
         CopyTree(FProgram + QStringLiteral("/lang"), program + QStringLiteral("/lang"));
         CopyTree(FProgram + QStringLiteral("/skin"), program + QStringLiteral("/skin"));
+        const QString glyphdrop = program + QStringLiteral("/glyphdrop");
+        if (!Glyphdrop.isEmpty())
+            FBox.Write(QStringLiteral("program-without/glyphdrop"), Glyphdrop.toUtf8());
         const QString src = Sources({{"a.ttf", FSans}});
+        const QString font =
+            Installing ? src + QStringLiteral("/a.ttf") : FBox.CopyFont(FSans, "a.ttf");
         auto main = NewWindow(program);
         main->show();
-        QVERIFY(ShowFolder(*main, src));
-        QVERIFY(Mark(*main, {src + QStringLiteral("/a.ttf")}));
-        QVERIFY(Install(*main, 0));
+        QVERIFY(Installing ? ShowFolder(*main, src) : ShowInstalled(*main));
+        QVERIFY(Mark(*main, {font}));
+        QString told;
+        const TWindowAnswer<QMessageBox> box([&](QMessageBox &Box) {
+            told = Box.text();
+            Box.accept();
+        });
+        QVERIFY(Installing ? Install(*main, 0) : Uninstall(*main, 0));
+        QTRY_VERIFY(box.Answered());
+        const QStringList log = LogBodies();
+        QCOMPARE(log.size(), 1);
+        static const QRegularExpression line(
+            QStringLiteral("^Installer Not Started - (.+) \\((.+)\\)$"));
+        const QRegularExpressionMatch parts = line.match(log.value(0));
+        QVERIFY2(parts.hasMatch(), qPrintable(log.value(0)));
+        QCOMPARE(parts.captured(1), glyphdrop);
+        QCOMPARE(told, LangFormat(QStringLiteral("GLYPHDROP_NOT_STARTED"),
+                                  {glyphdrop, parts.captured(2)}));
         QVERIFY(main->isEnabled());
-        QVERIFY(!QFileInfo::exists(FDataFolder + QStringLiteral("/install.log")));
         QCOMPARE(main->FontListView->Selection().size(), 1);
-        CompareWithFcList(*main, {});
+        CompareWithFcList(*main, Installing ? QStringList{} : QStringList{font});
     }
 
     // Show Log opens install.log once there is one; Open Backup Folder makes and opens the

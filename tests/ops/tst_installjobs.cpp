@@ -220,9 +220,9 @@ void TestInstallJobs::defaultFolderIsGlyphdrops() {
     if (!OVIsFolderWritable(OVSystemFontsFolder()))
         QSKIP("the system-wide fonts folder is writable only as root");
     TTestDir dir;
-    const QString conf = dir.Write("fonts.conf", "<?xml version=\"1.0\"?>\n<fontconfig><dir>" +
-                                                     OVSystemFontsFolder().toUtf8() +
-                                                     "</dir></fontconfig>\n");
+    const QString conf =
+        dir.Write("fonts.conf", "<?xml version=\"1.0\"?>\n<fontconfig><dir>" +
+                                    OVSystemFontsFolder().toUtf8() + "</dir></fontconfig>\n");
     const QByteArray oldConf = qgetenv("FONTCONFIG_FILE");
     qputenv("FONTCONFIG_FILE", QFile::encodeName(conf));
     const TOVFontsFolders folders = TOVFontsFolders::Current();
