@@ -37,6 +37,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 
@@ -495,8 +496,25 @@ void TfMain::LibraryItemChanged() {
     ShowLibraryItem();
     const bool installed = FocusedKind() == TOVItemKind::ikInstalled;
     SetCommandEnabled(acInstall, !installed);
-    SetCommandEnabled(acUninstall, installed);
     SetCommandEnabled(acRenameFile, !installed);
+    UpdateFontCommands();
+}
+
+void TfMain::UpdateFontCommands() {
+    if (!acUninstall)
+        return; // the list speaks before the actions exist
+    // Uninstall from any view, as soon as the working selection holds an installed font.
+    const TOVFontList &rows = FontListView->Fonts();
+    const auto installed = [&rows](int Row) {
+        return Row >= 0 && Row < rows.Count() && rows.GetItems(Row)->Installed();
+    };
+    const TOVSelectionList &marks = FontListView->Selection();
+    const bool any = marks.isEmpty()
+                         ? installed(FontListView->ItemIndex())
+                         : std::any_of(marks.begin(), marks.end(), [&](const TOVMarkedFont &Mark) {
+                               return installed(Mark.Index);
+                           });
+    SetCommandEnabled(acUninstall, any);
 }
 
 void TfMain::changeEvent(QEvent *Event) {

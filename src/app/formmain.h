@@ -492,6 +492,8 @@ private:
     QStringList SaveState();
     void ReportSaveFailure(const QStringList &Failures);
     void LibraryItemChanged();
+    // The commands that depend on the working selection follow it (Uninstall).
+    void UpdateFontCommands();
     TOVTreePanelItem *GroupItem(int Section, const QString &Caption) const;
     // The size box: a typed size is taken when typing ends; the box shows the list's size.
     void ApplyFontSizeText();

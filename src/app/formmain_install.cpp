@@ -287,16 +287,20 @@ void TfMain::UninstallSelectedFonts() {
     AppendInstallLog(problems);
     RefreshInstalledCount();
 
-    if (FocusedKind() == TOVItemKind::ikInstalled) {
-        TOVFontList &master = FFill->MasterFonts();
-        for (int i = 0; i < master.Count(); ++i)
-            master[i]->SetInstalled(Library->IsInstalled(master[i]->FileName()));
-        // From the end: a collection's faces go together, all at once.
-        for (int i = master.Count() - 1; i >= 0; --i)
-            if (i < master.Count() && !master[i]->Installed())
-                RemoveFont(i, master);
-        ApplyFilter(true, false);
-    }
+    // "Installed" keeps what is still installed; any other view what is still there (a
+    // font uninstalled from a folder view may have been deleted or backed up).
+    const bool installedShown = FocusedKind() == TOVItemKind::ikInstalled;
+    TOVFontList &master = FFill->MasterFonts();
+    for (int i = 0; i < master.Count(); ++i)
+        master[i]->SetInstalled(Library->IsInstalled(master[i]->FileName()));
+    // From the end: a collection's faces go together, all at once.
+    for (int i = master.Count() - 1; i >= 0; --i)
+        if (i < master.Count() &&
+            (installedShown ? !master[i]->Installed() : !QFileInfo::exists(master[i]->FileName())))
+            RemoveFont(i, master);
+    ApplyFilter(true, false);
+    if (!folderArg.isEmpty())
+        RefreshPaneCounts(); // the files went away from their folders
 
     // Files deleted or moved away take their tags with them.
     bool cleared = false;

@@ -383,9 +383,11 @@ void TfMain::CreateListFrame() {
     FontListView->setObjectName(QStringLiteral("FontListView"));
     FontListView->OnChange = [this](TOVFontListView *) {
         UpdateFontCount();
+        UpdateFontCommands();
     };
     FontListView->OnSelectChange = [this](TOVFontListView *) {
         UpdateSelectionInfo();
+        UpdateFontCommands();
     };
     FontListView->OnQuickSearchChange = [this](TOVFontListView *Sender) {
         lQuickSearch->setText(Sender->SearchText().toLower());

@@ -323,6 +323,38 @@ private slots:
         QCOMPARE(LogBodies().size(), 2);
     }
 
+    // Uninstall is offered wherever the working selection holds an installed font: here a
+    // folder's font registered in place. Deleted, it leaves the list and the folder's count.
+    void uninstallFromAFolderView() {
+        const QString src = Sources({{"a.ttf", FSans}, {"b.ttf", FSerif}});
+        const QString a = src + QStringLiteral("/a.ttf"), b = src + QStringLiteral("/b.ttf");
+        QVERIFY(QFile::link(a, FBox.FontPath(QStringLiteral("a.ttf"))));
+        auto main = NewWindow();
+        main->show();
+        QVERIFY(ShowFolder(*main, src));
+        TOVTreePanelItems &items = main->pLibrary->GetSections(0)->Items();
+        TOVTreePanelItem *folder = items.Items(items.IndexOfCaption(QStringLiteral("Fonts")) + 1);
+        QCOMPARE(folder->Info(), QStringLiteral("2"));
+        main->FontListView->SetItemIndex(main->FontListView->Fonts().IndexOfFileName(b));
+        QVERIFY(!main->acUninstall->isEnabled());
+        QVERIFY(Mark(*main, {a}));
+        QVERIFY(main->acUninstall->isEnabled());
+        main->FontListView->ClearSelection();
+        QVERIFY(!main->acUninstall->isEnabled());
+        main->FontListView->SetItemIndex(main->FontListView->Fonts().IndexOfFileName(a));
+        QVERIFY(main->acUninstall->isEnabled());
+
+        QVERIFY(Uninstall(*main, 0));
+        QCOMPARE(NoticeText(), LangFormat(QStringLiteral("UNINSTALL_DONE"), {1}));
+        QVERIFY(!QFileInfo::exists(a));
+        CompareWithFcList(*main, {});
+        QCOMPARE(main->Fill().MasterFonts().Count(), 1);
+        QCOMPARE(main->FontListView->Fonts().Count(), 1);
+        QCOMPARE(main->FontListView->Fonts()[0]->FileName(), b);
+        QCOMPARE(folder->Info(), QStringLiteral("1"));
+        QVERIFY(!main->acUninstall->isEnabled());
+    }
+
     // Two fonts uninstalled from the Installed item, one lying in the fonts folder and one
     // registered in place: their files go where the mode says, their tags go with files
     // that left, and the list shows only what is still installed.
