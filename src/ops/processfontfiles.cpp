@@ -5,6 +5,7 @@
 #include "fontlib/common.h"
 #include "fontlib/ovfontinfo.h"
 #include "fontlib/textfile.h"
+#include "ops/formfilequestion.h"
 #include "platform/fileops.h"
 #include "platform/pathstatus.h"
 #include "platform/textcompare.h"
@@ -121,6 +122,19 @@ TOVProcessOutcome TOVFontFileCommand::ProcessFontFiles(TOVFileOpCode Operation,
         Message(QMessageBox::Information, LangStr(LK_NO_FILETOPROCESS));
         return outcome;
     }
+    // Shift is read as the files go: held then, they skip the trash (and the file
+    // operation asks before it deletes them for good).
+    const bool allowUndo =
+        !(ShiftHeld ? ShiftHeld()
+                    : QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier));
+    if (Operation == TOVFileOpCode::foDelete && allowUndo) {
+        TOVDialogAnswerer dialogs(FHost.Window());
+        QStringList paths;
+        for (const TOVFileOpSource &source : sources)
+            paths << source.Path;
+        if (!(Answerer ? Answerer->ConfirmTrash(paths) : dialogs.ConfirmTrash(paths)))
+            return outcome;
+    }
     // The files are withdrawn from the font table before they move or go.
     if (!copy) {
         for (const TOVFileOpSource &source : sources)
@@ -130,9 +144,7 @@ TOVProcessOutcome TOVFontFileCommand::ProcessFontFiles(TOVFileOpCode Operation,
     TOVFileOperation operation(FHost.Window(), Operation);
     operation.Sources = sources;
     operation.Destination = dest;
-    operation.AllowUndo =
-        !(ShiftHeld ? ShiftHeld()
-                    : QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier));
+    operation.AllowUndo = allowUndo;
     operation.ProgressTitle = LangStr(copy   ? LK_OVSTR_COPYING
                                       : move ? LK_OVSTR_MOVING
                                              : LK_OVSTR_DELETING);

@@ -168,6 +168,7 @@ inline constexpr char LK_OVSTR_LIBRARY_NOT_SAVED[] = "OVSTR_LIBRARY_NOT_SAVED"; 
 inline constexpr char LK_GLYPHDROP_NOT_STARTED[] = "GLYPHDROP_NOT_STARTED"; // %s program, %s reason
 inline constexpr char LK_GLYPHDROP_NO_BLOCK[] = "GLYPHDROP_NO_BLOCK";
 inline constexpr char LK_GLYPHDROP_JOB_TOO_LARGE[] = "GLYPHDROP_JOB_TOO_LARGE";
+inline constexpr char LK_OVSTR_MSG_DELWARNING3[] = "OVSTR_MSG_DELWARNING3"; // %d files
 inline constexpr std::array OVLangStringKeys = {
     TOVLangKey{LK_SAMPLE_GROUP, ""},
     TOVLangKey{LK_SAMPLE_SET, ""},
@@ -303,6 +304,7 @@ inline constexpr std::array OVLangStringKeys = {
     TOVLangKey{LK_GLYPHDROP_NOT_STARTED, "%s%s"},
     TOVLangKey{LK_GLYPHDROP_NO_BLOCK, ""},
     TOVLangKey{LK_GLYPHDROP_JOB_TOO_LARGE, ""},
+    TOVLangKey{LK_OVSTR_MSG_DELWARNING3, "%d"},
 };
 
 // Section names of the windows that can be translated (TOVLangManager::TranslateForm).

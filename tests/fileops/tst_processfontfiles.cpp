@@ -129,6 +129,7 @@ private slots:
     void skippedMoveLoadedAgain();
     void moveIntoShownSet();
     void deleteToTrash();
+    void trashDeclined();
     void shiftDeletesForGood();
     void vanishedDestination();
     void fullDiskCountedTruthfully();
@@ -355,6 +356,7 @@ void TestProcessFontFiles::deleteToTrash() {
     const TOVProcessOutcome outcome = c.Run(TOVFileOpCode::foDelete, {}, {font});
     qputenv("XDG_DATA_HOME", oldData);
 
+    QCOMPARE(c.Answers.Asked, QStringList{"trash 1"});
     QCOMPARE(outcome.Files, QStringList{a});
     QCOMPARE(Entries(data.Path("Trash/files")), QStringList{"a.ttf"});
     QCOMPARE(c.SetFonts(), QStringList{b});
@@ -363,6 +365,23 @@ void TestProcessFontFiles::deleteToTrash() {
     QCOMPARE(c.Host.Master.Count(), 1);
     QCOMPARE(c.Host.Notices, QStringList{LangFormat(LK_DELETE_DONE, {1})});
     QCOMPARE(c.FavDests, QStringList());
+}
+
+// Declined, a delete asks once for all the files and leaves every one where it was,
+// listed and drawable.
+void TestProcessFontFiles::trashDeclined() {
+    TCommand c;
+    const QString a = WriteSfnt(c.Dir, "src/a.ttf", "A");
+    const QString b = WriteSfnt(c.Dir, "src/b.ttf", "B");
+    c.Answers.ConfirmAnswer = false;
+    const TOVProcessOutcome outcome =
+        c.Run(TOVFileOpCode::foDelete, {}, {c.Host.Show(a), c.Host.Show(b)});
+    QCOMPARE(c.Answers.Asked, QStringList{"trash 2"});
+    QVERIFY(!outcome.Ran);
+    QCOMPARE(Entries(c.Dir.Path("src")), (QStringList{"a.ttf", "b.ttf"}));
+    QVERIFY(InFontTable(a) && InFontTable(b));
+    QCOMPARE(c.Host.Master.Count(), 2);
+    QCOMPARE(c.Host.Notices, QStringList());
 }
 
 void TestProcessFontFiles::shiftDeletesForGood() {

@@ -21,6 +21,7 @@
 #include "ui/langkeys.h"
 #include "ui/langmanager.h"
 #include "ui/message.h"
+#include "ui/ovlabel.h"
 
 #include <QAction>
 #include <QApplication>
@@ -370,7 +371,13 @@ private slots:
         main->Library->AddFontToSet(QStringLiteral("Picked"), b, QStringLiteral("DejaVu Sans"));
         QVERIFY(ShowGroup(*main, {source}));
         MakeCurrent(*main, a);
+        QString asked;
+        WhenModal<TfDelWarning>([&](TfDelWarning *Warning) {
+            asked = Warning->lMsg->Caption();
+            Warning->btnYes->click();
+        });
         main->btnTrash->Click();
+        QCOMPARE(asked, LangFormat(LK_OVSTR_MSG_DELWARNING1, {QStringLiteral("a.ttf")}));
         QCOMPARE(Notice(), LangFormat(LK_DELETE_DONE, {1}));
         QVERIFY(!QFile::exists(a));
         QVERIFY(QFile::exists(Trashed(QStringLiteral("a.ttf"))));
@@ -378,6 +385,31 @@ private slots:
         QCOMPARE(ShownFiles(*main), QStringList{b});
         QCOMPARE(main->TagsDatabase->IndexOfFont(a), -1);
         QCOMPARE(SetEntries(*main, QStringLiteral("Picked")), QStringList{b});
+    }
+
+    // Delete asks first, in the delete confirmation with No focused: Escape answers no,
+    // and every marked file stays, listed.
+    void deleteDeclinedWithEscape() {
+        const QString source =
+            Folder(QStringLiteral("src"), {QStringLiteral("a.ttf"), QStringLiteral("b.ttf")});
+        const QString a = source + QStringLiteral("/a.ttf"), b = source + QStringLiteral("/b.ttf");
+        auto main = NewWindow();
+        QVERIFY(ShowGroup(*main, {source}));
+        Mark(*main, a);
+        Mark(*main, b);
+        QString asked;
+        WhenModal<TfDelWarning>([&](TfDelWarning *Warning) {
+            asked = Warning->lMsg->Caption();
+            QTest::keyClick(Warning->focusWidget(), Qt::Key_Escape);
+        });
+        QApplication::setActiveWindow(main.get());
+        main->FontListView->setFocus();
+        QTest::keyClick(main->FontListView, Qt::Key_Delete);
+        QCOMPARE(asked, LangFormat(LK_OVSTR_MSG_DELWARNING3, {2}));
+        QVERIFY(QFile::exists(a) && QFile::exists(b));
+        QCOMPARE(MasterFiles(*main), (QStringList{a, b}));
+        QCOMPARE(main->FontListView->Selection().size(), 2);
+        QCOMPARE(Notice(), QString());
     }
 
     // Shift+Delete on the list deletes for good once the user confirms it; declined,
