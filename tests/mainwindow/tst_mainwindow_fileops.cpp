@@ -387,6 +387,30 @@ private slots:
         QCOMPARE(SetEntries(*main, QStringLiteral("Picked")), QStringList{b});
     }
 
+    // The pane's counts follow what a move and a delete did to the folders of the library.
+    void paneCountsFollowMoveAndDelete() {
+        const QString source =
+            Folder(QStringLiteral("src"), {QStringLiteral("a.ttf"), QStringLiteral("b.ttf")});
+        const QString dest = Folder(QStringLiteral("dest"));
+        auto main = NewWindow({dest});
+        QVERIFY(ShowGroup(*main, {source, dest}));
+        TOVTreePanelItems &items = main->pLibrary->GetSections(0)->Items();
+        const int group = items.IndexOfCaption(QStringLiteral("Work"));
+        const auto counts = [&] {
+            return QStringList{items.Items(group + 1)->Info(), items.Items(group + 2)->Info()};
+        };
+        QCOMPARE(counts(), (QStringList{"2", "0"}));
+        MakeCurrent(*main, source + QStringLiteral("/a.ttf"));
+        main->FavDestItems[6]->trigger(); // Edit > Move To, item 1
+        QCOMPARE(Notice(), LangFormat(LK_MOVE_DONE, {1}));
+        QCOMPARE(counts(), (QStringList{"1", "1"}));
+        MakeCurrent(*main, source + QStringLiteral("/b.ttf"));
+        WhenModal<TfDelWarning>([](TfDelWarning *Warning) { Warning->btnYes->click(); });
+        main->acDelete->trigger();
+        QCOMPARE(Notice(), LangFormat(LK_DELETE_DONE, {1}));
+        QCOMPARE(counts(), (QStringList{"0", "1"}));
+    }
+
     // Delete asks first, in the delete confirmation with No focused: Escape answers no,
     // and every marked file stays, listed.
     void deleteDeclinedWithEscape() {
