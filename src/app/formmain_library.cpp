@@ -13,6 +13,7 @@
 #include "ops/formgettext.h"
 #include "platform/textcompare.h"
 #include "ui/browsefolder.h"
+#include "ui/droppedpaths.h"
 #include "ui/langkeys.h"
 #include "ui/langmanager.h"
 
@@ -73,11 +74,6 @@ Qt::DropAction TakenAction(const QDropEvent &Event) {
     if (Event.possibleActions() & Qt::LinkAction)
         return Qt::LinkAction;
     return Qt::IgnoreAction;
-}
-
-bool HasLocalFile(const QMimeData &Data) {
-    const QList<QUrl> urls = Data.urls();
-    return std::any_of(urls.begin(), urls.end(), [](const QUrl &Url) { return Url.isLocalFile(); });
 }
 
 } // namespace
@@ -445,13 +441,25 @@ void TfMain::LibraryDragMove(QDropEvent *Event) {
     const QPoint at = Event->position().toPoint();
     TOVTreePanelItem *item = pLibrary->GetItemAt(at.x(), at.y());
     const Qt::DropAction action = TakenAction(*Event);
-    // Only a group takes folders, and only folders of this machine.
-    if (ItemKind(item) != TOVItemKind::ikGroup || action == Qt::IgnoreAction ||
-        !HasLocalFile(*Event->mimeData())) {
+    // Only folders of this machine are taken.
+    if (action == Qt::IgnoreAction || OVDroppedLocalPaths(*Event->mimeData()).isEmpty()) {
         pLibrary->SetDragOverItem(nullptr);
         Event->ignore();
         return;
     }
+    // A drag comes in wherever the pointer crosses the pane's edge; only an accepted
+    // entry is followed by moves, so the entry is taken anywhere and each move decides.
+    if (Event->type() == QEvent::DragEnter) {
+        Event->setDropAction(action);
+        Event->accept();
+    }
+    if (ItemKind(item) != TOVItemKind::ikGroup) {
+        pLibrary->SetDragOverItem(nullptr);
+        if (Event->type() != QEvent::DragEnter)
+            Event->ignore();
+        return;
+    }
+    // Only a group takes them.
     pLibrary->SetDragOverItem(item);
     Event->setDropAction(action);
     Event->accept();
@@ -466,13 +474,9 @@ void TfMain::LibraryDrop(QDropEvent *Event) {
         return;
     }
     QStringList folders;
-    for (const QUrl &url : Event->mimeData()->urls()) {
-        if (!url.isLocalFile())
-            continue;
-        const QString path = QDir::cleanPath(url.toLocalFile());
+    for (const QString &path : OVDroppedLocalPaths(*Event->mimeData()))
         if (QFileInfo(path).isDir())
             folders << path;
-    }
     Event->setDropAction(action);
     Event->accept();
     // The folders are read once the drop is over, so that the program they came from

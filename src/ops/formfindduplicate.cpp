@@ -11,6 +11,7 @@
 #include "platform/pathstatus.h"
 #include "platform/textcompare.h"
 #include "ui/browsefolder.h"
+#include "ui/droppedpaths.h"
 #include "ui/langkeys.h"
 #include "ui/langmanager.h"
 
@@ -214,7 +215,7 @@ bool TfFindDuplicate::eventFilter(QObject *Watched, QEvent *Event) {
         case QEvent::DragEnter:
         case QEvent::DragMove: {
             auto *drag = static_cast<QDropEvent *>(Event);
-            if (drag->mimeData()->hasUrls()) {
+            if (!OVDroppedLocalPaths(*drag->mimeData()).isEmpty()) {
                 drag->acceptProposedAction();
                 return true;
             }
@@ -223,10 +224,8 @@ bool TfFindDuplicate::eventFilter(QObject *Watched, QEvent *Event) {
         case QEvent::Drop: {
             // Folders are added; whatever else was dropped is passed over.
             auto *drop = static_cast<QDropEvent *>(Event);
-            for (const QUrl &url : drop->mimeData()->urls()) {
-                if (url.isLocalFile())
-                    AddFolder(url.toLocalFile());
-            }
+            for (const QString &path : OVDroppedLocalPaths(*drop->mimeData()))
+                AddFolder(path);
             drop->acceptProposedAction();
             return true;
         }
