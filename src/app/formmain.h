@@ -495,7 +495,8 @@ private:
     // The commands that depend on the working selection follow it (Uninstall).
     void UpdateFontCommands();
     TOVTreePanelItem *GroupItem(int Section, const QString &Caption) const;
-    // The size box: a typed size is taken when typing ends; the box shows the list's size.
+    // The size box: a typed size is taken once typing pauses and when it ends; then the
+    // box shows the list's size.
     void ApplyFontSizeText();
     void FollowFontSize();
     // formmain_fill.cpp
