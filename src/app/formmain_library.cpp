@@ -16,6 +16,7 @@
 #include "ui/droppedpaths.h"
 #include "ui/langkeys.h"
 #include "ui/langmanager.h"
+#include "ui/menutips.h"
 
 #include <QAction>
 #include <QCursor>
@@ -113,6 +114,8 @@ void TfMain::CreateLibraryCommands() {
     pLibrary->OnMouseLeave = [this](TOVTreePanel *) {
         HideFolderHint();
     };
+    // A folder's path hint would otherwise come up over the pane's menu.
+    new TOVMenuTipGuard(this, [this] { HideFolderHint(); });
 }
 
 bool TfMain::SaveLibrary() {

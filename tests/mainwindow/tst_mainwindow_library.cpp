@@ -814,6 +814,41 @@ private slots:
         QTRY_COMPARE(QToolTip::text(), QString());
     }
 
+    // A menu opening takes the hint away, the one shown and the one about to come, so
+    // that none covers its items.
+    void menuHidesFolderHint() {
+        auto main = NewWindow();
+        MakeGroup(*main, QStringLiteral("G"), {Fonts(QStringLiteral("a"))});
+        TOVTreePanelItem *folder = Item(*main, 0, QStringLiteral("a"));
+        const QPoint at = main->pLibrary->GetItemRect(folder).center();
+        const auto hover = [&] {
+            QMouseEvent move(QEvent::MouseMove, at, main->pLibrary->mapToGlobal(at), Qt::NoButton,
+                             Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(main->pLibrary, &move);
+        };
+        const auto openMenu = [&] {
+            main->pmLibrary->popup(main->pLibrary->mapToGlobal(at));
+            QTRY_VERIFY(main->pmLibrary->isVisible());
+        };
+        hover();
+        QTRY_VERIFY(QToolTip::isVisible());
+        openMenu();
+        QTRY_VERIFY(!QToolTip::isVisible());
+        main->pmLibrary->hide();
+
+        // Asked for just before the menu opens: it never comes.
+        const auto *timer = main->findChild<QTimer *>(QStringLiteral("FolderHintTimer"));
+        QVERIFY(timer);
+        QMouseEvent away(QEvent::MouseMove, QPoint(1, 1), main->pLibrary->mapToGlobal(QPoint(1, 1)),
+                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(main->pLibrary, &away);
+        hover();
+        QVERIFY(timer->isActive());
+        openMenu();
+        QVERIFY(!timer->isActive());
+        main->pmLibrary->hide();
+    }
+
     // --- Sets ---------------------------------------------------------------------------------
 
     void addToSetCountsOnlyNewFonts() {
