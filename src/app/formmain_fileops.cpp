@@ -166,11 +166,11 @@ void TfMain::acExploreFontFolderExecute() {
     // The current font only; the marks do not matter.
     const int row = FontListView->ItemIndex();
     if (row >= 0 && row < FontListView->Fonts().Count())
-        OVExploreFontFolder(FontListView->Fonts()[row]->FileName());
+        OVExploreFontFolder(FontListView->Fonts()[row]->FileName(), this);
 }
 
 void TfMain::acExploreSysFolderExecute() {
-    OVExploreSystemFontFolder();
+    OVExploreSystemFontFolder(this);
 }
 
 void TfMain::acFindDuplicateExecute() {

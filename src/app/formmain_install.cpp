@@ -18,12 +18,12 @@
 #include "ops/installjobs.h"
 #include "ops/installlog.h"
 #include "ops/renamefonts.h"
+#include "ui/desktopopen.h"
 #include "ui/langkeys.h"
 #include "ui/langmanager.h"
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
@@ -370,7 +370,7 @@ void TfMain::RenameSelectedFiles() {
 void TfMain::acShowLogExecute() {
     const QString log = LogFileName(DataFolder);
     if (QFileInfo::exists(log))
-        QDesktopServices::openUrl(QUrl::fromLocalFile(log));
+        OVOpenOnDesktop(this, QUrl::fromLocalFile(log));
     else
         ShowNotice(LangStr(QString::fromLatin1(LK_NO_LOG_FOUND)));
 }
@@ -379,5 +379,5 @@ void TfMain::acViewBackupFolderExecute() {
     // The folder uninstall backs up into, so what the user opens is where the files went.
     const QString folder = OVBackupFolder(OFSetting->BackupPath, DataFolder);
     QDir().mkpath(folder);
-    QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+    OVOpenOnDesktop(this, QUrl::fromLocalFile(folder));
 }

@@ -339,19 +339,19 @@ void TfMain::ShowWebCaptions() {
 }
 
 void TfMain::acHelpExecute() {
-    OVOpenHelp();
+    OVOpenHelp(this);
 }
 
 void TfMain::acHomepageExecute() {
-    OVOpenHomepage();
+    OVOpenHomepage(this);
 }
 
 void TfMain::acEmailExecute() {
-    OVOpenEmail();
+    OVOpenEmail(this);
 }
 
 void TfMain::miDonateClick() {
-    OVOpenDonation();
+    OVOpenDonation(this);
 }
 
 void TfMain::acAboutExecute() {

@@ -6,11 +6,11 @@
 #include "ops/fileoperation.h"
 #include "ops/formdelwarning.h"
 #include "ops/installjobs.h"
-#include "platform/filemanager.h"
 #include "platform/fileops.h"
 #include "platform/pathstatus.h"
 #include "platform/textcompare.h"
 #include "ui/browsefolder.h"
+#include "ui/desktopopen.h"
 #include "ui/droppedpaths.h"
 #include "ui/langkeys.h"
 #include "ui/langmanager.h"
@@ -31,6 +31,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStyledItemDelegate>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
@@ -383,7 +384,7 @@ void TfFindDuplicate::btnDeselectAllClick() {
 void TfFindDuplicate::clbFoundDblClick(QListWidgetItem *Item) {
     const int kind = Item ? Item->data(KindRole).toInt() : 0;
     if (kind == rkFile || kind == rkUnreadableFile)
-        OVOpenWithDesktop(Item->data(PathRole).toString());
+        OVOpenOnDesktop(this, QUrl::fromLocalFile(Item->data(PathRole).toString()));
 }
 
 void TfFindDuplicate::btnDeleteSelectedClick() {

@@ -169,6 +169,8 @@ inline constexpr char LK_GLYPHDROP_NOT_STARTED[] = "GLYPHDROP_NOT_STARTED"; // %
 inline constexpr char LK_GLYPHDROP_NO_BLOCK[] = "GLYPHDROP_NO_BLOCK";
 inline constexpr char LK_GLYPHDROP_JOB_TOO_LARGE[] = "GLYPHDROP_JOB_TOO_LARGE";
 inline constexpr char LK_OVSTR_MSG_DELWARNING3[] = "OVSTR_MSG_DELWARNING3"; // %d files
+inline constexpr char LK_DESKTOP_NOT_OPENED[] = "DESKTOP_NOT_OPENED";       // %s path or address
+inline constexpr char LK_BTN_COPY[] = "BTN_COPY";
 inline constexpr std::array OVLangStringKeys = {
     TOVLangKey{LK_SAMPLE_GROUP, ""},
     TOVLangKey{LK_SAMPLE_SET, ""},
@@ -305,6 +307,8 @@ inline constexpr std::array OVLangStringKeys = {
     TOVLangKey{LK_GLYPHDROP_NO_BLOCK, ""},
     TOVLangKey{LK_GLYPHDROP_JOB_TOO_LARGE, ""},
     TOVLangKey{LK_OVSTR_MSG_DELWARNING3, "%d"},
+    TOVLangKey{LK_DESKTOP_NOT_OPENED, "%s"},
+    TOVLangKey{LK_BTN_COPY, ""},
 };
 
 // Section names of the windows that can be translated (TOVLangManager::TranslateForm).

@@ -629,8 +629,10 @@ private slots:
         main->UpdateViewMenu();
         QVERIFY(command->isChecked());
         // Ctrl+Alt+S is the system font folder's, not a sort.
+        const TUrlCatcher folders({QStringLiteral("file")});
         QTest::keyClick(main.get(), Qt::Key_S, Qt::ControlModifier | Qt::AltModifier);
         QCOMPARE(int(main->FontListView->Fonts().SortType()), Sort);
+        QCOMPARE(folders.Opened.size(), 1);
     }
 
     // The menus of the window in the program's look: the highlight, a key text drawn from

@@ -25,9 +25,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QDBusConnection>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QMessageBox>
 #include <QProcess>
@@ -520,6 +523,61 @@ private slots:
         QCOMPARE(FHandler.Opened, QList{QUrl::fromLocalFile(FBox->Fonts)});
         bus.unregisterService(QStringLiteral("org.freedesktop.FileManager1"));
         QDBusConnection::disconnectFromBus(QStringLiteral("fm"));
+    }
+
+    // Where no program of the desktop takes what a command opens, one message names it,
+    // selectable, and its Copy button puts it on the clipboard.
+    void desktopWithoutHandlers_data() {
+        QTest::addColumn<QString>("Command");
+        QTest::addColumn<QString>("Named"); // %SRC, %FONTS, %DATA: the case's folders
+        QTest::newRow("Open Folder") << "acExploreFolder"
+                                     << "%SRC";
+        QTest::newRow("Open System Font Folder") << "acExploreSysFolder"
+                                                 << "%FONTS";
+        QTest::newRow("Open Backup Folder") << "acViewBackupFolder"
+                                            << "%DATA/backup";
+        QTest::newRow("Show Log") << "acShowLog"
+                                  << "%DATA/install.log";
+        QTest::newRow("Help") << "acHelp"
+                              << "https://orvelfont.org/help/orvelfont";
+        QTest::newRow("Homepage") << "acHomepage"
+                                  << "https://orvelfont.org/";
+        QTest::newRow("E-mail") << "acEmail"
+                                << "contact@orvelfont.org";
+        QTest::newRow("Donation") << "miDonate"
+                                  << "https://orvelfont.org/donation";
+    }
+
+    void desktopWithoutHandlers() {
+        QFETCH(QString, Command);
+        QFETCH(QString, Named);
+        const QString source = Folder(QStringLiteral("src"), {QStringLiteral("a.ttf")});
+        auto main = NewWindow();
+        QVERIFY(ShowGroup(*main, {source}));
+        MakeCurrent(*main, source + QStringLiteral("/a.ttf"));
+        OFSetting->BackupPath = QStringLiteral("backup");
+        QVERIFY(QDir().mkpath(main->DataFolder));
+        QFile log(main->DataFolder + QStringLiteral("/install.log"));
+        QVERIFY(log.open(QIODevice::WriteOnly));
+        log.close();
+        Named.replace(QStringLiteral("%SRC"), source)
+            .replace(QStringLiteral("%FONTS"), FBox->Fonts)
+            .replace(QStringLiteral("%DATA"), main->DataFolder);
+        QGuiApplication::clipboard()->clear();
+        QString told;
+        bool selectable = false;
+        WhenModal<QMessageBox>([&](QMessageBox *Box) {
+            told = Box->text();
+            selectable = Box->textInteractionFlags().testFlag(Qt::TextSelectableByMouse);
+            Box->findChild<QPushButton *>(QStringLiteral("btnCopy"))->click();
+        });
+        // No handler of files either, for this case.
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+        main->findChild<QAction *>(Command)->trigger();
+        QTRY_COMPARE(told, LangFormat(LK_DESKTOP_NOT_OPENED, {Named}));
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), &FHandler, "Open");
+        QVERIFY(selectable);
+        QCOMPARE(QGuiApplication::clipboard()->text(), Named);
     }
 
     // What the duplicate finder deletes leaves the list, the tags and the sets; what it
