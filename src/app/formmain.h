@@ -401,7 +401,7 @@ public:
     TOVPaintPanel *pBottom = nullptr;
     TOVPngButton *btnLibraryAdd = nullptr;
     QLabel *lLoadFailed = nullptr, *lSelInfo2 = nullptr, *lQuickSearch = nullptr,
-           *lWebLink = nullptr;
+           *lDeveloper = nullptr;
     TOVLabel *lFontCount = nullptr;
 
     // --- Menus ----------------------------------------------------------------------------

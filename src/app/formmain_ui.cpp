@@ -447,7 +447,7 @@ void TfMain::CreateStatusBar() {
     QFont bold = lQuickSearch->font();
     bold.setBold(true);
     lQuickSearch->setFont(bold);
-    lWebLink = NewLabel(pBottom, "lWebLink");
+    lDeveloper = NewLabel(pBottom, "lDeveloper");
     pBottom->installEventFilter(this);
 }
 
@@ -488,10 +488,10 @@ void TfMain::LayoutStatusBar() {
     lFontCount->move(lLoadFailed->geometry().right() + 1 + 6, (h - lFontCount->height()) / 2);
     lSelInfo2->adjustSize();
     lSelInfo2->move(lFontCount->geometry().right() + 1 + 30, (h - lSelInfo2->height()) / 2);
-    lWebLink->adjustSize();
-    lWebLink->move(pBottom->width() - lWebLink->width() - 8, (h - lWebLink->height()) / 2);
+    lDeveloper->adjustSize();
+    lDeveloper->move(pBottom->width() - lDeveloper->width() - 8, (h - lDeveloper->height()) / 2);
     lQuickSearch->adjustSize();
-    lQuickSearch->move(lWebLink->x() - lQuickSearch->width() - 12,
+    lQuickSearch->move(lDeveloper->x() - lQuickSearch->width() - 12,
                        (h - lQuickSearch->height()) / 2);
 }
 
