@@ -7,6 +7,7 @@
 #include "app/settings/setting.h"
 #include "app/tags/ovtags.h"
 #include "app/versioncheck.h"
+#include "app/windowplacement.h"
 #include "fontlib/common.h"
 #include "fontlib/textfile.h"
 #include "fontview/ovfontlistview.h"
@@ -61,7 +62,7 @@ TfMain::TfMain(const QString &ProgramFolderOverride, QWidget *Parent)
     windowFont.setPixelSize(11);
     setFont(windowFont);
     setMinimumSize(MinWindowWidth, 400);
-    resize(997, 737);
+    resize(DesignedSize);
 
     ProgramFolder = ProgramFolderOverride.isEmpty() ? QCoreApplication::applicationDirPath()
                                                     : QDir::cleanPath(ProgramFolderOverride);
@@ -198,8 +199,10 @@ void TfMain::FirstShow() {
     PlaceWindow();
     // 3. Pane and status bar.
     pLeftPane->setVisible(s.ShowLeftPane != 0);
-    Splitter1->setSizes(
-        {qMax(s.LeftPaneWidth, pLeftPane->minimumWidth()), qMax(1, width() - s.LeftPaneWidth)});
+    // A saved pane width leaves the list room, whatever the file says.
+    const int paneWidth = std::clamp(s.LeftPaneWidth, pLeftPane->minimumWidth(),
+                                     std::max(pLeftPane->minimumWidth(), width() - MinListWidth));
+    Splitter1->setSizes({paneWidth, qMax(1, width() - paneWidth)});
     LayoutStatusBar();
     // 4. Display values.
     FontListView->SetFontColor(OVColorFromInt(s.FontColor));
@@ -244,20 +247,16 @@ void TfMain::PlaceWindow() {
         showMaximized();
         return;
     }
-    move(s.Left, s.Top);
-    resize(qMax(s.Width, minimumWidth()), qMax(s.Height, minimumHeight()));
-    const QPoint topLeft(s.Left, s.Top);
-    bool onAMonitor = false;
+    QList<QRect> workAreas;
+    if (const QScreen *primary = QGuiApplication::primaryScreen())
+        workAreas << primary->availableGeometry();
     for (const QScreen *screen : QGuiApplication::screens())
-        if (screen->availableGeometry().contains(topLeft))
-            onAMonitor = true;
-    if (!onAMonitor)
-        if (const QScreen *primary = QGuiApplication::primaryScreen()) {
-            const QRect work = primary->availableGeometry();
-            const QSize outer = frameGeometry().size();
-            move(work.left() + (work.width() - outer.width()) / 2,
-                 work.top() + (work.height() - outer.height()) / 2);
-        }
+        if (screen != QGuiApplication::primaryScreen())
+            workAreas << screen->availableGeometry();
+    const QRect place = OVPlaceWindow({s.Left, s.Top, s.Width, s.Height}, minimumSize(),
+                                      DesignedSize, workAreas, frameGeometry().size() - size());
+    resize(place.size());
+    move(place.topLeft());
 }
 
 TOVTreePanelItem *TfMain::GroupItem(int Section, const QString &Caption) const {

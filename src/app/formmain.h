@@ -519,6 +519,8 @@ private:
     static constexpr int DesignedSampleWidth = 363;
     static constexpr int MinSampleWidth = 160;
     static constexpr int TrashSpace = 40 + 8;
+    static constexpr QSize DesignedSize{997, 737};
+    static constexpr int MinListWidth = 200;
     // The style buttons end at 840; the delete button keeps 12 pixels from them.
     static constexpr int DesignedToolbarWidth = 840 + 12 + TrashSpace;
     static constexpr int MinWindowWidth =
