@@ -17,6 +17,7 @@
 #include "ui/langmanager.h"
 #include "ui/languagemenu.h"
 #include "ui/message.h"
+#include "ui/modaldismiss.h"
 #include "ui/ovmenustyle.h"
 
 #include <QAction>
@@ -336,6 +337,12 @@ void TfMain::closeEvent(QCloseEvent *Event) {
 
 void TfMain::SessionEnding() {
     FQuietClose = true;
+    // Whatever waits for the user is answered no, now and until the window has closed
+    // (a message that a fill shows as it unwinds), so that nothing holds the end up.
+    auto *dismiss = new QTimer(this);
+    connect(dismiss, &QTimer::timeout, this, [] { OVDismissModalWindows(); });
+    dismiss->start(ModalDismissInterval);
+    OVDismissModalWindows();
     acExit->trigger();
 }
 

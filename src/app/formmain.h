@@ -521,6 +521,8 @@ private:
     static constexpr int TrashSpace = 40 + 8;
     static constexpr QSize DesignedSize{997, 737};
     static constexpr int MinListWidth = 200;
+    // How often a run that is ending answers what asks the user, in ms.
+    static constexpr int ModalDismissInterval = 10;
     // The style buttons end at 840; the delete button keeps 12 pixels from them.
     static constexpr int DesignedToolbarWidth = 840 + 12 + TrashSpace;
     static constexpr int MinWindowWidth =

@@ -838,6 +838,39 @@ private slots:
         QCOMPARE(saved.LastTextIndex, 1);
     }
 
+    // A signal ends the run, saving as it does, while a message asks the user something
+    // (here the one about unreadable tags, shown as the item shown last is read): the
+    // message is answered no, and nothing waits for the user.
+    void terminationWithAMessageOpen() {
+        {
+            auto main = NewWindow();
+            QVERIFY(ShowGroup(*main, FFixtures + QStringLiteral("/plain"), QStringLiteral("Kept")));
+            QVERIFY(main->close());
+        }
+        QVERIFY(QDir().mkdir(FDataFolder + QStringLiteral("/tags.list")));
+        auto main = NewWindow();
+        TOVSignalWatcher watcher;
+        QVERIFY(watcher.IsWatching());
+        connect(&watcher, &TOVSignalWatcher::Received, main.get(), &TfMain::SessionEnding);
+        QSignalSpy closed(main.get(), &TfMain::MainClosed);
+        bool asked = false;
+        WhenModal<QMessageBox>([&](QMessageBox *) {
+            asked = true;
+            main->ChooseSample(1); // kept only by the save at close
+            std::raise(SIGTERM);
+        });
+        main->show();
+        QTRY_COMPARE(closed.count(), 1);
+        QVERIFY(asked);
+        QVERIFY(!QApplication::activeModalWidget());
+        QVERIFY(!main->isVisible());
+        TOrvelFontSetting saved;
+        saved.Load(FDataFolder + QStringLiteral("/orvelfont.ini"));
+        QCOMPARE(saved.LastTextIndex, 1);
+        QCOMPARE(saved.LastShowingName, QStringLiteral("Kept"));
+        QDir(FDataFolder + QStringLiteral("/tags.list")).removeRecursively();
+    }
+
     void failedSaveAtCloseIsToldOnce() {
         auto main = NewWindow();
         QVERIFY(ShowGroup(*main, FFixtures + QStringLiteral("/plain"), QStringLiteral("Kept")));
