@@ -19,6 +19,7 @@
 #include "ops/installlog.h"
 #include "ops/renamefonts.h"
 #include "ui/desktopopen.h"
+#include "ui/langcount.h"
 #include "ui/langkeys.h"
 #include "ui/langmanager.h"
 
@@ -236,7 +237,7 @@ void TfMain::InstallSelectedFonts() {
     wait.Restore();
     TellProblems(problems);
     if (count > 0)
-        ShowNotice(LangFormat(QString::fromLatin1(LK_INSTALL_DONE), {count}));
+        ShowNotice(LangCount(LK_INSTALL_DONE, count));
 }
 
 // --- Uninstall ----------------------------------------------------------------------------
@@ -313,7 +314,7 @@ void TfMain::UninstallSelectedFonts() {
     wait.Restore();
     TellProblems(problems);
     if (count > 0)
-        ShowNotice(LangFormat(QString::fromLatin1(LK_UNINSTALL_DONE), {count}));
+        ShowNotice(LangCount(LK_UNINSTALL_DONE, count));
 }
 
 // --- Rename -------------------------------------------------------------------------------
@@ -362,7 +363,7 @@ void TfMain::RenameSelectedFiles() {
     wait.Restore();
     TellProblems(problems);
     if (outcome.Renamed > 0)
-        ShowNotice(LangFormat(QString::fromLatin1(LK_RENAME_DONE), {outcome.Renamed}));
+        ShowNotice(LangCount(LK_RENAME_DONE, outcome.Renamed));
 }
 
 // --- The log and the backup folder --------------------------------------------------------

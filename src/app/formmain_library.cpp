@@ -14,6 +14,7 @@
 #include "platform/textcompare.h"
 #include "ui/browsefolder.h"
 #include "ui/droppedpaths.h"
+#include "ui/langcount.h"
 #include "ui/langkeys.h"
 #include "ui/langmanager.h"
 #include "ui/menutips.h"
@@ -401,7 +402,7 @@ int TfMain::AddSelectionToSet(const QString &Name) {
     FontListView->ClearSelection();
     if (TOVTreePanelItem *setItem = GroupItem(1, Name))
         setItem->SetInfo(QString::number(Library->GetSetFonts(Name)));
-    ShowNotice(LangFormat(LK_SETFONT_ADDED, {added, Name}));
+    ShowNotice(LangCount(LK_SETFONT_ADDED, added, {added, Name}));
     return added;
 }
 
@@ -432,7 +433,7 @@ void TfMain::pmiRemoveFromSetClick() {
     FontListView->ClearSelection();
     if (TOVTreePanelItem *setItem = GroupItem(1, shown.Name))
         setItem->SetInfo(QString::number(Library->GetSetFonts(shown.Name)));
-    ShowNotice(LangFormat(LK_SETFONT_REMOVED, {int(removed.size())}));
+    ShowNotice(LangCount(LK_SETFONT_REMOVED, int(removed.size())));
     RebuildTagBar();
     NotifyFontChange();
 }

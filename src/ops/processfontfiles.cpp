@@ -9,6 +9,7 @@
 #include "platform/fileops.h"
 #include "platform/pathstatus.h"
 #include "platform/textcompare.h"
+#include "ui/langcount.h"
 #include "ui/langkeys.h"
 #include "ui/langmanager.h"
 
@@ -210,10 +211,10 @@ TOVProcessOutcome TOVFontFileCommand::ProcessFontFiles(TOVFileOpCode Operation,
     QGuiApplication::restoreOverrideCursor();
 
     if (result.Code == OVFileOpDone)
-        FHost.ShowNotice(LangFormat(copy   ? LK_COPY_DONE
-                                    : move ? LK_MOVE_DONE
-                                           : LK_DELETE_DONE,
-                                    {int(outcome.Files.size())}));
+        FHost.ShowNotice(LangCount(copy   ? LK_COPY_DONE
+                                   : move ? LK_MOVE_DONE
+                                          : LK_DELETE_DONE,
+                                   int(outcome.Files.size())));
     else if (result.Code != OVFileOpCancelled)
         FHost.ShowNotice(LangStr(LK_ERROR_OCCURRED));
     FHost.NotifyFontChange();

@@ -171,6 +171,15 @@ inline constexpr char LK_GLYPHDROP_JOB_TOO_LARGE[] = "GLYPHDROP_JOB_TOO_LARGE";
 inline constexpr char LK_OVSTR_MSG_DELWARNING3[] = "OVSTR_MSG_DELWARNING3"; // %d files
 inline constexpr char LK_DESKTOP_NOT_OPENED[] = "DESKTOP_NOT_OPENED";       // %s path or address
 inline constexpr char LK_BTN_COPY[] = "BTN_COPY";
+inline constexpr char LK_INSTALL_DONE_ONE[] = "INSTALL_DONE_ONE";
+inline constexpr char LK_UNINSTALL_DONE_ONE[] = "UNINSTALL_DONE_ONE";
+inline constexpr char LK_COPY_DONE_ONE[] = "COPY_DONE_ONE";
+inline constexpr char LK_MOVE_DONE_ONE[] = "MOVE_DONE_ONE";
+inline constexpr char LK_DELETE_DONE_ONE[] = "DELETE_DONE_ONE";
+inline constexpr char LK_RENAME_DONE_ONE[] = "RENAME_DONE_ONE";
+inline constexpr char LK_SETFONT_ADDED_ONE[] = "SETFONT_ADDED_ONE";
+inline constexpr char LK_SETFONT_REMOVED_ONE[] = "SETFONT_REMOVED_ONE";
+inline constexpr char LK_OVSTR_FONTS_ONE[] = "OVSTR_FONTS_ONE";
 inline constexpr std::array OVLangStringKeys = {
     TOVLangKey{LK_SAMPLE_GROUP, ""},
     TOVLangKey{LK_SAMPLE_SET, ""},
@@ -309,6 +318,15 @@ inline constexpr std::array OVLangStringKeys = {
     TOVLangKey{LK_OVSTR_MSG_DELWARNING3, "%d"},
     TOVLangKey{LK_DESKTOP_NOT_OPENED, "%s"},
     TOVLangKey{LK_BTN_COPY, ""},
+    TOVLangKey{LK_INSTALL_DONE_ONE, "%d"},
+    TOVLangKey{LK_UNINSTALL_DONE_ONE, "%d"},
+    TOVLangKey{LK_COPY_DONE_ONE, "%d"},
+    TOVLangKey{LK_MOVE_DONE_ONE, "%d"},
+    TOVLangKey{LK_DELETE_DONE_ONE, "%d"},
+    TOVLangKey{LK_RENAME_DONE_ONE, "%d"},
+    TOVLangKey{LK_SETFONT_ADDED_ONE, "%d%s"},
+    TOVLangKey{LK_SETFONT_REMOVED_ONE, "%d"},
+    TOVLangKey{LK_OVSTR_FONTS_ONE, ""},
 };
 
 // Section names of the windows that can be translated (TOVLangManager::TranslateForm).

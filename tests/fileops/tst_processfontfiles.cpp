@@ -10,6 +10,7 @@
 #include "library/testchild.h"
 #include "ops/processfontfiles.h"
 #include "support/modalanswer.h"
+#include "ui/langcount.h"
 #include "ui/langkeys.h"
 
 #include <QAction>
@@ -192,7 +193,7 @@ void TestProcessFontFiles::copyIntoSourceFolder() {
     QCOMPARE(outcome.Files, QStringList{x});
     QCOMPARE(outcome.NewPaths, QStringList{copy});
     QCOMPARE(c.Answers.Asked, QStringList());
-    QCOMPARE(c.Host.Notices, QStringList{LangFormat(LK_COPY_DONE, {1})});
+    QCOMPARE(c.Host.Notices, QStringList{LangFormat(LK_COPY_DONE_ONE, {1})});
     QCOMPARE(c.Tags.GetTags(copy), QString("serif,old"));
     QCOMPARE(c.Tags.GetTags(x), QString("serif,old"));
     QCOMPARE(c.Host.Added, QStringList{copy});
@@ -253,7 +254,7 @@ void TestProcessFontFiles::type1Counts() {
 
     const bool move = operation == TOVFileOpCode::foMove;
     QCOMPARE(int(outcome.Files.size()), count);
-    QCOMPARE(c.Host.Notices, QStringList{LangFormat(move ? LK_MOVE_DONE : LK_COPY_DONE, {count})});
+    QCOMPARE(c.Host.Notices, QStringList{LangCount(move ? LK_MOVE_DONE : LK_COPY_DONE, count)});
     QCOMPARE(Entries(dest), QStringList({"Face.pfb", "Face.pfm"}));
     QCOMPARE(Entries(c.Dir.Path("src")),
              move ? QStringList() : QStringList({"Face.pfb", "Face.pfm"}));
@@ -318,7 +319,7 @@ void TestProcessFontFiles::skippedMoveLoadedAgain() {
     QVERIFY(!InFontTable(a));
     QVERIFY(InFontTable(b));
     QCOMPARE(c.Host.Removed, QStringList{a});
-    QCOMPARE(c.Host.Notices, QStringList{LangFormat(LK_MOVE_DONE, {1})});
+    QCOMPARE(c.Host.Notices, QStringList{LangFormat(LK_MOVE_DONE_ONE, {1})});
 }
 
 // Moving fonts of the shown set: the set follows and the list shows them at their new
@@ -363,7 +364,7 @@ void TestProcessFontFiles::deleteToTrash() {
     QCOMPARE(c.Tags.IndexOfFont(a), -1);
     QCOMPARE(c.Host.Removed, QStringList{a});
     QCOMPARE(c.Host.Master.Count(), 1);
-    QCOMPARE(c.Host.Notices, QStringList{LangFormat(LK_DELETE_DONE, {1})});
+    QCOMPARE(c.Host.Notices, QStringList{LangFormat(LK_DELETE_DONE_ONE, {1})});
     QCOMPARE(c.FavDests, QStringList());
 }
 

@@ -261,7 +261,7 @@ private slots:
         QVERIFY(QFile::exists(recent + QStringLiteral("/a.ttf")));
         QCOMPARE(QFileInfo(recent + QStringLiteral("/a.ttf")).lastModified(),
                  QFileInfo(file).lastModified());
-        QCOMPARE(Notice(), LangFormat(LK_COPY_DONE, {1}));
+        QCOMPARE(Notice(), LangFormat(LK_COPY_DONE_ONE, {1}));
         QCOMPARE(main->TagsDatabase->GetTags(recent + QStringLiteral("/a.ttf")),
                  QStringLiteral("serif"));
         QCOMPARE(OFSetting->FavDests, QStringList{recent});
@@ -293,7 +293,7 @@ private slots:
         main->TagsDatabase->AddEntry(file, QStringLiteral("serif"));
         QVERIFY(ShowGroup(*main, {source}));
         main->FavDestItems[0]->trigger(); // Edit > Copy To, item 1
-        QCOMPARE(Notice(), LangFormat(LK_COPY_DONE, {1}));
+        QCOMPARE(Notice(), LangFormat(LK_COPY_DONE_ONE, {1}));
         QCOMPARE(MasterFiles(*main), (QStringList{copy, file}));
         QCOMPARE(ShownFiles(*main), (QStringList{copy, file}));
         const TOVFontList &rows = main->FontListView->Fonts();
@@ -324,7 +324,7 @@ private slots:
         Mark(*main, free);
 
         main->FavDestItems[18]->trigger(); // the font list's Move To, item 1
-        QCOMPARE(Notice(), LangFormat(LK_MOVE_DONE, {1}));
+        QCOMPARE(Notice(), LangFormat(LK_MOVE_DONE_ONE, {1}));
         QVERIFY(!QFile::exists(free));
         QVERIFY(QFile::exists(dest + QStringLiteral("/free.ttf")));
         QVERIFY(QFile::exists(FInstalled));
@@ -381,7 +381,7 @@ private slots:
         });
         main->btnTrash->Click();
         QCOMPARE(asked, LangFormat(LK_OVSTR_MSG_DELWARNING1, {QStringLiteral("a.ttf")}));
-        QCOMPARE(Notice(), LangFormat(LK_DELETE_DONE, {1}));
+        QCOMPARE(Notice(), LangFormat(LK_DELETE_DONE_ONE, {1}));
         QVERIFY(!QFile::exists(a));
         QVERIFY(QFile::exists(Trashed(QStringLiteral("a.ttf"))));
         QCOMPARE(MasterFiles(*main), QStringList{b});
@@ -405,12 +405,12 @@ private slots:
         QCOMPARE(counts(), (QStringList{"2", "0"}));
         MakeCurrent(*main, source + QStringLiteral("/a.ttf"));
         main->FavDestItems[6]->trigger(); // Edit > Move To, item 1
-        QCOMPARE(Notice(), LangFormat(LK_MOVE_DONE, {1}));
+        QCOMPARE(Notice(), LangFormat(LK_MOVE_DONE_ONE, {1}));
         QCOMPARE(counts(), (QStringList{"1", "1"}));
         MakeCurrent(*main, source + QStringLiteral("/b.ttf"));
         WhenModal<TfDelWarning>([](TfDelWarning *Warning) { Warning->btnYes->click(); });
         main->acDelete->trigger();
-        QCOMPARE(Notice(), LangFormat(LK_DELETE_DONE, {1}));
+        QCOMPARE(Notice(), LangFormat(LK_DELETE_DONE_ONE, {1}));
         QCOMPARE(counts(), (QStringList{"0", "1"}));
     }
 
@@ -468,7 +468,7 @@ private slots:
         QVERIFY(!QFile::exists(Trashed(QStringLiteral("gone.ttf"))));
         QCOMPARE(MasterFiles(*main), Confirm ? QStringList() : QStringList{file});
         if (Confirm)
-            QCOMPARE(Notice(), LangFormat(LK_DELETE_DONE, {1}));
+            QCOMPARE(Notice(), LangFormat(LK_DELETE_DONE_ONE, {1}));
         else
             QVERIFY(main->Fill().MasterFonts().GetItems(0)->Loaded());
     }

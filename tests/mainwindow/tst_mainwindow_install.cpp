@@ -345,7 +345,7 @@ private slots:
         QVERIFY(main->acUninstall->isEnabled());
 
         QVERIFY(Uninstall(*main, 0));
-        QCOMPARE(NoticeText(), LangFormat(QStringLiteral("UNINSTALL_DONE"), {1}));
+        QCOMPARE(NoticeText(), LangFormat(QStringLiteral("UNINSTALL_DONE_ONE"), {1}));
         QVERIFY(!QFileInfo::exists(a));
         CompareWithFcList(*main, {});
         QCOMPARE(main->Fill().MasterFonts().Count(), 1);
@@ -439,7 +439,7 @@ private slots:
         CompareWithFcList(*main, {Protected});
         QCOMPARE(LogBodies(),
                  QStringList{QStringLiteral("Uninstalled - %1 (File Deleted)").arg(a)});
-        QCOMPARE(NoticeText(), LangFormat(QStringLiteral("UNINSTALL_DONE"), {1}));
+        QCOMPARE(NoticeText(), LangFormat(QStringLiteral("UNINSTALL_DONE_ONE"), {1}));
 
         QVERIFY(Mark(*main, {Protected, FSystemFont}));
         QVERIFY(Uninstall(*main, 0));
@@ -491,7 +491,7 @@ private slots:
                          LangFormat(QString::fromLatin1(key), {QString()}).section(u'\n', 0, 0)),
                      qPrintable(message));
         CompareWithFcList(*main, {FBox.FontPath(QStringLiteral("a.ttf"))});
-        QCOMPARE(NoticeText(), LangFormat(QStringLiteral("INSTALL_DONE"), {1}));
+        QCOMPARE(NoticeText(), LangFormat(QStringLiteral("INSTALL_DONE_ONE"), {1}));
         // Kept for the next save.
         QCOMPARE(main->TagsDatabase->GetTags(FBox.FontPath(QStringLiteral("a.ttf"))),
                  QStringLiteral("sans"));
@@ -540,7 +540,7 @@ private slots:
         QCOMPARE(SavedTags(a), QString());
         QCOMPARE(SavedTags(b), QStringLiteral("serif"));
         QVERIFY(main->FontListView->Selection().isEmpty());
-        QCOMPARE(NoticeText(), LangFormat(QStringLiteral("RENAME_DONE"), {1}));
+        QCOMPARE(NoticeText(), LangFormat(QStringLiteral("RENAME_DONE_ONE"), {1}));
         CompareWithFcList(*main, {});
     }
 

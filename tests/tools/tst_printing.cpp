@@ -314,7 +314,7 @@ void TestPrinting::verbWritesTheCatalogue() {
         all += numbers;
         QVERIFY(texts[p].contains(u"Test Catalogue"));
         QVERIFY(texts[p].contains(u"Font list printed by OrvelFont"));
-        QVERIFY(texts[p].contains(QStringLiteral("%1 of %2 pages").arg(p + 1).arg(pages)));
+        QVERIFY(texts[p].contains(QStringLiteral("Page %1 of %2").arg(p + 1).arg(pages)));
     }
     QList<int> expected;
     for (int i = 1; i <= 25; ++i)
