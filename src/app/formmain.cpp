@@ -13,6 +13,7 @@
 #include "fontview/ovfontlistview.h"
 #include "platform/fontchange.h"
 #include "ui/datafolder.h"
+#include "ui/dialogfolders.h"
 #include "ui/langkeys.h"
 #include "ui/langmanager.h"
 #include "ui/languagemenu.h"
@@ -93,6 +94,7 @@ void TfMain::ConstructObjects() {
     FSetting = std::make_unique<TOrvelFontSetting>();
     OFSetting = FSetting.get();
     OFSetting->LoadFromFolder(DataFolder, ProgramFolder);
+    OVDialogFolders() = OFSetting->LastFolders;
     // 5. The tags database. One that cannot be read keeps its file: the database then
     // refuses to save over it, and the user is told once the window is up.
     TagsDatabase = std::make_unique<TOVTags>();
@@ -367,6 +369,7 @@ QStringList TfMain::SaveState() {
     s.FontStyle = FontListView->FontStyle() &
                   (TFontStyle::fsBold | TFontStyle::fsItalic | TFontStyle::fsUnderline);
     s.AntiAlias = FontListView->AntiAlias() ? 1 : 0;
+    s.LastFolders = OVDialogFolders();
 
     const TOVLibraryItem item = LibraryItem(pLibrary->FocusedItem());
     s.LastShowing = OVItemKindName(item.Kind);

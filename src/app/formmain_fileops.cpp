@@ -16,6 +16,7 @@
 #include "ops/processfontfiles.h"
 #include "platform/textcompare.h"
 #include "ui/browsefolder.h"
+#include "ui/dialogfolders.h"
 #include "ui/langkeys.h"
 #include "ui/langmanager.h"
 #include "ui/ovmenustyle.h"
@@ -150,11 +151,15 @@ void TfMain::miMoveToDestClick(int Entry) {
 }
 
 void TfMain::acCopyToSelectExecute() {
-    OnSelection(*this, [this] { ProcessFontFiles(TOVFileOpCode::foCopy, BrowseForFolder(this)); });
+    OnSelection(*this, [this] {
+        ProcessFontFiles(TOVFileOpCode::foCopy, BrowseForFolder(this, OVDialogCopyMove));
+    });
 }
 
 void TfMain::acMoveToSelectExecute() {
-    OnSelection(*this, [this] { ProcessFontFiles(TOVFileOpCode::foMove, BrowseForFolder(this)); });
+    OnSelection(*this, [this] {
+        ProcessFontFiles(TOVFileOpCode::foMove, BrowseForFolder(this, OVDialogCopyMove));
+    });
 }
 
 void TfMain::acDeleteExecute() {

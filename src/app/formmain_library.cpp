@@ -13,6 +13,7 @@
 #include "ops/formgettext.h"
 #include "platform/textcompare.h"
 #include "ui/browsefolder.h"
+#include "ui/dialogfolders.h"
 #include "ui/droppedpaths.h"
 #include "ui/langcount.h"
 #include "ui/langkeys.h"
@@ -333,7 +334,7 @@ void TfMain::acLibraryAddFolderExecute() {
     const TOVLibraryItem item = LibraryItem(target);
     if (item.Kind != TOVItemKind::ikGroup && item.Kind != TOVItemKind::ikFolder)
         return;
-    const QString path = BrowseForFolder(this);
+    const QString path = BrowseForFolder(this, OVDialogAddFolder);
     if (path.isEmpty())
         return;
     // The group is looked up again: the window ran events while the chooser was open.

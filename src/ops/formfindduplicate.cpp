@@ -11,6 +11,7 @@
 #include "platform/textcompare.h"
 #include "ui/browsefolder.h"
 #include "ui/desktopopen.h"
+#include "ui/dialogfolders.h"
 #include "ui/droppedpaths.h"
 #include "ui/langkeys.h"
 #include "ui/langmanager.h"
@@ -250,7 +251,7 @@ bool TfFindDuplicate::AddFolder(const QString &Folder) {
 }
 
 void TfFindDuplicate::btnAddFolderClick() {
-    AddFolder(BrowseForFolder(this));
+    AddFolder(BrowseForFolder(this, OVDialogFindDuplicates));
 }
 
 void TfFindDuplicate::btnDeleteFolderClick() {

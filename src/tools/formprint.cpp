@@ -2,6 +2,7 @@
 
 #include "fontlib/ovfontinfo.h"
 #include "tools/toolwidgets.h"
+#include "ui/dialogfolders.h"
 #include "ui/langkeys.h"
 #include "ui/langmanager.h"
 
@@ -413,10 +414,12 @@ void TfPrint::btnPrintClick() {
 
 bool TfPrint::Print() {
     if (FPrinter->outputFormat() == QPrinter::PdfFormat && FPrinter->outputFileName().isEmpty()) {
-        const QString file = QFileDialog::getSaveFileName(this, windowTitle(), QString(),
+        const QString file = QFileDialog::getSaveFileName(this, windowTitle(),
+                                                          OVDialogStartFolder(OVDialogPrintToFile),
                                                           QStringLiteral("PDF (*.pdf)"));
         if (file.isEmpty())
             return false;
+        OVRememberDialogChoice(OVDialogPrintToFile, file);
         FPrinter->setOutputFileName(file);
     }
     FPrinter->setDocName(QStringLiteral("OrvelFont"));

@@ -180,6 +180,14 @@ inline constexpr char LK_RENAME_DONE_ONE[] = "RENAME_DONE_ONE";
 inline constexpr char LK_SETFONT_ADDED_ONE[] = "SETFONT_ADDED_ONE";
 inline constexpr char LK_SETFONT_REMOVED_ONE[] = "SETFONT_REMOVED_ONE";
 inline constexpr char LK_OVSTR_FONTS_ONE[] = "OVSTR_FONTS_ONE";
+inline constexpr char LK_FONT_FILES_INCOMPLETE[] = "FONT_FILES_INCOMPLETE";
+inline constexpr char LK_PICTURE_NO_FORMAT[] = "PICTURE_NO_FORMAT"; // %s extension
+inline constexpr char LK_PICTURE_EMPTY[] = "PICTURE_EMPTY";
+inline constexpr char LK_PICTURE_GIF_TOO_LARGE[] = "PICTURE_GIF_TOO_LARGE";
+inline constexpr char LK_PICTURE_NO_MEMORY[] = "PICTURE_NO_MEMORY";
+inline constexpr char LK_PICTURE_GIF_FAILED[] = "PICTURE_GIF_FAILED"; // %s the encoder's reason
+inline constexpr char LK_PRINT_NOT_STARTED[] = "PRINT_NOT_STARTED";
+inline constexpr char LK_PRINT_NOT_TAKEN[] = "PRINT_NOT_TAKEN";
 inline constexpr std::array OVLangStringKeys = {
     TOVLangKey{LK_SAMPLE_GROUP, ""},
     TOVLangKey{LK_SAMPLE_SET, ""},
@@ -327,6 +335,14 @@ inline constexpr std::array OVLangStringKeys = {
     TOVLangKey{LK_SETFONT_ADDED_ONE, "%d%s"},
     TOVLangKey{LK_SETFONT_REMOVED_ONE, "%d"},
     TOVLangKey{LK_OVSTR_FONTS_ONE, ""},
+    TOVLangKey{LK_FONT_FILES_INCOMPLETE, ""},
+    TOVLangKey{LK_PICTURE_NO_FORMAT, "%s"},
+    TOVLangKey{LK_PICTURE_EMPTY, ""},
+    TOVLangKey{LK_PICTURE_GIF_TOO_LARGE, ""},
+    TOVLangKey{LK_PICTURE_NO_MEMORY, ""},
+    TOVLangKey{LK_PICTURE_GIF_FAILED, "%s"},
+    TOVLangKey{LK_PRINT_NOT_STARTED, ""},
+    TOVLangKey{LK_PRINT_NOT_TAKEN, ""},
 };
 
 // Section names of the windows that can be translated (TOVLangManager::TranslateForm).
