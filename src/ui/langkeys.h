@@ -188,6 +188,7 @@ inline constexpr char LK_PICTURE_NO_MEMORY[] = "PICTURE_NO_MEMORY";
 inline constexpr char LK_PICTURE_GIF_FAILED[] = "PICTURE_GIF_FAILED"; // %s the encoder's reason
 inline constexpr char LK_PRINT_NOT_STARTED[] = "PRINT_NOT_STARTED";
 inline constexpr char LK_PRINT_NOT_TAKEN[] = "PRINT_NOT_TAKEN";
+inline constexpr char LK_PRINT_USE_PRINTER[] = "PRINT_USE_PRINTER";
 inline constexpr std::array OVLangStringKeys = {
     TOVLangKey{LK_SAMPLE_GROUP, ""},
     TOVLangKey{LK_SAMPLE_SET, ""},
@@ -343,6 +344,7 @@ inline constexpr std::array OVLangStringKeys = {
     TOVLangKey{LK_PICTURE_GIF_FAILED, "%s"},
     TOVLangKey{LK_PRINT_NOT_STARTED, ""},
     TOVLangKey{LK_PRINT_NOT_TAKEN, ""},
+    TOVLangKey{LK_PRINT_USE_PRINTER, ""},
 };
 
 // Section names of the windows that can be translated (TOVLangManager::TranslateForm).

@@ -10,6 +10,7 @@
 #include "tools/elidedlabel.h"
 #include "tools/formproperties.h"
 #include "toolstest.h"
+#include "ui/langkeys.h"
 #include "ui/ovlabel.h"
 
 #include <QApplication>
@@ -76,6 +77,7 @@ private slots:
     void type1Styles();
     void collectionMemberShowsItsOwnNames();
     void unreadableFontIsReported();
+    void incompleteType1InTheUsersLanguage();
 
 private:
     std::unique_ptr<tools_test::TEnglish> FEnglish;
@@ -214,6 +216,29 @@ void TestProperties::unreadableFontIsReported() {
     OVShowProperties(nullptr, record);
     QVERIFY2(text.startsWith(u"The font cannot be opened:") && text.contains(path),
              qPrintable(text));
+}
+
+// A Type 1 font whose outline file went: the reason is the user's language's (Korean).
+void TestProperties::incompleteType1InTheUsersLanguage() {
+    TTestDir dir;
+    TPfmFields fields;
+    fields.FaceName = "Orvel Type One";
+    const QString pfm = dir.Write(QStringLiteral("t1.pfm"), BuildPfm(fields));
+    const QString pfb = dir.Write(QStringLiteral("t1.pfb"), BuildPfb("OrvelTypeOne"));
+    TOVFontInfo record(pfm, 0);
+    QVERIFY(record.Type1Info());
+    QVERIFY(QFile::remove(pfb));
+    const tools_test::TKorean korean;
+    QString text;
+    WhenModal<QMessageBox>([&text](QMessageBox *Box) {
+        text = Box->text();
+        Box->button(QMessageBox::Ok)->click();
+    });
+    OVShowProperties(nullptr, record);
+    QCOMPARE(text, LangFormat(
+                       QString::fromLatin1(LK_FONT_CANNOT_OPEN),
+                       {pfm + u'|' + pfb, LangStr(QString::fromLatin1(LK_FONT_FILES_INCOMPLETE))}));
+    QVERIFY(!text.contains(QStringLiteral("complete")));
 }
 
 QTEST_MAIN(TestProperties)
