@@ -343,12 +343,13 @@ void TfMain::closeEvent(QCloseEvent *Event) {
 }
 
 void TfMain::SessionEnding() {
-    FQuietClose = true;
     // Whatever waits for the user is answered no, now and until the window has closed
     // (a message that a fill shows as it unwinds), so that nothing holds the end up.
-    auto *dismiss = new QTimer(this);
-    connect(dismiss, &QTimer::timeout, this, [] { OVDismissModalWindows(); });
-    dismiss->start(ModalDismissInterval);
+    if (!std::exchange(FQuietClose, true)) {
+        auto *dismiss = new QTimer(this);
+        connect(dismiss, &QTimer::timeout, this, [] { OVDismissModalWindows(); });
+        dismiss->start(ModalDismissInterval);
+    }
     OVDismissModalWindows();
     acExit->trigger();
 }
