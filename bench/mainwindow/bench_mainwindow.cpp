@@ -13,16 +13,17 @@
 // the window until its four bars are painted again (goal: one frame, 16 ms).
 
 #include "app/formmain.h"
-#include "app/formscanning.h"
 #include "app/library/librarypane.h"
 #include "app/library/orvelfontdata.h"
 #include "app/library/ovtreepanel.h"
+#include "app/parts/preview/formscanning.h"
 #include "app/settings/setting.h"
 #include "common/folderbytes.h"
 #include "fontlib/installedfonts.h"
 #include "fontlib/ovfontlist.h"
 #include "fontview/ovfontlistview.h"
 #include "support/sfntwriter.h"
+#include "support/windowparts.h"
 
 #include <benchmark/benchmark.h>
 
@@ -62,19 +63,19 @@ long HeapBytes() {
 std::unique_ptr<TfMain> NewWindow(const QString &Folder) {
     QDir(gProgram + QStringLiteral("/userdata")).removeRecursively();
     auto main = std::make_unique<TfMain>(gProgram);
-    main->pLibrary->OnChange = nullptr;
+    Pane(*main)->OnChange = nullptr;
     OFSetting->LastShowing.clear(); // nothing is restored at show
     main->resize(997, 737);
     main->show();
     if (Folder.isEmpty()) {
-        main->pLibrary->SetFocusedItem(main->pLibrary->GetSections(0)->Items().Items(0));
+        Pane(*main)->SetFocusedItem(Pane(*main)->GetSections(0)->Items().Items(0));
     } else {
-        main->Library->AddGroup(QStringLiteral("Bench"));
-        main->Library->AddFolder(QStringLiteral("Bench"), Folder);
-        OVRebuildLibraryPane(*main->pLibrary, *main->Library,
+        LibraryOf(*main)->AddGroup(QStringLiteral("Bench"));
+        LibraryOf(*main)->AddFolder(QStringLiteral("Bench"), Folder);
+        OVRebuildLibraryPane(*Pane(*main), *LibraryOf(*main),
                              [](const QString &F) { return TOVLibraryFill::ListFolderFonts(F); });
-        TOVTreePanelItems &items = main->pLibrary->GetSections(0)->Items();
-        main->pLibrary->SetFocusedItem(items.Items(items.IndexOfCaption(QStringLiteral("Bench"))));
+        TOVTreePanelItems &items = Pane(*main)->GetSections(0)->Items();
+        Pane(*main)->SetFocusedItem(items.Items(items.IndexOfCaption(QStringLiteral("Bench"))));
     }
     QCoreApplication::processEvents();
     return main;
@@ -116,11 +117,11 @@ void ShowItem(benchmark::State &State, const QString &Folder, double Reference) 
         clock.start();
         main->ShowLibraryItem(); // what the change event runs
         fillMs += clock.nsecsElapsed() / 1e6;
-        QImage rows = main->FontListView->RenderClient(); // the first painted rows
+        QImage rows = ListView(*main)->RenderClient(); // the first painted rows
         totalMs += clock.nsecsElapsed() / 1e6;
         benchmark::DoNotOptimize(rows.constBits());
         State.PauseTiming();
-        fonts = main->Fill().MasterFonts().Count();
+        fonts = FillOf(*main).MasterFonts().Count();
         bytesPerFont = fonts ? double(HeapBytes() - before) / fonts : 0;
         main->close();
         main.reset();
@@ -166,7 +167,7 @@ void BM_CancelLatency(benchmark::State &State) {
         });
         main->ShowLibraryItem();
         const qint64 stopped = Clock.nsecsElapsed();
-        if (clickedAt >= 0 && main->Fill().MasterFonts().Count() < 5000) {
+        if (clickedAt >= 0 && FillOf(*main).MasterFonts().Count() < 5000) {
             worst = std::max(worst, (stopped - clickedAt) / 1e6);
             ++clicks;
         }
@@ -213,11 +214,11 @@ const char *const CommandNames[] = {"size",        "bold", "colours",
 void BM_DisplayCommand20000(benchmark::State &State) {
     const int kind = int(State.range(0));
     auto main = NewWindow(gGenerated);
-    TOVFontListView &view = *main->FontListView;
+    TOVFontListView &view = *ListView(*main);
     view.Fonts().AddFonts(TwentyThousand());
     view.SetTopIndex(5000);
     if (kind == 5)
-        main->acSelectAll->trigger();
+        Child<QAction>(*main, "acSelectAll")->trigger();
     view.repaint();
     int round = 0;
     QElapsedTimer clock;
@@ -226,20 +227,23 @@ void BM_DisplayCommand20000(benchmark::State &State) {
         const bool odd = ++round % 2;
         switch (kind) {
         case 0:
-            (odd ? main->acIncFontSize : main->acDecFontSize)->trigger();
+            (odd ? Child<QAction>(*main, "acIncFontSize") : Child<QAction>(*main, "acDecFontSize"))
+                ->trigger();
             break;
         case 1:
-            main->acBold->trigger();
+            Child<QAction>(*main, "acBold")->trigger();
             break;
         case 2:
-            main->iExcColor->click();
+            Child<QToolButton>(*main, "iExcColor")->click();
             break;
         case 3:
-            main->mSampleText->setPlainText(odd ? QStringLiteral("Sphinx of black quartz")
-                                                : QStringLiteral("The quick brown fox"));
+            Child<QPlainTextEdit>(*main, "mSampleText")
+                ->setPlainText(odd ? QStringLiteral("Sphinx of black quartz")
+                                   : QStringLiteral("The quick brown fox"));
             break;
         default:
-            (odd ? main->acSortBySize : main->acSortByName)->trigger();
+            (odd ? Child<QAction>(*main, "acSortBySize") : Child<QAction>(*main, "acSortByName"))
+                ->trigger();
             break;
         }
         view.repaint();
@@ -274,9 +278,10 @@ void BM_SkinLoadAndApply(benchmark::State &State) {
     auto main = NewWindow(QString());
     QElapsedTimer clock;
     clock.start();
+    TOVSkinPart &skin = Part<TOVSkinPart>(*main);
     for (auto _ : State) {
-        main->LoadSkin();
-        main->ApplySkin();
+        skin.Load(skin.Folder());
+        skin.Apply();
     }
     const double ms = clock.nsecsElapsed() / 1e6 / double(State.iterations());
     State.counters["ms"] = ms;
@@ -304,9 +309,10 @@ void BM_ResizeRepaint(benchmark::State &State) {
         if (whole) {
             main->repaint();
         } else {
-            for (QWidget *bar :
-                 {main->tbMainMenu, static_cast<QWidget *>(main->pToolbar),
-                  static_cast<QWidget *>(main->pListBar), static_cast<QWidget *>(main->pBottom)})
+            for (QWidget *bar : {Child<QWidget>(*main, "tbMainMenu"),
+                                 static_cast<QWidget *>(Child<TOVPaintPanel>(*main, "pToolbar")),
+                                 static_cast<QWidget *>(Child<TOVPaintPanel>(*main, "pListBar")),
+                                 static_cast<QWidget *>(Child<TOVPaintPanel>(*main, "pBottom"))})
                 bar->repaint();
         }
     }
@@ -314,7 +320,7 @@ void BM_ResizeRepaint(benchmark::State &State) {
     State.SetLabel(whole ? "whole window" : "the four bars");
     State.counters["ms"] = ms;
     State.counters["x_frame"] = ms / 16.0;
-    State.counters["width"] = main->pToolbar->width();
+    State.counters["width"] = Child<TOVPaintPanel>(*main, "pToolbar")->width();
     main->close();
 }
 

@@ -15,13 +15,13 @@
 // N", names in the reverse order of the files), with glyphs, so that their rows draw.
 // Figures are printed after the table with the goals and the ratio to the 20,000 case.
 
-#include "app/formerrorfiles.h"
 #include "app/formmain.h"
-#include "app/formscanning.h"
 #include "app/library/librarypane.h"
 #include "app/library/orvelfontdata.h"
 #include "app/library/ovtreepanel.h"
 #include "app/ovapplication.h"
+#include "app/parts/preview/formerrorfiles.h"
+#include "app/parts/preview/formscanning.h"
 #include "app/settings/setting.h"
 #include "app/tags/ovtagbutton.h"
 #include "app/tags/ovtags.h"
@@ -29,6 +29,7 @@
 #include "fontview/ovfontlistview.h"
 #include "support/sfntwriter.h"
 #include "support/stuckmount.h"
+#include "support/windowparts.h"
 #include "ui/message.h"
 
 #include <benchmark/benchmark.h>
@@ -171,21 +172,21 @@ void PrepareProgram(const QString &Fonts) {
     CopyTree(gBuildBin + QStringLiteral("/lang"), program + QStringLiteral("/lang"));
     CopyTree(gBuildBin + QStringLiteral("/skin"), program + QStringLiteral("/skin"));
     TfMain main(program);
-    main.pLibrary->OnChange = nullptr;
+    Pane(main)->OnChange = nullptr;
     OFSetting->CheckUpdate = 0;
     main.show();
-    main.Library->AddGroup(QStringLiteral("Bench"));
-    main.Library->AddFolder(QStringLiteral("Bench"), Fonts);
-    OVRebuildLibraryPane(*main.pLibrary, *main.Library,
+    LibraryOf(main)->AddGroup(QStringLiteral("Bench"));
+    LibraryOf(main)->AddFolder(QStringLiteral("Bench"), Fonts);
+    OVRebuildLibraryPane(*Pane(main), *LibraryOf(main),
                          [](const QString &F) { return TOVLibraryFill::ListFolderFonts(F); });
-    TOVTreePanelItems &items = main.pLibrary->GetSections(0)->Items();
-    main.pLibrary->SetFocusedItem(items.Items(items.IndexOfCaption(QStringLiteral("Bench"))));
+    TOVTreePanelItems &items = Pane(main)->GetSections(0)->Items();
+    Pane(main)->SetFocusedItem(items.Items(items.IndexOfCaption(QStringLiteral("Bench"))));
     QStringList files;
     TOVLibraryFill::ListFolderFonts(Fonts, &files);
     files.sort();
     for (int i = 0; i < files.size(); i += 10)
-        main.TagsDatabase->AddEntry(files[i], QStringLiteral("bench"));
-    main.TagsDatabase->Save();
+        TagsOf(main)->AddEntry(files[i], QStringLiteral("bench"));
+    TagsOf(main)->Save();
     main.close();
 }
 
@@ -206,7 +207,7 @@ struct TWindow {
         Main.reset();
         malloc_trim(0);
     }
-    TOVFontListView &View() { return *Main->FontListView; }
+    TOVFontListView &View() { return *ListView(*Main); }
     // Waits for the restored item (shown once the window has painted).
     bool WaitShown() {
         QEventLoop loop;
@@ -231,7 +232,7 @@ int RunChild(int Argc, char **Argv) {
     auto main = std::make_unique<TfMain>(program);
     new TfScanning(main.get());
     new TfMessage(main.get());
-    TOVFontListView *view = main->FontListView;
+    TOVFontListView *view = ListView(*main);
     struct TWatch : QObject {
         TOVFontListView *View;
         bool Seen = false;
@@ -371,7 +372,7 @@ void BM_Fill(benchmark::State &State) {
         TWindow w(fonts);
         w.WaitShown();
         w.View().Fonts().Clear();
-        w.Main->Fill().MasterFonts().Clear();
+        FillOf(*w.Main).MasterFonts().Clear();
         QThreadPool::globalInstance()->waitForDone(); // long lists are freed aside
         malloc_trim(0);
         const long before = HeapBytes();
@@ -388,12 +389,12 @@ void BM_Fill(benchmark::State &State) {
         f.WorstGap = gaps.Worst;
         f.Fonts = w.View().Fonts().Count();
         f.HeapMB = (HeapBytes() - before) / 1048576.0;
-        f.Failed = int(w.Main->Fill().FailedFiles().size());
+        f.Failed = int(FillOf(*w.Main).FailedFiles().size());
         if (broken) {
             // The failed-files window: made, shown and painted.
             QElapsedTimer open;
             open.start();
-            TfErrorFiles errors(w.Main->Fill().FailedFiles(), w.Main.get());
+            TfErrorFiles errors(FillOf(*w.Main).FailedFiles(), w.Main.get());
             errors.show();
             errors.repaint();
             errors.mList->viewport()->repaint();
@@ -434,7 +435,7 @@ void BM_Cancel(benchmark::State &State) {
         });
         W.Main->ShowLibraryItem();
         const qint64 stopped = Clock.nsecsElapsed();
-        if (clickedAt >= 0 && W.Main->Fill().MasterFonts().Count() < count) {
+        if (clickedAt >= 0 && FillOf(*W.Main).MasterFonts().Count() < count) {
             worst = std::max(worst, (stopped - clickedAt) / 1e6);
             ++clicks;
         }
@@ -467,15 +468,16 @@ void BM_Command(benchmark::State &State) {
     const QStringList keys = {QStringLiteral("1"),  QStringLiteral("12"), QStringLiteral("123"),
                               QStringLiteral("12"), QStringLiteral("1"),  QString()};
     TOVTagButton *tag = nullptr;
-    for (const auto &entry : m.TagButtons)
+    for (const auto &entry : Part<TOVTagBarPart>(m).TagButtons())
         if (entry.Button)
             tag = entry.Button;
     if (kind == 1 && !tag) {
         State.SkipWithError("no tag button");
         return;
     }
-    QAction *const sorts[] = {m.acSortBySize, m.acSortByFile, m.acSortByPath, m.acSortByType,
-                              m.acSortByName};
+    QAction *const sorts[] = {Child<QAction>(m, "acSortBySize"), Child<QAction>(m, "acSortByFile"),
+                              Child<QAction>(m, "acSortByPath"), Child<QAction>(m, "acSortByType"),
+                              Child<QAction>(m, "acSortByName")};
     double worst = 0, total = 0;
     int steps = 0, round = 0;
     for (auto _ : State) {
@@ -483,7 +485,7 @@ void BM_Command(benchmark::State &State) {
         clock.start();
         switch (kind) {
         case 0:
-            m.eSearch->setText(keys[round % keys.size()]);
+            Child<QLineEdit>(m, "eSearch")->setText(keys[round % keys.size()]);
             break;
         case 1:
             tag->Click();

@@ -19,6 +19,7 @@
 #include "fontview/ovfontlistview.h"
 #include "support/sandbox.h"
 #include "support/sfntwriter.h"
+#include "support/windowparts.h"
 
 #include <benchmark/benchmark.h>
 
@@ -52,15 +53,15 @@ TfMain &Window() {
     if (gMain)
         return *gMain;
     gMain = std::make_unique<TfMain>(gProgram);
-    gMain->pLibrary->OnChange = nullptr;
+    Pane(*gMain)->OnChange = nullptr;
     gMain->resize(1200, 800);
     gMain->show();
-    gMain->Library->AddGroup(QStringLiteral("Bench"));
-    gMain->Library->AddFolder(QStringLiteral("Bench"), gFonts);
-    OVRebuildLibraryPane(*gMain->pLibrary, *gMain->Library,
+    LibraryOf(*gMain)->AddGroup(QStringLiteral("Bench"));
+    LibraryOf(*gMain)->AddFolder(QStringLiteral("Bench"), gFonts);
+    OVRebuildLibraryPane(*Pane(*gMain), *LibraryOf(*gMain),
                          [](const QString &F) { return TOVLibraryFill::ListFolderFonts(F); });
-    TOVTreePanelItems &items = gMain->pLibrary->GetSections(0)->Items();
-    gMain->pLibrary->SetFocusedItem(items.Items(items.IndexOfCaption(QStringLiteral("Bench"))));
+    TOVTreePanelItems &items = Pane(*gMain)->GetSections(0)->Items();
+    Pane(*gMain)->SetFocusedItem(items.Items(items.IndexOfCaption(QStringLiteral("Bench"))));
     gMain->ShowLibraryItem();
     QCoreApplication::processEvents();
     return *gMain;
@@ -76,7 +77,7 @@ template <class Work> double Measure(benchmark::State &State, Work Run, double F
         totalMs += clock.nsecsElapsed() / 1e6;
     }
     const double ms = totalMs / double(State.iterations());
-    State.counters["fonts"] = Window().Fill().MasterFonts().Count();
+    State.counters["fonts"] = FillOf(Window()).MasterFonts().Count();
     State.counters["ms"] = ms;
     if (Floor > 0)
         State.counters["x_floor"] = ms / Floor;
@@ -84,7 +85,7 @@ template <class Work> double Measure(benchmark::State &State, Work Run, double F
 }
 
 void BM_SplitTagsAlone(benchmark::State &State) {
-    TOVFontList &master = Window().Fill().MasterFonts();
+    TOVFontList &master = FillOf(Window()).MasterFonts();
     gSplitMs = Measure(State, [&] {
         qsizetype tags = 0;
         for (int i = 0; i < master.Count(); ++i)
@@ -96,33 +97,38 @@ void BM_SplitTagsAlone(benchmark::State &State) {
 void BM_RebuildTagBar(benchmark::State &State) {
     TfMain &main = Window();
     Measure(
-        State, [&] { main.RebuildTagBar(); }, gSplitMs); // lays the bar out too
-    State.counters["tags"] = double(main.TagButtons.size());
+        State, [&] { Part<TOVTagBarPart>(main).RebuildTagBar(); },
+        gSplitMs); // lays the bar out too
+    State.counters["tags"] = double(Part<TOVTagBarPart>(main).TagButtons().size());
 }
 
 void BM_LayoutTagBar(benchmark::State &State) {
     TfMain &main = Window();
-    main.RebuildTagBar();
+    Part<TOVTagBarPart>(main).RebuildTagBar();
     // A bar 300 pixels narrower and back: buttons go, then come again (two layouts a run).
     Measure(State, [&] {
-        main.btnMoreTags->move(main.btnMoreTags->x() - 300, main.btnMoreTags->y());
-        main.LayoutTagBar();
-        main.btnMoreTags->move(main.btnMoreTags->x() + 300, main.btnMoreTags->y());
-        main.LayoutTagBar();
+        Child<TOVPngButton>(main, "btnMoreTags")
+            ->move(Child<TOVPngButton>(main, "btnMoreTags")->x() - 300,
+                   Child<TOVPngButton>(main, "btnMoreTags")->y());
+        Part<TOVTagBarPart>(main).LayoutTagBar();
+        Child<TOVPngButton>(main, "btnMoreTags")
+            ->move(Child<TOVPngButton>(main, "btnMoreTags")->x() + 300,
+                   Child<TOVPngButton>(main, "btnMoreTags")->y());
+        Part<TOVTagBarPart>(main).LayoutTagBar();
     });
 }
 
 void BM_MoreTagsMenu(benchmark::State &State) {
     TfMain &main = Window();
-    main.RebuildTagBar();
-    Measure(State, [&] { emit main.pmMoreTags->aboutToShow(); });
-    State.counters["items"] = double(main.pmMoreTags->actions().size());
+    Part<TOVTagBarPart>(main).RebuildTagBar();
+    Measure(State, [&] { emit Child<QMenu>(main, "pmMoreTags")->aboutToShow(); });
+    State.counters["items"] = double(Child<QMenu>(main, "pmMoreTags")->actions().size());
 }
 
 const QStringList PressedTags = {TagName(17), TagName(1234)};
 
 void BM_FilterPassesAlone(benchmark::State &State) {
-    TOVFontList &master = Window().Fill().MasterFonts();
+    TOVFontList &master = FillOf(Window()).MasterFonts();
     const TOVFontFilter Filter{QString(), PressedTags};
     gPassesMs = Measure(State, [&] {
         int passing = 0;
@@ -134,11 +140,11 @@ void BM_FilterPassesAlone(benchmark::State &State) {
 
 void BM_ApplyFilterTwoTags(benchmark::State &State) {
     TfMain &main = Window();
-    main.TagFilter = PressedTags;
+    Part<TOVPreviewPart>(main).SetTagFilter(PressedTags);
     Measure(
         State, [&] { main.ApplyFilter(true, false); }, gPassesMs);
-    State.counters["rows"] = main.FontListView->Fonts().Count();
-    main.TagFilter.clear();
+    State.counters["rows"] = ListView(main)->Fonts().Count();
+    Part<TOVPreviewPart>(main).SetTagFilter({});
 }
 
 } // namespace

@@ -1,13 +1,23 @@
 #include "app/formmain.h"
 
-#include "app/formscanning.h"
+#include "app/fill/ovlibraryfill.h"
 #include "app/library/librarymedia.h"
-#include "app/library/librarypane.h"
 #include "app/library/orvelfontdata.h"
 #include "app/library/ovtreepanel.h"
+#include "app/parts/display/displaypart.h"
+#include "app/parts/fileops/fileopspart.h"
+#include "app/parts/find/findpart.h"
+#include "app/parts/install/installpart.h"
+#include "app/parts/library/librarypart.h"
+#include "app/parts/preview/formscanning.h"
+#include "app/parts/preview/previewpart.h"
+#include "app/parts/skin/skinpart.h"
+#include "app/parts/tagbar/tagbarpart.h"
+#include "app/parts/tools/toolspart.h"
+#include "app/parts/web/webpart.h"
 #include "app/settings/setting.h"
 #include "app/tags/ovtags.h"
-#include "app/versioncheck.h"
+#include "app/versioncheck/versioncheck.h"
 #include "app/windowplacement.h"
 #include "fontlib/common.h"
 #include "fontlib/textfile.h"
@@ -20,41 +30,25 @@
 #include "ui/languagemenu.h"
 #include "ui/message.h"
 #include "ui/modaldismiss.h"
-#include "ui/ovmenustyle.h"
 #include "ui/qttranslations.h"
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QLabel>
-#include <QLineEdit>
-#include <QMenu>
 #include <QMessageBox>
-#include <QPlainTextEdit>
 #include <QScreen>
 #include <QSplitter>
 #include <QSystemTrayIcon>
 #include <QTimer>
-#include <QToolButton>
 
 #include <algorithm>
 #include <cstdio>
 #include <utility>
 
 TfMain *fMain = nullptr;
-
-QColor OVColorFromInt(int Value) {
-    return QColor(Value & 0xFF, (Value >> 8) & 0xFF, (Value >> 16) & 0xFF);
-}
-
-int OVColorToInt(const QColor &Color) {
-    return Color.red() | (Color.green() << 8) | (Color.blue() << 16);
-}
 
 TfMain::TfMain(const QString &ProgramFolderOverride, QWidget *Parent)
     : QWidget(Parent) {
@@ -65,103 +59,91 @@ TfMain::TfMain(const QString &ProgramFolderOverride, QWidget *Parent)
     QFont windowFont(QStringLiteral("Tahoma"));
     windowFont.setPixelSize(11);
     setFont(windowFont);
-    setMinimumSize(MinWindowWidth, 400);
+    setMinimumSize(TOVDisplayPart::MinToolbarWidth, 400);
     resize(DesignedSize);
 
-    ProgramFolder = ProgramFolderOverride.isEmpty() ? QCoreApplication::applicationDirPath()
-                                                    : QDir::cleanPath(ProgramFolderOverride);
+    // 1. The restore request arrives over the instance channel (program entry).
+    // 2. Where the program runs and keeps its data.
+    FProgramFolder = ProgramFolderOverride.isEmpty() ? QCoreApplication::applicationDirPath()
+                                                     : QDir::cleanPath(ProgramFolderOverride);
     // lang/ and skin/ come from the installed data folder unless the program's folder (or
     // the one given) holds them.
-    FLangFolder = ProgramFolderOverride.isEmpty() ? QString() : ProgramFolder;
+    FLangFolder = ProgramFolderOverride.isEmpty() ? QString() : FProgramFolder;
+    SetProgramDrive(FProgramFolder);
+    FDataFolder = GetUserDataFolder(FProgramFolder);
+    // 3. The documents the parts share, empty until they are read; the master font list is
+    // the preview's fill.
+    FLibrary = std::make_unique<TOVOrvelFontLibrary>();
+    FTags = std::make_unique<TOVTags>();
 
     CreateControls();
     ConstructObjects();
     DropDonationAccessKey();
-    ShowWebCaptions();
+    FWeb->ShowWebCaptions();
 }
 
 void TfMain::ConstructObjects() {
-    // 1. The restore request arrives over the instance channel (program entry).
-    OpenMenuIndex = -1;
-    // 2. Where the program runs and keeps its data.
-    SetProgramDrive(ProgramFolder);
-    DataFolder = GetUserDataFolder(ProgramFolder);
-    // 3. Lists; the master font list is the fill's, which reads the library (loaded in 10).
-    Library = std::make_unique<TOVOrvelFontLibrary>();
-    FFill = std::make_unique<TOVLibraryFill>(*Library);
-    SelectedFiles.clear();
-    LogLines.clear();
-    TagFilter.clear();
     // 4. Settings, taken over from a portable copy's folder on the first start.
     FSetting = std::make_unique<TOrvelFontSetting>();
     OFSetting = FSetting.get();
-    OFSetting->LoadFromFolder(DataFolder, ProgramFolder);
+    OFSetting->LoadFromFolder(FDataFolder, FProgramFolder);
     OVDialogFolders() = OFSetting->LastFolders;
     // 5. The tags database. One that cannot be read keeps its file: the database then
     // refuses to save over it, and the user is told once the window is up.
-    TagsDatabase = std::make_unique<TOVTags>();
-    FFill->SetTagsDatabase(TagsDatabase.get());
     try {
-        TagsDatabase->Load(QDir(DataFolder).filePath(QStringLiteral("tags.list")));
+        FTags->Load(QDir(FDataFolder).filePath(QStringLiteral("tags.list")));
     } catch (const EOVFileError &e) {
         FTagsLoadError = e.Message + u": "_qs + e.FileName;
     }
     // 6. The skin, beside the language files.
-    SkinFolder = QFileInfo(OVSkinFile(FLangFolder.isEmpty() ? OVDataFolder() : FLangFolder)).path();
-    LoadSkin();
+    FSkin->Load(QFileInfo(OVSkinFile(FLangFolder.isEmpty() ? OVDataFolder() : FLangFolder)).path());
     // 7. Language (Qt's own dialogs too), then the window in it.
     FLang = std::make_unique<TOVLangManager>(OFSetting->Language, FLangFolder);
     OFLang = FLang.get();
     OVLoadQtTranslations(OFLang->Locale());
     OFLang->TranslateForm(QString::fromLatin1(LF_formMain), this);
     // 8. What the rows' titles show.
-    FontListView->SetShowFileName(OFSetting->ShowFileName != 0);
-    FontListView->SetShowFullPath(OFSetting->ShowFullPath != 0);
-    FontListView->SetShowEngName(OFSetting->ShowEngName != 0);
+    FDisplay->ShowTitleOptions();
     // 9. The language menu.
     FLanguageGroup =
         OVBuildLanguageMenu(miLanguage, *OFLang, OFSetting->Language, [this](const QString &Name) {
             OFSetting->Language = Name;
             OVApplyLanguage(this, Name);
             DropDonationAccessKey();
-            ShowWebCaptions();
+            FWeb->ShowWebCaptions();
         });
     // 10. The library; on its first start the old version's lists come over.
-    const QString libraryPath = QDir(DataFolder).filePath(QStringLiteral("library.xml"));
-    if (!Library->Load(libraryPath))
-        Library->ImportFromFolder(ProgramFolder);
+    const QString libraryPath = QDir(FDataFolder).filePath(QStringLiteral("library.xml"));
+    if (!FLibrary->Load(libraryPath))
+        FLibrary->ImportFromFolder(FProgramFolder);
     // 11. The skin on the controls, before the pane is filled with its pictures.
-    ApplySkin();
+    FSkin->Apply();
     // 12. The pane from the library, groups folded or unfolded as left.
-    OVBuildLibraryPane(*pLibrary, *Library, [](const QString &Folder) {
-        return TOVLibraryFill::ListFolderFonts(Folder);
-    });
-    OVLoadExpandStates(*pLibrary, *Library);
-    pLibrary->SetChangeDelay(TOVTreePanel::DefaultChangeDelay);
-    pLibrary->OnChange = [this](TOVTreePanel *) {
-        LibraryItemChanged();
-    };
-    // 13. The preview list's scroll bar moves the rows one at a time.
-    if (FontListView->ScrollBar())
-        FontListView->ScrollBar()->SetSmallChange(1);
+    FLibraryPart->BuildPane();
+    // 13. The preview list's scroll bar moves the rows one at a time (the preview's own).
 }
 
 TfMain::~TfMain() {
     // The library keeps the groups' fold states for the next start; a window that was
     // closed saved it then, where a failure could still be told.
-    if (!FSavedAtClose && !OVSaveExpandStates(*pLibrary, *Library))
-        std::fprintf(stderr, "orvelfont: %s\n", Library->LastError().toLocal8Bit().constData());
-    pLibrary->OnChange = nullptr;
-    SelectedFiles.clear();
-    LogLines.clear();
-    TagFilter.clear();
-    // The preview list's copies never remove resources; the master records do.
-    FontListView->Fonts().Clear();
-    FFill.reset();
-    TagsDatabase.reset();
+    if (!FSavedAtClose && !FLibraryPart->SaveExpandStates())
+        std::fprintf(stderr, "orvelfont: %s\n", FLibrary->LastError().toLocal8Bit().constData());
+    // The parts go before the documents they share; the preview's rows before the master
+    // records, which remove the faces they added.
+    FSkin.reset();
+    FWeb.reset();
+    FTools.reset();
+    FFileOps.reset();
+    FInstall.reset();
+    FFind.reset();
+    FDisplay.reset();
+    FTagBar.reset();
+    FLibraryPart.reset();
+    FPreview.reset();
+    FTags.reset();
     OFSetting = nullptr;
     FSetting.reset();
-    Library.reset();
+    FLibrary.reset();
     NotifyFontChange();
     if (OFLang == FLang.get()) {
         OFLang = nullptr;
@@ -172,26 +154,7 @@ TfMain::~TfMain() {
         fMain = nullptr;
 }
 
-// --- The working selection ------------------------------------------------------------
-
-int TfMain::GatherSelectedFonts() {
-    SelectedFiles.clear();
-    const int current = FontListView->ItemIndex();
-    if (current < 0 || current >= FontListView->Fonts().Count())
-        return 0;
-    if (!FontListView->Selection().isEmpty())
-        SelectedFiles = FontListView->Selection();
-    else
-        SelectedFiles << TOVMarkedFont{FontListView->Fonts()[current]->FileName(), current};
-    return int(SelectedFiles.size());
-}
-
-TOVFontInfo *TfMain::SelectedRecord(const TOVMarkedFont &Entry) const {
-    const TOVFontList &rows = FontListView->Fonts();
-    return Entry.Index >= 0 && Entry.Index < rows.Count() ? rows[Entry.Index] : nullptr;
-}
-
-// --- Show, close ----------------------------------------------------------------------
+// --- Show, close ----------------------------------------------------------------------------
 
 void TfMain::showEvent(QShowEvent *Event) {
     QWidget::showEvent(Event);
@@ -212,25 +175,10 @@ void TfMain::FirstShow() {
                                      std::max(pLeftPane->minimumWidth(), width() - MinListWidth));
     Splitter1->setSizes({paneWidth, qMax(1, width() - paneWidth)});
     LayoutStatusBar();
-    // 4. Display values.
-    FontListView->SetFontColor(OVColorFromInt(s.FontColor));
-    FontListView->SetBackColor(OVColorFromInt(s.BackColor));
-    FontListView->SetFontSize(s.FontSize);
-    FontListView->SetFontStyle(s.FontStyle);
-    FontListView->SetAntiAlias(s.AntiAlias != 0);
-    ShowColors();
-    FollowFontSize();
-    acBold->setChecked(s.FontStyle.testFlag(TFontStyle::fsBold));
-    acItalic->setChecked(s.FontStyle.testFlag(TFontStyle::fsItalic));
-    acUnderline->setChecked(s.FontStyle.testFlag(TFontStyle::fsUnderline));
-    acAntiAliasing->setChecked(s.AntiAlias != 0);
-    // 5. Sample text.
-    if (s.LastTextIndex >= 0 && s.LastTextIndex < s.Samples.size())
-        ShowSampleText(s.Samples[s.LastTextIndex]);
-    FontListView->SetText(mSampleText->toPlainText());
-    // 6. History and recent destinations; the tray choice.
-    ShowSampleItems();
-    ShowRecentDestinations();
+    // 4-5. Display values and the sample text; 6. the history, the recent destinations
+    // and the tray choice.
+    FDisplay->ShowSettings();
+    FFileOps->ShowRecentDestinations();
     miHideWhenMinimized->setChecked(s.HideWhenMinimized == 1);
     // 7. The library item shown last.
     RestoreLastShowing();
@@ -238,8 +186,8 @@ void TfMain::FirstShow() {
     if (s.CheckUpdate != 0)
         StartVersionCheck(true, s.Language);
     // 9.
-    FontListView->setFocus();
-    ShowSkinProblems();
+    FPreview->View().setFocus();
+    FSkin->ShowProblems();
     if (!FTagsLoadError.isEmpty()) {
         const QString error = std::exchange(FTagsLoadError, QString());
         QTimer::singleShot(0, this, [this, error] {
@@ -267,67 +215,21 @@ void TfMain::PlaceWindow() {
     move(place.topLeft());
 }
 
-TOVTreePanelItem *TfMain::GroupItem(int Section, const QString &Caption) const {
-    if (Section >= pLibrary->Sections().Count())
-        return nullptr;
-    TOVTreePanelItems &items = pLibrary->GetSections(Section)->Items();
-    for (int i = 0; i < items.Count(); ++i) {
-        TOVTreePanelItem *item = items.Items(i);
-        // "Installed" is the first item of the first section, never a group.
-        if (item->Level() == 0 && item->Caption() == Caption && !(Section == 0 && i == 0))
-            return item;
-    }
-    return nullptr;
-}
-
 void TfMain::RestoreLastShowing() {
-    const QString name = OFSetting->LastShowingName;
-    TOVTreePanelItem *target = nullptr;
-    switch (OVItemKindFromName(OFSetting->LastShowing)) {
-    case TOVItemKind::ikInstalled:
-        if (pLibrary->Sections().Count() > 0 && pLibrary->GetSections(0)->Items().Count() > 0)
-            target = pLibrary->GetSections(0)->Items().Items(0);
-        break;
-    case TOVItemKind::ikGroup:
-        target = GroupItem(0, name);
-        break;
-    case TOVItemKind::ikSet:
-        target = GroupItem(1, name);
-        break;
-    case TOVItemKind::ikFolder: {
-        const qsizetype colon = name.indexOf(u':');
-        const QString group = colon < 0 ? name : name.left(colon);
-        const QString path = colon < 0 ? QString() : name.mid(colon + 1).left(512);
-        if (TOVTreePanelItem *groupRow = GroupItem(0, group)) {
-            const int children = groupRow->ChildCount();
-            for (int i = 0; i < children && !target; ++i) {
-                const QDomElement folder = Library->GetFolder(group, i);
-                if (!folder.isNull() && folder.text().compare(path, Qt::CaseInsensitive) == 0)
-                    target = groupRow->Owner()->Items(groupRow->Index() + i + 1);
-            }
-        }
-        break;
-    }
-    case TOVItemKind::ikNone:
-        break;
-    }
-    if (!target)
-        return;
-    // The item shown last comes at once, not after the pane's delay for a user moving
-    // through it; once the window has painted, so the progress shows over it.
-    auto change = std::exchange(pLibrary->OnChange, nullptr);
-    pLibrary->SetFocusedItem(target);
-    pLibrary->OnChange = std::move(change);
-    QTimer::singleShot(0, this, &TfMain::LibraryItemChanged);
+    // The item shown last comes at once, not after the pane's delay; once the window has
+    // painted, so the progress shows over it.
+    if (FLibraryPart->FocusStored(OFSetting->LastShowing, OFSetting->LastShowingName))
+        QTimer::singleShot(0, this, &TfMain::LibraryItemChanged);
 }
 
 void TfMain::closeEvent(QCloseEvent *Event) {
-    if (HoldCloseForGlyphdrop(Event))
+    if (FInstall->HoldClose(Event))
         return;
-    if (FFill->Loading()) {
+    TOVLibraryFill &fill = FPreview->Fill();
+    if (fill.Loading()) {
         // The files read so far stay consistent; the window closes once the fill is out.
-        Scanning()->SetCancelled(true);
-        FFill->Request(TOVFillRequest::frClose, [this] { close(); });
+        FPreview->Scanning()->SetCancelled(true);
+        fill.Request(TOVFillRequest::frClose, [this] { close(); });
         Event->ignore();
         return;
     }
@@ -356,11 +258,8 @@ void TfMain::SessionEnding() {
 
 QStringList TfMain::SaveState() {
     TOrvelFontSetting &s = *OFSetting;
-    // A size typed but not yet taken counts, so that what is kept is what the box shows.
-    if (cbFontSize->lineEdit()->isModified())
-        ApplyFontSizeText();
-    // So is the sample text shown, whether or not its box was left.
-    CommitSampleText();
+    // The display values, the size typed and the sample text shown included.
+    FDisplay->StoreSettings();
     const QRect bounds(pos(), size());
     s.Left = bounds.left();
     s.Top = bounds.top();
@@ -369,23 +268,8 @@ QStringList TfMain::SaveState() {
     s.Maximized = isMaximized() ? 1 : 0;
     s.ShowLeftPane = pLeftPane->isHidden() ? 0 : 1;
     s.LeftPaneWidth = pLeftPane->width();
-    s.FontColor = OVColorToInt(FontListView->FontColor());
-    s.BackColor = OVColorToInt(FontListView->BackColor());
-    s.FontSize = FontListView->FontSize();
-    s.FontStyle = FontListView->FontStyle() &
-                  (TFontStyle::fsBold | TFontStyle::fsItalic | TFontStyle::fsUnderline);
-    s.AntiAlias = FontListView->AntiAlias() ? 1 : 0;
     s.LastFolders = OVDialogFolders();
-
-    const TOVLibraryItem item = LibraryItem(pLibrary->FocusedItem());
-    s.LastShowing = OVItemKindName(item.Kind);
-    s.LastShowingName.clear();
-    if (item.Kind == TOVItemKind::ikGroup || item.Kind == TOVItemKind::ikSet) {
-        s.LastShowingName = item.Name;
-    } else if (item.Kind == TOVItemKind::ikFolder) {
-        const QDomElement folder = Library->GetFolder(item.Name, item.Folder);
-        s.LastShowingName = item.Name + u':' + (folder.isNull() ? QString() : folder.text());
-    }
+    FLibraryPart->StoreFocused(s.LastShowing, s.LastShowingName);
 
     // Each file is written whatever became of the other.
     QStringList failures;
@@ -395,14 +279,14 @@ QStringList TfMain::SaveState() {
         failures << LangFormat(QString::fromLatin1(LK_OVSTR_SAVE_FAILED), {e.FileName, e.Message});
     }
     FSavedAtClose = true;
-    if (!OVSaveExpandStates(*pLibrary, *Library)) {
+    if (!FLibraryPart->SaveExpandStates()) {
         // The library's error names its file first.
-        QString reason = Library->LastError();
-        const QString prefix = Library->GetFileName() + QStringLiteral(": ");
+        QString reason = FLibrary->LastError();
+        const QString prefix = FLibrary->GetFileName() + QStringLiteral(": ");
         if (reason.startsWith(prefix))
             reason.remove(0, prefix.size());
         failures << LangFormat(QString::fromLatin1(LK_OVSTR_SAVE_FAILED),
-                               {Library->GetFileName(), reason});
+                               {FLibrary->GetFileName(), reason});
     }
     return failures;
 }
@@ -416,75 +300,22 @@ void TfMain::ReportSaveFailure(const QStringList &Failures) {
         QMessageBox::warning(this, windowTitle(), Failures.join(QStringLiteral("\n\n")));
 }
 
-// --- Operations ---------------------------------------------------------------------------
+// --- Operations -----------------------------------------------------------------------------
 
 TOVItemKind TfMain::ItemKind(const TOVTreePanelItem *Item) const {
-    if (!Item)
-        return TOVItemKind::ikNone;
-    const TOVTreePanelSection *section = pLibrary->SectionOf(Item);
-    if (section && section->SectionIndex() == 1)
-        return TOVItemKind::ikSet;
-    if (Item->Level() > 0)
-        return TOVItemKind::ikFolder;
-    if (section && section->SectionIndex() == 0 && Item->Index() == 0)
-        return TOVItemKind::ikInstalled;
-    return TOVItemKind::ikGroup;
+    return FLibraryPart->ItemKind(Item);
 }
 
 TOVItemKind TfMain::FocusedKind() const {
-    return ItemKind(pLibrary->FocusedItem());
-}
-
-TOVLibraryItem TfMain::LibraryItem(const TOVTreePanelItem *Item) const {
-    TOVLibraryItem result;
-    result.Kind = ItemKind(Item);
-    switch (result.Kind) {
-    case TOVItemKind::ikGroup:
-    case TOVItemKind::ikSet:
-        result.Name = Item->Caption();
-        break;
-    case TOVItemKind::ikFolder:
-        result.Name = Item->Owner()->Items(Item->ParentIndex())->Caption();
-        result.Folder = Item->Owner()->PositionAmongSiblings(Item);
-        break;
-    case TOVItemKind::ikInstalled:
-    case TOVItemKind::ikNone:
-        break;
-    }
-    return result;
+    return FLibraryPart->FocusedKind();
 }
 
 void TfMain::RefreshInstalledCount() {
-    Library->RefreshInstalled();
-    if (pLibrary->Sections().Count() > 0 && pLibrary->GetSections(0)->Items().Count() > 0)
-        pLibrary->GetSections(0)->Items().Items(0)->SetInfo(
-            QString::number(Library->GetInstalled().size()));
+    FLibraryPart->RefreshInstalledCount();
 }
 
 void TfMain::RefreshPaneCounts() {
-    if (pLibrary->Sections().Count() > 0) {
-        TOVTreePanelItems &items = pLibrary->GetSections(0)->Items();
-        items.BeginUpdate();
-        for (int i = 0; i < items.Count(); ++i) {
-            TOVTreePanelItem *item = items.Items(i);
-            if (item->Level() == 0)
-                continue;
-            const TOVTreePanelItem *groupRow = items.Items(item->ParentIndex());
-            const QDomElement folder =
-                Library->GetFolder(groupRow->Caption(), items.PositionAmongSiblings(item));
-            item->SetInfo(QString::number(
-                folder.isNull() ? 0 : TOVLibraryFill::ListFolderFonts(folder.text())));
-        }
-        items.EndUpdate();
-    }
-    if (pLibrary->Sections().Count() > 1) {
-        TOVTreePanelItems &items = pLibrary->GetSections(1)->Items();
-        items.BeginUpdate();
-        for (int i = 0; i < items.Count(); ++i)
-            items.Items(i)->SetInfo(
-                QString::number(Library->GetSetFonts(items.Items(i)->Caption())));
-        items.EndUpdate();
-    }
+    FLibraryPart->RefreshPaneCounts();
 }
 
 void TfMain::NotifyFontChange() {
@@ -494,8 +325,41 @@ void TfMain::NotifyFontChange() {
 }
 
 void TfMain::ShowNotice(const QString &Text, int Milliseconds) {
-    ::ShowNotice(this, Text, Milliseconds);
-    activateWindow();
+    ShowWindowNotice(*this, Text, Milliseconds);
+}
+
+void TfMain::ShowLibraryItem() {
+    // A pane change while files are read is shown once the running fill is out.
+    FPreview->Fill().Request(TOVFillRequest::frShow, [this] {
+        FPreview->Show(FLibraryPart->FocusedItem(), FLibraryPart->FocusedItemCounter());
+        NotifyFontChange();
+        emit LibraryItemShown();
+    });
+}
+
+void TfMain::ApplyFilter(bool KeepCurrent, bool KeepMarks) {
+    FPreview->ApplyFilter(KeepCurrent, KeepMarks);
+}
+
+int TfMain::AddFontFile(const QString &Path, TOVFontList &List) {
+    return FPreview->Fill().AddFontFile(Path, List);
+}
+
+void TfMain::RemoveFont(int Index, TOVFontList &List) {
+    FPreview->RemoveFont(Index, List);
+}
+
+int TfMain::ListFolderFonts(const QString &Folder, QStringList *List) {
+    return TOVLibraryFill::ListFolderFonts(Folder, List);
+}
+
+void TfMain::AddFilesToMaster(const QStringList &Paths) {
+    FPreview->Fill().Request(TOVFillRequest::frCommand,
+                             [this, Paths] { FPreview->LoadFiles(Paths, false); });
+}
+
+TOVFontList &TfMain::MasterFonts() {
+    return FPreview->Fill().MasterFonts();
 }
 
 void TfMain::RestoreRequest() {
@@ -509,27 +373,7 @@ void TfMain::RestoreRequest() {
 
 void TfMain::LibraryItemChanged() {
     ShowLibraryItem();
-    const bool installed = FocusedKind() == TOVItemKind::ikInstalled;
-    SetCommandEnabled(acInstall, !installed);
-    SetCommandEnabled(acRenameFile, !installed);
-    UpdateFontCommands();
-}
-
-void TfMain::UpdateFontCommands() {
-    if (!acUninstall)
-        return; // the list speaks before the actions exist
-    // Uninstall from any view, as soon as the working selection holds an installed font.
-    const TOVFontList &rows = FontListView->Fonts();
-    const auto installed = [&rows](int Row) {
-        return Row >= 0 && Row < rows.Count() && rows.GetItems(Row)->Installed();
-    };
-    const TOVSelectionList &marks = FontListView->Selection();
-    const bool any = marks.isEmpty()
-                         ? installed(FontListView->ItemIndex())
-                         : std::any_of(marks.begin(), marks.end(), [&](const TOVMarkedFont &Mark) {
-                               return installed(Mark.Index);
-                           });
-    SetCommandEnabled(acUninstall, any);
+    FInstall->FollowShownItem();
 }
 
 void TfMain::changeEvent(QEvent *Event) {
@@ -538,10 +382,4 @@ void TfMain::changeEvent(QEvent *Event) {
         OFSetting->HideWhenMinimized == 1)
         // Hiding from inside the state change confuses some window managers.
         QTimer::singleShot(0, this, [this] { HideToTray(); });
-}
-
-TfScanning *TfMain::Scanning() {
-    if (!fScanning)
-        fScanning = new TfScanning(this);
-    return fScanning;
 }

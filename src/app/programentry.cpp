@@ -1,8 +1,8 @@
 #include "app/programentry.h"
 
 #include "app/formmain.h"
-#include "app/formscanning.h"
 #include "app/ovapplication.h"
+#include "app/parts/preview/formscanning.h"
 #include "app/singleinstance.h"
 #include "platform/display.h"
 #include "platform/signalwatcher.h"

@@ -178,3 +178,8 @@ void ShowNotice(QWidget *Owner, const QString &Text, int Milliseconds) {
     }
     fMessage->ShowMessageText(Owner, Text, Milliseconds);
 }
+
+void ShowWindowNotice(QWidget &Window, const QString &Text, int Milliseconds) {
+    ShowNotice(&Window, Text, Milliseconds);
+    Window.activateWindow();
+}

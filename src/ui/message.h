@@ -83,3 +83,7 @@ extern TfMessage *fMessage;
 // program uses 1500). Creates the message window, owned by Owner's window, when there is
 // none yet. The notice never takes the keyboard focus from Owner.
 void ShowNotice(QWidget *Owner, const QString &Text, int Milliseconds = 1500);
+
+// ShowNotice over Window, which is then the active window again: how the main window's
+// parts tell what a command did.
+void ShowWindowNotice(QWidget &Window, const QString &Text, int Milliseconds = 1500);

@@ -1,10 +1,13 @@
 #include "ui/skinpaint.h"
 
 #include "ui/ovpngbutton.h"
+#include "ui/ovscrollbar.h"
 #include "ui/ovskin.h"
 #include "ui/skinxml.h"
 
+#include <QLabel>
 #include <QPainter>
+#include <QPalette>
 
 #include <algorithm>
 #include <cmath>
@@ -39,6 +42,46 @@ bool OVSkinButton(TOVPngButton &Button, const TOVSkinElement *Element, qreal Dev
     Button.SetImages(strip, Element->FrameCount, AlwaysHorizontal || Element->Horizontal());
     Button.update();
     return true;
+}
+
+void OVSkinControlButton(TOVPngButton &Button, const TOVSkinElement *Element,
+                         qreal DevicePixelRatio, bool AlwaysHorizontal) {
+    if (OVSkinButton(Button, Element, DevicePixelRatio, AlwaysHorizontal) &&
+        Element->FrameCount == 1) {
+        Button.SetImageOver({});
+        Button.SetImageDown({});
+        Button.SetImageDisabled({});
+    }
+}
+
+void OVSetSkinColor(QWidget &Widget, int Role, const QColor &Color) {
+    if (!Color.isValid())
+        return;
+    QPalette palette = Widget.palette();
+    palette.setColor(QPalette::ColorRole(Role), Color);
+    Widget.setPalette(palette);
+}
+
+void OVShowSkinPicture(QLabel &Label, const QImage &Picture) {
+    Label.setFrameShape(QFrame::NoFrame);
+    Label.setStyleSheet(QString());
+    Label.setPixmap(QPixmap::fromImage(Picture));
+}
+
+void OVSkinScrollBar(TOVScrollBar &Bar, const TOVSkin &Skin) {
+    // The plain pictures: the bar lays itself out by their pixels.
+    const auto plain = [&Skin](QLatin1StringView Name) {
+        const TOVSkinElement *e = Skin.FindElement(Name);
+        return e ? e->Picture(1.0) : QImage();
+    };
+    if (const QImage track = plain(OVSkinXml::ScrollBarBg); !track.isNull()) {
+        Bar.SetImageBackground(track);
+        Bar.resize(track.width(), Bar.height());
+    }
+    if (const QImage arrows = plain(OVSkinXml::ScrollBarButton); !arrows.isNull())
+        Bar.SetImageButton(arrows);
+    if (const QImage thumb = plain(OVSkinXml::ScrollBarThumb); !thumb.isNull())
+        Bar.SetImageThumb(thumb);
 }
 
 TOVTagButtonLook OVTagButtonLook(const TOVSkin &Skin) {

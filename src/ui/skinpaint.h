@@ -13,9 +13,12 @@
 #include <QList>
 #include <QString>
 
+class QLabel;
 class QPainter;
 class QRect;
+class QWidget;
 class TOVPngButton;
+class TOVScrollBar;
 class TOVSkin;
 class TOVSkinElement;
 
@@ -37,6 +40,21 @@ void OVTileBar(QPainter &Painter, const QRect &Rect, const QImage &Picture);
 // when there is no element or its picture file is missing or unreadable.
 bool OVSkinButton(TOVPngButton &Button, const TOVSkinElement *Element, qreal DevicePixelRatio,
                   bool AlwaysHorizontal = false);
+
+// OVSkinButton for a control of the window: a strip of one frame gives only the normal
+// look, and the built-in others go, so that they are derived from the skin's picture.
+void OVSkinControlButton(TOVPngButton &Button, const TOVSkinElement *Element,
+                         qreal DevicePixelRatio, bool AlwaysHorizontal = false);
+
+// Role of Widget's palette takes Color; nothing for an invalid colour (the skin gives none).
+void OVSetSkinColor(QWidget &Widget, int Role, const QColor &Color);
+
+// Label shows Picture at its size in the window's units, without a frame or style sheet.
+void OVShowSkinPicture(QLabel &Label, const QImage &Picture);
+
+// A scroll bar takes the skin's track ("scrollbar_bg", its width too), arrows and thumb,
+// each only where the skin has it.
+void OVSkinScrollBar(TOVScrollBar &Bar, const TOVSkin &Skin);
 
 // What the skin gives the tag buttons of the list bar ("tagbtn", "tagbtn_on"): the owner
 // applies each part that is set (a font name not empty, a colour valid) to the fixed

@@ -1,6 +1,6 @@
 // The command-line verbs, run as the real program.
 
-#include "app/versioncheck.h"
+#include "app/versioncheck/versioncheck.h"
 #include "support/sandbox.h"
 #include "support/sfntwriter.h"
 #include "support/testdir.h"

@@ -4,11 +4,11 @@
 // keeps a master list of its own.
 
 #include "app/library/orvelfontdata.h"
+#include "app/parts/fileops/processfontfiles.h"
 #include "app/tags/ovtags.h"
 #include "fileopstest.h"
 #include "fontlib/ovfontlist.h"
 #include "library/testchild.h"
-#include "ops/processfontfiles.h"
 #include "support/modalanswer.h"
 #include "ui/langcount.h"
 #include "ui/langkeys.h"

@@ -3,15 +3,16 @@
 // files, the real library pane with its delay, and the real program for a second start.
 
 #include "app/fill/ovlibraryfill.h"
-#include "app/formerrorfiles.h"
 #include "app/formmain.h"
-#include "app/formscanning.h"
 #include "app/library/librarypane.h"
 #include "app/library/orvelfontdata.h"
 #include "app/library/ovtreepanel.h"
+#include "app/parts/preview/formerrorfiles.h"
+#include "app/parts/preview/formscanning.h"
 #include "app/settings/setting.h"
 #include "app/singleinstance.h"
 #include "app/windowplacement.h"
+#include "fontlib/common.h"
 #include "fontview/ovfontlistview.h"
 #include "platform/instancechannel.h"
 #include "platform/signalwatcher.h"
@@ -19,6 +20,7 @@
 #include "support/modalanswer.h"
 #include "support/sfntwriter.h"
 #include "support/testdir.h"
+#include "support/windowparts.h"
 #include "tools/formcharmap.h"
 #include "tools/formexportasimage.h"
 #include "tools/formprint.h"
@@ -83,18 +85,18 @@ class TestMainWindow : public QObject {
 
     std::unique_ptr<TfMain> NewWindow() {
         auto main = std::make_unique<TfMain>(FProgram);
-        FDataFolder = main->DataFolder;
+        FDataFolder = GetUserDataFolder(FProgram);
         return main;
     }
 
     // A group Name (made when missing) that holds Folder, in the library and the pane.
     TOVTreePanelItem *AddGroup(TfMain &Main, const QString &Folder, const QString &Name) {
-        if (Main.Library->FindGroup(Name).isNull())
-            Main.Library->AddGroup(Name);
-        Main.Library->AddFolder(Name, Folder);
-        OVRebuildLibraryPane(*Main.pLibrary, *Main.Library,
+        if (LibraryOf(Main)->FindGroup(Name).isNull())
+            LibraryOf(Main)->AddGroup(Name);
+        LibraryOf(Main)->AddFolder(Name, Folder);
+        OVRebuildLibraryPane(*Pane(Main), *LibraryOf(Main),
                              [](const QString &F) { return TOVLibraryFill::ListFolderFonts(F); });
-        TOVTreePanelItems &items = Main.pLibrary->GetSections(0)->Items();
+        TOVTreePanelItems &items = Pane(Main)->GetSections(0)->Items();
         return items.Items(items.IndexOfCaption(Name));
     }
 
@@ -102,12 +104,12 @@ class TestMainWindow : public QObject {
     [[nodiscard]] bool Shows(TfMain &Main, const std::function<void()> &Trigger) {
         QSignalSpy shown(&Main, &TfMain::LibraryItemShown);
         Trigger();
-        return QTest::qWaitFor([&] { return !shown.isEmpty() && !Main.Fill().Busy(); }, 20000);
+        return QTest::qWaitFor([&] { return !shown.isEmpty() && !FillOf(Main).Busy(); }, 20000);
     }
 
     // Focuses Item; true once the pane's delayed change has shown it.
     [[nodiscard]] bool ShowItem(TfMain &Main, TOVTreePanelItem *Item) {
-        return Shows(Main, [&] { Main.pLibrary->SetFocusedItem(Item); });
+        return Shows(Main, [&] { Pane(Main)->SetFocusedItem(Item); });
     }
 
     [[nodiscard]] bool ShowGroup(TfMain &Main, const QString &Folder, const QString &Name) {
@@ -121,8 +123,8 @@ class TestMainWindow : public QObject {
 
     QStringList ShownNames(TfMain &Main, bool Sorted = true) {
         QStringList names;
-        for (int i = 0; i < Main.FontListView->Fonts().Count(); ++i)
-            names << Main.FontListView->Fonts().GetItems(i)->GetName();
+        for (int i = 0; i < ListView(Main)->Fonts().Count(); ++i)
+            names << ListView(Main)->Fonts().GetItems(i)->GetName();
         if (Sorted)
             names.sort();
         return names;
@@ -209,8 +211,8 @@ private slots:
             QVERIFY(QFile::exists(FDataFolder + QStringLiteral("/orvelfont.ini")));
             QVERIFY(QFile::exists(FDataFolder + QStringLiteral("/samples.history")));
             // The starter library: one group and one set, nothing on disk until the end.
-            QCOMPARE(main->pLibrary->GetSections(0)->Items().Count(), 2);
-            QCOMPARE(main->pLibrary->GetSections(1)->Items().Count(), 1);
+            QCOMPARE(Pane(*main)->GetSections(0)->Items().Count(), 2);
+            QCOMPARE(Pane(*main)->GetSections(1)->Items().Count(), 1);
             QVERIFY(!QFile::exists(FDataFolder + QStringLiteral("/library.xml")));
             QCOMPARE(main->FocusedKind(), TOVItemKind::ikNone);
         }
@@ -236,7 +238,7 @@ private slots:
         auto main = NewWindow();
         main->show();
         QVERIFY(ShowGroup(*main, FFixtures + QStringLiteral("/plain"), QStringLiteral("Fixtures")));
-        QCOMPARE(main->Fill().MasterFonts().Count(), 13);
+        QCOMPARE(FillOf(*main).MasterFonts().Count(), 13);
         QCOMPARE(ShownNames(*main), FPlainNames);
         // The collection file counts once in the size.
         qint64 size = 0;
@@ -244,19 +246,19 @@ private slots:
             size += QFileInfo(FFixtures + QStringLiteral("/plain/") + QLatin1String(name)).size();
         const QString megabytes = QLocale().toString(double(size) / 1024 / 1024, 'f', 2);
         QCOMPARE(
-            main->lFontCount->Caption(),
+            Child<TOVLabel>(*main, "lFontCount")->Caption(),
             QStringLiteral("<b>13</b> %1 (<b>%2</b> MB)").arg(LangStr("OVSTR_FONTS"), megabytes));
-        QVERIFY(!main->lLoadFailed->isVisible());
-        QVERIFY(main->Fill().FailedFiles().isEmpty());
+        QVERIFY(!Child<QLabel>(*main, "lLoadFailed")->isVisible());
+        QVERIFY(FillOf(*main).FailedFiles().isEmpty());
         // Marking one face of the collection adds the file's size once.
-        const TOVFontList &rows = main->FontListView->Fonts();
+        const TOVFontList &rows = ListView(*main)->Fonts();
         for (int i = 0; i < rows.Count(); ++i)
             if (rows.GetItems(i)->GetName() == QLatin1String("Noto Sans CJK JP"))
-                main->FontListView->Select(i, true, true);
+                ListView(*main)->Select(i, true, true);
         const QString cjkMegabytes = QLocale().toString(
             double(QFileInfo(FFixtures + QStringLiteral("/plain/cjk.ttc")).size()) / 1024 / 1024,
             'f', 2);
-        QCOMPARE(main->lSelInfo2->text(),
+        QCOMPARE(Child<QLabel>(*main, "lSelInfo2")->text(),
                  LangFormat(QStringLiteral("OVSTR_SELINFO1"), {1, cjkMegabytes}));
     }
 
@@ -265,24 +267,27 @@ private slots:
         auto main = NewWindow();
         main->show();
         QVERIFY(ShowGroup(*main, FFixtures + QStringLiteral("/plain"), QStringLiteral("Fixtures")));
-        QCOMPARE(main->GatherSelectedFonts(), 1);
+        QCOMPARE(Part<TOVPreviewPart>(*main).GatherSelectedFonts(), 1);
         QVERIFY(ShowGroup(*main, FSandbox->MakeDir(QStringLiteral("nofonts")),
                           QStringLiteral("Empty")));
-        QCOMPARE(main->GatherSelectedFonts(), 0);
-        QVERIFY(main->SelectedFiles.isEmpty());
+        QCOMPARE(Part<TOVPreviewPart>(*main).GatherSelectedFonts(), 0);
+        QVERIFY(Part<TOVPreviewPart>(*main).SelectedFiles().isEmpty());
         QVERIFY(ShowGroup(*main, FFixtures + QStringLiteral("/plain"), QStringLiteral("Fixtures")));
-        TOVFontListView &view = *main->FontListView;
+        TOVFontListView &view = *ListView(*main);
         const auto entry = [&](int Row) {
             return TOVMarkedFont{view.Fonts()[Row]->FileName(), Row};
         };
         view.SetItemIndex(2);
-        QCOMPARE(main->GatherSelectedFonts(), 1);
-        QCOMPARE(main->SelectedFiles, TOVSelectionList{entry(2)});
+        QCOMPARE(Part<TOVPreviewPart>(*main).GatherSelectedFonts(), 1);
+        QCOMPARE(Part<TOVPreviewPart>(*main).SelectedFiles(), TOVSelectionList{entry(2)});
         view.Select(3, true, true);
         view.Select(1, true, true);
-        QCOMPARE(main->GatherSelectedFonts(), 2);
-        QCOMPARE(main->SelectedFiles, (TOVSelectionList{entry(3), entry(1)}));
-        QCOMPARE(main->SelectedRecord(main->SelectedFiles[0]), view.Fonts()[3]);
+        QCOMPARE(Part<TOVPreviewPart>(*main).GatherSelectedFonts(), 2);
+        QCOMPARE(Part<TOVPreviewPart>(*main).SelectedFiles(),
+                 (TOVSelectionList{entry(3), entry(1)}));
+        QCOMPARE(Part<TOVPreviewPart>(*main).SelectedRecord(
+                     Part<TOVPreviewPart>(*main).SelectedFiles()[0]),
+                 view.Fonts()[3]);
     }
 
     void filterKeepsPassingRecords_data() {
@@ -313,8 +318,8 @@ private slots:
         auto main = NewWindow();
         main->show();
         QVERIFY(ShowGroup(*main, FFixtures + QStringLiteral("/plain"), QStringLiteral("Fixtures")));
-        for (int i = 0; i < main->Fill().MasterFonts().Count(); ++i) {
-            TOVFontInfo *record = main->Fill().MasterFonts().GetItems(i);
+        for (int i = 0; i < FillOf(*main).MasterFonts().Count(); ++i) {
+            TOVFontInfo *record = FillOf(*main).MasterFonts().GetItems(i);
             if (record->GetName() == QLatin1String("DejaVu Sans"))
                 record->SetTags(QStringLiteral("serif,script"));
             else if (record->GetName() == QLatin1String("DejaVu Serif Bold"))
@@ -324,31 +329,31 @@ private slots:
         }
         // The bold face is current and marked: it stays current while it passes; the
         // filter clears the marks.
-        const TOVFontList &rows = main->FontListView->Fonts();
+        const TOVFontList &rows = ListView(*main)->Fonts();
         for (int i = 0; i < rows.Count(); ++i)
             if (rows.GetItems(i)->GetName() == QLatin1String("DejaVu Serif Bold")) {
-                main->FontListView->SetItemIndex(i);
-                main->FontListView->Select(i, true, true);
+                ListView(*main)->SetItemIndex(i);
+                ListView(*main)->Select(i, true, true);
             }
-        main->TagFilter = Tags;
-        main->eSearch->setText(Search); // runs the filter
+        Part<TOVPreviewPart>(*main).SetTagFilter(Tags);
+        Child<QLineEdit>(*main, "eSearch")->setText(Search); // runs the filter
         if (Search.isEmpty())
             main->ApplyFilter(true, false);
         QCOMPARE(ShownNames(*main), Expected);
-        QVERIFY(main->FontListView->Selection().isEmpty());
-        QCOMPARE(main->lSelInfo2->text(), QString());
+        QVERIFY(ListView(*main)->Selection().isEmpty());
+        QCOMPARE(Child<QLabel>(*main, "lSelInfo2")->text(), QString());
         if (Expected.contains(QStringLiteral("DejaVu Serif Bold")))
-            QCOMPARE(rows.GetItems(main->FontListView->ItemIndex())->GetName(),
+            QCOMPARE(rows.GetItems(ListView(*main)->ItemIndex())->GetName(),
                      QStringLiteral("DejaVu Serif Bold"));
         else if (!Expected.isEmpty())
-            QCOMPARE(main->FontListView->ItemIndex(), 0);
+            QCOMPARE(ListView(*main)->ItemIndex(), 0);
     }
 
     void cancelKeepsFilesReadSoFar() {
         auto main = NewWindow();
         main->show();
         int steps = 0;
-        main->Fill().OnStep = [&](int Index, int) {
+        FillOf(*main).OnStep = [&](int Index, int) {
             steps = Index + 1;
             if (Index == 10) // ten files read: Cancel, as the user clicks it
                 fScanning->btnCancel->click();
@@ -356,15 +361,15 @@ private slots:
         QVERIFY(ShowGroup(*main, FFixtures + QStringLiteral("/many"), QStringLiteral("Many")));
         QCOMPARE(steps, 11);
         QStringList files;
-        for (int i = 0; i < main->Fill().MasterFonts().Count(); ++i)
-            files << main->Fill().MasterFonts().GetItems(i)->FileName();
+        for (int i = 0; i < FillOf(*main).MasterFonts().Count(); ++i)
+            files << FillOf(*main).MasterFonts().GetItems(i)->FileName();
         files.removeDuplicates();
         QCOMPARE(files.size(), 10);
         const QStringList names = ShownNames(*main, false);
-        QCOMPARE(names.size(), main->Fill().MasterFonts().Count());
+        QCOMPARE(names.size(), FillOf(*main).MasterFonts().Count());
         for (int i = 1; i < names.size(); ++i)
             QVERIFY2(OVCompareText(names[i - 1], names[i]) <= 0, qPrintable(names[i]));
-        QVERIFY(!main->lLoadFailed->isVisible());
+        QVERIFY(!Child<QLabel>(*main, "lLoadFailed")->isVisible());
         QVERIFY(!fScanning->isVisible());
     }
 
@@ -373,16 +378,16 @@ private slots:
         main->show();
         QVERIFY(ShowGroup(*main, FFixtures + QStringLiteral("/broken"), QStringLiteral("Broken")));
         QCOMPARE(ShownNames(*main), QStringList{"DejaVu Sans"});
-        QCOMPARE(main->Fill().FailedFiles(),
+        QCOMPARE(FillOf(*main).FailedFiles(),
                  QStringList{FFixtures + QStringLiteral("/broken/bad.ttf")});
-        QVERIFY(main->lLoadFailed->isVisible());
+        QVERIFY(Child<QLabel>(*main, "lLoadFailed")->isVisible());
 
         QString listed;
         const TWindowAnswer<TfErrorFiles> answer([&](TfErrorFiles &Window) {
             listed = Window.mList->toPlainText();
             Window.btnClose->click();
         });
-        QTest::mouseClick(main->lLoadFailed, Qt::LeftButton);
+        QTest::mouseClick(Child<QLabel>(*main, "lLoadFailed"), Qt::LeftButton);
         QVERIFY2(answer.Answered(), "the list of failed files did not open");
         QCOMPARE(listed, FFixtures + QStringLiteral("/broken/bad.ttf"));
     }
@@ -392,7 +397,7 @@ private slots:
         auto main = NewWindow();
         main->show();
         QVERIFY(ShowGroup(*main, FFixtures + QStringLiteral("/plain"), QStringLiteral("Fixtures")));
-        main->FontListView->SetItemIndex(1);
+        ListView(*main)->SetItemIndex(1);
         const auto opens = [&]<class T>(QAction *Action, T *) {
             QString title;
             TWindowAnswer<T> answer([&](T &Window) {
@@ -402,11 +407,14 @@ private slots:
             Action->trigger();
             return answer.Answered() ? title : QStringLiteral("(no window)");
         };
-        QVERIFY(opens(main->acProperties, static_cast<TfProperties *>(nullptr)) != u"(no window)");
-        QVERIFY(opens(main->acCharMap, static_cast<TfCharMap *>(nullptr)) != u"(no window)");
-        QVERIFY(opens(main->acPrint, static_cast<TfPrint *>(nullptr)) != u"(no window)");
-        QVERIFY(opens(main->acExportAsImage, static_cast<TfExportAsImage *>(nullptr)) !=
+        QVERIFY(opens(Child<QAction>(*main, "acProperties"),
+                      static_cast<TfProperties *>(nullptr)) != u"(no window)");
+        QVERIFY(opens(Child<QAction>(*main, "acCharMap"), static_cast<TfCharMap *>(nullptr)) !=
                 u"(no window)");
+        QVERIFY(opens(Child<QAction>(*main, "acPrint"), static_cast<TfPrint *>(nullptr)) !=
+                u"(no window)");
+        QVERIFY(opens(Child<QAction>(*main, "acExportAsImage"),
+                      static_cast<TfExportAsImage *>(nullptr)) != u"(no window)");
         QVERIFY(!QApplication::activeModalWidget());
     }
 
@@ -420,34 +428,37 @@ private slots:
         AddGroup(*main, QFileInfo(broken).path(), QStringLiteral("Undrawable"));
         TOVTreePanelItem *plain =
             AddGroup(*main, FFixtures + QStringLiteral("/plain"), QStringLiteral("Plain"));
-        TOVTreePanelItems &items = main->pLibrary->GetSections(0)->Items();
+        TOVTreePanelItems &items = Pane(*main)->GetSections(0)->Items();
         TOVTreePanelItem *undrawable =
             items.Items(items.IndexOfCaption(QStringLiteral("Undrawable")));
         for (int showing = 1; showing <= 2; ++showing) {
             QVERIFY(ShowItem(*main, undrawable));
-            main->FontListView->RenderClient(); // the row is drawn, as on screen
-            QCOMPARE(main->Fill().FailedFiles(), QStringList{broken});
-            QVERIFY2(main->lLoadFailed->isVisible(), qPrintable(QString::number(showing)));
+            ListView(*main)->RenderClient(); // the row is drawn, as on screen
+            QCOMPARE(FillOf(*main).FailedFiles(), QStringList{broken});
+            QVERIFY2(Child<QLabel>(*main, "lLoadFailed")->isVisible(),
+                     qPrintable(QString::number(showing)));
             QVERIFY(ShowItem(*main, plain));
-            QVERIFY(main->Fill().FailedFiles().isEmpty());
-            QVERIFY(!main->lLoadFailed->isVisible());
+            QVERIFY(FillOf(*main).FailedFiles().isEmpty());
+            QVERIFY(!Child<QLabel>(*main, "lLoadFailed")->isVisible());
         }
     }
 
     void menuTitleLetGoWhenMenuCloses() {
         auto main = NewWindow();
         QVERIFY(ShowWindow(*main));
-        QToolButton *title = main->tbFont;
+        QToolButton *title = Child<QToolButton>(*main, "tbFont");
         // The title's look, as the bar shows it (the button alone paints no background).
         const auto look = [&] {
-            return main->tbMainMenu->grab().toImage().pixelColor(title->geometry().topLeft() +
-                                                                 QPoint(2, 2));
+            return Child<QWidget>(*main, "tbMainMenu")
+                ->grab()
+                .toImage()
+                .pixelColor(title->geometry().topLeft() + QPoint(2, 2));
         };
         const QColor plain = look();
         // The pointer went over the title and away again while its menu had the mouse,
         // as a desktop does when the menu is closed by a click elsewhere: the title heard
         // it come but not go.
-        QCursor::setPos(main->FontListView->mapToGlobal(main->FontListView->rect().center()));
+        QCursor::setPos(ListView(*main)->mapToGlobal(ListView(*main)->rect().center()));
         const QPointF inside = title->rect().center();
         QEnterEvent enter(inside, inside, title->mapToGlobal(inside));
         QCoreApplication::sendEvent(title, &enter);
@@ -479,7 +490,8 @@ private slots:
         QVERIFY(main->height() >= 400);
         // Every control of the tool bar and the list bar shows whole, none over another
         // (but the two colour swatches, which overlap as designed).
-        for (QWidget *bar : {main->pToolbar, main->pListBar}) {
+        for (QWidget *bar :
+             {Child<TOVPaintPanel>(*main, "pToolbar"), Child<TOVPaintPanel>(*main, "pListBar")}) {
             QList<const QWidget *> shown;
             for (const QWidget *control : bar->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
                 if (control->isVisible()) {
@@ -487,13 +499,14 @@ private slots:
                              qPrintable(control->objectName()));
                     for (const QWidget *other : std::as_const(shown))
                         QVERIFY2(!other->geometry().intersects(control->geometry()) ||
-                                     (control == main->sFontColor && other == main->sBackColor),
+                                     (control == Child<QToolButton>(*main, "sFontColor") &&
+                                      other == Child<QToolButton>(*main, "sBackColor")),
                                  qPrintable(control->objectName() + u' ' + other->objectName()));
                     shown << control;
                 }
         }
         if (Asked.width() >= 997)
-            QCOMPARE(main->pSampleText->geometry(), QRect(244, 8, 363, 42));
+            QCOMPARE(Child<QFrame>(*main, "pSampleText")->geometry(), QRect(244, 8, 363, 42));
     }
 
     void menusInOrder_data() {
@@ -536,8 +549,8 @@ private slots:
         auto main = NewWindow();
         main->show();
         // A set listing one file twice (written by hand or by an older version).
-        main->Library->AddSet(QStringLiteral("Twice"));
-        QDomElement set = main->Library->FindSet(QStringLiteral("Twice"));
+        LibraryOf(*main)->AddSet(QStringLiteral("Twice"));
+        QDomElement set = LibraryOf(*main)->FindSet(QStringLiteral("Twice"));
         QDomDocument doc = set.ownerDocument();
         for (int i = 0; i < 2; ++i) {
             QDomElement entry = doc.createElement(QStringLiteral("font"));
@@ -545,14 +558,14 @@ private slots:
             entry.appendChild(doc.createTextNode(alpha));
             set.appendChild(entry);
         }
-        OVRebuildLibraryPane(*main->pLibrary, *main->Library,
+        OVRebuildLibraryPane(*Pane(*main), *LibraryOf(*main),
                              [](const QString &F) { return TOVLibraryFill::ListFolderFonts(F); });
-        TOVTreePanelItems &sets = main->pLibrary->GetSections(1)->Items();
+        TOVTreePanelItems &sets = Pane(*main)->GetSections(1)->Items();
         QVERIFY(ShowItem(*main, sets.Items(sets.IndexOfCaption(QStringLiteral("Twice")))));
         QCOMPARE(ShownNames(*main), QStringList{"DejaVu Sans"});
         // Adding the same file again to what is shown adds nothing.
         main->AddFilesToMaster({alpha, alpha});
-        QCOMPARE(main->Fill().MasterFonts().Count(), 1);
+        QCOMPARE(FillOf(*main).MasterFonts().Count(), 1);
     }
 
     void collectionMembersRemovedTogether() {
@@ -560,17 +573,17 @@ private slots:
         main->show();
         QVERIFY(ShowGroup(*main, FFixtures + QStringLiteral("/plain"), QStringLiteral("Fixtures")));
         int two = -1;
-        for (int i = 0; i < main->Fill().MasterFonts().Count(); ++i)
-            if (main->Fill().MasterFonts().GetItems(i)->GetName() ==
+        for (int i = 0; i < FillOf(*main).MasterFonts().Count(); ++i)
+            if (FillOf(*main).MasterFonts().GetItems(i)->GetName() ==
                 QLatin1String("Noto Sans CJK KR"))
                 two = i;
         QVERIFY(two >= 0);
-        main->RemoveFont(two, main->Fill().MasterFonts());
-        QCOMPARE(main->Fill().MasterFonts().Count(), 3);
+        main->RemoveFont(two, FillOf(*main).MasterFonts());
+        QCOMPARE(FillOf(*main).MasterFonts().Count(), 3);
         QStringList left{"DejaVu Sans", "DejaVu Serif Bold", FRomanName};
         left.sort();
         QCOMPARE(ShownNames(*main), left);
-        QVERIFY_THROWS_EXCEPTION(EOVRangeError, main->RemoveFont(3, main->Fill().MasterFonts()));
+        QVERIFY_THROWS_EXCEPTION(EOVRangeError, main->RemoveFont(3, FillOf(*main).MasterFonts()));
     }
 
     // Each named instance of a variable font is a row, the file counted once and its rows
@@ -592,13 +605,13 @@ private slots:
         auto main = NewWindow();
         main->show();
         QVERIFY(ShowGroup(*main, folder, QStringLiteral("Today")));
-        TOVFontList &master = main->Fill().MasterFonts();
+        TOVFontList &master = FillOf(*main).MasterFonts();
         QCOMPARE(master.Count(), instances + 1);
         const QStringList shown = ShownNames(*main);
         QVERIFY2(shown.contains("Inter Thin") && shown.contains("DejaVu Sans"),
                  qPrintable(shown.join(", ")));
         const qint64 size = QFileInfo(inter).size() + QFileInfo(woff2).size();
-        QCOMPARE(main->lFontCount->Caption(),
+        QCOMPARE(Child<TOVLabel>(*main, "lFontCount")->Caption(),
                  QStringLiteral("<b>%1</b> %2 (<b>%3</b> MB)")
                      .arg(instances + 1)
                      .arg(LangStr("OVSTR_FONTS"),
@@ -617,19 +630,19 @@ private slots:
         main->show();
         int fills = 0;
         bool nested = false;
-        main->Fill().OnStep = [&](int Index, int Count) {
+        FillOf(*main).OnStep = [&](int Index, int Count) {
             if (Index == 0)
                 ++fills;
             // A refresh asked in the middle of a fill must not start inside it.
             if (Index == 5 && Count == 40 && fills == 1) {
                 main->ShowLibraryItem();
-                nested = main->Fill().Loading() && fills > 1;
+                nested = FillOf(*main).Loading() && fills > 1;
             }
         };
         QVERIFY(ShowGroup(*main, FFixtures + QStringLiteral("/many"), QStringLiteral("Many")));
         QCOMPARE(fills, 2);
         QVERIFY(!nested);
-        QCOMPARE(main->FontListView->Fonts().Count(), 40);
+        QCOMPARE(ListView(*main)->Fonts().Count(), 40);
     }
 
     void closeDuringAFillWaitsForIt() {
@@ -637,14 +650,14 @@ private slots:
         main->show();
         QSignalSpy closed(main.get(), &TfMain::MainClosed);
         bool refused = false;
-        main->Fill().OnStep = [&](int Index, int) {
+        FillOf(*main).OnStep = [&](int Index, int) {
             if (Index == 5 && closed.isEmpty())
                 refused = !main->close(); // the user closes the window while files are read
         };
         QVERIFY(ShowGroup(*main, FFixtures + QStringLiteral("/many"), QStringLiteral("Many")));
         QVERIFY(refused);
         // Cancelled where it was, then closed once the fill was out: saved and ended.
-        QCOMPARE(main->Fill().MasterFonts().Count(), 5);
+        QCOMPARE(FillOf(*main).MasterFonts().Count(), 5);
         QCOMPARE(closed.count(), 1);
         QVERIFY(!main->isVisible());
         TOrvelFontSetting saved;
@@ -668,11 +681,11 @@ private slots:
             QVERIFY(ShowGroup(*main, FFixtures + QStringLiteral("/plain"), QStringLiteral("Kept")));
             main->move(Position);
             main->resize(820, 610);
-            main->FontListView->SetFontColor(QColor(0x12, 0x34, 0x56));
-            main->FontListView->SetBackColor(QColor(0xFE, 0xDC, 0xBA));
-            main->FontListView->SetFontSize(31);
-            main->FontListView->SetFontStyle(TFontStyle::fsBold | TFontStyle::fsUnderline);
-            main->FontListView->SetAntiAlias(true);
+            ListView(*main)->SetFontColor(QColor(0x12, 0x34, 0x56));
+            ListView(*main)->SetBackColor(QColor(0xFE, 0xDC, 0xBA));
+            ListView(*main)->SetFontSize(31);
+            ListView(*main)->SetFontStyle(TFontStyle::fsBold | TFontStyle::fsUnderline);
+            ListView(*main)->SetAntiAlias(true);
             QSignalSpy closed(main.get(), &TfMain::MainClosed);
             QVERIFY(main->close());
             QCOMPARE(closed.count(), 1);
@@ -680,7 +693,7 @@ private slots:
         auto main = NewWindow();
         // The item shown last comes at once, not after the delay for a user moving
         // through the pane.
-        main->pLibrary->SetChangeDelay(600000);
+        Pane(*main)->SetChangeDelay(600000);
         QVERIFY(ShowWindow(*main));
         QCOMPARE(main->size(), QSize(820, 610));
         if (Centred) {
@@ -694,16 +707,17 @@ private slots:
         } else {
             QCOMPARE(main->pos(), Position);
         }
-        QCOMPARE(main->FontListView->FontColor(), QColor(0x12, 0x34, 0x56));
-        QCOMPARE(main->FontListView->BackColor(), QColor(0xFE, 0xDC, 0xBA));
-        QCOMPARE(main->FontListView->FontSize(), 31);
-        QCOMPARE(main->FontListView->FontStyle(), TFontStyle::fsBold | TFontStyle::fsUnderline);
-        QVERIFY(main->FontListView->AntiAlias());
-        QVERIFY(main->acBold->isChecked() && main->acUnderline->isChecked());
-        QVERIFY(!main->acItalic->isChecked());
+        QCOMPARE(ListView(*main)->FontColor(), QColor(0x12, 0x34, 0x56));
+        QCOMPARE(ListView(*main)->BackColor(), QColor(0xFE, 0xDC, 0xBA));
+        QCOMPARE(ListView(*main)->FontSize(), 31);
+        QCOMPARE(ListView(*main)->FontStyle(), TFontStyle::fsBold | TFontStyle::fsUnderline);
+        QVERIFY(ListView(*main)->AntiAlias());
+        QVERIFY(Child<QAction>(*main, "acBold")->isChecked() &&
+                Child<QAction>(*main, "acUnderline")->isChecked());
+        QVERIFY(!Child<QAction>(*main, "acItalic")->isChecked());
         QCOMPARE(main->FocusedKind(), TOVItemKind::ikGroup);
-        QCOMPARE(main->pLibrary->FocusedItem()->Caption(), QStringLiteral("Kept"));
-        QCOMPARE(main->FontListView->Fonts().Count(), 13);
+        QCOMPARE(Pane(*main)->FocusedItem()->Caption(), QStringLiteral("Kept"));
+        QCOMPARE(ListView(*main)->Fonts().Count(), 13);
     }
 
     // The saved placement within the monitors, whatever orvelfont.ini says: two monitors,
@@ -750,8 +764,8 @@ private slots:
             const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
             QVERIFY(main->width() <= qMax(work.width(), 997));
             QVERIFY(main->height() <= qMax(work.height(), 737));
-            QVERIFY(main->pLeftPane->width() < main->width());
-            QVERIFY(!main->FontListView->RenderClient().isNull());
+            QVERIFY(Child<QWidget>(*main, "pLeftPane")->width() < main->width());
+            QVERIFY(!ListView(*main)->RenderClient().isNull());
         }
     }
 
@@ -759,14 +773,14 @@ private slots:
         {
             auto main = NewWindow();
             main->show();
-            main->Library->AddGroup(QStringLiteral("Holder"));
-            main->Library->AddFolder(QStringLiteral("Holder"),
-                                     FFixtures + QStringLiteral("/plain"));
+            LibraryOf(*main)->AddGroup(QStringLiteral("Holder"));
+            LibraryOf(*main)->AddFolder(QStringLiteral("Holder"),
+                                        FFixtures + QStringLiteral("/plain"));
             TOVTreePanelItem *group =
                 AddGroup(*main, FFixtures + QStringLiteral("/broken"), QStringLiteral("Holder"));
             QVERIFY(ShowItem(*main, group->Owner()->Items(group->Index() + 2)));
             QCOMPARE(main->FocusedKind(), TOVItemKind::ikFolder);
-            QCOMPARE(main->pLibrary->FocusedItem()->Info(), QStringLiteral("2"));
+            QCOMPARE(Pane(*main)->FocusedItem()->Info(), QStringLiteral("2"));
             QVERIFY(main->close());
         }
         auto main = NewWindow();
@@ -831,9 +845,9 @@ private slots:
         QFETCH(int, Size);
         auto main = NewWindow();
         QVERIFY(ShowWindow(*main)); // the installed fonts of a first start
-        QLineEdit *box = main->cbFontSize->lineEdit();
+        QLineEdit *box = Child<QComboBox>(*main, "cbFontSize")->lineEdit();
         QCOMPARE(box->text(), QStringLiteral("16"));
-        main->cbFontSize->setFocus();
+        Child<QComboBox>(*main, "cbFontSize")->setFocus();
         QTest::keyClick(box, Qt::Key_End);
         for (const QChar key : Typing) {
             if (key == u'\b')
@@ -844,14 +858,14 @@ private slots:
                 QTest::keyClicks(box, QString(key));
         }
         if (End != QLatin1String("none") && End != QLatin1String("Close"))
-            QCOMPARE(main->FontListView->FontSize(), 16); // nothing taken while typing
+            QCOMPARE(ListView(*main)->FontSize(), 16); // nothing taken while typing
         // The offscreen platform activates no window: the focus moves are told directly.
         if (End == QLatin1String("Enter")) {
             QTest::keyClick(box, Qt::Key_Return);
-            QCOMPARE(main->focusWidget(), main->FontListView);
+            QCOMPARE(main->focusWidget(), ListView(*main));
         } else if (End == QLatin1String("Escape")) {
             QTest::keyClick(box, Qt::Key_Escape);
-            QCOMPARE(main->focusWidget(), main->FontListView);
+            QCOMPARE(main->focusWidget(), ListView(*main));
         } else if (End == QLatin1String("FocusOut")) {
             QFocusEvent out(QEvent::FocusOut, Qt::MouseFocusReason);
             QApplication::sendEvent(box, &out);
@@ -859,19 +873,19 @@ private slots:
             QVERIFY(main->close());
             QCOMPARE(OFSetting->FontSize, Size);
         }
-        QCOMPARE(main->FontListView->FontSize(), Size);
+        QCOMPARE(ListView(*main)->FontSize(), Size);
         QCOMPARE(box->text(), QString::number(Size));
     }
 
     void sizeBoxFollowsTheList() {
         auto main = NewWindow();
         QVERIFY(ShowGroup(*main, FFixtures + QStringLiteral("/plain"), QStringLiteral("Plain")));
-        main->FontListView->setFocus();
-        QTest::keyClick(main->FontListView, Qt::Key_Plus, Qt::KeypadModifier);
-        QTest::keyClick(main->FontListView, Qt::Key_Plus, Qt::KeypadModifier);
-        QTest::keyClick(main->FontListView, Qt::Key_Minus, Qt::KeypadModifier);
-        QCOMPARE(main->FontListView->FontSize(), 17);
-        QTRY_COMPARE(main->cbFontSize->currentText(), QStringLiteral("17"));
+        ListView(*main)->setFocus();
+        QTest::keyClick(ListView(*main), Qt::Key_Plus, Qt::KeypadModifier);
+        QTest::keyClick(ListView(*main), Qt::Key_Plus, Qt::KeypadModifier);
+        QTest::keyClick(ListView(*main), Qt::Key_Minus, Qt::KeypadModifier);
+        QCOMPARE(ListView(*main)->FontSize(), 17);
+        QTRY_COMPARE(Child<QComboBox>(*main, "cbFontSize")->currentText(), QStringLiteral("17"));
         QVERIFY(main->close());
         QCOMPARE(OFSetting->FontSize, 17);
     }
@@ -879,11 +893,11 @@ private slots:
     void quickSearchTextBelongsToItsItem() {
         auto main = NewWindow();
         QVERIFY(ShowGroup(*main, FFixtures + QStringLiteral("/plain"), QStringLiteral("Plain")));
-        QTest::keyClicks(main->FontListView, QStringLiteral("DeJ"));
-        QCOMPARE(main->lQuickSearch->text(), QStringLiteral("dej"));
+        QTest::keyClicks(ListView(*main), QStringLiteral("DeJ"));
+        QCOMPARE(Child<QLabel>(*main, "lQuickSearch")->text(), QStringLiteral("dej"));
         QVERIFY(ShowGroup(*main, FFixtures + QStringLiteral("/broken"), QStringLiteral("Other")));
-        QCOMPARE(main->lQuickSearch->text(), QString());
-        QCOMPARE(main->FontListView->SearchText(), QString());
+        QCOMPARE(Child<QLabel>(*main, "lQuickSearch")->text(), QString());
+        QCOMPARE(ListView(*main)->SearchText(), QString());
     }
 
     void terminationClosesLikeExit() {
@@ -893,7 +907,8 @@ private slots:
         QVERIFY(watcher.IsWatching());
         connect(&watcher, &TOVSignalWatcher::Received, main.get(), &TfMain::SessionEnding);
         QSignalSpy closed(main.get(), &TfMain::MainClosed);
-        main->ChooseSample(1); // the sample shown last: only a save at close writes it
+        Part<TOVDisplayPart>(*main).ChooseSample(
+            1); // the sample shown last: only a save at close writes it
         std::raise(SIGTERM);
         QTRY_COMPARE(closed.count(), 1);
         QVERIFY(!main->isVisible());
@@ -920,7 +935,7 @@ private slots:
         bool asked = false;
         WhenModal<QMessageBox>([&](QMessageBox *) {
             asked = true;
-            main->ChooseSample(1); // kept only by the save at close
+            Part<TOVDisplayPart>(*main).ChooseSample(1); // kept only by the save at close
             std::raise(SIGTERM);
         });
         main->show();

@@ -10,6 +10,7 @@
 #include "app/library/orvelfontdata.h"
 #include "app/library/ovtreepanel.h"
 #include "app/settings/setting.h"
+#include "fontlib/common.h"
 #include "fontview/ovfontlistview.h"
 #include "ops/formgettext.h"
 #include "support/modalanswer.h"
@@ -17,6 +18,7 @@
 #include "support/sfntwriter.h"
 #include "support/testdir.h"
 #include "support/urlcatcher.h"
+#include "support/windowparts.h"
 #include "ui/langkeys.h"
 #include "ui/langmanager.h"
 #include "ui/message.h"
@@ -118,11 +120,11 @@ class TestMainWindowDisplay : public QObject {
     // empty installed list first).
     std::unique_ptr<TfMain> OpenWindow() {
         auto main = std::make_unique<TfMain>(FProgram);
-        FDataFolder = main->DataFolder;
-        main->pLibrary->SetChangeDelay(0);
+        FDataFolder = GetUserDataFolder(FProgram);
+        Pane(*main)->SetChangeDelay(0);
         if (!Shows(*main, [&] { main->show(); }))
             return {};
-        const TOVTreePanelItem *shown = main->pLibrary->FocusedItem();
+        const TOVTreePanelItem *shown = Pane(*main)->FocusedItem();
         if ((!shown || shown->Caption() != QLatin1String("Fixtures")) && !ShowFixtures(*main))
             return {};
         if (!Activate(*main))
@@ -139,28 +141,28 @@ class TestMainWindowDisplay : public QObject {
     }
 
     [[nodiscard]] bool ShowFixtures(TfMain &Main) {
-        if (Main.Library->FindGroup(QStringLiteral("Fixtures")).isNull()) {
-            Main.Library->AddGroup(QStringLiteral("Fixtures"));
-            Main.Library->AddFolder(QStringLiteral("Fixtures"), FFonts);
-            OVRebuildLibraryPane(*Main.pLibrary, *Main.Library, [](const QString &F) {
+        if (LibraryOf(Main)->FindGroup(QStringLiteral("Fixtures")).isNull()) {
+            LibraryOf(Main)->AddGroup(QStringLiteral("Fixtures"));
+            LibraryOf(Main)->AddFolder(QStringLiteral("Fixtures"), FFonts);
+            OVRebuildLibraryPane(*Pane(Main), *LibraryOf(Main), [](const QString &F) {
                 return TOVLibraryFill::ListFolderFonts(F);
             });
         }
-        TOVTreePanelItems &items = Main.pLibrary->GetSections(0)->Items();
+        TOVTreePanelItems &items = Pane(Main)->GetSections(0)->Items();
         TOVTreePanelItem *group = items.Items(items.IndexOfCaption(QStringLiteral("Fixtures")));
-        return Shows(Main, [&] { Main.pLibrary->SetFocusedItem(group); });
+        return Shows(Main, [&] { Pane(Main)->SetFocusedItem(group); });
     }
 
     [[nodiscard]] bool Shows(TfMain &Main, const std::function<void()> &Trigger) {
         QSignalSpy shown(&Main, &TfMain::LibraryItemShown);
         Trigger();
-        return QTest::qWaitFor([&] { return !shown.isEmpty() && !Main.Fill().Busy(); }, 20000);
+        return QTest::qWaitFor([&] { return !shown.isEmpty() && !FillOf(Main).Busy(); }, 20000);
     }
 
     QStringList Rows(const TfMain &Main) const {
         QStringList names;
-        for (int i = 0; i < Main.FontListView->Fonts().Count(); ++i)
-            names << Main.FontListView->Fonts()[i]->GetName();
+        for (int i = 0; i < ListView(Main)->Fonts().Count(); ++i)
+            names << ListView(Main)->Fonts()[i]->GetName();
         return names;
     }
 
@@ -250,15 +252,15 @@ private slots:
         QVERIFY(main);
         OFSetting->Samples = Before;
         OFSetting->LastTextIndex = 1;
-        main->ShowSampleItems();
-        main->mSampleText->setPlainText(Typed);
-        QCOMPARE(main->FontListView->Text(), Typed); // at once, not when leaving
-        LeaveBox(main->mSampleText);
+        Part<TOVDisplayPart>(*main).ShowSampleItems();
+        Child<QPlainTextEdit>(*main, "mSampleText")->setPlainText(Typed);
+        QCOMPARE(ListView(*main)->Text(), Typed); // at once, not when leaving
+        LeaveBox(Child<QPlainTextEdit>(*main, "mSampleText"));
         QCOMPARE(OFSetting->Samples, After);
         QCOMPARE(OFSetting->LastTextIndex, LastTextIndex);
         int shown = 0;
-        for (QAction *item : main->SampleItems)
-            shown += item->isVisible();
+        for (int i = 0; i < TOVDisplayPart::MaxSamples; ++i)
+            shown += SampleItem(*main, i)->isVisible();
         QCOMPARE(shown, std::min(int(After.size()), 8));
         const TOrvelFontSetting saved = CloseAndReload(main);
         QCOMPARE(saved.Samples, After);
@@ -273,21 +275,22 @@ private slots:
         QVERIFY(main);
         const QString entry = QString(300, u'L') + u'\n' + QString(100, u'M');
         OFSetting->Samples = {QStringLiteral("short"), entry};
-        main->ShowSampleItems();
-        main->SampleItems[1]->trigger();
-        QCOMPARE(main->mSampleText->toPlainText(), entry);
-        QCOMPARE(main->FontListView->Text(), entry);
-        main->mSampleText->moveCursor(QTextCursor::End);
-        main->mSampleText->insertPlainText(QStringLiteral("x"));
-        QCOMPARE(main->mSampleText->toPlainText(), entry);
-        LeaveBox(main->mSampleText);
+        Part<TOVDisplayPart>(*main).ShowSampleItems();
+        SampleItem(*main, 1)->trigger();
+        QCOMPARE(Child<QPlainTextEdit>(*main, "mSampleText")->toPlainText(), entry);
+        QCOMPARE(ListView(*main)->Text(), entry);
+        Child<QPlainTextEdit>(*main, "mSampleText")->moveCursor(QTextCursor::End);
+        Child<QPlainTextEdit>(*main, "mSampleText")->insertPlainText(QStringLiteral("x"));
+        QCOMPARE(Child<QPlainTextEdit>(*main, "mSampleText")->toPlainText(), entry);
+        LeaveBox(Child<QPlainTextEdit>(*main, "mSampleText"));
         QCOMPARE(OFSetting->Samples, QStringList({QStringLiteral("short"), entry}));
         QCOMPARE(OFSetting->LastTextIndex, 1);
 
-        main->SampleItems[0]->trigger();
-        main->mSampleText->moveCursor(QTextCursor::End);
-        main->mSampleText->insertPlainText(QString(400, u'y'));
-        QCOMPARE(main->mSampleText->toPlainText().size(), OVMaxSampleLength);
+        SampleItem(*main, 0)->trigger();
+        Child<QPlainTextEdit>(*main, "mSampleText")->moveCursor(QTextCursor::End);
+        Child<QPlainTextEdit>(*main, "mSampleText")->insertPlainText(QString(400, u'y'));
+        QCOMPARE(Child<QPlainTextEdit>(*main, "mSampleText")->toPlainText().size(),
+                 OVMaxSampleLength);
     }
 
     // The text shown last comes back at the next start even when its box was never left.
@@ -295,44 +298,47 @@ private slots:
         {
             auto main = OpenWindow();
             QVERIFY(main);
-            main->mSampleText->setPlainText(QStringLiteral("kept\nat close"));
+            Child<QPlainTextEdit>(*main, "mSampleText")
+                ->setPlainText(QStringLiteral("kept\nat close"));
             QVERIFY(main->close());
         }
         auto main = OpenWindow();
         QVERIFY(main);
-        QCOMPARE(main->mSampleText->toPlainText(), QStringLiteral("kept\nat close"));
-        QCOMPARE(main->FontListView->Text(), QStringLiteral("kept\nat close"));
+        QCOMPARE(Child<QPlainTextEdit>(*main, "mSampleText")->toPlainText(),
+                 QStringLiteral("kept\nat close"));
+        QCOMPARE(ListView(*main)->Text(), QStringLiteral("kept\nat close"));
     }
 
     void historyMenu() {
         auto main = OpenWindow();
         QVERIFY(main);
         OFSetting->Samples = {"first", "two\nlines", "third"};
-        main->ShowSampleItems();
+        Part<TOVDisplayPart>(*main).ShowSampleItems();
         // Alt+Down in the box opens it at the frame's bottom-left corner.
-        main->mSampleText->setFocus();
-        QTest::keyClick(main->mSampleText, Qt::Key_Down, Qt::AltModifier);
-        QTRY_COMPARE(QApplication::activePopupWidget(), main->pmSamples);
-        QMenu &menu = *main->pmSamples;
+        Child<QPlainTextEdit>(*main, "mSampleText")->setFocus();
+        QTest::keyClick(Child<QPlainTextEdit>(*main, "mSampleText"), Qt::Key_Down, Qt::AltModifier);
+        QTRY_COMPARE(QApplication::activePopupWidget(), Child<QMenu>(*main, "pmSamples"));
+        QMenu &menu = *Child<QMenu>(*main, "pmSamples");
         QCOMPARE(menu.pos(),
-                 main->pSampleText->mapToGlobal(QPoint(0, main->pSampleText->height())));
-        QVERIFY(!main->mClearHistory->isEnabled()); // three entries
-        QVERIFY(menu.width() >= main->mSampleText->width());
+                 Child<QFrame>(*main, "pSampleText")
+                     ->mapToGlobal(QPoint(0, Child<QFrame>(*main, "pSampleText")->height())));
+        QVERIFY(!Child<QAction>(*main, "mClearHistory")->isEnabled()); // three entries
+        QVERIFY(menu.width() >= Child<QPlainTextEdit>(*main, "mSampleText")->width());
         // An entry is as tall as its lines.
         const int line = menu.fontMetrics().height();
-        QCOMPARE(menu.actionGeometry(main->SampleItems[0]).height(),
+        QCOMPARE(menu.actionGeometry(SampleItem(*main, 0)).height(),
                  line + TOVSampleMenuStyle::EntryExtraHeight);
-        QCOMPARE(menu.actionGeometry(main->SampleItems[1]).height(),
+        QCOMPARE(menu.actionGeometry(SampleItem(*main, 1)).height(),
                  2 * line + TOVSampleMenuStyle::EntryExtraHeight);
 
         // Drawn: white entries, black text, a light line under all but the last; the
         // highlighted entry grey but for its last four pixel rows; the disabled command grey.
-        menu.setActiveAction(main->SampleItems[1]);
+        menu.setActiveAction(SampleItem(*main, 1));
         const QImage image = menu.grab().toImage().convertToFormat(QImage::Format_RGB32);
-        const QRect first = menu.actionGeometry(main->SampleItems[0]);
-        const QRect second = menu.actionGeometry(main->SampleItems[1]);
-        const QRect third = menu.actionGeometry(main->SampleItems[2]);
-        const QRect clear = menu.actionGeometry(main->mClearHistory);
+        const QRect first = menu.actionGeometry(SampleItem(*main, 0));
+        const QRect second = menu.actionGeometry(SampleItem(*main, 1));
+        const QRect third = menu.actionGeometry(SampleItem(*main, 2));
+        const QRect clear = menu.actionGeometry(Child<QAction>(*main, "mClearHistory"));
         QVERIFY(Count(image, first, Qt::white) > first.width() * first.height() / 2);
         QVERIFY(Count(image, first, Qt::black) > 0);
         const int parting = first.top() + first.height() - TOVSampleMenuStyle::PartingLineGap;
@@ -350,27 +356,28 @@ private slots:
         menu.hide();
 
         // Choosing an entry puts it in the box, its lines as lines.
-        main->SampleItems[1]->trigger();
-        QCOMPARE(main->mSampleText->toPlainText(), QStringLiteral("two\nlines"));
-        QCOMPARE(main->mSampleText->document()->blockCount(), 2);
+        SampleItem(*main, 1)->trigger();
+        QCOMPARE(Child<QPlainTextEdit>(*main, "mSampleText")->toPlainText(),
+                 QStringLiteral("two\nlines"));
+        QCOMPARE(Child<QPlainTextEdit>(*main, "mSampleText")->document()->blockCount(), 2);
         QCOMPARE(OFSetting->LastTextIndex, 1);
-        QCOMPARE(main->FontListView->LineCount(), 2);
+        QCOMPARE(ListView(*main)->LineCount(), 2);
     }
 
     void clearHistoryKeepsTheThreeOldest() {
         auto main = OpenWindow();
         QVERIFY(main);
         OFSetting->Samples = {"1", "2", "3", "4", "5", "6", "7", "8"};
-        main->ShowSampleItems();
-        main->ChooseSample(0);
-        main->ShowSampleHistory();
-        QTRY_COMPARE(QApplication::activePopupWidget(), main->pmSamples);
-        QVERIFY(main->mClearHistory->isEnabled());
-        main->pmSamples->hide();
-        main->mClearHistory->trigger();
+        Part<TOVDisplayPart>(*main).ShowSampleItems();
+        Part<TOVDisplayPart>(*main).ChooseSample(0);
+        Part<TOVDisplayPart>(*main).ShowSampleHistory();
+        QTRY_COMPARE(QApplication::activePopupWidget(), Child<QMenu>(*main, "pmSamples"));
+        QVERIFY(Child<QAction>(*main, "mClearHistory")->isEnabled());
+        Child<QMenu>(*main, "pmSamples")->hide();
+        Child<QAction>(*main, "mClearHistory")->trigger();
         QCOMPARE(OFSetting->Samples, (QStringList{"6", "7", "8"}));
-        QCOMPARE(main->SampleItems[2]->isVisible(), true);
-        QCOMPARE(main->SampleItems[3]->isVisible(), false);
+        QCOMPARE(SampleItem(*main, 2)->isVisible(), true);
+        QCOMPARE(SampleItem(*main, 3)->isVisible(), false);
         const TOrvelFontSetting saved = CloseAndReload(main);
         // The text shown ("1", gone from the history) is kept anew at close.
         QCOMPARE(saved.Samples, (QStringList{"1", "6", "7", "8"}));
@@ -382,20 +389,23 @@ private slots:
         QVERIFY(main);
         // Alt+D focuses the box and selects its text, also with the Donation title
         // enabled (its access key would make Alt+D answer nobody).
-        main->tbDonation->setEnabled(true);
-        QVERIFY(!main->tbDonation->text().contains(u'&'));
+        Child<QToolButton>(*main, "tbDonation")->setEnabled(true);
+        QVERIFY(!Child<QToolButton>(*main, "tbDonation")->text().contains(u'&'));
         QTest::keyClick(main.get(), Qt::Key_D, Qt::AltModifier);
-        QCOMPARE(main->focusWidget(), main->mSampleText);
-        QCOMPARE(main->mSampleText->textCursor().selectedText(),
-                 main->mSampleText->toPlainText().replace(u'\n', QChar::ParagraphSeparator));
-        QTest::keyClick(main->mSampleText, Qt::Key_Escape);
-        QCOMPARE(main->focusWidget(), main->FontListView);
+        QCOMPARE(main->focusWidget(), Child<QPlainTextEdit>(*main, "mSampleText"));
+        QCOMPARE(Child<QPlainTextEdit>(*main, "mSampleText")->textCursor().selectedText(),
+                 Child<QPlainTextEdit>(*main, "mSampleText")
+                     ->toPlainText()
+                     .replace(u'\n', QChar::ParagraphSeparator));
+        QTest::keyClick(Child<QPlainTextEdit>(*main, "mSampleText"), Qt::Key_Escape);
+        QCOMPARE(main->focusWidget(), ListView(*main));
         // Ctrl+E: the search box; F8: the size box.
         QTest::keyClick(main.get(), Qt::Key_E, Qt::ControlModifier);
-        QCOMPARE(main->focusWidget(), main->eSearch);
+        QCOMPARE(main->focusWidget(), Child<QLineEdit>(*main, "eSearch"));
         QTest::keyClick(main.get(), Qt::Key_F8);
-        QCOMPARE(main->focusWidget(), main->cbFontSize);
-        QCOMPARE(main->cbFontSize->lineEdit()->selectedText(), QStringLiteral("16"));
+        QCOMPARE(main->focusWidget(), Child<QComboBox>(*main, "cbFontSize"));
+        QCOMPARE(Child<QComboBox>(*main, "cbFontSize")->lineEdit()->selectedText(),
+                 QStringLiteral("16"));
     }
 
     // Size changes from the keys, the wheel and the box, each within the list's 5 to 599.
@@ -423,23 +433,23 @@ private slots:
         QFETCH(int, Size);
         auto main = OpenWindow();
         QVERIFY(main);
-        main->FontListView->SetFontSize(Start);
-        main->FontListView->setFocus();
+        ListView(*main)->SetFontSize(Start);
+        ListView(*main)->setFocus();
         if (Input.startsWith(u"Ctrl+")) {
             QTest::keyClick(main.get(), Input.endsWith(u"Up") ? Qt::Key_Up : Qt::Key_Down,
                             Qt::ControlModifier);
         } else if (Input.startsWith(u"wheel")) {
-            TurnWheel(main->FontListView, Input.mid(5).toInt(), Qt::ControlModifier);
+            TurnWheel(ListView(*main), Input.mid(5).toInt(), Qt::ControlModifier);
         } else {
-            QLineEdit *box = main->cbFontSize->lineEdit();
-            main->cbFontSize->setFocus();
+            QLineEdit *box = Child<QComboBox>(*main, "cbFontSize")->lineEdit();
+            Child<QComboBox>(*main, "cbFontSize")->setFocus();
             box->selectAll();
             QTest::keyClicks(box, Input.mid(5));
             QTest::keyClick(box, Qt::Key_Return);
         }
-        QCOMPARE(main->FontListView->FontSize(), Size);
-        QTRY_COMPARE(main->cbFontSize->currentText(), QString::number(Size));
-        QVERIFY(!main->FontListView->RenderClient().isNull());
+        QCOMPARE(ListView(*main)->FontSize(), Size);
+        QTRY_COMPARE(Child<QComboBox>(*main, "cbFontSize")->currentText(), QString::number(Size));
+        QVERIFY(!ListView(*main)->RenderClient().isNull());
         QCOMPARE(CloseAndReload(main).FontSize, Size);
     }
 
@@ -450,20 +460,21 @@ private slots:
         auto main = OpenWindow();
         QVERIFY(main);
         QApplication::setActiveWindow(main.get());
-        main->FontListView->setFocus();
-        main->FontListView->SetItemIndex(0);
+        ListView(*main)->setFocus();
+        ListView(*main)->SetItemIndex(0);
         QTest::keyClick(main.get(), Qt::Key_F8);
         QWidget *box = QApplication::focusWidget();
-        QVERIFY(box == main->cbFontSize || box == main->cbFontSize->lineEdit());
+        QVERIFY(box == Child<QComboBox>(*main, "cbFontSize") ||
+                box == Child<QComboBox>(*main, "cbFontSize")->lineEdit());
         QTest::keyClicks(box, QStringLiteral("30"));
-        QTRY_COMPARE(main->FontListView->FontSize(), 30);
+        QTRY_COMPARE(ListView(*main)->FontSize(), 30);
         QCOMPARE(QApplication::focusWidget(), box); // still typing
         QTest::keyClick(box, Qt::Key_Return);
-        QCOMPARE(QApplication::focusWidget(), main->FontListView);
+        QCOMPARE(QApplication::focusWidget(), ListView(*main));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
-        QCOMPARE(main->FontListView->ItemIndex(), 1);
-        QCOMPARE(main->FontListView->FontSize(), 30);
-        QCOMPARE(main->cbFontSize->currentText(), QStringLiteral("30"));
+        QCOMPARE(ListView(*main)->ItemIndex(), 1);
+        QCOMPARE(ListView(*main)->FontSize(), 30);
+        QCOMPARE(Child<QComboBox>(*main, "cbFontSize")->currentText(), QStringLiteral("30"));
     }
 
     // A plain wheel still scrolls the list and leaves the size alone.
@@ -471,10 +482,10 @@ private slots:
         auto main = OpenWindow();
         QVERIFY(main);
         main->resize(main->width(), 420); // fewer rows than fonts: the list scrolls
-        QTRY_VERIFY(main->FontListView->ScrollBar()->isVisible());
-        TurnWheel(main->FontListView, -120, Qt::NoModifier);
-        QCOMPARE(main->FontListView->TopIndex(), 1);
-        QCOMPARE(main->FontListView->FontSize(), 16);
+        QTRY_VERIFY(ListView(*main)->ScrollBar()->isVisible());
+        TurnWheel(ListView(*main), -120, Qt::NoModifier);
+        QCOMPARE(ListView(*main)->TopIndex(), 1);
+        QCOMPARE(ListView(*main)->FontSize(), 16);
     }
 
     // A style command from its key: the list's style, the tool button, the View menu's
@@ -509,16 +520,17 @@ private slots:
         auto *command = main->findChild<QAction *>(Action);
         auto *pressed = main->findChild<TOVPngButton *>(Button);
         const auto on = [&] {
-            return Member ? main->FontListView->FontStyle().testFlag(TFontStyle(Member))
-                          : main->FontListView->AntiAlias();
+            return Member ? ListView(*main)->FontStyle().testFlag(TFontStyle(Member))
+                          : ListView(*main)->AntiAlias();
         };
         for (const bool expected : {true, false}) {
             QTest::keyClick(main.get(), Qt::Key(Key), Qt::ControlModifier);
             QCOMPARE(on(), expected);
             QCOMPARE(pressed->Checked(), expected);
-            main->pmView->popup(QPoint(10, 10)); // the menu reads the list when it opens
+            Child<QMenu>(*main, "pmView")
+                ->popup(QPoint(10, 10)); // the menu reads the list when it opens
             QCOMPARE(command->isChecked(), expected);
-            main->pmView->hide();
+            Child<QMenu>(*main, "pmView")->hide();
         }
         pressed->Click(); // the tool button runs the same command
         QVERIFY(on());
@@ -532,7 +544,7 @@ private slots:
     void colourCommands() {
         auto main = OpenWindow();
         QVERIFY(main);
-        TOVFontListView &view = *main->FontListView;
+        TOVFontListView &view = *ListView(*main);
         const auto answer = [](const QColor &Colour) {
             return [Colour](QColorDialog &Dialog) {
                 Dialog.setCurrentColor(Colour);
@@ -546,10 +558,10 @@ private slots:
             QVERIFY(Activate(*main));
         }
         QCOMPARE(view.FontColor(), QColor(0x12, 0x34, 0x56));
-        QVERIFY(main->sFontColor->styleSheet().contains(u"#123456"));
+        QVERIFY(Child<QToolButton>(*main, "sFontColor")->styleSheet().contains(u"#123456"));
         {
             const TWindowAnswer<QColorDialog> pick(answer(QColor(0xFE, 0xDC, 0xBA)));
-            QTest::mouseClick(main->sBackColor, Qt::LeftButton);
+            QTest::mouseClick(Child<QToolButton>(*main, "sBackColor"), Qt::LeftButton);
             QVERIFY(pick.Answered());
             QVERIFY(Activate(*main));
         }
@@ -566,20 +578,20 @@ private slots:
             QCOMPARE(preset, QColor(0xFE, 0xDC, 0xBA));
         }
         QCOMPARE(view.BackColor(), QColor(0xFE, 0xDC, 0xBA));
-        QTest::mouseClick(main->iExcColor, Qt::LeftButton);
+        QTest::mouseClick(Child<QToolButton>(*main, "iExcColor"), Qt::LeftButton);
         QCOMPARE(view.FontColor(), QColor(0xFE, 0xDC, 0xBA));
         QCOMPARE(view.BackColor(), QColor(0x12, 0x34, 0x56));
-        QVERIFY(main->sBackColor->styleSheet().contains(u"#123456"));
+        QVERIFY(Child<QToolButton>(*main, "sBackColor")->styleSheet().contains(u"#123456"));
         TOrvelFontSetting saved = CloseAndReload(main);
         QCOMPARE(saved.FontColor, 0xBADCFE); // 0x00BBGGRR
         QCOMPARE(saved.BackColor, 0x563412);
 
         main = OpenWindow();
         QVERIFY(main);
-        QTest::mouseClick(main->iDefColor, Qt::LeftButton);
-        QCOMPARE(main->FontListView->FontColor(), QColor(Qt::black));
-        QCOMPARE(main->FontListView->BackColor(), QColor(Qt::white));
-        QVERIFY(main->sFontColor->styleSheet().contains(u"#000000"));
+        QTest::mouseClick(Child<QToolButton>(*main, "iDefColor"), Qt::LeftButton);
+        QCOMPARE(ListView(*main)->FontColor(), QColor(Qt::black));
+        QCOMPARE(ListView(*main)->BackColor(), QColor(Qt::white));
+        QVERIFY(Child<QToolButton>(*main, "sFontColor")->styleSheet().contains(u"#000000"));
         saved = CloseAndReload(main);
         QCOMPARE(saved.FontColor, 0);
         QCOMPARE(saved.BackColor, 0xFFFFFF);
@@ -590,30 +602,31 @@ private slots:
     void titleOptions() {
         auto main = OpenWindow();
         QVERIFY(main);
-        TOVFontListView &view = *main->FontListView;
-        main->UpdateViewMenu();
-        QVERIFY(!main->miShowFullPath->isEnabled());
-        main->miShowFileName->trigger();
+        TOVFontListView &view = *ListView(*main);
+        Part<TOVDisplayPart>(*main).UpdateViewMenu();
+        QVERIFY(!Child<QAction>(*main, "miShowFullPath")->isEnabled());
+        Child<QAction>(*main, "miShowFileName")->trigger();
         QVERIFY(view.ShowFileName());
         QCOMPARE(OFSetting->ShowFileName, 1);
-        QVERIFY(main->miShowFullPath->isEnabled());
-        main->miShowFullPath->trigger();
+        QVERIFY(Child<QAction>(*main, "miShowFullPath")->isEnabled());
+        Child<QAction>(*main, "miShowFullPath")->trigger();
         QVERIFY(view.ShowFullPath());
-        main->miShowEngName->trigger();
+        Child<QAction>(*main, "miShowEngName")->trigger();
         QVERIFY(view.ShowEngName());
-        main->UpdateViewMenu();
-        QVERIFY(main->miShowFileName->isChecked() && main->miShowFullPath->isChecked() &&
-                main->miShowEngName->isChecked());
-        main->miShowFileName->trigger();
+        Part<TOVDisplayPart>(*main).UpdateViewMenu();
+        QVERIFY(Child<QAction>(*main, "miShowFileName")->isChecked() &&
+                Child<QAction>(*main, "miShowFullPath")->isChecked() &&
+                Child<QAction>(*main, "miShowEngName")->isChecked());
+        Child<QAction>(*main, "miShowFileName")->trigger();
         QVERIFY(!view.ShowFileName());
-        QVERIFY(!main->miShowFullPath->isEnabled());
+        QVERIFY(!Child<QAction>(*main, "miShowFullPath")->isEnabled());
         TOrvelFontSetting saved = CloseAndReload(main);
         QCOMPARE(saved.ShowFileName, 0);
         QCOMPARE(saved.ShowFullPath, 1);
         QCOMPARE(saved.ShowEngName, 1);
         main = OpenWindow();
         QVERIFY(main);
-        QVERIFY(main->FontListView->ShowFullPath() && main->FontListView->ShowEngName());
+        QVERIFY(ListView(*main)->ShowFullPath() && ListView(*main)->ShowEngName());
     }
 
     void sortCommands_data() {
@@ -636,27 +649,27 @@ private slots:
         QVERIFY(main);
         auto *command = main->findChild<QAction *>(Action);
         // Start from another order, so that the command has something to change.
-        main->FontListView->Fonts().SetSortType(Sort == int(TOVFontSortType::fstSize)
-                                                    ? TOVFontSortType::fstName
-                                                    : TOVFontSortType::fstSize);
+        ListView(*main)->Fonts().SetSortType(Sort == int(TOVFontSortType::fstSize)
+                                                 ? TOVFontSortType::fstName
+                                                 : TOVFontSortType::fstSize);
         if (Key)
             QTest::keyClick(main.get(), Qt::Key(Key), Qt::ControlModifier | Qt::AltModifier);
         else
             command->trigger();
-        QCOMPARE(int(main->FontListView->Fonts().SortType()), Sort);
+        QCOMPARE(int(ListView(*main)->Fonts().SortType()), Sort);
         TOVFontList expected;
         expected.SetSortType(TOVFontSortType(Sort));
-        expected.AddFonts(main->FontListView->Fonts());
+        expected.AddFonts(ListView(*main)->Fonts());
         QStringList order;
         for (int i = 0; i < expected.Count(); ++i)
             order << expected[i]->GetName();
         QCOMPARE(Rows(*main), order);
-        main->UpdateViewMenu();
+        Part<TOVDisplayPart>(*main).UpdateViewMenu();
         QVERIFY(command->isChecked());
         // Ctrl+Alt+S is the system font folder's, not a sort.
         const TUrlCatcher folders({QStringLiteral("file")});
         QTest::keyClick(main.get(), Qt::Key_S, Qt::ControlModifier | Qt::AltModifier);
-        QCOMPARE(int(main->FontListView->Fonts().SortType()), Sort);
+        QCOMPARE(int(ListView(*main)->Fonts().SortType()), Sort);
         QCOMPARE(folders.Opened.size(), 1);
     }
 
@@ -668,27 +681,28 @@ private slots:
         // Every pop-up menu of the window, the ones built as it runs included.
         for (const QMenu *menu : main->findChildren<QMenu *>())
             QVERIFY2(qobject_cast<TOVMenuStyle *>(menu->style()), qPrintable(menu->objectName()));
-        QMenu &edit = *main->pmEdit;
-        main->FontListView->ClearSelection(); // Previous and Next Selected disabled
-        QImage image = Shot(edit, main->acSelect);
+        QMenu &edit = *Child<QMenu>(*main, "pmEdit");
+        ListView(*main)->ClearSelection(); // Previous and Next Selected disabled
+        QImage image = Shot(edit, Child<QAction>(*main, "acSelect"));
         QVERIFY(!image.isNull());
-        const QRect select = edit.actionGeometry(main->acSelect);
+        const QRect select = edit.actionGeometry(Child<QAction>(*main, "acSelect"));
         const QRect right(select.center().x(), select.top(), select.width() / 2, select.height());
         const QRect left(select.left(), select.top(), select.width() / 2, select.height());
         QVERIFY(Count(image, select, QColor(100, 100, 100)) > select.width() * select.height() / 2);
         QVERIFY(Count(image, right, Qt::white) > 0); // "Spacebar", highlighted
         QVERIFY(Count(image, left, Qt::white) > 0);  // "Select"
-        const QRect previous = edit.actionGeometry(main->acPrevSelected);
-        QVERIFY(!main->acPrevSelected->isEnabled());
+        const QRect previous = edit.actionGeometry(Child<QAction>(*main, "acPrevSelected"));
+        QVERIFY(!Child<QAction>(*main, "acPrevSelected")->isEnabled());
         QVERIFY(Count(image, previous, QColor(200, 200, 200)) > 0);
         QCOMPARE(Count(image, previous, QColor(30, 30, 30)), 0);
         // Not highlighted, the key text is grey 100 at the right, the caption dark at the left.
-        edit.setActiveAction(main->acFind);
+        edit.setActiveAction(Child<QAction>(*main, "acFind"));
         image = edit.grab().toImage().convertToFormat(QImage::Format_RGB32);
         QVERIFY(Count(image, right, QColor(100, 100, 100)) > 0);
         QCOMPARE(Count(image, right, QColor(30, 30, 30)), 0);
         QVERIFY(Count(image, left, QColor(30, 30, 30)) > 0);
-        const QRect find = edit.actionGeometry(main->acFind); // its key, Ctrl+F, highlighted
+        const QRect find =
+            edit.actionGeometry(Child<QAction>(*main, "acFind")); // its key, Ctrl+F, highlighted
         QVERIFY(Count(image, QRect(find.center().x(), find.top(), find.width() / 2, find.height()),
                       Qt::white) > 0);
         edit.hide();
@@ -697,17 +711,19 @@ private slots:
         const auto markArea = [](const QRect &Item) {
             return QRect(Item.left(), Item.top(), TOVMenuStyle::CheckAreaWidth + 2, Item.height());
         };
-        main->FontListView->SetFontStyle(TFontStyle::fsBold);
-        QMenu &view = *main->pmView;
+        ListView(*main)->SetFontStyle(TFontStyle::fsBold);
+        QMenu &view = *Child<QMenu>(*main, "pmView");
         image = Shot(view);
-        QVERIFY(Count(image, markArea(view.actionGeometry(main->acBold)), QColor(30, 30, 30)) > 0);
-        QCOMPARE(Count(image, markArea(view.actionGeometry(main->acItalic)), QColor(30, 30, 30)),
+        QVERIFY(Count(image, markArea(view.actionGeometry(Child<QAction>(*main, "acBold"))),
+                      QColor(30, 30, 30)) > 0);
+        QCOMPARE(Count(image, markArea(view.actionGeometry(Child<QAction>(*main, "acItalic"))),
+                       QColor(30, 30, 30)),
                  0);
         view.hide();
-        QMenu &sort = *main->miSortBy;
+        QMenu &sort = *Child<QMenu>(*main, "miSortBy");
         image = Shot(sort);
-        const QRect name = sort.actionGeometry(main->acSortByName);
-        const QRect size = sort.actionGeometry(main->acSortBySize);
+        const QRect name = sort.actionGeometry(Child<QAction>(*main, "acSortByName"));
+        const QRect size = sort.actionGeometry(Child<QAction>(*main, "acSortBySize"));
         QVERIFY(Count(image, markArea(name), QColor(30, 30, 30)) > 0);
         QCOMPARE(Count(image, markArea(size), QColor(30, 30, 30)), 0);
         sort.hide();
@@ -716,8 +732,8 @@ private slots:
     void findWraps() {
         auto main = OpenWindow();
         QVERIFY(main);
-        TOVFontListView &view = *main->FontListView;
-        QVERIFY(!main->acFindNext->isEnabled()); // no find text yet
+        TOVFontListView &view = *ListView(*main);
+        QVERIFY(!Child<QAction>(*main, "acFindNext")->isEnabled()); // no find text yet
         view.SetItemIndex(0);
         {
             // Lower case finds upper case in the middle of a name; the current row (Alpha
@@ -730,12 +746,19 @@ private slots:
             QVERIFY(type.Answered());
             QVERIFY(Activate(*main));
         }
-        QCOMPARE(main->FindText, QStringLiteral("sans"));
+        QCOMPARE(Part<TOVFindPart>(*main).FindText(), QStringLiteral("sans"));
         QCOMPARE(view.ItemIndex(), RowOf(*main, "Delta Sans Wide"));
         QTest::keyClick(main.get(), Qt::Key_F3); // after the last match: back to the first
         QCOMPARE(view.ItemIndex(), RowOf(*main, "Alpha Sans"));
-        main->FindText = QStringLiteral("serif");
-        QTest::keyClick(main.get(), Qt::Key_F3);
+        {
+            const TWindowAnswer<TfGetText> type([](TfGetText &Dialog) {
+                Dialog.eText->setText(QStringLiteral("serif"));
+                Dialog.btnOK->click();
+            });
+            Child<QAction>(*main, "acFind")->trigger(); // and Find Next
+            QVERIFY(type.Answered());
+            QVERIFY(Activate(*main));
+        }
         QCOMPARE(view.ItemIndex(), RowOf(*main, "Bravo SERIF Bold"));
         // Only the current font matches: told, and the row stays.
         QTest::keyClick(main.get(), Qt::Key_F3);
@@ -750,24 +773,24 @@ private slots:
                 Dialog.eText->clear();
                 Dialog.btnOK->click();
             });
-            main->acFind->trigger();
+            Child<QAction>(*main, "acFind")->trigger();
             QVERIFY(empty.Answered());
             QCOMPARE(offered, QStringLiteral("serif"));
         }
-        QCOMPARE(main->FindText, QStringLiteral("serif"));
-        main->UpdateEditMenu();
-        QVERIFY(main->acFindNext->isEnabled());
+        QCOMPARE(Part<TOVFindPart>(*main).FindText(), QStringLiteral("serif"));
+        Part<TOVFindPart>(*main).UpdateEditMenu();
+        QVERIFY(Child<QAction>(*main, "acFindNext")->isEnabled());
     }
 
     void marks() {
         auto main = OpenWindow();
         QVERIFY(main);
-        TOVFontListView &view = *main->FontListView;
+        TOVFontListView &view = *ListView(*main);
         view.setFocus();
         view.SetItemIndex(1);
-        main->acSelect->trigger();
+        Child<QAction>(*main, "acSelect")->trigger();
         QVERIFY(view.Fonts()[1]->Selected());
-        main->acSelect->trigger();
+        Child<QAction>(*main, "acSelect")->trigger();
         QVERIFY(!view.Fonts()[1]->Selected());
         // Alt+Down to the one marked row below; with none further, nothing.
         view.Select(3, true, true);
@@ -779,12 +802,13 @@ private slots:
         QTest::keyClick(&view, Qt::Key_Up, Qt::AltModifier);
         QCOMPARE(view.ItemIndex(), 0);
         // Previous and Next Selected are offered with more than one mark.
-        main->UpdateEditMenu();
-        QVERIFY(main->acPrevSelected->isEnabled() && main->acNextSelected->isEnabled());
+        Part<TOVFindPart>(*main).UpdateEditMenu();
+        QVERIFY(Child<QAction>(*main, "acPrevSelected")->isEnabled() &&
+                Child<QAction>(*main, "acNextSelected")->isEnabled());
         QTest::keyClick(main.get(), Qt::Key_U, Qt::ControlModifier);
         QVERIFY(view.Selection().isEmpty());
-        main->UpdateEditMenu();
-        QVERIFY(!main->acNextSelected->isEnabled());
+        Part<TOVFindPart>(*main).UpdateEditMenu();
+        QVERIFY(!Child<QAction>(*main, "acNextSelected")->isEnabled());
         QTest::keyClick(main.get(), Qt::Key_A, Qt::ControlModifier);
         QCOMPARE(view.Selection().size(), view.Fonts().Count());
     }
@@ -806,7 +830,7 @@ private slots:
         QFETCH(QString, Menu);
         auto main = OpenWindow();
         QVERIFY(main);
-        TOVFontListView &view = *main->FontListView;
+        TOVFontListView &view = *ListView(*main);
         const QPoint at(X, view.ItemHeight() / 2);
         QContextMenuEvent event(Keyboard ? QContextMenuEvent::Keyboard : QContextMenuEvent::Mouse,
                                 at, view.mapToGlobal(at));
@@ -814,9 +838,12 @@ private slots:
         QTRY_VERIFY(QApplication::activePopupWidget());
         QCOMPARE(QApplication::activePopupWidget()->objectName(), Menu);
         if (Menu == QLatin1String("pmSelect")) {
-            auto *deselect = main->pmSelect->findChild<QAction *>(QStringLiteral("pmiDeselectAll"));
+            auto *deselect = Child<QMenu>(*main, "pmSelect")
+                                 ->findChild<QAction *>(QStringLiteral("pmiDeselectAll"));
             QVERIFY(!deselect->isEnabled()); // nothing marked
-            main->pmSelect->findChild<QAction *>(QStringLiteral("pmiSelectAll"))->trigger();
+            Child<QMenu>(*main, "pmSelect")
+                ->findChild<QAction *>(QStringLiteral("pmiSelectAll"))
+                ->trigger();
             QCOMPARE(view.Selection().size(), view.Fonts().Count());
         }
         QApplication::activePopupWidget()->hide();
@@ -846,7 +873,7 @@ private slots:
         QFETCH(QString, Copied);
         auto main = OpenWindow();
         QVERIFY(main);
-        TOVFontListView &view = *main->FontListView;
+        TOVFontListView &view = *ListView(*main);
         // The Type 1 row is the one whose file is the .pfm.
         int row = RowOf(*main, Current);
         for (int i = 0; Current.isEmpty() && i < view.Fonts().Count(); ++i)
@@ -860,7 +887,9 @@ private slots:
             told = Box.text();
             Box.accept();
         });
-        (FileNames ? main->acCopyFileName : main->acCopyFontName)->trigger();
+        (FileNames ? Child<QAction>(*main, "acCopyFileName")
+                   : Child<QAction>(*main, "acCopyFontName"))
+            ->trigger();
         QVERIFY(ok.Answered());
         QCOMPARE(told, LangStr(LK_OVSTR_MSG_COPYTOCLIPBOARD));
         QCOMPARE(QGuiApplication::clipboard()->text(), Copied);
@@ -870,14 +899,15 @@ private slots:
         auto main = OpenWindow();
         QVERIFY(main);
         QVERIFY(Shows(*main, [&] {
-            main->pLibrary->SetFocusedItem(main->pLibrary->GetSections(0)->Items().Items(0));
+            Pane(*main)->SetFocusedItem(Pane(*main)->GetSections(0)->Items().Items(0));
         }));
-        QCOMPARE(main->FontListView->Fonts().Count(), 0);
+        QCOMPARE(ListView(*main)->Fonts().Count(), 0);
         QGuiApplication::clipboard()->setText(QStringLiteral("before"));
-        main->acCopyFontName->trigger(); // no message box: the test would hang in it
+        Child<QAction>(*main, "acCopyFontName")
+            ->trigger(); // no message box: the test would hang in it
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
         // Find asks nothing with an empty list.
-        main->acFind->trigger();
+        Child<QAction>(*main, "acFind")->trigger();
         QVERIFY(!QApplication::activeModalWidget());
     }
 
@@ -886,7 +916,7 @@ private slots:
         auto main = OpenWindow();
         QVERIFY(main);
         TUrlCatcher catcher({QStringLiteral("file")});
-        TOVFontListView &view = *main->FontListView;
+        TOVFontListView &view = *ListView(*main);
         const QPoint second(100, view.ItemHeight() + view.ItemHeight() / 2);
         QTest::mouseDClick(&view, Qt::LeftButton, {}, second);
         QCOMPARE(catcher.Opened, QList<QUrl>{QUrl::fromLocalFile(view.Fonts()[1]->FileName())});
@@ -912,12 +942,12 @@ private slots:
         auto main = OpenWindow();
         QVERIFY(main);
         const QStringList before = OFSetting->Samples;
-        main->mSampleText->clear();
-        main->mSampleText->insertPlainText(Pasted);
-        QCOMPARE(main->mSampleText->toPlainText(), Kept);
-        QCOMPARE(main->FontListView->Text(), Kept);
-        QVERIFY(!main->FontListView->RenderClient().isNull());
-        LeaveBox(main->mSampleText);
+        Child<QPlainTextEdit>(*main, "mSampleText")->clear();
+        Child<QPlainTextEdit>(*main, "mSampleText")->insertPlainText(Pasted);
+        QCOMPARE(Child<QPlainTextEdit>(*main, "mSampleText")->toPlainText(), Kept);
+        QCOMPARE(ListView(*main)->Text(), Kept);
+        QVERIFY(!ListView(*main)->RenderClient().isNull());
+        LeaveBox(Child<QPlainTextEdit>(*main, "mSampleText"));
         const TOrvelFontSetting saved = CloseAndReload(main);
         QString entry = Kept;
         if (entry.endsWith(u'\n'))

@@ -11,6 +11,7 @@
 #include "app/library/ovtreepanel.h"
 #include "app/settings/setting.h"
 #include "app/tags/ovtags.h"
+#include "fontlib/common.h"
 #include "fontview/ovfontlistview.h"
 #include "ops/formdelwarning.h"
 #include "ops/formfindduplicate.h"
@@ -18,6 +19,7 @@
 #include "support/sandbox.h"
 #include "support/testdir.h"
 #include "support/urlcatcher.h"
+#include "support/windowparts.h"
 #include "ui/langkeys.h"
 #include "ui/langmanager.h"
 #include "ui/message.h"
@@ -104,7 +106,7 @@ class TestMainWindowFileOps : public QObject {
     [[nodiscard]] bool Shows(TfMain &Main, const std::function<void()> &Trigger) {
         QSignalSpy shown(&Main, &TfMain::LibraryItemShown);
         Trigger();
-        return QTest::qWaitFor([&] { return !shown.isEmpty() && !Main.Fill().Busy(); }, 20000);
+        return QTest::qWaitFor([&] { return !shown.isEmpty() && !FillOf(Main).Busy(); }, 20000);
     }
 
     // Shows the window, then a group Name holding Folders.
@@ -112,51 +114,51 @@ class TestMainWindowFileOps : public QObject {
                                  const QString &Name = QStringLiteral("Work")) {
         if (!Main.isVisible())
             Main.show();
-        Main.Library->AddGroup(Name);
+        LibraryOf(Main)->AddGroup(Name);
         for (const QString &f : Folders)
-            Main.Library->AddFolder(Name, f);
-        OVRebuildLibraryPane(*Main.pLibrary, *Main.Library,
+            LibraryOf(Main)->AddFolder(Name, f);
+        OVRebuildLibraryPane(*Pane(Main), *LibraryOf(Main),
                              [](const QString &F) { return TOVLibraryFill::ListFolderFonts(F); });
-        TOVTreePanelItems &items = Main.pLibrary->GetSections(0)->Items();
-        return Shows(
-            Main, [&] { Main.pLibrary->SetFocusedItem(items.Items(items.IndexOfCaption(Name))); });
+        TOVTreePanelItems &items = Pane(Main)->GetSections(0)->Items();
+        return Shows(Main,
+                     [&] { Pane(Main)->SetFocusedItem(items.Items(items.IndexOfCaption(Name))); });
     }
 
     [[nodiscard]] bool ShowInstalled(TfMain &Main) {
         return Shows(Main, [&] {
-            Main.pLibrary->SetFocusedItem(Main.pLibrary->GetSections(0)->Items().Items(0));
+            Pane(Main)->SetFocusedItem(Pane(Main)->GetSections(0)->Items().Items(0));
         });
     }
 
     static QStringList MasterFiles(TfMain &Main) {
         QStringList files;
-        for (int i = 0; i < Main.Fill().MasterFonts().Count(); ++i)
-            files << Main.Fill().MasterFonts().GetItems(i)->FileName();
+        for (int i = 0; i < FillOf(Main).MasterFonts().Count(); ++i)
+            files << FillOf(Main).MasterFonts().GetItems(i)->FileName();
         files.sort();
         return files;
     }
 
     static QStringList ShownFiles(TfMain &Main) {
         QStringList files;
-        for (int i = 0; i < Main.FontListView->Fonts().Count(); ++i)
-            files << Main.FontListView->Fonts().GetItems(i)->FileName();
+        for (int i = 0; i < ListView(Main)->Fonts().Count(); ++i)
+            files << ListView(Main)->Fonts().GetItems(i)->FileName();
         files.sort();
         return files;
     }
 
     // Makes the row of File current (and the only one meant).
     static void MakeCurrent(TfMain &Main, const QString &File) {
-        Main.FontListView->SetItemIndex(Main.FontListView->Fonts().IndexOfFileName(File));
+        ListView(Main)->SetItemIndex(ListView(Main)->Fonts().IndexOfFileName(File));
     }
 
     static void Mark(TfMain &Main, const QString &File) {
-        Main.FontListView->Select(Main.FontListView->Fonts().IndexOfFileName(File), true, true);
+        ListView(Main)->Select(ListView(Main)->Fonts().IndexOfFileName(File), true, true);
     }
 
     // The paths the set's document element holds, vanished ones too.
     static QStringList SetEntries(TfMain &Main, const QString &Set) {
         QStringList paths;
-        for (QDomElement font = Main.Library->FindSet(Set).firstChildElement(OVLibraryXml::Font);
+        for (QDomElement font = LibraryOf(Main)->FindSet(Set).firstChildElement(OVLibraryXml::Font);
              !font.isNull(); font = font.nextSiblingElement(OVLibraryXml::Font))
             paths << font.text();
         paths.sort();
@@ -171,7 +173,7 @@ class TestMainWindowFileOps : public QObject {
     static QStringList MenuEntries(TfMain &Main, int Menu) {
         QStringList texts;
         for (int k = 0; k < 6; ++k) {
-            const QAction *item = Main.FavDestItems[Menu * 6 + k];
+            const QAction *item = FavDestItem(Main, Menu * 6 + k);
             if (item->isVisible() && item->isEnabled())
                 texts << item->text();
         }
@@ -231,9 +233,9 @@ private slots:
             }
         });
         guard.start(10);
-        const QList<QAction *> commands = {main->acCopyToFolder, main->acMoveToFolder,
-                                           main->acDelete, main->FavDestItems[0],
-                                           main->FavDestItems[6]};
+        const QList<QAction *> commands = {
+            Child<QAction>(*main, "acCopyToFolder"), Child<QAction>(*main, "acMoveToFolder"),
+            Child<QAction>(*main, "acDelete"), FavDestItem(*main, 0), FavDestItem(*main, 6)};
         for (QAction *command : commands) {
             if (fMessage)
                 fMessage->hide();
@@ -252,28 +254,28 @@ private slots:
         const QString chosen = Folder(QStringLiteral("chosen"));
         const QString file = source + QStringLiteral("/a.ttf");
         auto main = NewWindow({recent});
-        main->TagsDatabase->AddEntry(file, QStringLiteral("serif"));
+        TagsOf(*main)->AddEntry(file, QStringLiteral("serif"));
         QVERIFY(ShowGroup(*main, {source}));
         for (int menu = 0; menu < 4; ++menu)
             QCOMPARE(MenuEntries(*main, menu), QStringList{recent});
 
-        main->FavDestItems[12]->trigger(); // the font list's Copy To, item 1
+        FavDestItem(*main, 12)->trigger(); // the font list's Copy To, item 1
         QVERIFY(QFile::exists(recent + QStringLiteral("/a.ttf")));
         QCOMPARE(QFileInfo(recent + QStringLiteral("/a.ttf")).lastModified(),
                  QFileInfo(file).lastModified());
         QCOMPARE(Notice(), LangFormat(LK_COPY_DONE_ONE, {1}));
-        QCOMPARE(main->TagsDatabase->GetTags(recent + QStringLiteral("/a.ttf")),
+        QCOMPARE(TagsOf(*main)->GetTags(recent + QStringLiteral("/a.ttf")),
                  QStringLiteral("serif"));
         QCOMPARE(OFSetting->FavDests, QStringList{recent});
 
         ChooseFolder(QString());
-        main->acCopyToFolder->trigger();
+        Child<QAction>(*main, "acCopyToFolder")->trigger();
         QCOMPARE(QDir(chosen).entryList(QDir::Files), QStringList());
         QCOMPARE(OFSetting->FavDests, QStringList{recent});
 
         bool asked = false;
         ChooseFolder(chosen, &asked);
-        main->acCopyToFolder->trigger();
+        Child<QAction>(*main, "acCopyToFolder")->trigger();
         QVERIFY(asked);
         QVERIFY(QFile::exists(chosen + QStringLiteral("/a.ttf")));
         QVERIFY(QFile::exists(file));
@@ -290,16 +292,16 @@ private slots:
         const QString file = source + QStringLiteral("/a.ttf");
         const QString copy = source + QStringLiteral("/a (2).ttf");
         auto main = NewWindow({source});
-        main->TagsDatabase->AddEntry(file, QStringLiteral("serif"));
+        TagsOf(*main)->AddEntry(file, QStringLiteral("serif"));
         QVERIFY(ShowGroup(*main, {source}));
-        main->FavDestItems[0]->trigger(); // Edit > Copy To, item 1
+        FavDestItem(*main, 0)->trigger(); // Edit > Copy To, item 1
         QCOMPARE(Notice(), LangFormat(LK_COPY_DONE_ONE, {1}));
         QCOMPARE(MasterFiles(*main), (QStringList{copy, file}));
         QCOMPARE(ShownFiles(*main), (QStringList{copy, file}));
-        const TOVFontList &rows = main->FontListView->Fonts();
+        const TOVFontList &rows = ListView(*main)->Fonts();
         QCOMPARE(rows.GetItems(rows.IndexOfFileName(copy))->Tags(), QStringLiteral("serif"));
         // The folder's count in the pane.
-        TOVTreePanelItems &items = main->pLibrary->GetSections(0)->Items();
+        TOVTreePanelItems &items = Pane(*main)->GetSections(0)->Items();
         QCOMPARE(items.Items(items.IndexOfCaption(QStringLiteral("Work")) + 1)->Info(),
                  QStringLiteral("2"));
     }
@@ -312,9 +314,10 @@ private slots:
         const QString dest = Folder(QStringLiteral("dest"));
         const QString free = source + QStringLiteral("/free.ttf");
         auto main = NewWindow({dest});
-        main->TagsDatabase->AddEntry(free, QStringLiteral("mine"));
-        main->Library->AddSet(QStringLiteral("Picked"));
-        main->Library->AddFontToSet(QStringLiteral("Picked"), free, QStringLiteral("DejaVu Sans"));
+        TagsOf(*main)->AddEntry(free, QStringLiteral("mine"));
+        LibraryOf(*main)->AddSet(QStringLiteral("Picked"));
+        LibraryOf(*main)->AddFontToSet(QStringLiteral("Picked"), free,
+                                       QStringLiteral("DejaVu Sans"));
         QVERIFY(ShowGroup(*main, {source, FBox->Fonts}));
         // The two lie in folders of random names: compared as sorted lists.
         QStringList both{FInstalled, free};
@@ -323,7 +326,7 @@ private slots:
         Mark(*main, FInstalled);
         Mark(*main, free);
 
-        main->FavDestItems[18]->trigger(); // the font list's Move To, item 1
+        FavDestItem(*main, 18)->trigger(); // the font list's Move To, item 1
         QCOMPARE(Notice(), LangFormat(LK_MOVE_DONE_ONE, {1}));
         QVERIFY(!QFile::exists(free));
         QVERIFY(QFile::exists(dest + QStringLiteral("/free.ttf")));
@@ -331,10 +334,10 @@ private slots:
         QCOMPARE(MasterFiles(*main), QStringList{FInstalled});
         QCOMPARE(SetEntries(*main, QStringLiteral("Picked")),
                  QStringList{dest + QStringLiteral("/free.ttf")});
-        QCOMPARE(main->TagsDatabase->GetTags(dest + QStringLiteral("/free.ttf")),
+        QCOMPARE(TagsOf(*main)->GetTags(dest + QStringLiteral("/free.ttf")),
                  QStringLiteral("mine"));
-        QCOMPARE(main->TagsDatabase->IndexOfFont(free), -1);
-        QVERIFY(main->FontListView->Selection().isEmpty());
+        QCOMPARE(TagsOf(*main)->IndexOfFont(free), -1);
+        QVERIFY(ListView(*main)->Selection().isEmpty());
 
         // Only the installed font left: nothing to move, and the user is told.
         bool told = false;
@@ -342,15 +345,16 @@ private slots:
             told = Box->text() == LangStr(LK_NO_FILETOPROCESS);
             Box->accept();
         });
-        main->FavDestItems[6]->trigger();
+        FavDestItem(*main, 6)->trigger();
         QVERIFY(told);
 
         const auto offered = [&] {
-            main->pmFontList->popup(main->FontListView->mapToGlobal(QPoint(40, 10)));
-            const QList<bool> enabled = {main->pmiCopyTo->menuAction()->isEnabled(),
-                                         main->pmiMoveTo->menuAction()->isEnabled(),
-                                         main->acDelete->isEnabled()};
-            main->pmFontList->hide();
+            Child<QMenu>(*main, "pmFontList")->popup(ListView(*main)->mapToGlobal(QPoint(40, 10)));
+            const QList<bool> enabled = {
+                Child<QMenu>(*main, "pmiCopyTo")->menuAction()->isEnabled(),
+                Child<QMenu>(*main, "pmiMoveTo")->menuAction()->isEnabled(),
+                Child<QAction>(*main, "acDelete")->isEnabled()};
+            Child<QMenu>(*main, "pmFontList")->hide();
             return enabled;
         };
         QCOMPARE(offered(), (QList<bool>{true, true, true}));
@@ -358,7 +362,7 @@ private slots:
         QCOMPARE(MasterFiles(*main), QStringList{FInstalled});
         QCOMPARE(offered(), (QList<bool>{true, false, false}));
         // Closed, the menu leaves Delete to the other ways of asking for it.
-        QVERIFY(main->acDelete->isEnabled());
+        QVERIFY(Child<QAction>(*main, "acDelete")->isEnabled());
     }
 
     // The tool button's delete goes to the user's trash; the list, the tags and the sets
@@ -368,10 +372,10 @@ private slots:
             Folder(QStringLiteral("src"), {QStringLiteral("a.ttf"), QStringLiteral("b.ttf")});
         const QString a = source + QStringLiteral("/a.ttf"), b = source + QStringLiteral("/b.ttf");
         auto main = NewWindow();
-        main->TagsDatabase->AddEntry(a, QStringLiteral("old"));
-        main->Library->AddSet(QStringLiteral("Picked"));
-        main->Library->AddFontToSet(QStringLiteral("Picked"), a, QStringLiteral("DejaVu Sans"));
-        main->Library->AddFontToSet(QStringLiteral("Picked"), b, QStringLiteral("DejaVu Sans"));
+        TagsOf(*main)->AddEntry(a, QStringLiteral("old"));
+        LibraryOf(*main)->AddSet(QStringLiteral("Picked"));
+        LibraryOf(*main)->AddFontToSet(QStringLiteral("Picked"), a, QStringLiteral("DejaVu Sans"));
+        LibraryOf(*main)->AddFontToSet(QStringLiteral("Picked"), b, QStringLiteral("DejaVu Sans"));
         QVERIFY(ShowGroup(*main, {source}));
         MakeCurrent(*main, a);
         QString asked;
@@ -379,14 +383,14 @@ private slots:
             asked = Warning->lMsg->Caption();
             Warning->btnYes->click();
         });
-        main->btnTrash->Click();
+        Child<TOVPngButton>(*main, "btnTrash")->Click();
         QCOMPARE(asked, LangFormat(LK_OVSTR_MSG_DELWARNING1, {QStringLiteral("a.ttf")}));
         QCOMPARE(Notice(), LangFormat(LK_DELETE_DONE_ONE, {1}));
         QVERIFY(!QFile::exists(a));
         QVERIFY(QFile::exists(Trashed(QStringLiteral("a.ttf"))));
         QCOMPARE(MasterFiles(*main), QStringList{b});
         QCOMPARE(ShownFiles(*main), QStringList{b});
-        QCOMPARE(main->TagsDatabase->IndexOfFont(a), -1);
+        QCOMPARE(TagsOf(*main)->IndexOfFont(a), -1);
         QCOMPARE(SetEntries(*main, QStringLiteral("Picked")), QStringList{b});
     }
 
@@ -397,19 +401,19 @@ private slots:
         const QString dest = Folder(QStringLiteral("dest"));
         auto main = NewWindow({dest});
         QVERIFY(ShowGroup(*main, {source, dest}));
-        TOVTreePanelItems &items = main->pLibrary->GetSections(0)->Items();
+        TOVTreePanelItems &items = Pane(*main)->GetSections(0)->Items();
         const int group = items.IndexOfCaption(QStringLiteral("Work"));
         const auto counts = [&] {
             return QStringList{items.Items(group + 1)->Info(), items.Items(group + 2)->Info()};
         };
         QCOMPARE(counts(), (QStringList{"2", "0"}));
         MakeCurrent(*main, source + QStringLiteral("/a.ttf"));
-        main->FavDestItems[6]->trigger(); // Edit > Move To, item 1
+        FavDestItem(*main, 6)->trigger(); // Edit > Move To, item 1
         QCOMPARE(Notice(), LangFormat(LK_MOVE_DONE_ONE, {1}));
         QCOMPARE(counts(), (QStringList{"1", "1"}));
         MakeCurrent(*main, source + QStringLiteral("/b.ttf"));
         WhenModal<TfDelWarning>([](TfDelWarning *Warning) { Warning->btnYes->click(); });
-        main->acDelete->trigger();
+        Child<QAction>(*main, "acDelete")->trigger();
         QCOMPARE(Notice(), LangFormat(LK_DELETE_DONE_ONE, {1}));
         QCOMPARE(counts(), (QStringList{"0", "1"}));
     }
@@ -430,12 +434,12 @@ private slots:
             QTest::keyClick(Warning->focusWidget(), Qt::Key_Escape);
         });
         QApplication::setActiveWindow(main.get());
-        main->FontListView->setFocus();
-        QTest::keyClick(main->FontListView, Qt::Key_Delete);
+        ListView(*main)->setFocus();
+        QTest::keyClick(ListView(*main), Qt::Key_Delete);
         QCOMPARE(asked, LangFormat(LK_OVSTR_MSG_DELWARNING3, {2}));
         QVERIFY(QFile::exists(a) && QFile::exists(b));
         QCOMPARE(MasterFiles(*main), (QStringList{a, b}));
-        QCOMPARE(main->FontListView->Selection().size(), 2);
+        QCOMPARE(ListView(*main)->Selection().size(), 2);
         QCOMPARE(Notice(), QString());
     }
 
@@ -461,8 +465,8 @@ private slots:
         });
         // The list's keys work in the active window only, which offscreen is set by hand.
         QApplication::setActiveWindow(main.get());
-        main->FontListView->setFocus();
-        QTest::keyClick(main->FontListView, Qt::Key_Delete, Qt::ShiftModifier);
+        ListView(*main)->setFocus();
+        QTest::keyClick(ListView(*main), Qt::Key_Delete, Qt::ShiftModifier);
         QVERIFY(asked);
         QCOMPARE(QFile::exists(file), !Confirm);
         QVERIFY(!QFile::exists(Trashed(QStringLiteral("gone.ttf"))));
@@ -470,7 +474,7 @@ private slots:
         if (Confirm)
             QCOMPARE(Notice(), LangFormat(LK_DELETE_DONE_ONE, {1}));
         else
-            QVERIFY(main->Fill().MasterFonts().GetItems(0)->Loaded());
+            QVERIFY(FillOf(*main).MasterFonts().GetItems(0)->Loaded());
     }
 
     // The seventh destination pushes the oldest out of all four menus; going to one that
@@ -484,14 +488,14 @@ private slots:
         auto main = NewWindow(six);
         QVERIFY(ShowGroup(*main, {source}));
         ChooseFolder(seventh);
-        main->acCopyToFolder->trigger();
+        Child<QAction>(*main, "acCopyToFolder")->trigger();
         const QStringList expected = QStringList{seventh} + six.mid(0, 5);
         QCOMPARE(OFSetting->FavDests, expected);
         for (int menu = 0; menu < 4; ++menu)
             QCOMPARE(MenuEntries(*main, menu), expected);
         QVERIFY(!QFile::exists(six.last() + QStringLiteral("/a.ttf")));
 
-        main->FavDestItems[12 + 3]->trigger(); // the fourth entry of the list's Copy To
+        FavDestItem(*main, 12 + 3)->trigger(); // the fourth entry of the list's Copy To
         QVERIFY(QFile::exists(expected[3] + QStringLiteral("/a.ttf")));
         QCOMPARE(OFSetting->FavDests, expected);
         QCOMPARE(MenuEntries(*main, 1), expected);
@@ -515,11 +519,11 @@ private slots:
         Mark(*main, source + QStringLiteral("/a.ttf")); // the marks do not matter
         MakeCurrent(*main, source + QStringLiteral("/b.ttf"));
         FHandler.Opened.clear();
-        main->acExploreFolder->trigger();
+        Child<QAction>(*main, "acExploreFolder")->trigger();
         QTRY_COMPARE(
             manager.Shown,
             QStringList{QUrl::fromLocalFile(source + QStringLiteral("/b.ttf")).toString()});
-        main->acExploreSysFolder->trigger();
+        Child<QAction>(*main, "acExploreSysFolder")->trigger();
         QCOMPARE(FHandler.Opened, QList{QUrl::fromLocalFile(FBox->Fonts)});
         bus.unregisterService(QStringLiteral("org.freedesktop.FileManager1"));
         QDBusConnection::disconnectFromBus(QStringLiteral("fm"));
@@ -556,13 +560,13 @@ private slots:
         QVERIFY(ShowGroup(*main, {source}));
         MakeCurrent(*main, source + QStringLiteral("/a.ttf"));
         OFSetting->BackupPath = QStringLiteral("backup");
-        QVERIFY(QDir().mkpath(main->DataFolder));
-        QFile log(main->DataFolder + QStringLiteral("/install.log"));
+        QVERIFY(QDir().mkpath(GetUserDataFolder(FProgram)));
+        QFile log(GetUserDataFolder(FProgram) + QStringLiteral("/install.log"));
         QVERIFY(log.open(QIODevice::WriteOnly));
         log.close();
         Named.replace(QStringLiteral("%SRC"), source)
             .replace(QStringLiteral("%FONTS"), FBox->Fonts)
-            .replace(QStringLiteral("%DATA"), main->DataFolder);
+            .replace(QStringLiteral("%DATA"), GetUserDataFolder(FProgram));
         QGuiApplication::clipboard()->clear();
         QString told;
         bool selectable = false;
@@ -589,11 +593,11 @@ private slots:
                                    dups + QStringLiteral("/b.ttf")};
         auto main = NewWindow();
         OFSetting->FindDuplicateFolders = {dups};
-        main->Library->AddSet(QStringLiteral("Picked"));
+        LibraryOf(*main)->AddSet(QStringLiteral("Picked"));
         for (const QString &file : files) {
-            main->TagsDatabase->AddEntry(file, QStringLiteral("twin"));
-            main->Library->AddFontToSet(QStringLiteral("Picked"), file,
-                                        QStringLiteral("DejaVu Sans"));
+            TagsOf(*main)->AddEntry(file, QStringLiteral("twin"));
+            LibraryOf(*main)->AddFontToSet(QStringLiteral("Picked"), file,
+                                           QStringLiteral("DejaVu Sans"));
         }
         QVERIFY(ShowGroup(*main, {dups}));
         int groups = -1;
@@ -609,7 +613,7 @@ private slots:
             Finder->btnDeleteSelectedClick();
             Finder->btnCancel->click();
         });
-        main->acFindDuplicate->trigger();
+        Child<QAction>(*main, "acFindDuplicate")->trigger();
         QCOMPARE(groups, 1);
         QVERIFY(confirmed);
         const QString gone = QFile::exists(files[0]) ? files[1] : files[0];
@@ -618,8 +622,8 @@ private slots:
         QVERIFY(QFile::exists(kept));
         QCOMPARE(MasterFiles(*main), QStringList{kept});
         QCOMPARE(ShownFiles(*main), QStringList{kept});
-        QCOMPARE(main->TagsDatabase->IndexOfFont(gone), -1);
-        QCOMPARE(main->TagsDatabase->GetTags(kept), QStringLiteral("twin"));
+        QCOMPARE(TagsOf(*main)->IndexOfFont(gone), -1);
+        QCOMPARE(TagsOf(*main)->GetTags(kept), QStringLiteral("twin"));
         QCOMPARE(SetEntries(*main, QStringLiteral("Picked")), QStringList{kept});
         QCOMPARE(OFSetting->FindDuplicateFolders, QStringList{dups});
     }

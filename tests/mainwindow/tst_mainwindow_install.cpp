@@ -11,6 +11,7 @@
 #include "app/library/ovtreepanel.h"
 #include "app/settings/setting.h"
 #include "app/tags/ovtags.h"
+#include "fontlib/common.h"
 #include "fontlib/textfile.h"
 #include "fontview/ovfontlistview.h"
 #include "ops/forminstall.h"
@@ -19,6 +20,7 @@
 #include "support/modalanswer.h"
 #include "support/sandbox.h"
 #include "support/testdir.h"
+#include "support/windowparts.h"
 #include "ui/langmanager.h"
 #include "ui/message.h"
 
@@ -63,7 +65,7 @@ QStringList Entries(const QString &Folder) {
 
 // The Installed item of the pane.
 TOVTreePanelItem *InstalledItem(TfMain &Main) {
-    return Main.pLibrary->GetSections(0)->Items().Items(0);
+    return Pane(Main)->GetSections(0)->Items().Items(0);
 }
 
 QString NoticeText() {
@@ -103,7 +105,7 @@ private:
 
     std::unique_ptr<TfMain> NewWindow(const QString &Program = {}) {
         auto main = std::make_unique<TfMain>(Program.isEmpty() ? FProgram : Program);
-        FDataFolder = main->DataFolder;
+        FDataFolder = GetUserDataFolder(Program.isEmpty() ? FProgram : Program);
         return main;
     }
 
@@ -117,18 +119,18 @@ private:
 
     [[nodiscard]] bool Shows(TfMain &Main, TOVTreePanelItem *Item) {
         QSignalSpy shown(&Main, &TfMain::LibraryItemShown);
-        Main.pLibrary->SetFocusedItem(Item);
-        return QTest::qWaitFor([&] { return !shown.isEmpty() && !Main.Fill().Busy(); }, 20000);
+        Pane(Main)->SetFocusedItem(Item);
+        return QTest::qWaitFor([&] { return !shown.isEmpty() && !FillOf(Main).Busy(); }, 20000);
     }
 
     [[nodiscard]] bool ShowFolder(TfMain &Main, const QString &Folder) {
         const QString group = QStringLiteral("Fonts");
-        if (Main.Library->FindGroup(group).isNull())
-            Main.Library->AddGroup(group);
-        Main.Library->AddFolder(group, Folder);
-        OVRebuildLibraryPane(*Main.pLibrary, *Main.Library,
+        if (LibraryOf(Main)->FindGroup(group).isNull())
+            LibraryOf(Main)->AddGroup(group);
+        LibraryOf(Main)->AddFolder(group, Folder);
+        OVRebuildLibraryPane(*Pane(Main), *LibraryOf(Main),
                              [](const QString &F) { return TOVLibraryFill::ListFolderFonts(F); });
-        TOVTreePanelItems &items = Main.pLibrary->GetSections(0)->Items();
+        TOVTreePanelItems &items = Pane(Main)->GetSections(0)->Items();
         return Shows(Main, items.Items(items.IndexOfCaption(group)));
     }
 
@@ -136,19 +138,19 @@ private:
 
     // Marks the rows of Paths in this order; false when one is not listed.
     [[nodiscard]] bool Mark(TfMain &Main, const QStringList &Paths) {
-        Main.FontListView->ClearSelection();
+        ListView(Main)->ClearSelection();
         for (const QString &path : Paths) {
-            const int row = Main.FontListView->Fonts().IndexOfFileName(path);
+            const int row = ListView(Main)->Fonts().IndexOfFileName(path);
             if (row < 0)
                 return false;
-            Main.FontListView->Select(row, true, true);
+            ListView(Main)->Select(row, true, true);
         }
         return true;
     }
 
     const TOVFontInfo *Row(TfMain &Main, const QString &Path) {
-        const int index = Main.FontListView->Fonts().IndexOfFileName(Path);
-        return index < 0 ? nullptr : Main.FontListView->Fonts()[index];
+        const int index = ListView(Main)->Fonts().IndexOfFileName(Path);
+        return index < 0 ? nullptr : ListView(Main)->Fonts()[index];
     }
 
     // What fc-list lists under the sandbox's configuration, links resolved, sorted.
@@ -166,7 +168,7 @@ private:
         Expected << FSystemFont;
         Expected.sort();
         QCOMPARE(FcInstalled(), Expected);
-        QStringList window = Main.Library->GetInstalled();
+        QStringList window = LibraryOf(Main)->GetInstalled();
         window.sort();
         QCOMPARE(window, Expected);
         QCOMPARE(InstalledItem(Main)->Info(), QString::number(Expected.size()));
@@ -203,7 +205,7 @@ private:
                 Dialog.eDestFolder->setText(Folder);
             Dialog.btnInstall->click();
         });
-        Main.acInstall->trigger();
+        Child<QAction>(Main, "acInstall")->trigger();
         return answer.Answered();
     }
 
@@ -214,7 +216,7 @@ private:
             modes[Mode]->click();
             Dialog.btnOk->click();
         });
-        Main.acUninstall->trigger();
+        Child<QAction>(Main, "acUninstall")->trigger();
         return answer.Answered();
     }
 
@@ -271,7 +273,7 @@ private slots:
         auto main = NewWindow();
         main->show();
         QVERIFY(ShowFolder(*main, src));
-        main->TagsDatabase->AddEntry(src + QStringLiteral("/a.ttf"), QStringLiteral("serif,old"));
+        TagsOf(*main)->AddEntry(src + QStringLiteral("/a.ttf"), QStringLiteral("serif,old"));
         QVERIFY(Mark(*main, {src + QStringLiteral("/b.ttf"), src + QStringLiteral("/a.ttf")}));
         QVERIFY(Install(*main, Mode, chosen));
 
@@ -283,7 +285,7 @@ private slots:
         QCOMPARE(NoticeText(), LangFormat(QStringLiteral("INSTALL_DONE"), {2}));
         QCOMPARE(OFSetting->InstallMode, Mode);
         QVERIFY(main->isEnabled());
-        QVERIFY(main->FontListView->Selection().isEmpty());
+        QVERIFY(ListView(*main)->Selection().isEmpty());
         // A file registered in place is installed itself; a copy is, its original is not.
         QCOMPARE(Row(*main, src + QStringLiteral("/a.ttf"))->Installed(), Mode == 1);
         QVERIFY(!Row(*main, src + QStringLiteral("/c.otf"))->Installed());
@@ -332,27 +334,27 @@ private slots:
         auto main = NewWindow();
         main->show();
         QVERIFY(ShowFolder(*main, src));
-        TOVTreePanelItems &items = main->pLibrary->GetSections(0)->Items();
+        TOVTreePanelItems &items = Pane(*main)->GetSections(0)->Items();
         TOVTreePanelItem *folder = items.Items(items.IndexOfCaption(QStringLiteral("Fonts")) + 1);
         QCOMPARE(folder->Info(), QStringLiteral("2"));
-        main->FontListView->SetItemIndex(main->FontListView->Fonts().IndexOfFileName(b));
-        QVERIFY(!main->acUninstall->isEnabled());
+        ListView(*main)->SetItemIndex(ListView(*main)->Fonts().IndexOfFileName(b));
+        QVERIFY(!Child<QAction>(*main, "acUninstall")->isEnabled());
         QVERIFY(Mark(*main, {a}));
-        QVERIFY(main->acUninstall->isEnabled());
-        main->FontListView->ClearSelection();
-        QVERIFY(!main->acUninstall->isEnabled());
-        main->FontListView->SetItemIndex(main->FontListView->Fonts().IndexOfFileName(a));
-        QVERIFY(main->acUninstall->isEnabled());
+        QVERIFY(Child<QAction>(*main, "acUninstall")->isEnabled());
+        ListView(*main)->ClearSelection();
+        QVERIFY(!Child<QAction>(*main, "acUninstall")->isEnabled());
+        ListView(*main)->SetItemIndex(ListView(*main)->Fonts().IndexOfFileName(a));
+        QVERIFY(Child<QAction>(*main, "acUninstall")->isEnabled());
 
         QVERIFY(Uninstall(*main, 0));
         QCOMPARE(NoticeText(), LangFormat(QStringLiteral("UNINSTALL_DONE_ONE"), {1}));
         QVERIFY(!QFileInfo::exists(a));
         CompareWithFcList(*main, {});
-        QCOMPARE(main->Fill().MasterFonts().Count(), 1);
-        QCOMPARE(main->FontListView->Fonts().Count(), 1);
-        QCOMPARE(main->FontListView->Fonts()[0]->FileName(), b);
+        QCOMPARE(FillOf(*main).MasterFonts().Count(), 1);
+        QCOMPARE(ListView(*main)->Fonts().Count(), 1);
+        QCOMPARE(ListView(*main)->Fonts()[0]->FileName(), b);
         QCOMPARE(folder->Info(), QStringLiteral("1"));
-        QVERIFY(!main->acUninstall->isEnabled());
+        QVERIFY(!Child<QAction>(*main, "acUninstall")->isEnabled());
     }
 
     // Two fonts uninstalled from the Installed item, one lying in the fonts folder and one
@@ -389,8 +391,8 @@ private slots:
         auto main = NewWindow();
         main->show();
         QVERIFY(ShowInstalled(*main));
-        main->TagsDatabase->AddEntry(a, QStringLiteral("kept"));
-        main->TagsDatabase->AddEntry(b, QStringLiteral("linked"));
+        TagsOf(*main)->AddEntry(a, QStringLiteral("kept"));
+        TagsOf(*main)->AddEntry(b, QStringLiteral("linked"));
         QVERIFY(Mark(*main, {a, b}));
         QVERIFY(Uninstall(*main, Mode));
 
@@ -411,16 +413,16 @@ private slots:
         QCOMPARE(NoticeText(), LangFormat(QStringLiteral("UNINSTALL_DONE"), {2}));
         QCOMPARE(OFSetting->UninstallMode, Mode);
         // The list holds what is still installed: the distribution's font.
-        QCOMPARE(main->Fill().MasterFonts().Count(), 1);
-        QCOMPARE(main->FontListView->Fonts().Count(), 1);
-        QCOMPARE(main->FontListView->Fonts()[0]->FileName(), FSystemFont);
+        QCOMPARE(FillOf(*main).MasterFonts().Count(), 1);
+        QCOMPARE(ListView(*main)->Fonts().Count(), 1);
+        QCOMPARE(ListView(*main)->Fonts()[0]->FileName(), FSystemFont);
         if (TagsCleared) {
-            QCOMPARE(main->TagsDatabase->GetTags(a), QString());
+            QCOMPARE(TagsOf(*main)->GetTags(a), QString());
             QCOMPARE(SavedTags(a), QString());
             QCOMPARE(SavedTags(b), QString());
             QVERIFY(QFileInfo::exists(FDataFolder + QStringLiteral("/tags.list")));
         } else {
-            QCOMPARE(main->TagsDatabase->GetTags(a), QStringLiteral("kept"));
+            QCOMPARE(TagsOf(*main)->GetTags(a), QStringLiteral("kept"));
             QVERIFY(!QFileInfo::exists(FDataFolder + QStringLiteral("/tags.list")));
         }
     }
@@ -473,7 +475,7 @@ private slots:
         auto main = NewWindow();
         main->show();
         QVERIFY(ShowFolder(*main, src));
-        main->TagsDatabase->AddEntry(src + QStringLiteral("/a.ttf"), QStringLiteral("sans"));
+        TagsOf(*main)->AddEntry(src + QStringLiteral("/a.ttf"), QStringLiteral("sans"));
         // Folders where the files go: neither can be replaced.
         QVERIFY(QDir().mkdir(FDataFolder + QStringLiteral("/install.log")));
         QVERIFY(QDir().mkdir(FDataFolder + QStringLiteral("/tags.list")));
@@ -493,7 +495,7 @@ private slots:
         CompareWithFcList(*main, {FBox.FontPath(QStringLiteral("a.ttf"))});
         QCOMPARE(NoticeText(), LangFormat(QStringLiteral("INSTALL_DONE_ONE"), {1}));
         // Kept for the next save.
-        QCOMPARE(main->TagsDatabase->GetTags(FBox.FontPath(QStringLiteral("a.ttf"))),
+        QCOMPARE(TagsOf(*main)->GetTags(FBox.FontPath(QStringLiteral("a.ttf"))),
                  QStringLiteral("sans"));
         QVERIFY(QFileInfo(FDataFolder + QStringLiteral("/install.log")).isDir());
         QVERIFY(QFileInfo(FDataFolder + QStringLiteral("/tags.list")).isDir());
@@ -511,8 +513,8 @@ private slots:
         auto main = NewWindow();
         main->show();
         QVERIFY(ShowFolder(*main, src));
-        main->TagsDatabase->AddEntry(a, QStringLiteral("sans"));
-        main->TagsDatabase->AddEntry(b, QStringLiteral("serif"));
+        TagsOf(*main)->AddEntry(a, QStringLiteral("sans"));
+        TagsOf(*main)->AddEntry(b, QStringLiteral("serif"));
         QVERIFY(Mark(*main, {a, b}));
 
         QString title, told;
@@ -522,7 +524,7 @@ private slots:
             told = Box.text();
             Box.accept();
         });
-        main->acRenameFile->trigger();
+        Child<QAction>(*main, "acRenameFile")->trigger();
         QVERIFY(review.Answered());
         QVERIFY(error.Answered());
 
@@ -534,12 +536,12 @@ private slots:
         QCOMPARE(QFileInfo(taken).size(), qint64(10));
         // The records follow their files; the tags too, in memory and in tags.list.
         QVERIFY(Row(*main, newA));
-        QVERIFY(main->Fill().MasterFonts().IndexOfFileName(newA) >= 0);
-        QCOMPARE(main->Fill().MasterFonts().IndexOfFileName(a), -1);
+        QVERIFY(FillOf(*main).MasterFonts().IndexOfFileName(newA) >= 0);
+        QCOMPARE(FillOf(*main).MasterFonts().IndexOfFileName(a), -1);
         QCOMPARE(SavedTags(newA), QStringLiteral("sans"));
         QCOMPARE(SavedTags(a), QString());
         QCOMPARE(SavedTags(b), QStringLiteral("serif"));
-        QVERIFY(main->FontListView->Selection().isEmpty());
+        QVERIFY(ListView(*main)->Selection().isEmpty());
         QCOMPARE(NoticeText(), LangFormat(QStringLiteral("RENAME_DONE_ONE"), {1}));
         CompareWithFcList(*main, {});
     }
@@ -598,7 +600,7 @@ private slots:
         watch.start(5);
         const TWindowAnswer<TfInstall> answer(
             [](TfInstall &Dialog) { Dialog.btnInstall->click(); });
-        main->acInstall->trigger();
+        Child<QAction>(*main, "acInstall")->trigger();
         QVERIFY(answer.Answered());
 
         QVERIFY(disabled);
@@ -657,7 +659,7 @@ private slots:
         QCOMPARE(told, LangFormat(QStringLiteral("GLYPHDROP_NOT_STARTED"),
                                   {glyphdrop, parts.captured(2)}));
         QVERIFY(main->isEnabled());
-        QCOMPARE(main->FontListView->Selection().size(), 1);
+        QCOMPARE(ListView(*main)->Selection().size(), 1);
         CompareWithFcList(*main, Installing ? QStringList{} : QStringList{font});
     }
 
@@ -666,16 +668,16 @@ private slots:
     void logAndBackupFolder() {
         auto main = NewWindow();
         main->show();
-        main->acShowLog->trigger();
+        Child<QAction>(*main, "acShowLog")->trigger();
         QCOMPARE(NoticeText(), LangStr(QStringLiteral("NO_LOG_FOUND")));
         QVERIFY(FOpened.isEmpty());
         FBox.Write(QStringLiteral("program/userdata/install.log"), "x\r\n");
-        main->acShowLog->trigger();
+        Child<QAction>(*main, "acShowLog")->trigger();
         QCOMPARE(FOpened, QStringList{FDataFolder + QStringLiteral("/install.log")});
 
         FOpened.clear();
         OFSetting->BackupPath = QStringLiteral("old fonts");
-        main->acViewBackupFolder->trigger();
+        Child<QAction>(*main, "acViewBackupFolder")->trigger();
         QCOMPARE(FOpened, QStringList{FDataFolder + QStringLiteral("/old fonts")});
         QVERIFY(QFileInfo(FOpened[0]).isDir());
     }

@@ -10,11 +10,13 @@
 #include "app/library/ovtreepanel.h"
 #include "app/tags/ovtagbutton.h"
 #include "app/tags/ovtags.h"
+#include "fontlib/common.h"
 #include "fontview/ovfontlistview.h"
 #include "ops/formgettext.h"
 #include "support/modalanswer.h"
 #include "support/sandbox.h"
 #include "support/testdir.h"
+#include "support/windowparts.h"
 #include "ui/langkeys.h"
 #include "ui/langmanager.h"
 #include "ui/message.h"
@@ -127,7 +129,7 @@ class TestMainWindowLibrary : public QObject {
 
     std::unique_ptr<TfMain> NewWindow() {
         auto main = std::make_unique<TfMain>(FProgram);
-        FDataFolder = main->DataFolder;
+        FDataFolder = GetUserDataFolder(FProgram);
         main->show();
         if (!QTest::qWaitForWindowExposed(main.get()))
             qWarning("the main window was never exposed");
@@ -142,7 +144,7 @@ class TestMainWindowLibrary : public QObject {
     }
 
     TOVTreePanelItems &Section(TfMain &Main, int Index) {
-        return Main.pLibrary->GetSections(Index)->Items();
+        return Pane(Main)->GetSections(Index)->Items();
     }
 
     TOVTreePanelItem *Item(TfMain &Main, int Section, const QString &Caption) {
@@ -153,10 +155,10 @@ class TestMainWindowLibrary : public QObject {
 
     // A group Name holding Folders, straight into the library and the pane.
     TOVTreePanelItem *MakeGroup(TfMain &Main, const QString &Name, const QStringList &Folders) {
-        Main.Library->AddGroup(Name);
+        LibraryOf(Main)->AddGroup(Name);
         for (const QString &folder : Folders)
-            Main.Library->AddFolder(Name, folder);
-        OVRebuildLibraryPane(*Main.pLibrary, *Main.Library,
+            LibraryOf(Main)->AddFolder(Name, folder);
+        OVRebuildLibraryPane(*Pane(Main), *LibraryOf(Main),
                              [](const QString &F) { return TOVLibraryFill::ListFolderFonts(F); });
         TOVTreePanelItem *group = Item(Main, 0, Name);
         group->SetExpanded(true);
@@ -164,31 +166,31 @@ class TestMainWindowLibrary : public QObject {
     }
 
     TOVTreePanelItem *MakeSet(TfMain &Main, const QString &Name, const QStringList &Files) {
-        Main.Library->AddSet(Name);
+        LibraryOf(Main)->AddSet(Name);
         for (const QString &file : Files)
-            Main.Library->AddFontToSet(Name, file, QString());
-        OVRebuildLibraryPane(*Main.pLibrary, *Main.Library,
+            LibraryOf(Main)->AddFontToSet(Name, file, QString());
+        OVRebuildLibraryPane(*Pane(Main), *LibraryOf(Main),
                              [](const QString &F) { return TOVLibraryFill::ListFolderFonts(F); });
         return Item(Main, 1, Name);
     }
 
     [[nodiscard]] bool Shows(TfMain &Main, TOVTreePanelItem *Target) {
         QSignalSpy shown(&Main, &TfMain::LibraryItemShown);
-        Main.pLibrary->SetFocusedItem(Target);
+        Pane(Main)->SetFocusedItem(Target);
         // The item shown at the window's first show may come first: the pane's own notice
         // is waited for too.
         return QTest::qWaitFor(
             [&] {
-                return !shown.isEmpty() && !Main.Fill().Busy() &&
-                       !Main.pLibrary->ChangeTimer().isActive();
+                return !shown.isEmpty() && !FillOf(Main).Busy() &&
+                       !Pane(Main)->ChangeTimer().isActive();
             },
             20000);
     }
 
     QStringList MasterFiles(TfMain &Main) {
         QStringList files;
-        for (int i = 0; i < Main.Fill().MasterFonts().Count(); ++i)
-            files << Main.Fill().MasterFonts()[i]->FileName();
+        for (int i = 0; i < FillOf(Main).MasterFonts().Count(); ++i)
+            files << FillOf(Main).MasterFonts()[i]->FileName();
         files.removeDuplicates();
         files.sort();
         return files;
@@ -196,24 +198,24 @@ class TestMainWindowLibrary : public QObject {
 
     QStringList RowFiles(TfMain &Main) {
         QStringList files;
-        for (int i = 0; i < Main.FontListView->Fonts().Count(); ++i)
-            files << Main.FontListView->Fonts()[i]->FileName();
+        for (int i = 0; i < ListView(Main)->Fonts().Count(); ++i)
+            files << ListView(Main)->Fonts()[i]->FileName();
         files.sort();
         return files;
     }
 
     void Mark(TfMain &Main, const QStringList &Files) {
-        const TOVFontList &rows = Main.FontListView->Fonts();
+        const TOVFontList &rows = ListView(Main)->Fonts();
         for (const QString &file : Files)
-            Main.FontListView->Select(rows.IndexOfFileName(file), true, true);
+            ListView(Main)->Select(rows.IndexOfFileName(file), true, true);
     }
 
     // Right-clicks Target (none: empty space below the items) and chooses the item named
     // Choice from the pane's menu (none: closes it). The menu's visible items.
     QStringList PaneMenu(TfMain &Main, TOVTreePanelItem *Target, const QString &Choice = {}) {
-        QPoint at(40, Main.pLibrary->height() - 5);
+        QPoint at(40, Pane(Main)->height() - 5);
         if (Target)
-            at = Main.pLibrary->GetItemRect(Target).center();
+            at = Pane(Main)->GetItemRect(Target).center();
         QStringList offered;
         const TWindowAnswer<QMenu> menu([&](QMenu &Popup) {
             offered = VisibleItems(Popup);
@@ -228,8 +230,8 @@ class TestMainWindowLibrary : public QObject {
             Popup.setActiveAction(*chosen);
             QTest::keyClick(&Popup, Qt::Key_Return);
         });
-        QContextMenuEvent event(QContextMenuEvent::Mouse, at, Main.pLibrary->mapToGlobal(at));
-        QCoreApplication::sendEvent(Main.pLibrary, &event);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, Pane(Main)->mapToGlobal(at));
+        QCoreApplication::sendEvent(Pane(Main), &event);
         return offered;
     }
 
@@ -243,22 +245,22 @@ class TestMainWindowLibrary : public QObject {
 
     QStringList ButtonTags(TfMain &Main) {
         QStringList tags;
-        for (const TfMain::TTagEntry &entry : Main.TagButtons)
+        for (const TOVTagBarPart::TTagEntry &entry : Part<TOVTagBarPart>(Main).TagButtons())
             if (entry.Button)
                 tags << entry.Tag;
         return tags;
     }
 
     QStringList MenuTags(TfMain &Main) {
-        emit Main.pmMoreTags->aboutToShow();
+        emit Child<QMenu>(Main, "pmMoreTags")->aboutToShow();
         QStringList tags;
-        for (const QAction *item : Main.pmMoreTags->actions())
+        for (const QAction *item : Child<QMenu>(Main, "pmMoreTags")->actions())
             tags << item->data().toString();
         return tags;
     }
 
     TOVTagButton *TagButton(TfMain &Main, const QString &Tag) {
-        for (const TfMain::TTagEntry &entry : Main.TagButtons)
+        for (const TOVTagBarPart::TTagEntry &entry : Part<TOVTagBarPart>(Main).TagButtons())
             if (entry.Tag == Tag)
                 return entry.Button;
         return nullptr;
@@ -270,23 +272,23 @@ class TestMainWindowLibrary : public QObject {
                                          const QList<QUrl> &Urls, bool Drop) {
         QMimeData data;
         data.setUrls(Urls);
-        const QPoint at = Main.pLibrary->GetItemRect(Target).center();
+        const QPoint at = Pane(Main)->GetItemRect(Target).center();
         const Qt::DropActions possible = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
         // Shift held: the file manager proposes a move, and taking one would have it
         // delete the folders.
         QDragEnterEvent enter(at, possible, &data, Qt::LeftButton, Qt::ShiftModifier);
-        QCoreApplication::sendEvent(Main.pLibrary, &enter);
+        QCoreApplication::sendEvent(Pane(Main), &enter);
         QDragMoveEvent move(at, possible, &data, Qt::LeftButton, Qt::ShiftModifier);
         if (move.proposedAction() != Qt::MoveAction)
             qWarning("no move proposed: the drop action is not put to the test");
-        QCoreApplication::sendEvent(Main.pLibrary, &move);
+        QCoreApplication::sendEvent(Pane(Main), &move);
         const std::pair taken{move.isAccepted(), move.dropAction()};
         if (Drop) {
             QDropEvent dropped(at, possible, &data, Qt::LeftButton, Qt::ShiftModifier);
-            QCoreApplication::sendEvent(Main.pLibrary, &dropped);
+            QCoreApplication::sendEvent(Pane(Main), &dropped);
         } else {
             QDragLeaveEvent leave;
-            QCoreApplication::sendEvent(Main.pLibrary, &leave);
+            QCoreApplication::sendEvent(Pane(Main), &leave);
         }
         return taken;
     }
@@ -356,14 +358,14 @@ private slots:
         TOVTreePanelItem *target = Caption.isEmpty() ? nullptr : Item(*main, Section, Caption);
         QVERIFY(Caption.isEmpty() || target);
         // A menu with nothing to offer may not come up at all.
-        QSignalSpy opened(main->pmLibrary, &QMenu::aboutToShow);
+        QSignalSpy opened(Child<QMenu>(*main, "pmLibrary"), &QMenu::aboutToShow);
         QStringList shown;
-        connect(main->pmLibrary, &QMenu::aboutToShow, this,
-                [&] { shown = VisibleItems(*main->pmLibrary); });
+        connect(Child<QMenu>(*main, "pmLibrary"), &QMenu::aboutToShow, this,
+                [&] { shown = VisibleItems(*Child<QMenu>(*main, "pmLibrary")); });
         PaneMenu(*main, target);
         QCOMPARE(opened.count(), 1);
         QCOMPARE(shown, Offered);
-        QCOMPARE(main->pLibrary->PopupItem(), target);
+        QCOMPARE(Pane(*main)->PopupItem(), target);
     }
 
     void plusMenuFollowsFocus_data() {
@@ -384,12 +386,12 @@ private slots:
         auto main = NewWindow();
         // Inside the screen, so that the menu need not move to fit; focus alone matters.
         main->setGeometry(0, 0, main->minimumWidth(), 450);
-        main->pLibrary->OnChange = nullptr;
+        Pane(*main)->OnChange = nullptr;
         MakeGroup(*main, QStringLiteral("G"), {Fonts(QStringLiteral("a"))});
-        main->pLibrary->SetFocusedItem(Item(*main, Section, Caption));
+        Pane(*main)->SetFocusedItem(Item(*main, Section, Caption));
         // A pane menu seen before hides items the "+" menu offers.
         PaneMenu(*main, Item(*main, 1, LangStr(LK_SAMPLE_SET)));
-        QVERIFY(main->btnLibraryAdd->isEnabled());
+        QVERIFY(Child<TOVPngButton>(*main, "btnLibraryAdd")->isEnabled());
         // The button drops its menu down (and waits for it) as it is pressed.
         QStringList offered;
         QRect where;
@@ -398,14 +400,16 @@ private slots:
             where = Menu.geometry();
             Menu.close();
         });
-        QTest::mousePress(main->btnLibraryAdd, Qt::LeftButton);
-        QTest::mouseRelease(main->btnLibraryAdd, Qt::LeftButton);
+        QTest::mousePress(Child<TOVPngButton>(*main, "btnLibraryAdd"), Qt::LeftButton);
+        QTest::mouseRelease(Child<TOVPngButton>(*main, "btnLibraryAdd"), Qt::LeftButton);
         QVERIFY(look.Answered());
         QCOMPARE(offered,
                  (QStringList{"acLibraryAddGroup", "acLibraryAddSet", "acLibraryAddFolder"}));
-        QCOMPARE(main->acLibraryAddFolder->isEnabled(), AddFolder);
+        QCOMPARE(Child<QAction>(*main, "acLibraryAddFolder")->isEnabled(), AddFolder);
         // Upward, from the button's left edge to the top edge of the bar that holds it.
-        const QPoint barTop = main->pBottom->mapToGlobal(QPoint(main->btnLibraryAdd->x(), 0));
+        const QPoint barTop =
+            Child<TOVPaintPanel>(*main, "pBottom")
+                ->mapToGlobal(QPoint(Child<TOVPngButton>(*main, "btnLibraryAdd")->x(), 0));
         QCOMPARE(where.bottomLeft() + QPoint(0, 1), barTop);
     }
 
@@ -451,7 +455,9 @@ private slots:
         const int before = items.Count();
         TTyped seen;
         const auto answer = TypeText(Typed, &seen);
-        (IsSet ? main->acLibraryAddSet : main->acLibraryAddGroup)->trigger();
+        (IsSet ? Child<QAction>(*main, "acLibraryAddSet")
+               : Child<QAction>(*main, "acLibraryAddGroup"))
+            ->trigger();
         QVERIFY(answer->Answered());
         QCOMPARE(seen.Caption, LangStr(IsSet ? LK_NEW_SET : LK_NEW_GROUP));
         QCOMPARE(seen.Offered, LangStr(IsSet ? LK_SET_NAME : LK_GROUP_NAME));
@@ -482,7 +488,7 @@ private slots:
     void cancelAddsNothing() {
         auto main = NewWindow();
         const auto answer = TypeText(std::nullopt);
-        main->acLibraryAddGroup->trigger();
+        Child<QAction>(*main, "acLibraryAddGroup")->trigger();
         QVERIFY(answer->Answered());
         QCOMPARE(Section(*main, 0).Count(), 2);
         QVERIFY(!QFile::exists(DataFile("library.xml")));
@@ -512,7 +518,7 @@ private slots:
         TOVTreePanelItem *target = Item(*main, Section, QStringLiteral("G"));
         TTyped seen;
         const auto answer = TypeText(Typed, &seen);
-        Choose(*main, target, main->acLibraryRename);
+        Choose(*main, target, Child<QAction>(*main, "acLibraryRename"));
         QVERIFY(answer->Answered());
         QCOMPARE(seen.Offered, QStringLiteral("G"));
         QCOMPARE(target->Caption(), Caption);
@@ -550,26 +556,27 @@ private slots:
         MakeSet(*main, QStringLiteral("S"), {Fonts(QStringLiteral("b/serif.ttf"))});
         TOVTreePanelItem *target = Item(*main, Section, Caption);
         QVERIFY(Shows(*main, target));
-        QVERIFY(main->FontListView->Fonts().Count() > 0);
+        QVERIFY(ListView(*main)->Fonts().Count() > 0);
         const int before = this->Section(*main, Section).Count();
         QString asked;
         const auto answer = AnswerBox(Yes ? QMessageBox::Yes : QMessageBox::No, &asked);
-        QAction *deleteAction = Section == 1                    ? main->acLibraryDeleteSet
-                                : Caption == QLatin1String("G") ? main->acLibraryDeleteGroup
-                                                                : main->acLibraryRemoveFolder;
+        QAction *deleteAction = Section == 1 ? Child<QAction>(*main, "acLibraryDeleteSet")
+                                : Caption == QLatin1String("G")
+                                    ? Child<QAction>(*main, "acLibraryDeleteGroup")
+                                    : Child<QAction>(*main, "acLibraryRemoveFolder");
         Choose(*main, target, deleteAction);
         QVERIFY(answer->Answered());
         QCOMPARE(asked, Question);
         if (!Yes) {
             QCOMPARE(this->Section(*main, Section).Count(), before);
-            QCOMPARE(main->pLibrary->FocusedItem(), target);
+            QCOMPARE(Pane(*main)->FocusedItem(), target);
             QVERIFY(!QFile::exists(DataFile("library.xml")));
             return;
         }
         // A group goes with its folder.
         QCOMPARE(this->Section(*main, Section).Count(), before - (Caption == "G" ? 2 : 1));
-        QCOMPARE(main->pLibrary->FocusedItem(), nullptr);
-        QTRY_COMPARE(main->FontListView->Fonts().Count(), 0);
+        QCOMPARE(Pane(*main)->FocusedItem(), nullptr);
+        QTRY_COMPARE(ListView(*main)->Fonts().Count(), 0);
         const auto library = Saved();
         QVERIFY(library->FindSet("S").isNull() == (Caption == "S"));
         QVERIFY(library->FindGroup("G").isNull() == (Caption == "G"));
@@ -584,20 +591,21 @@ private slots:
         QCOMPARE(RowFiles(*main).size(), 4);
         QSignalSpy shown(main.get(), &TfMain::LibraryItemShown);
         const auto answer = AnswerBox(QMessageBox::Yes);
-        Choose(*main, Item(*main, 0, QStringLiteral("a")), main->acLibraryRemoveFolder);
+        Choose(*main, Item(*main, 0, QStringLiteral("a")),
+               Child<QAction>(*main, "acLibraryRemoveFolder"));
         QVERIFY(answer->Answered());
         const QStringList left = {b + QStringLiteral("/serif.ttf"),
                                   b + QStringLiteral("/serifbold.ttf")};
         QCOMPARE(MasterFiles(*main), left);
         QCOMPARE(RowFiles(*main), left);
-        QCOMPARE(main->pLibrary->FocusedItem(), group);
+        QCOMPARE(Pane(*main)->FocusedItem(), group);
         QCOMPARE(group->ChildCount(), 1);
         // The pane's delayed notice, if one waits, comes now instead of after its delay;
         // the group is not read again.
-        if (main->pLibrary->ChangeTimer().isActive())
-            main->pLibrary->ChangeTimerTimer();
+        if (Pane(*main)->ChangeTimer().isActive())
+            Pane(*main)->ChangeTimerTimer();
         QCoreApplication::processEvents();
-        QVERIFY(!main->Fill().Busy());
+        QVERIFY(!FillOf(*main).Busy());
         QCOMPARE(shown.count(), 0);
         QCOMPARE(Saved()->GetFolder("G", 0).text(), b);
         QVERIFY(Saved()->GetFolder("G", 1).isNull());
@@ -610,21 +618,21 @@ private slots:
         TOVTreePanelItem *group =
             MakeGroup(*main, QStringLiteral("G"), {Fonts(QStringLiteral("a"))});
         QVERIFY(Shows(*main, group));
-        main->FontListView->Select(1, true, true); // marks are kept
-        const QString marked = main->FontListView->Fonts()[1]->FileName();
+        ListView(*main)->Select(1, true, true); // marks are kept
+        const QString marked = ListView(*main)->Fonts()[1]->FileName();
         {
             const auto chooser = ChooseFolder(Fonts(QStringLiteral("b")));
             // The "+" menu acts on the focused item.
             const TWindowAnswer<QMenu> close([](QMenu &Menu) { Menu.close(); });
-            main->btnLibraryAdd->Click();
+            Child<TOVPngButton>(*main, "btnLibraryAdd")->Click();
             QVERIFY(close.Answered());
-            main->acLibraryAddFolder->trigger();
+            Child<QAction>(*main, "acLibraryAddFolder")->trigger();
             QVERIFY(chooser->Answered());
         }
         QTRY_COMPARE(MasterFiles(*main).size(), 4);
         QCOMPARE(RowFiles(*main).size(), 4);
-        QCOMPARE(main->FontListView->Selection().size(), 1);
-        QCOMPARE(main->FontListView->Selection().front().FileName, marked);
+        QCOMPARE(ListView(*main)->Selection().size(), 1);
+        QCOMPARE(ListView(*main)->Selection().front().FileName, marked);
         TOVTreePanelItem *folder = Section(*main, 0)[group->Index() + 2];
         QCOMPARE(folder->Caption(), QStringLiteral("b"));
         QCOMPARE(folder->Info(), QStringLiteral("2"));
@@ -632,7 +640,7 @@ private slots:
         QCOMPARE(Saved()->GetFolder("G", 1).text(), Fonts(QStringLiteral("b")));
         // Again: the group holds it.
         const auto chooser = ChooseFolder(Fonts(QStringLiteral("b")));
-        main->acLibraryAddFolder->trigger();
+        Child<QAction>(*main, "acLibraryAddFolder")->trigger();
         QVERIFY(chooser->Answered());
         QCOMPARE(Notice(), LangStr(LK_FOLDER_EXISTS));
         QCOMPARE(group->ChildCount(), 2);
@@ -645,12 +653,12 @@ private slots:
         TOVTreePanelItem *other = MakeGroup(*main, QStringLiteral("H"), {});
         QVERIFY(Shows(*main, Item(*main, 0, QStringLiteral("G"))));
         const auto chooser = ChooseFolder(Fonts(QStringLiteral("c")));
-        Choose(*main, other, main->acLibraryAddFolder);
+        Choose(*main, other, Child<QAction>(*main, "acLibraryAddFolder"));
         QVERIFY(chooser->Answered());
         QCOMPARE(Item(*main, 0, QStringLiteral("G"))->ChildCount(), 0);
         QCOMPARE(other->ChildCount(), 1);
         QCOMPARE(Saved()->GetFolder("H", 0).text(), Fonts(QStringLiteral("c")));
-        QCOMPARE(main->FontListView->Fonts().Count(), 0); // G shown, still empty
+        QCOMPARE(ListView(*main)->Fonts().Count(), 0); // G shown, still empty
     }
 
     void dropFoldersOntoAGroup_data() {
@@ -679,14 +687,14 @@ private slots:
         auto main = NewWindow();
         TOVTreePanelItem *group =
             MakeGroup(*main, QStringLiteral("G"), {Fonts(QStringLiteral("a"))});
-        QVERIFY(main->pLibrary->acceptDrops());
+        QVERIFY(Pane(*main)->acceptDrops());
         QList<QUrl> urls;
         for (const QString &entry : Dropped)
             urls << (entry.contains(u':') ? QUrl(entry) : QUrl::fromLocalFile(Fonts(entry)));
         const auto [taken, action] = Drag(*main, group, urls, true);
         QVERIFY(taken);
         QCOMPARE(action, Qt::CopyAction); // never a move
-        QCOMPARE(main->pLibrary->DragOverItem(), nullptr);
+        QCOMPARE(Pane(*main)->DragOverItem(), nullptr);
         QTRY_COMPARE(::Notice(), Notice);
         QStringList expected, held;
         for (const QString &folder : Folders)
@@ -723,24 +731,24 @@ private slots:
                                       QUrl::fromLocalFile(Fonts(QStringLiteral("c"))).toString())
                                  .toUtf8());
         const auto at = [&](TOVTreePanelItem *Over) {
-            return main->pLibrary->GetItemRect(Over).center();
+            return Pane(*main)->GetItemRect(Over).center();
         };
         QDragEnterEvent enter(at(installed), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton,
                               Qt::NoModifier);
-        QCoreApplication::sendEvent(main->pLibrary, &enter);
+        QCoreApplication::sendEvent(Pane(*main), &enter);
         QVERIFY(enter.isAccepted()); // else no move would follow
-        QCOMPARE(main->pLibrary->DragOverItem(), nullptr);
+        QCOMPARE(Pane(*main)->DragOverItem(), nullptr);
         QDragMoveEvent move(at(group), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton,
                             Qt::NoModifier);
-        QCoreApplication::sendEvent(main->pLibrary, &move);
+        QCoreApplication::sendEvent(Pane(*main), &move);
         QVERIFY(move.isAccepted());
         QCOMPARE(move.dropAction(), Qt::CopyAction);
-        QCOMPARE(main->pLibrary->DragOverItem(), group);
+        QCOMPARE(Pane(*main)->DragOverItem(), group);
         QDropEvent drop(at(group), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton,
                         Qt::NoModifier);
-        QCoreApplication::sendEvent(main->pLibrary, &drop);
+        QCoreApplication::sendEvent(Pane(*main), &drop);
         QVERIFY(drop.isAccepted());
-        QCOMPARE(main->pLibrary->DragOverItem(), nullptr);
+        QCOMPARE(Pane(*main)->DragOverItem(), nullptr);
         QTRY_COMPARE(::Notice(), LangFormat(LK_FOLDERS_ADDED, {2}));
         QCOMPARE(group->ChildCount(), 3);
         QCOMPARE(Saved()->GetFolder("G", 2).text(), Fonts(QStringLiteral("c")));
@@ -770,7 +778,7 @@ private slots:
         QMimeData data;
         data.setUrls({Url.contains(u':') ? QUrl(Url) : QUrl::fromLocalFile(Fonts(Url))});
         const auto send = [&](QEvent::Type Type, TOVTreePanelItem *Over) {
-            const QPoint at = main->pLibrary->GetItemRect(Over).center();
+            const QPoint at = Pane(*main)->GetItemRect(Over).center();
             std::unique_ptr<QDropEvent> event;
             if (Type == QEvent::DragEnter)
                 event = std::make_unique<QDragEnterEvent>(at, Qt::CopyAction, &data, Qt::LeftButton,
@@ -781,7 +789,7 @@ private slots:
             else
                 event = std::make_unique<QDropEvent>(at, Qt::CopyAction, &data, Qt::LeftButton,
                                                      Qt::NoModifier);
-            QCoreApplication::sendEvent(main->pLibrary, event.get());
+            QCoreApplication::sendEvent(Pane(*main), event.get());
             return event->isAccepted();
         };
         // Over the group it lights up, unless nothing local is dragged; where the drag
@@ -789,10 +797,10 @@ private slots:
         const bool local = !Url.contains(u':');
         send(QEvent::DragEnter, group);
         QCOMPARE(send(QEvent::DragMove, group), local);
-        QCOMPARE(main->pLibrary->DragOverItem(), local ? group : nullptr);
+        QCOMPARE(Pane(*main)->DragOverItem(), local ? group : nullptr);
         if (target != group) {
             QVERIFY(!send(QEvent::DragMove, target));
-            QCOMPARE(main->pLibrary->DragOverItem(), nullptr);
+            QCOMPARE(Pane(*main)->DragOverItem(), nullptr);
         }
         QVERIFY(!send(QEvent::Drop, target));
         // What an accepted drop leaves to do is posted for after it: a refused one posts
@@ -807,17 +815,16 @@ private slots:
         MakeGroup(*main, QStringLiteral("G"),
                   {Fonts(QStringLiteral("a")), Fonts(QStringLiteral("b"))});
         TOVTreePanelItem *folder = Item(*main, 0, QStringLiteral("b"));
-        const QPoint at = main->pLibrary->GetItemRect(folder).center();
-        QMouseEvent move(QEvent::MouseMove, at, main->pLibrary->mapToGlobal(at), Qt::NoButton,
+        const QPoint at = Pane(*main)->GetItemRect(folder).center();
+        QMouseEvent move(QEvent::MouseMove, at, Pane(*main)->mapToGlobal(at), Qt::NoButton,
                          Qt::NoButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(main->pLibrary, &move);
+        QCoreApplication::sendEvent(Pane(*main), &move);
         QTRY_COMPARE(QToolTip::text(), Fonts(QStringLiteral("b")));
         // Off the folders, the hint goes.
-        const QPoint group =
-            main->pLibrary->GetItemRect(Item(*main, 0, QStringLiteral("G"))).center();
-        QMouseEvent off(QEvent::MouseMove, group, main->pLibrary->mapToGlobal(group), Qt::NoButton,
+        const QPoint group = Pane(*main)->GetItemRect(Item(*main, 0, QStringLiteral("G"))).center();
+        QMouseEvent off(QEvent::MouseMove, group, Pane(*main)->mapToGlobal(group), Qt::NoButton,
                         Qt::NoButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(main->pLibrary, &off);
+        QCoreApplication::sendEvent(Pane(*main), &off);
         QTRY_COMPARE(QToolTip::text(), QString());
     }
 
@@ -827,33 +834,33 @@ private slots:
         auto main = NewWindow();
         MakeGroup(*main, QStringLiteral("G"), {Fonts(QStringLiteral("a"))});
         TOVTreePanelItem *folder = Item(*main, 0, QStringLiteral("a"));
-        const QPoint at = main->pLibrary->GetItemRect(folder).center();
+        const QPoint at = Pane(*main)->GetItemRect(folder).center();
         const auto hover = [&] {
-            QMouseEvent move(QEvent::MouseMove, at, main->pLibrary->mapToGlobal(at), Qt::NoButton,
+            QMouseEvent move(QEvent::MouseMove, at, Pane(*main)->mapToGlobal(at), Qt::NoButton,
                              Qt::NoButton, Qt::NoModifier);
-            QCoreApplication::sendEvent(main->pLibrary, &move);
+            QCoreApplication::sendEvent(Pane(*main), &move);
         };
         const auto openMenu = [&] {
-            main->pmLibrary->popup(main->pLibrary->mapToGlobal(at));
-            QTRY_VERIFY(main->pmLibrary->isVisible());
+            Child<QMenu>(*main, "pmLibrary")->popup(Pane(*main)->mapToGlobal(at));
+            QTRY_VERIFY(Child<QMenu>(*main, "pmLibrary")->isVisible());
         };
         hover();
         QTRY_VERIFY(QToolTip::isVisible());
         openMenu();
         QTRY_VERIFY(!QToolTip::isVisible());
-        main->pmLibrary->hide();
+        Child<QMenu>(*main, "pmLibrary")->hide();
 
         // Asked for just before the menu opens: it never comes.
         const auto *timer = main->findChild<QTimer *>(QStringLiteral("FolderHintTimer"));
         QVERIFY(timer);
-        QMouseEvent away(QEvent::MouseMove, QPoint(1, 1), main->pLibrary->mapToGlobal(QPoint(1, 1)),
+        QMouseEvent away(QEvent::MouseMove, QPoint(1, 1), Pane(*main)->mapToGlobal(QPoint(1, 1)),
                          Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(main->pLibrary, &away);
+        QCoreApplication::sendEvent(Pane(*main), &away);
         hover();
         QVERIFY(timer->isActive());
         openMenu();
         QVERIFY(!timer->isActive());
-        main->pmLibrary->hide();
+        Child<QMenu>(*main, "pmLibrary")->hide();
     }
 
     // --- Sets ---------------------------------------------------------------------------------
@@ -870,13 +877,13 @@ private slots:
         const QStringList marked = {a + QStringLiteral("/sans.ttf"),
                                     a + QStringLiteral("/sansbold.ttf"), Fonts("b/serif.ttf")};
         Mark(*main, marked);
-        emit main->pmiAddToSet->aboutToShow();
-        QList<QAction *> items = main->pmiAddToSet->actions();
+        emit Child<QMenu>(*main, "pmiAddToSet")->aboutToShow();
+        QList<QAction *> items = Child<QMenu>(*main, "pmiAddToSet")->actions();
         QCOMPARE(items.size(), 4); // two sets, the separator, "Add Set..."
         QCOMPARE(items[1]->text(), QStringLiteral("Logos && Marks"));
         items[1]->trigger();
         QCOMPARE(Notice(), LangFormat(LK_SETFONT_ADDED, {2, QStringLiteral("Logos & Marks")}));
-        QVERIFY(main->FontListView->Selection().isEmpty());
+        QVERIFY(ListView(*main)->Selection().isEmpty());
         QCOMPARE(set->Info(), QStringLiteral("3"));
         QStringList held;
         Saved()->GetSetFonts(QStringLiteral("Logos & Marks"), &held);
@@ -888,8 +895,8 @@ private slots:
         QCOMPARE(Notice(), QString());
         // The set shown is not offered.
         QVERIFY(Shows(*main, set));
-        emit main->pmiAddToSet->aboutToShow();
-        items = main->pmiAddToSet->actions();
+        emit Child<QMenu>(*main, "pmiAddToSet")->aboutToShow();
+        items = Child<QMenu>(*main, "pmiAddToSet")->actions();
         QCOMPARE(items.size(), 3);
         QCOMPARE(items[0]->text(), LangStr(LK_SAMPLE_SET));
     }
@@ -899,7 +906,7 @@ private slots:
         QVERIFY(Shows(*main, MakeGroup(*main, QStringLiteral("G"), {Fonts("a")})));
         Mark(*main, {Fonts("a/sansbold.ttf")});
         const auto answer = TypeText(QStringLiteral("Headlines"));
-        main->pmiAddSet->trigger();
+        Child<QAction>(*main, "pmiAddSet")->trigger();
         QVERIFY(answer->Answered());
         TOVTreePanelItem *set = Item(*main, 1, QStringLiteral("Headlines"));
         QVERIFY(set);
@@ -913,14 +920,14 @@ private slots:
         auto main = NewWindow();
         const QStringList files = {Fonts("a/sans.ttf"), Fonts("b/serif.ttf"), Fonts("c/mono.ttf")};
         TOVTreePanelItem *set = MakeSet(*main, QStringLiteral("S"), files);
-        emit main->pmFontList->aboutToShow();
-        QVERIFY(!main->pmiRemoveFromSet->isEnabled()); // nothing shown
+        emit Child<QMenu>(*main, "pmFontList")->aboutToShow();
+        QVERIFY(!Child<QAction>(*main, "pmiRemoveFromSet")->isEnabled()); // nothing shown
         QVERIFY(Shows(*main, set));
-        emit main->pmFontList->aboutToShow();
-        QVERIFY(main->pmiRemoveFromSet->isEnabled());
+        emit Child<QMenu>(*main, "pmFontList")->aboutToShow();
+        QVERIFY(Child<QAction>(*main, "pmiRemoveFromSet")->isEnabled());
         Mark(*main, {files[0], files[2]});
         const auto answer = AnswerBox(QMessageBox::Yes);
-        main->pmiRemoveFromSet->trigger();
+        Child<QAction>(*main, "pmiRemoveFromSet")->trigger();
         QVERIFY(answer->Answered());
         QCOMPARE(Notice(), LangFormat(LK_SETFONT_REMOVED, {2}));
         QCOMPARE(RowFiles(*main), QStringList{files[1]});
@@ -938,13 +945,13 @@ private slots:
         const auto name = TypeText(QStringLiteral("Kept"));
         QString told;
         const auto warning = AnswerBox(QMessageBox::Ok, &told);
-        main->acLibraryAddGroup->trigger();
+        Child<QAction>(*main, "acLibraryAddGroup")->trigger();
         QVERIFY(warning->Answered());
         QVERIFY2(told.contains(DataFile("library.xml")), qPrintable(told));
         QCOMPARE(told.section(u'\n', 0, 0),
                  LangStr(LK_OVSTR_LIBRARY_NOT_SAVED).section(u'\n', 0, 0));
         QVERIFY(Item(*main, 0, QStringLiteral("Kept")));
-        QVERIFY(!main->Library->FindGroup(QStringLiteral("Kept")).isNull());
+        QVERIFY(!LibraryOf(*main)->FindGroup(QStringLiteral("Kept")).isNull());
         QDir(DataFile("library.xml")).removeRecursively();
     }
 
@@ -962,31 +969,32 @@ private slots:
         auto main = NewWindow();
         QVERIFY(Shows(*main, MakeGroup(*main, QStringLiteral("G"),
                                        {Fonts("a"), Fonts("b"), Fonts("c"), Fonts("d")})));
-        QCOMPARE(main->TagButtons.size(), size_t(12));
+        QCOMPARE(Part<TOVTagBarPart>(*main).TagButtons().size(), size_t(12));
         main->resize(main->minimumWidth(), main->height());
         QTRY_VERIFY(!MenuTags(*main).isEmpty());
         const QStringList narrow = ButtonTags(*main);
         QVERIFY(!narrow.isEmpty());
-        QVERIFY(main->btnMoreTags->isVisible());
+        QVERIFY(Child<TOVPngButton>(*main, "btnMoreTags")->isVisible());
         // The buttons are the first tags, the menu the rest, in order, none twice.
         QStringList all;
-        for (const TfMain::TTagEntry &entry : main->TagButtons)
+        for (const TOVTagBarPart::TTagEntry &entry : Part<TOVTagBarPart>(*main).TagButtons())
             all << entry.Tag;
         QCOMPARE(narrow + MenuTags(*main), all);
-        for (const TfMain::TTagEntry &entry : main->TagButtons)
+        for (const TOVTagBarPart::TTagEntry &entry : Part<TOVTagBarPart>(*main).TagButtons())
             if (entry.Button)
-                QVERIFY(entry.Button->geometry().right() < main->btnMoreTags->x());
+                QVERIFY(entry.Button->geometry().right() <
+                        Child<TOVPngButton>(*main, "btnMoreTags")->x());
         // Pressed from the menu, a tag filters; widened, its button comes up pressed.
-        QAction *last = main->pmMoreTags->actions().last();
+        QAction *last = Child<QMenu>(*main, "pmMoreTags")->actions().last();
         QCOMPARE(last->data().toString(), QStringLiteral("tag21"));
         last->trigger();
-        QCOMPARE(main->TagFilter, QStringList{"tag21"});
-        QVERIFY(!main->tbAll->Checked());
+        QCOMPARE(Part<TOVPreviewPart>(*main).Filter().Tags, QStringList{"tag21"});
+        QVERIFY(!Child<TOVTagButton>(*main, "tbAll")->Checked());
         QCOMPARE(RowFiles(*main), QStringList{Fonts("d/monobold.ttf")});
         main->resize(1600, main->height());
         QTRY_COMPARE(ButtonTags(*main), all);
         QVERIFY(MenuTags(*main).isEmpty());
-        QVERIFY(!main->btnMoreTags->isVisible());
+        QVERIFY(!Child<TOVPngButton>(*main, "btnMoreTags")->isVisible());
         QVERIFY(TagButton(*main, "tag21")->Checked());
         // And narrow again.
         main->resize(main->minimumWidth(), main->height());
@@ -997,58 +1005,58 @@ private slots:
         auto main = NewWindow();
         QVERIFY(Shows(*main, MakeGroup(*main, QStringLiteral("G"), {Fonts("a"), Fonts("b")})));
         QStringList files = RowFiles(*main);
-        for (int i = 0; i < main->Fill().MasterFonts().Count(); ++i) {
-            TOVFontInfo *record = main->Fill().MasterFonts()[i];
+        for (int i = 0; i < FillOf(*main).MasterFonts().Count(); ++i) {
+            TOVFontInfo *record = FillOf(*main).MasterFonts()[i];
             record->SetTags(record->FileName().contains(u"serif") ? QStringLiteral("Serif,Text")
                                                                   : QStringLiteral("serif,sans"));
         }
-        main->RebuildTagBar();
+        Part<TOVTagBarPart>(*main).RebuildTagBar();
         // Each tag once, in the form met first, sorted without regard to case.
         QStringList tags;
-        for (const TfMain::TTagEntry &entry : main->TagButtons)
+        for (const TOVTagBarPart::TTagEntry &entry : Part<TOVTagBarPart>(*main).TagButtons())
             tags << entry.Tag;
         QCOMPARE(tags.size(), 3);
         QCOMPARE(tags[0], QStringLiteral("sans"));
         QCOMPARE(tags[1], QStringLiteral("serif")); // met first in DejaVu Sans
         QCOMPARE(tags[2], QStringLiteral("Text"));
-        QVERIFY(main->tbAll->Checked());
+        QVERIFY(Child<TOVTagButton>(*main, "tbAll")->Checked());
         QTest::mouseClick(TagButton(*main, "Text"), Qt::LeftButton);
         QCOMPARE(RowFiles(*main), (QStringList{Fonts("b/serif.ttf"), Fonts("b/serifbold.ttf")}));
-        QVERIFY(!main->tbAll->Checked());
+        QVERIFY(!Child<TOVTagButton>(*main, "tbAll")->Checked());
         // "All" clears the filter; pressed, it stays pressed.
-        QTest::mouseClick(main->tbAll, Qt::LeftButton);
+        QTest::mouseClick(Child<TOVTagButton>(*main, "tbAll"), Qt::LeftButton);
         QCOMPARE(RowFiles(*main), files);
-        QVERIFY(main->TagFilter.isEmpty());
+        QVERIFY(Part<TOVPreviewPart>(*main).Filter().Tags.isEmpty());
         QVERIFY(!TagButton(*main, "Text")->Checked());
-        QVERIFY(main->tbAll->Checked());
-        QTest::mouseClick(main->tbAll, Qt::LeftButton);
-        QVERIFY(main->tbAll->Checked());
+        QVERIFY(Child<TOVTagButton>(*main, "tbAll")->Checked());
+        QTest::mouseClick(Child<TOVTagButton>(*main, "tbAll"), Qt::LeftButton);
+        QVERIFY(Child<TOVTagButton>(*main, "tbAll")->Checked());
         // A tag pressed stays when another item is shown; "All" says so.
         QTest::mouseClick(TagButton(*main, "sans"), Qt::LeftButton);
         QVERIFY(Shows(*main, Item(*main, 0, QStringLiteral("b"))));
-        QCOMPARE(main->TagFilter, QStringList{"sans"});
-        QVERIFY(!main->tbAll->Checked());
-        QCOMPARE(main->FontListView->Fonts().Count(), 0); // b's fonts have no tags now
+        QCOMPARE(Part<TOVPreviewPart>(*main).Filter().Tags, QStringList{"sans"});
+        QVERIFY(!Child<TOVTagButton>(*main, "tbAll")->Checked());
+        QCOMPARE(ListView(*main)->Fonts().Count(), 0); // b's fonts have no tags now
     }
 
     void selectedShowsTheMarked() {
         auto main = NewWindow();
         QVERIFY(Shows(*main, MakeGroup(*main, QStringLiteral("G"), {Fonts("a"), Fonts("b")})));
         const QStringList all = RowFiles(*main);
-        QTest::mouseClick(main->tbSelected, Qt::LeftButton);
+        QTest::mouseClick(Child<TOVTagButton>(*main, "tbSelected"), Qt::LeftButton);
         QCOMPARE(Notice(), LangStr(LK_NO_SELECTED));
-        QVERIFY(!main->tbSelected->Checked());
+        QVERIFY(!Child<TOVTagButton>(*main, "tbSelected")->Checked());
         QCOMPARE(RowFiles(*main), all);
         const QStringList marked = {Fonts("b/serif.ttf"), Fonts("a/sans.ttf")};
         Mark(*main, marked);
-        QTest::mouseClick(main->tbSelected, Qt::LeftButton);
-        QVERIFY(main->tbSelected->Checked());
+        QTest::mouseClick(Child<TOVTagButton>(*main, "tbSelected"), Qt::LeftButton);
+        QVERIFY(Child<TOVTagButton>(*main, "tbSelected")->Checked());
         QCOMPARE(RowFiles(*main), (QStringList{marked[1], marked[0]}));
-        QCOMPARE(main->FontListView->Selection().size(), 2);
-        QTest::mouseClick(main->tbSelected, Qt::LeftButton);
-        QVERIFY(!main->tbSelected->Checked());
+        QCOMPARE(ListView(*main)->Selection().size(), 2);
+        QTest::mouseClick(Child<TOVTagButton>(*main, "tbSelected"), Qt::LeftButton);
+        QVERIFY(!Child<TOVTagButton>(*main, "tbSelected")->Checked());
         QCOMPARE(RowFiles(*main), all);
-        QCOMPARE(main->FontListView->Selection().size(), 2);
+        QCOMPARE(ListView(*main)->Selection().size(), 2);
     }
 
     void editTagsOfSeveralFonts() {
@@ -1059,27 +1067,27 @@ private slots:
         const QList<std::pair<QString, QString>> tagged = {
             {first, "a,b"}, {second, "B,c"}, {other, "keep"}};
         for (const auto &[file, tags] : tagged) {
-            main->TagsDatabase->AddEntry(file, tags);
-            for (TOVFontList *list : {&main->Fill().MasterFonts(), &main->FontListView->Fonts()})
+            TagsOf(*main)->AddEntry(file, tags);
+            for (TOVFontList *list : {&FillOf(*main).MasterFonts(), &ListView(*main)->Fonts()})
                 (*list)[list->IndexOfFileName(file)]->SetTags(tags);
         }
         Mark(*main, {first, second});
         TTyped seen;
         {
             const auto answer = TypeText(QStringLiteral(" serif ,  display "), &seen);
-            main->acEditTags->trigger();
+            Child<QAction>(*main, "acEditTags")->trigger();
             QVERIFY(answer->Answered());
         }
         QCOMPARE(seen.Caption, LangStr(LK_TITLE_EDITTAGS));
         QCOMPARE(seen.Message, LangFormat(LK_MSG_EDITTAGS2, {2}));
         QCOMPARE(seen.Offered, QStringLiteral("a,b,c")); // the form of b met first
         for (const QString &file : {first, second}) {
-            QCOMPARE(main->TagsDatabase->GetTags(file), QStringLiteral("serif,display"));
-            const TOVFontList &master = main->Fill().MasterFonts();
+            QCOMPARE(TagsOf(*main)->GetTags(file), QStringLiteral("serif,display"));
+            const TOVFontList &master = FillOf(*main).MasterFonts();
             QCOMPARE(master[master.IndexOfFileName(file)]->Tags(), QStringLiteral("serif,display"));
         }
-        QVERIFY(main->FontListView->Selection().isEmpty());
-        QCOMPARE(main->TagButtons.size(), size_t(3)); // display, keep, serif
+        QVERIFY(ListView(*main)->Selection().isEmpty());
+        QCOMPARE(Part<TOVTagBarPart>(*main).TagButtons().size(), size_t(3)); // display, keep, serif
         // Saved: the file holds those lines and the untouched one.
         TOVTags read;
         read.Load(DataFile("tags.list"));
@@ -1087,15 +1095,14 @@ private slots:
         QCOMPARE(read.GetTags(second), QStringLiteral("serif,display"));
         QCOMPARE(read.GetTags(other), QStringLiteral("keep"));
         // One font: its own tags offered; an empty text takes them away.
-        main->FontListView->SetItemIndex(main->FontListView->Fonts().IndexOfFileName(first));
+        ListView(*main)->SetItemIndex(ListView(*main)->Fonts().IndexOfFileName(first));
         const auto answer = TypeText(QString(), &seen);
-        main->acEditTags->trigger();
+        Child<QAction>(*main, "acEditTags")->trigger();
         QVERIFY(answer->Answered());
         QCOMPARE(seen.Offered, QStringLiteral("serif,display"));
-        QCOMPARE(
-            seen.Message,
-            LangFormat(LK_MSG_EDITTAGS1,
-                       {main->FontListView->Fonts()[main->FontListView->ItemIndex()]->GetName()}));
+        QCOMPARE(seen.Message,
+                 LangFormat(LK_MSG_EDITTAGS1,
+                            {ListView(*main)->Fonts()[ListView(*main)->ItemIndex()]->GetName()}));
         read.Load(DataFile("tags.list"));
         QCOMPARE(read.Entries().Count(), 2);
         QCOMPARE(read.IndexOfFont(first), -1);
@@ -1108,14 +1115,14 @@ private slots:
             QSKIP("fonts-noto-cjk is needed");
         auto main = NewWindow();
         QVERIFY(Shows(*main, MakeGroup(*main, QStringLiteral("G"), {Fonts("e")})));
-        const TOVFontList &rows = main->FontListView->Fonts();
+        const TOVFontList &rows = ListView(*main)->Fonts();
         QVERIFY(rows.Count() > 1);
         for (const QString &typed : {QStringLiteral("cjk"), QStringLiteral("cjk,gothic")}) {
-            main->FontListView->SetItemIndex(typed == QLatin1String("cjk") ? 0 : rows.Count() - 1);
+            ListView(*main)->SetItemIndex(typed == QLatin1String("cjk") ? 0 : rows.Count() - 1);
             const auto answer = TypeText(typed);
-            main->acEditTags->trigger();
+            Child<QAction>(*main, "acEditTags")->trigger();
             QVERIFY(answer->Answered());
-            for (TOVFontList *list : {&main->Fill().MasterFonts(), &main->FontListView->Fonts()})
+            for (TOVFontList *list : {&FillOf(*main).MasterFonts(), &ListView(*main)->Fonts()})
                 for (int i = 0; i < list->Count(); ++i)
                     QCOMPARE((*list)[i]->Tags(), typed);
         }

@@ -16,6 +16,7 @@
 #include "support/sfntwriter.h"
 #include "support/testdir.h"
 #include "support/urlcatcher.h"
+#include "support/windowparts.h"
 #include "ui/formabout.h"
 #include "ui/ovpaintpanel.h"
 #include "ui/ovpngbutton.h"
@@ -101,7 +102,7 @@ class TestMainWindowSkin : public QObject {
 
     std::unique_ptr<TfMain> OpenWindow(const QString &Program) {
         auto main = std::make_unique<TfMain>(Program);
-        main->pLibrary->SetChangeDelay(0);
+        Pane(*main)->SetChangeDelay(0);
         if (!Shows(*main, [&] { main->show(); }))
             return {};
         return main;
@@ -110,20 +111,20 @@ class TestMainWindowSkin : public QObject {
     [[nodiscard]] bool Shows(TfMain &Main, const std::function<void()> &Trigger) {
         QSignalSpy shown(&Main, &TfMain::LibraryItemShown);
         Trigger();
-        return QTest::qWaitFor([&] { return !shown.isEmpty() && !Main.Fill().Busy(); }, 20000);
+        return QTest::qWaitFor([&] { return !shown.isEmpty() && !FillOf(Main).Busy(); }, 20000);
     }
 
     // A group of Folders shown in Main.
     [[nodiscard]] bool ShowGroup(TfMain &Main, const QStringList &Folders) {
         const QString name = QStringLiteral("Shown");
-        Main.Library->AddGroup(name);
+        LibraryOf(Main)->AddGroup(name);
         for (const QString &folder : Folders)
-            Main.Library->AddFolder(name, folder);
-        OVRebuildLibraryPane(*Main.pLibrary, *Main.Library,
+            LibraryOf(Main)->AddFolder(name, folder);
+        OVRebuildLibraryPane(*Pane(Main), *LibraryOf(Main),
                              [](const QString &F) { return TOVLibraryFill::ListFolderFonts(F); });
-        TOVTreePanelItems &items = Main.pLibrary->GetSections(0)->Items();
-        return Shows(
-            Main, [&] { Main.pLibrary->SetFocusedItem(items.Items(items.IndexOfCaption(name))); });
+        TOVTreePanelItems &items = Pane(Main)->GetSections(0)->Items();
+        return Shows(Main,
+                     [&] { Pane(Main)->SetFocusedItem(items.Items(items.IndexOfCaption(name))); });
     }
 
     // A program folder with the language files and the default skin.
@@ -183,9 +184,9 @@ private slots:
         QVERIFY(main);
         main->resize(997, 737);
         const QString tagged = FFixtures + QStringLiteral("/b.otf");
-        main->TagsDatabase->AddEntry(tagged, QStringLiteral("serif"));
+        TagsOf(*main)->AddEntry(tagged, QStringLiteral("serif"));
         QVERIFY(ShowGroup(*main, {FSandbox->Fonts, FFixtures}));
-        TOVFontListView &view = *main->FontListView;
+        TOVFontListView &view = *ListView(*main);
         QCOMPARE(view.Fonts().Count(), 5);
         view.Select(2, true, false);
         view.Select(3, true, false);
@@ -267,18 +268,18 @@ private slots:
         auto main = OpenWindow(program);
         QVERIFY(main);
         main->resize(std::max(Width, main->minimumWidth()), 737);
-        QTRY_COMPARE(main->pToolbar->width(), main->width());
+        QTRY_COMPARE(Child<TOVPaintPanel>(*main, "pToolbar")->width(), main->width());
         struct TBar {
             QWidget *Bar;
             QLatin1StringView Element;
             int FreeRows; // rows at the top that no control covers
             int FreeFrom; // the first column no control covers
         };
-        const TBar bars[] = {
-            {main->pToolbar, X::Toolbar, 6, 0},
-            {main->pListBar, X::ListBar, 2, 0},
-            {main->pBottom, X::StatusBar, 3, 0},
-            {main->tbMainMenu, X::MainMenu, 22, main->tbDonation->geometry().right() + 1}};
+        const TBar bars[] = {{Child<TOVPaintPanel>(*main, "pToolbar"), X::Toolbar, 6, 0},
+                             {Child<TOVPaintPanel>(*main, "pListBar"), X::ListBar, 2, 0},
+                             {Child<TOVPaintPanel>(*main, "pBottom"), X::StatusBar, 3, 0},
+                             {Child<QWidget>(*main, "tbMainMenu"), X::MainMenu, 22,
+                              Child<QToolButton>(*main, "tbDonation")->geometry().right() + 1}};
         for (const TBar &bar : bars) {
             const QImage picture = tiles.FindElement(bar.Element)->Image;
             QVERIFY(!picture.isNull());
@@ -377,14 +378,18 @@ private slots:
         QVERIFY2(message.contains(OVSkinFile(program)), qPrintable(message));
         QVERIFY2(message.contains(Told), qPrintable(message));
         // The tool bar keeps its plain colour; the preview list its own marks.
-        const QImage bar = main->pToolbar->grab().toImage();
-        QCOMPARE(bar.pixelColor(2, 2), main->pToolbar->Color());
-        QCOMPARE(bar.pixelColor(bar.width() - 3, 2), main->pToolbar->Color());
-        QVERIFY(main->FontListView->Icon(TOVListIcon::liTrueType).isNull());
-        QCOMPARE(main->btnPrint->ImageNormal() == Frame(*FSkin.FindElement(X::ToolBtnPrint), 0)
-                                                      .convertToFormat(QImage::Format_ARGB32),
+        const QImage bar = Child<TOVPaintPanel>(*main, "pToolbar")->grab().toImage();
+        QCOMPARE(bar.pixelColor(2, 2), Child<TOVPaintPanel>(*main, "pToolbar")->Color());
+        QCOMPARE(bar.pixelColor(bar.width() - 3, 2),
+                 Child<TOVPaintPanel>(*main, "pToolbar")->Color());
+        QVERIFY(ListView(*main)->Icon(TOVListIcon::liTrueType).isNull());
+        QCOMPARE(Child<TOVPngButton>(*main, "btnPrint")->ImageNormal() ==
+                     Frame(*FSkin.FindElement(X::ToolBtnPrint), 0)
+                         .convertToFormat(QImage::Format_ARGB32),
                  PrintSkinned);
-        QVERIFY(!main->btnPrint->ImageNormal().isNull()); // a picture of its own
+        QVERIFY(!Child<TOVPngButton>(*main, "btnPrint")
+                     ->ImageNormal()
+                     .isNull()); // a picture of its own
     }
 
     // Help > About: the about window over the main window with the release's version, which
@@ -392,8 +397,9 @@ private slots:
     void aboutFromTheHelpMenu() {
         auto main = OpenWindow(FProgram);
         QVERIFY(main);
-        QVERIFY(main->pmHelp->actions().contains(main->acAbout));
-        QVERIFY(main->acAbout->isEnabled());
+        QVERIFY(
+            Child<QMenu>(*main, "pmHelp")->actions().contains(Child<QAction>(*main, "acAbout")));
+        QVERIFY(Child<QAction>(*main, "acAbout")->isEnabled());
         QPoint centre;
         bool stayedOpen = false;
         const TWindowAnswer<TfAbout> answer([&](TfAbout &About) {
@@ -402,7 +408,7 @@ private slots:
             stayedOpen = About.isVisible();
             QTest::keyClick(&About, Qt::Key_Escape);
         });
-        main->acAbout->trigger();
+        Child<QAction>(*main, "acAbout")->trigger();
         QVERIFY(answer.Answered());
         QCOMPARE(centre, main->frameGeometry().center());
         QVERIFY(stayedOpen);
@@ -436,10 +442,12 @@ private slots:
         QFETCH(QUrl, Opened);
         auto main = OpenWindow(FProgram);
         QVERIFY(main);
-        QVERIFY(main->acEmail->text() == QStringLiteral("&Email to contact@orvelfont.org"));
-        QCOMPARE(main->lDeveloper->text(), QStringLiteral("orvelfont.org"));
+        QVERIFY(Child<QAction>(*main, "acEmail")->text() ==
+                QStringLiteral("&Email to contact@orvelfont.org"));
+        QCOMPARE(Child<QLabel>(*main, "lDeveloper")->text(), QStringLiteral("orvelfont.org"));
         // The language file reaches the label by the name it has always had.
-        QCOMPARE(main->lDeveloper->toolTip(), QStringLiteral("Open the OrvelFont homepage"));
+        QCOMPARE(Child<QLabel>(*main, "lDeveloper")->toolTip(),
+                 QStringLiteral("Open the OrvelFont homepage"));
         TUrlCatcher catcher({QStringLiteral("https"), QStringLiteral("mailto")});
         if (Target.isEmpty()) {
             // Keys reach the window's commands once it has the focus back from the
@@ -469,14 +477,14 @@ private slots:
         auto main = OpenWindow(FProgram);
         QVERIFY(main);
         QAction *korean = nullptr;
-        for (QAction *item : main->miLanguage->actions())
+        for (QAction *item : Child<QMenu>(*main, "miLanguage")->actions())
             if (item->data().toString() == QStringLiteral("한글"))
                 korean = item;
         QVERIFY(korean);
         const TWindowAnswer<QMessageBox> told([](QMessageBox &Box) { Box.accept(); });
         korean->trigger();
         QVERIFY(told.Answered());
-        QCOMPARE(main->acEmail->text(),
+        QCOMPARE(Child<QAction>(*main, "acEmail")->text(),
                  QStringLiteral("contact@orvelfont.org(으)로 메일 보내기(&E)"));
     }
 };

@@ -1,7 +1,7 @@
 // The main program's start of freshpoll: its arguments, the update address and its
 // override, and a real detached start of a stand-in that writes down what it was given.
 
-#include "app/versioncheck.h"
+#include "app/versioncheck/versioncheck.h"
 #include "support/testdir.h"
 
 #include <QCoreApplication>

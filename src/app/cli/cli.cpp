@@ -5,7 +5,7 @@
 #include "app/cli/jsonwriter.h"
 #include "app/cli/printcommand.h"
 #include "app/cli/rendercommand.h"
-#include "app/versioncheck.h"
+#include "app/versioncheck/versioncheck.h"
 
 #include "fontlib/fontfile.h"
 #include "fontlib/installedfonts.h"

@@ -1,4 +1,4 @@
-#include "app/formerrorfiles.h"
+#include "app/parts/preview/formerrorfiles.h"
 
 #include "ui/langkeys.h"
 #include "ui/langmanager.h"

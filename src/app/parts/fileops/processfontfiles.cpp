@@ -1,4 +1,4 @@
-#include "ops/processfontfiles.h"
+#include "app/parts/fileops/processfontfiles.h"
 
 #include "app/library/orvelfontdata.h"
 #include "app/tags/ovtags.h"

@@ -1,4 +1,4 @@
-#include "app/versioncheck.h"
+#include "app/versioncheck/versioncheck.h"
 
 #include "ui/datafolder.h"
 

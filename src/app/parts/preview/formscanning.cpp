@@ -1,4 +1,4 @@
-#include "app/formscanning.h"
+#include "app/parts/preview/formscanning.h"
 
 #include "ui/langkeys.h"
 #include "ui/langmanager.h"

@@ -1,0 +1,351 @@
+#include "app/parts/preview/previewpart.h"
+
+#include "app/parts/preview/formerrorfiles.h"
+#include "app/parts/preview/formscanning.h"
+#include "ui/desktopopen.h"
+#include "ui/langcount.h"
+#include "ui/langkeys.h"
+#include "ui/langmanager.h"
+#include "ui/ovlabel.h"
+#include "ui/ovscrollbar.h"
+#include "ui/ovskin.h"
+#include "ui/skinpaint.h"
+#include "ui/skinxml.h"
+#include "ui/windowcontrols.h"
+
+#include <QContextMenuEvent>
+#include <QLabel>
+#include <QLocale>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QScopeGuard>
+#include <QSet>
+#include <QUrl>
+
+#include <algorithm>
+
+namespace {
+
+QString Megabytes(qint64 Bytes) {
+    return QLocale().toString(double(Bytes) / 1024.0 / 1024.0, 'f', 2);
+}
+
+} // namespace
+
+TOVPreviewPart::TOVPreviewPart(QWidget &Window, QWidget &ListFrame, QWidget &StatusBar,
+                               TOVOrvelFontLibrary &Library, const TOVTags *Tags)
+    : QObject(&Window)
+    , FWindow(Window)
+    , FFill(std::make_unique<TOVLibraryFill>(Library)) {
+    setObjectName(QStringLiteral("PreviewPart"));
+    FFill->SetTagsDatabase(Tags);
+
+    FontListView = new TOVFontListView(&ListFrame);
+    FontListView->setObjectName(QStringLiteral("FontListView"));
+    FontListView->OnChange = [this](TOVFontListView *) {
+        ShowFontCount();
+        emit RowsChanged();
+    };
+    FontListView->OnSelectChange = [this](TOVFontListView *) {
+        ShowSelectionInfo();
+        emit MarksChanged();
+    };
+    FontListView->OnQuickSearchChange = [this](TOVFontListView *Sender) {
+        lQuickSearch->setText(Sender->SearchText().toLower());
+        LayoutStatus();
+    };
+    FontListView->OnFaceFailed = [this](TOVFontListView *, const QString &FileName) {
+        FFill->FaceFailed(FileName);
+        lLoadFailed->setVisible(true);
+    };
+    FontListView->setContextMenuPolicy(Qt::DefaultContextMenu);
+    FontListView->installEventFilter(this);
+    // The scroll bar moves the rows one at a time.
+    if (FontListView->ScrollBar())
+        FontListView->ScrollBar()->SetSmallChange(1);
+
+    lLoadFailed = OVNewLabel(&StatusBar, "lLoadFailed", QStringLiteral("!"));
+    QFont mark(QStringLiteral("Arial"));
+    mark.setBold(true);
+    mark.setPixelSize(15);
+    lLoadFailed->setFont(mark);
+    lLoadFailed->setStyleSheet(QStringLiteral("color: red;"));
+    lLoadFailed->setCursor(Qt::PointingHandCursor);
+    lLoadFailed->setToolTip(QStringLiteral("Some font files could not be loaded"));
+    lLoadFailed->setVisible(false);
+    lLoadFailed->installEventFilter(this);
+    lFontCount = new TOVLabel(&StatusBar);
+    lFontCount->setObjectName(QStringLiteral("lFontCount"));
+    lFontCount->SetCaption(QString());
+    lFontCount->SetTransparent(true);
+    lSelInfo2 = OVNewLabel(&StatusBar, "lSelInfo2");
+    lSelInfo2->setTextFormat(Qt::RichText);
+    lQuickSearch = OVNewLabel(&StatusBar, "lQuickSearch");
+    QFont bold = lQuickSearch->font();
+    bold.setBold(true);
+    lQuickSearch->setFont(bold);
+}
+
+TOVPreviewPart::~TOVPreviewPart() {
+    // The rows' copies point at faces the master records withdraw as they go.
+    FontListView->Fonts().Clear();
+}
+
+TfScanning *TOVPreviewPart::Scanning() {
+    if (!fScanning)
+        fScanning = new TfScanning(&FWindow);
+    return fScanning;
+}
+
+// --- Showing and loading --------------------------------------------------------------------
+
+void TOVPreviewPart::Show(
+    const TOVLibraryItem &Item,
+    const std::function<void(const QStringList &Paths, bool Counted)> &Gathered) {
+    // The copies point at faces the master records are about to withdraw.
+    FontListView->Fonts().Clear();
+    {
+        // The mark shows exactly when files failed, however the fill ends.
+        const auto mark = qScopeGuard([this] { ShowFailedMark(); });
+        FFill->Show(Item, *Scanning(), Gathered);
+    }
+    // The search of the item before means nothing here.
+    FFilter.Search.clear();
+    FontListView->ClearSearchText();
+    RebuildRows(true);
+    emit Shown();
+}
+
+void TOVPreviewPart::LoadFiles(const QStringList &Paths, bool Replace) {
+    const auto mark = qScopeGuard([this] { ShowFailedMark(); });
+    FFill->Load(Paths, Replace, *Scanning());
+}
+
+void TOVPreviewPart::AddFontFile(const QString &Path) {
+    FFill->AddFontFile(Path, FFill->MasterFonts());
+    ShowFailedMark();
+}
+
+void TOVPreviewPart::ShowFailedMark() {
+    lLoadFailed->setVisible(!FFill->FailedFiles().isEmpty());
+}
+
+// --- Filter ---------------------------------------------------------------------------------
+
+void TOVPreviewPart::RebuildRows(bool ResetRows) {
+    FFill->CopyPassing(FontListView->Fonts(), FFilter);
+    if (ResetRows) {
+        FontListView->SetTopIndex(0);
+        FontListView->SetItemIndex(0);
+    }
+}
+
+void TOVPreviewPart::ApplyFilter(bool KeepCurrent, bool KeepMarks) {
+    QString current;
+    const int row = FontListView->ItemIndex();
+    if (KeepCurrent && row >= 0 && row < FontListView->Fonts().Count())
+        current = FontListView->Fonts().GetItems(row)->FileName();
+    TOVSelectionList marks;
+    if (KeepMarks)
+        FontListView->CopySelection(marks);
+
+    // The view restores marks by file name after a change; clear them first unless kept.
+    if (!KeepMarks)
+        FontListView->ClearSelection();
+    RebuildRows(false);
+
+    const TOVFontList &rows = FontListView->Fonts();
+    const int found = current.isEmpty() ? -1 : rows.IndexOfFileName(current);
+    if (found >= 0) {
+        FontListView->SetItemIndex(found);
+    } else {
+        FontListView->SetItemIndex(0);
+        FontListView->SetTopIndex(0);
+    }
+    if (KeepMarks) {
+        for (const TOVMarkedFont &mark : marks) {
+            const int index = rows.IndexOfFileName(mark.FileName);
+            if (index >= 0 && !rows.GetItems(index)->Selected())
+                FontListView->Select(index, true, false);
+        }
+        ShowSelectionInfo();
+    } else {
+        FontListView->ClearSelection();
+    }
+}
+
+void TOVPreviewPart::RemoveFont(int Index, TOVFontList &List) {
+    FFill->RemoveFont(Index, List, FontListView->Fonts());
+}
+
+void TOVPreviewPart::RemoveFile(const QString &FileName) {
+    TOVFontList &master = FFill->MasterFonts();
+    const int index = master.IndexOfFileName(FileName);
+    if (index >= 0)
+        RemoveFont(index, master);
+}
+
+void TOVPreviewPart::FontTagsChanged() {
+    // The rows show the tags they have now, and the bar lists the tags of the shown fonts.
+    ApplyFilter(true, false);
+    emit FontsChanged();
+}
+
+// --- The working selection ------------------------------------------------------------------
+
+int TOVPreviewPart::GatherSelectedFonts() {
+    FSelectedFiles.clear();
+    const int current = FontListView->ItemIndex();
+    if (current < 0 || current >= FontListView->Fonts().Count())
+        return 0;
+    if (!FontListView->Selection().isEmpty())
+        FSelectedFiles = FontListView->Selection();
+    else
+        FSelectedFiles << TOVMarkedFont{FontListView->Fonts()[current]->FileName(), current};
+    return int(FSelectedFiles.size());
+}
+
+TOVFontInfo *TOVPreviewPart::SelectedRecord(const TOVMarkedFont &Entry) const {
+    const TOVFontList &rows = FontListView->Fonts();
+    return Entry.Index >= 0 && Entry.Index < rows.Count() ? rows[Entry.Index] : nullptr;
+}
+
+QList<TOVSelectedFont> TOVPreviewPart::SelectedFonts() const {
+    QList<TOVSelectedFont> fonts;
+    for (const TOVMarkedFont &entry : FSelectedFiles)
+        fonts.append({entry.FileName, SelectedRecord(entry)});
+    return fonts;
+}
+
+TOVFontInfo *TOVPreviewPart::CurrentFont() const {
+    const int current = FontListView->ItemIndex();
+    const TOVFontList &rows = FontListView->Fonts();
+    return current >= 0 && current < rows.Count() ? rows[current] : nullptr;
+}
+
+bool TOVPreviewPart::SelectionHasInstalled() const {
+    const TOVFontList &rows = FontListView->Fonts();
+    const auto installed = [&rows](int Row) {
+        return Row >= 0 && Row < rows.Count() && rows.GetItems(Row)->Installed();
+    };
+    const TOVSelectionList &marks = FontListView->Selection();
+    return marks.isEmpty()
+               ? installed(FontListView->ItemIndex())
+               : std::any_of(marks.begin(), marks.end(),
+                             [&](const TOVMarkedFont &Mark) { return installed(Mark.Index); });
+}
+
+// --- Status texts ---------------------------------------------------------------------------
+
+void TOVPreviewPart::PlaceStatus(int Left, int Right) {
+    FStatusLeft = Left;
+    FStatusRight = Right;
+    LayoutStatus();
+}
+
+void TOVPreviewPart::LayoutStatus() {
+    const int h = lLoadFailed->parentWidget()->height();
+    // The mark sits at the splitter's left edge, the count 6 pixels after it.
+    lLoadFailed->adjustSize();
+    lLoadFailed->move(FStatusLeft, (h - lLoadFailed->height()) / 2);
+    lFontCount->adjustSize();
+    lFontCount->move(lLoadFailed->geometry().right() + 1 + 6, (h - lFontCount->height()) / 2);
+    lSelInfo2->adjustSize();
+    lSelInfo2->move(lFontCount->geometry().right() + 1 + 30, (h - lSelInfo2->height()) / 2);
+    lQuickSearch->adjustSize();
+    lQuickSearch->move(FStatusRight - lQuickSearch->width(), (h - lQuickSearch->height()) / 2);
+}
+
+void TOVPreviewPart::ShowFontCount() {
+    const TOVFontList &rows = FontListView->Fonts();
+    qint64 size = 0;
+    QSet<int> collections;
+    for (int i = 0; i < rows.Count(); ++i) {
+        const TOVFontInfo *record = rows.GetItems(i);
+        const int collection = record->CollectionIndex();
+        if (collection >= 0) {
+            if (collections.contains(collection))
+                continue;
+            collections.insert(collection);
+        }
+        size += record->FileSize();
+    }
+    lFontCount->SetCaption(QStringLiteral("<b>%1</b> %2 (<b>%3</b> MB)")
+                               .arg(rows.Count())
+                               .arg(LangCount(LK_OVSTR_FONTS, rows.Count(), {}))
+                               .arg(Megabytes(size)));
+    LayoutStatus();
+    ShowSelectionInfo();
+}
+
+void TOVPreviewPart::ShowSelectionInfo() {
+    const TOVSelectionList &marks = FontListView->Selection();
+    if (marks.isEmpty()) {
+        lSelInfo2->clear();
+        LayoutStatus();
+        return;
+    }
+    const TOVFontList &rows = FontListView->Fonts();
+    qint64 size = 0;
+    for (int i = 0; i < rows.Count(); ++i)
+        if (rows.GetItems(i)->Selected())
+            size += rows.GetItems(i)->FileSize();
+    const char *key = marks.size() < 2 ? LK_OVSTR_SELINFO1 : LK_OVSTR_SELINFO2;
+    lSelInfo2->setText(LangFormat(QString::fromLatin1(key), {int(marks.size()), Megabytes(size)}));
+    LayoutStatus();
+}
+
+void TOVPreviewPart::ShowFailedFiles() {
+    TfErrorFiles::Execute(FFill->FailedFiles(), &FWindow);
+}
+
+void TOVPreviewPart::SetMenus(QMenu *CheckColumn, QMenu *Fonts) {
+    FCheckMenu = CheckColumn;
+    FFontMenu = Fonts;
+}
+
+// --- Events ---------------------------------------------------------------------------------
+
+bool TOVPreviewPart::eventFilter(QObject *Watched, QEvent *Event) {
+    if (Watched == lLoadFailed && Event->type() == QEvent::MouseButtonRelease) {
+        if (static_cast<QMouseEvent *>(Event)->button() == Qt::LeftButton &&
+            !FFill->FailedFiles().isEmpty())
+            ShowFailedFiles();
+        return true;
+    }
+    if (Watched != FontListView)
+        return QObject::eventFilter(Watched, Event);
+    if (Event->type() == QEvent::MouseButtonDblClick) {
+        // The font file opens in the desktop's handler of its kind.
+        const auto *mouse = static_cast<QMouseEvent *>(Event);
+        const QPoint at = mouse->position().toPoint() - FontListView->contentsRect().topLeft();
+        const int row = FontListView->ItemAtPos(at.x(), at.y());
+        if (mouse->button() == Qt::LeftButton && row >= 0)
+            OVOpenOnDesktop(&FWindow, QUrl::fromLocalFile(FontListView->Fonts()[row]->FileName()));
+    } else if (Event->type() == QEvent::ContextMenu) {
+        // A right click in the check column offers marking; elsewhere, or from the menu
+        // key, the font menu.
+        const auto *menu = static_cast<QContextMenuEvent *>(Event);
+        QMenu *popup = menu->reason() == QContextMenuEvent::Mouse &&
+                               menu->pos().x() < TOVFontListView::CheckAreaWidth
+                           ? FCheckMenu.data()
+                           : FFontMenu.data();
+        if (popup)
+            popup->popup(menu->globalPos());
+        return true;
+    }
+    return QObject::eventFilter(Watched, Event);
+}
+
+// --- Skin -----------------------------------------------------------------------------------
+
+void TOVPreviewPart::ApplySkin(const TOVSkin &Skin) {
+    // The rows lay their icons out by the pictures' pixels: the plain pictures.
+    for (size_t i = 0; i < OVSkinXml::ListIcons.size(); ++i)
+        if (const TOVSkinElement *e = Skin.FindElement(OVSkinXml::ListIcons[i]))
+            if (const QImage icon = e->Picture(1.0); !icon.isNull())
+                FontListView->SetIcon(TOVListIcon(i), icon);
+    FontListView->update();
+    if (TOVScrollBar *bar = FontListView->ScrollBar())
+        OVSkinScrollBar(*bar, Skin);
+}

@@ -1,0 +1,47 @@
+#pragma once
+// The controls of the main window in their designed looks, for the parts that place them on
+// its bars: plain bars in colours close to the designed look, and pictures drawn here for
+// the buttons. The skin replaces what it gives.
+
+#include <QImage>
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <QStyle>
+
+class QAction;
+class QLabel;
+class QToolButton;
+class QWidget;
+class TOVPaintPanel;
+class TOVPngButton;
+
+// The tool bar's right end keeps room for one button 40 wide, 8 pixels from the edge (the
+// delete button), whatever its width.
+inline constexpr int OVToolbarEndSpace = 40 + 8;
+
+// A bar with its own children placed by hand, painted by the window: a flat Background
+// until the skin tiles a picture over it.
+TOVPaintPanel *OVNewBar(QWidget *Parent, const char *Name, int Height, const char *Background);
+
+// A picture button at its designed place; the skin's pictures are centred in it. Without
+// a picture of its own for the mouse over it, it is tinted blue.
+TOVPngButton *OVNewPngButton(QWidget *Parent, const char *Name, const QRect &Bounds);
+
+// A tool bar button (40 x 40 at y 9, from X) running Action, with Hint: the desktop theme's
+// icon Theme, else the style's Fallback, else Glyph drawn.
+TOVPngButton *OVNewToolbarButton(QWidget *Parent, const char *Name, int X, QAction *Action,
+                                 QStyle::StandardPixmap Fallback, const char *Theme,
+                                 const char *Glyph, const QString &Hint);
+
+// A flat tool button that takes no keyboard focus.
+QToolButton *OVNewToolButton(QWidget *Parent, const char *Name, const QRect &Bounds);
+
+QLabel *OVNewLabel(QWidget *Parent, const char *Name, const QString &Text = {});
+
+// The built-in picture of a drop-down button: the style's arrow in a box of Size.
+QImage OVArrowPicture(const QWidget *Owner, QSize Size, qreal Ratio);
+
+// Picture centred on a transparent one of Size (in the window's units), over a light blue
+// rounded field when Field: the built-in looks of a style button, off and on.
+QImage OVCentredPicture(const QImage &Picture, QSize Size, bool Field = false);
