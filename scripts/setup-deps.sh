@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build pkg-config clang-format git
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev libegl-dev libxkbcommon-dev
-  libfontconfig-dev libfreetype-dev libharfbuzz-dev libicu-dev libgif-dev
+  libfontconfig-dev libfreetype-dev libharfbuzz-dev libicu-dev libgif-dev zlib1g-dev
   libbenchmark-dev
   fontconfig fonts-dejavu-core fonts-noto-cjk fonts-nanum gsfonts fonts-urw-base35
   xvfb xauth imagemagick dbus-x11 dbus-daemon

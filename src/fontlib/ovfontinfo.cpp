@@ -28,13 +28,23 @@ constexpr int MaxNameBytes = OVMaxNameChars - 1;
     throw EOVFontError(Code, FileName, QString::fromLatin1(Message));
 }
 
-// Last-write time as the platform's date number in local time, kept to two seconds as
-// file systems with DOS dates store it. The zone is looked up once: asking the C library
-// for local time checks the zone file on every call, which costs more than reading a
-// font's names. And its offset from UTC is asked once per span between two of its
-// transitions, on each thread: Qt converts a time in a zone under a lock of its own, on
-// which the threads reading many fonts at once would wait.
-std::optional<TDateTime> FileDateOf(qint64 ModifiedMSecs) {
+bool IsTag(const char *Tag, const char *Wanted) {
+    for (int i = 0; i < 4; ++i) {
+        const char a = Tag[i] >= 'A' && Tag[i] <= 'Z' ? char(Tag[i] + 32) : Tag[i];
+        if (a != Wanted[i])
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+// The zone is looked up once: asking the C library for local time checks the zone file on
+// every call, which costs more than reading a font's names. And its offset from UTC is
+// asked once per span between two of its transitions, on each thread: Qt converts a time
+// in a zone under a lock of its own, on which the threads reading many fonts at once
+// would wait.
+std::optional<TDateTime> OVFileDateOf(qint64 ModifiedMSecs) {
     static const QTimeZone zone = QTimeZone::systemTimeZone();
     constexpr qint64 dayMSecs = 86400000;
     constexpr qint64 yearMSecs = 366 * dayMSecs;
@@ -68,17 +78,6 @@ std::optional<TDateTime> FileDateOf(qint64 ModifiedMSecs) {
     const int seconds = int((local - day * dayMSecs) / 1000) & ~1;
     return double(day + unixEpochDay) + seconds / 86400.0;
 }
-
-bool IsTag(const char *Tag, const char *Wanted) {
-    for (int i = 0; i < 4; ++i) {
-        const char a = Tag[i] >= 'A' && Tag[i] <= 'Z' ? char(Tag[i] + 32) : Tag[i];
-        if (a != Wanted[i])
-            return false;
-    }
-    return true;
-}
-
-} // namespace
 
 const TOVFontInfo::TTables TOVFontInfo::NoTables;
 
@@ -124,7 +123,7 @@ void TOVFontInfo::ReadFileFacts(const QString &Path, const QString &ErrorName) {
     if (!in.Open(Path))
         Fail(1, ErrorName, "Failed to open a font file");
     FFileSize = quint32(in.Size());
-    const auto date = FileDateOf(in.ModifiedMSecs());
+    const auto date = OVFileDateOf(in.ModifiedMSecs());
     if (!date)
         Fail(7, ErrorName, "Failed to get file date");
     FFileDate = *date;
@@ -172,7 +171,7 @@ void TOVFontInfo::SetFileName(const QString &FileName, TOVFontReader &Reader) {
 void TOVFontInfo::ReadOpenFile(const QString &FileName, TOVFontReader &in) {
     FFileName = FileName;
     FFileSize = quint32(in.Size());
-    const auto date = FileDateOf(in.ModifiedMSecs());
+    const auto date = OVFileDateOf(in.ModifiedMSecs());
     if (!date)
         Fail(7, FileName, "Failed to get file date");
     FFileDate = *date;

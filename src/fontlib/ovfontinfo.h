@@ -19,9 +19,15 @@
 #include <vector>
 
 class TOVFontReader;
+class TOVFontRecordCodec;
 
 // Days since 1899-12-30, local time (the platform's date-time number).
 using TDateTime = double;
+
+// A last-write time (milliseconds since 1970-01-01 UTC) as the platform's date number in
+// local time, kept to two seconds as file systems with DOS dates store it; none for a
+// time the zone cannot convert.
+std::optional<TDateTime> OVFileDateOf(qint64 ModifiedMSecs);
 
 // The texts a record is sorted by.
 enum class TOVSortKeyKind : quint8 { skName, skFileName, skPath };
@@ -115,6 +121,9 @@ public:
     void SetSortKey(TOVSortKeyKind Kind, const QString &Text, QCollatorSortKey Key);
 
 private:
+    // The record cache writes and reads the fields the reader sets.
+    friend class TOVFontRecordCodec;
+
     // What the naming and character-map tables gave, with what is derived from them.
     // A record and the copies Assign makes of it share one: copies cost a pointer, not
     // their names. Never changed while shared: a record that changes it gets its own.
