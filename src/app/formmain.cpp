@@ -83,6 +83,7 @@ void TfMain::ConstructObjects() {
     // 3. Lists; the master font list is the fill's, which reads the library (loaded in 10).
     Library = std::make_unique<TOVOrvelFontLibrary>();
     FFill = std::make_unique<TOVLibraryFill>(*Library);
+    FFill->SetCache(TOVFontCache(TOVFontCache::DefaultFolder(ProgramFolder, DataFolder)));
     SelectedFiles.clear();
     LogLines.clear();
     TagFilter.clear();

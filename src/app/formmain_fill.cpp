@@ -43,25 +43,43 @@ void TfMain::ShowFocusedItem() {
     // The mark shows exactly when files failed, however the fill ends.
     const auto mark =
         qScopeGuard([this] { lLoadFailed->setVisible(!FFill->FailedFiles().isEmpty()); });
-    FFill->Show(LibraryItem(item), *Scanning(),
-                [this, item](const QStringList &Paths, bool Counted) {
-                    // Events ran while folders were listed: the item is still there while it has
-                    // the focus (the pane drops the focus of an item it deletes).
-                    if (Counted && pLibrary->FocusedItem() == item)
-                        item->SetInfo(QString::number(Paths.size()));
-                });
-    // The search box is emptied first, so the rows shown are the rows it says; the
-    // quick search of the item before means nothing here.
-    {
-        const QSignalBlocker block(eSearch);
-        eSearch->clear();
+    const auto showRows = [this] {
+        // The search box is emptied first, so the rows shown are the rows it says; the
+        // quick search of the item before means nothing here.
+        {
+            const QSignalBlocker block(eSearch);
+            eSearch->clear();
+        }
+        FontListView->ClearSearchText();
+        RebuildPreview(true);
+        // The pressed tags stay: the new item's fonts come up filtered by them.
+        tbAll->SetChecked(TagFilter.isEmpty());
+        tbSelected->SetChecked(false);
+        RebuildTagBar();
+        lLoadFailed->setVisible(!FFill->FailedFiles().isEmpty());
+    };
+    // From the record cache the rows come first, while the folders are looked at; the
+    // files that changed then replace their rows, as the user left the list meanwhile.
+    bool shownEarly = false;
+    FFill->Show(
+        LibraryItem(item), *Scanning(),
+        [this, item](const QStringList &Paths, bool Counted) {
+            // Events ran while folders were listed: the item is still there while it has
+            // the focus (the pane drops the focus of an item it deletes).
+            if (Counted && pLibrary->FocusedItem() == item)
+                item->SetInfo(QString::number(Paths.size()));
+        },
+        [&] {
+            shownEarly = true;
+            showRows();
+        });
+    if (!shownEarly) {
+        showRows();
+    } else if (FFill->ChangedSinceShown()) {
+        ApplyFilter(true, true);
+        RebuildTagBar();
     }
-    FontListView->ClearSearchText();
-    RebuildPreview(true);
-    // The pressed tags stay: the new item's fonts come up filtered by them.
-    tbAll->SetChecked(TagFilter.isEmpty());
-    tbSelected->SetChecked(false);
-    RebuildTagBar();
+    FFill->ReleaseRetired();
     NotifyFontChange();
     emit LibraryItemShown();
 }

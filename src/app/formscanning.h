@@ -26,6 +26,8 @@ public:
     void SetCount(int Count) override;
     // Label := FileName, position := Position; then pending events run once.
     void Step(const QString &FileName, int Position) override;
+    // Pending events run once; the window stays as it is.
+    void Idle() override;
     // Hides the window, restores the cursor and brings the owner to the front.
     void Finish() override;
 

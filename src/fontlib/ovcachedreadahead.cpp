@@ -11,6 +11,10 @@ QString TOVCachedReadAhead::FolderOf(const QString &Path) {
     return slash == 0 ? QStringLiteral("/") : Path.left(slash);
 }
 
+QString TOVCachedReadAhead::FolderKey(const QString &Folder) {
+    return FolderOf(PathIn(Folder, QStringLiteral("x")));
+}
+
 QString TOVCachedReadAhead::NameOf(const QString &Path) {
     return Path.mid(Path.lastIndexOf(u'/') + 1);
 }
@@ -30,28 +34,43 @@ TOVCacheKey TOVCachedReadAhead::KeyOf(const QString &Path, const TOVFileStatus &
     return key;
 }
 
-TOVCachedReadAhead::TOVCachedReadAhead(const TOVFontCache &Cache, const QStringList &Paths,
+TOVCachedReadAhead::TOVCachedReadAhead(TOVFontCache Cache, const QStringList &Paths,
                                        std::vector<TOVFileStatus> Statuses, qint64 LookedAtNs,
-                                       QSet<QString> Listed, TLoaded *Loaded)
-    : FCache(Cache)
+                                       const QStringList &Listed, TLoaded *Loaded)
+    : FCache(std::move(Cache))
     , FPaths(Paths)
     , FLookedAtNs(LookedAtNs)
     , FInfo(size_t(Paths.size()))
     , FMade(size_t(Paths.size())) {
     const size_t n = FInfo.size();
+    // Without a cache this is the read-ahead alone.
+    if (!FCache.Enabled()) {
+        if (n > 0)
+            FReader = std::make_unique<TOVFontReadAhead>(FPaths);
+        for (size_t i = 0; i < n; ++i)
+            FInfo[i].Ahead = int(i);
+        return;
+    }
     const bool stat = Statuses.size() != n;
     if (stat) {
         Statuses.assign(n, {});
         FLookedAtNs = OVWallClockNs();
     }
-    // The folders, in the order met.
+    // The folders: the listed ones first, then as met.
     QHash<QString, int> folders;
+    for (const QString &folder : Listed) {
+        const QString key = FolderKey(folder);
+        if (!folders.contains(key)) {
+            folders.insert(key, int(FFolders.size()));
+            FFolders.push_back({key, nullptr, true});
+        }
+    }
     for (size_t i = 0; i < n; ++i) {
         const QString folder = FolderOf(FPaths[qsizetype(i)]);
         auto it = folders.constFind(folder);
         if (it == folders.cend()) {
             it = folders.insert(folder, int(FFolders.size()));
-            FFolders.push_back({folder, nullptr, Listed.contains(folder)});
+            FFolders.push_back({folder, nullptr, false});
         }
         FInfo[i].Folder = *it;
     }
@@ -79,8 +98,8 @@ TOVCachedReadAhead::TOVCachedReadAhead(const TOVFontCache &Cache, const QStringL
             FInfo[i].Key = KeyOf(path, Statuses[i]);
         }
     });
-    // The entries that still stand for their files: found here (the index is not shared
-    // between threads), made on every core.
+    // The entries that still stand for their files, found here (the index is not shared
+    // between threads).
     for (size_t i = 0; i < n; ++i) {
         TPath &p = FInfo[i];
         const TOVFolderCache *cache = FFolders[size_t(p.Folder)].Cache.get();
@@ -90,6 +109,49 @@ TOVCachedReadAhead::TOVCachedReadAhead(const TOVFontCache &Cache, const QStringL
         if (entry >= 0 && cache->Entries()[size_t(entry)].Key == p.Key)
             p.Entry = entry;
     }
+    MakeAndRead();
+}
+
+TOVCachedReadAhead::TOVCachedReadAhead(TOVFontCache Cache)
+    : FCache(std::move(Cache)) {}
+
+std::unique_ptr<TOVCachedReadAhead>
+TOVCachedReadAhead::FromListings(TOVFontCache Cache, const QStringList &Folders, TLoaded *Loaded) {
+    if (!Cache.Enabled())
+        return nullptr;
+    std::unique_ptr<TOVCachedReadAhead> r(new TOVCachedReadAhead(std::move(Cache)));
+    for (const QString &folder : Folders) {
+        const QString key = FolderKey(folder);
+        if (std::any_of(r->FFolders.begin(), r->FFolders.end(),
+                        [&](const TFolder &F) { return F.Path == key; }))
+            continue;
+        r->FFolders.push_back({key, nullptr, true});
+    }
+    OVParallelFileChunks(r->FFolders.size(), [&](size_t From, size_t To) {
+        for (size_t f = From; f < To; ++f)
+            r->FFolders[f].Cache = r->FCache.Load(r->FFolders[f].Path);
+    });
+    for (size_t f = 0; f < r->FFolders.size(); ++f) {
+        const TFolder &folder = r->FFolders[f];
+        if (!folder.Cache || !folder.Cache->Listed())
+            return nullptr;
+        if (Loaded)
+            Loaded->insert(folder.Path, folder.Cache);
+        const std::vector<TOVCacheEntry> &entries = folder.Cache->Entries();
+        for (size_t e = 0; e < entries.size(); ++e) {
+            r->FPaths << PathIn(folder.Path, entries[e].Name);
+            r->FInfo.push_back({int(f), entries[e].Key, int(e), -1});
+        }
+    }
+    r->FMade.resize(r->FInfo.size());
+    r->MakeAndRead();
+    if (r->FCachedCount != int(r->FInfo.size()))
+        return nullptr;
+    return r;
+}
+
+void TOVCachedReadAhead::MakeAndRead() {
+    const size_t n = FInfo.size();
     OVParallelChunks(n, [&](size_t From, size_t To) {
         const QCollator collator = OVTextCollator();
         for (size_t i = From; i < To; ++i) {
@@ -115,15 +177,13 @@ TOVCachedReadAhead::TOVCachedReadAhead(const TOVFontCache &Cache, const QStringL
         keys->push_back(FInfo[i].Key);
     }
     FEncoded = std::make_shared<std::vector<QByteArray>>(size_t(ahead.size()));
-    TOVFontReadAhead::TReadHook encode;
-    if (FCache.Enabled()) {
-        encode = [encoded = FEncoded, keys, names = ahead](int Index, const TOVFontFileRead &Read) {
-            const TOVCacheKey &key = (*keys)[size_t(Index)];
-            if (key.File.Regular)
-                (*encoded)[size_t(Index)] =
-                    TOVFolderCache::EncodeEntry(NameOf(names[Index]), key, Read);
-        };
-    }
+    TOVFontReadAhead::TReadHook encode = [encoded = FEncoded, keys,
+                                          names = ahead](int Index, const TOVFontFileRead &Read) {
+        const TOVCacheKey &key = (*keys)[size_t(Index)];
+        if (key.File.Regular)
+            (*encoded)[size_t(Index)] =
+                TOVFolderCache::EncodeEntry(NameOf(names[Index]), key, Read);
+    };
     if (!ahead.isEmpty())
         FReader = std::make_unique<TOVFontReadAhead>(ahead, 0, std::move(encode));
 }
@@ -160,11 +220,6 @@ std::vector<char> TOVCachedReadAhead::UnchangedFolders() const {
             same[f] = 0;
     }
     return same;
-}
-
-bool TOVCachedReadAhead::Unchanged() const {
-    const std::vector<char> same = UnchangedFolders();
-    return std::all_of(same.begin(), same.end(), [](char S) { return S != 0; });
 }
 
 void TOVCachedReadAhead::Save() {

@@ -23,34 +23,46 @@ public:
 
     // Reads Paths. Statuses: the status of each path as the folder listing took it at
     // LookedAtNs (empty: taken here, on several threads). Listed: the folders whose whole
-    // listing, in order, Paths holds (their caches are written as listings). Loaded:
-    // caches read already, and where the ones read here are put. The work of looking up
-    // and making the entries is done here, on several threads.
-    TOVCachedReadAhead(const TOVFontCache &Cache, const QStringList &Paths,
+    // listings, in order, Paths holds (their caches are written as listings, also an
+    // empty one). Loaded: caches read already, and where the ones read here are put.
+    // Looking up and making the entries takes place here, on several threads; it waits on
+    // the disk, so a window does it aside.
+    TOVCachedReadAhead(TOVFontCache Cache, const QStringList &Paths,
                        std::vector<TOVFileStatus> Statuses = {}, qint64 LookedAtNs = 0,
-                       QSet<QString> Listed = {}, TLoaded *Loaded = nullptr);
+                       const QStringList &Listed = {}, TLoaded *Loaded = nullptr);
+    // Every font file of Folders as their caches last listed them, made from the cache
+    // alone, without looking at a file; none when a folder has no cache of its whole
+    // listing or an entry does not parse. Loaded receives the caches read.
+    static std::unique_ptr<TOVCachedReadAhead>
+    FromListings(TOVFontCache Cache, const QStringList &Folders, TLoaded *Loaded = nullptr);
     ~TOVCachedReadAhead();
     TOVCachedReadAhead(const TOVCachedReadAhead &) = delete;
     TOVCachedReadAhead &operator=(const TOVCachedReadAhead &) = delete;
 
     // What path Index gave, as TOVFontReadAhead::Take.
     std::optional<TOVFontFileRead> Take(int Index, int WaitMs);
+    const QStringList &Paths() const { return FPaths; }
+    // What held for path Index when it was made or looked at.
+    const TOVCacheKey &Key(int Index) const { return FInfo[size_t(Index)].Key; }
     // The paths taken from the cache.
     int Cached() const { return FCachedCount; }
-    // Every path taken from the cache, its entry unchanged and in the order of the cache's
-    // listing (nothing to write).
-    bool Unchanged() const;
     // Writes the caches of the folders of the paths taken so far, in the background.
     void Save();
 
-    // The folder part of a path and its name, as a folder listing joins them.
+    // The folder part of a path and its name, as a folder listing joins them; a folder as
+    // the paths of its listing name it.
     static QString FolderOf(const QString &Path);
+    static QString FolderKey(const QString &Folder);
     static QString NameOf(const QString &Path);
     static QString PathIn(const QString &Folder, const QString &Name);
     // What must hold for an entry of Path to count now, given its own status.
     static TOVCacheKey KeyOf(const QString &Path, const TOVFileStatus &Status);
 
 private:
+    explicit TOVCachedReadAhead(TOVFontCache Cache);
+    // The entries that still stand for their files made on every core; the rest read.
+    void MakeAndRead();
+
     struct TPath {
         int Folder = -1; // in FFolders
         TOVCacheKey Key;
@@ -66,7 +78,7 @@ private:
         bool Listed = false;
     };
 
-    const TOVFontCache &FCache;
+    TOVFontCache FCache;
     QStringList FPaths;
     qint64 FLookedAtNs = 0;
     std::vector<TPath> FInfo;

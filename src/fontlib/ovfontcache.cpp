@@ -88,9 +88,12 @@ TOVFontCache::TOVFontCache(QString Folder)
 QString TOVFontCache::DefaultFolder(const QString &ProgramFolder) {
     const QString program =
         ProgramFolder.isEmpty() ? QCoreApplication::applicationDirPath() : ProgramFolder;
-    const QString data = GetUserDataFolder(program);
-    if (QDir::cleanPath(data) == QDir::cleanPath(program + QStringLiteral("/userdata")))
-        return data + QStringLiteral("/cache");
+    return DefaultFolder(program, GetUserDataFolder(program));
+}
+
+QString TOVFontCache::DefaultFolder(const QString &ProgramFolder, const QString &DataFolder) {
+    if (QDir::cleanPath(DataFolder) == QDir::cleanPath(ProgramFolder + QStringLiteral("/userdata")))
+        return QDir::cleanPath(DataFolder + QStringLiteral("/cache"));
     const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
     return base.isEmpty() ? QString() : QDir::cleanPath(base + QStringLiteral("/orvelfont"));
 }

@@ -24,9 +24,10 @@ public:
     // Folder: where the cache files lie; empty for no cache at all.
     explicit TOVFontCache(QString Folder = {});
 
-    // Where a program in ProgramFolder keeps its cache: "cache" in the portable copy's
-    // data folder, else "orvelfont" in the user's cache folder ($XDG_CACHE_HOME, by
-    // default ~/.cache).
+    // Where a program in ProgramFolder whose user data lie in DataFolder (GetUserDataFolder)
+    // keeps its cache: "cache" in a portable copy's data folder, else "orvelfont" in the
+    // user's cache folder ($XDG_CACHE_HOME, by default ~/.cache).
+    static QString DefaultFolder(const QString &ProgramFolder, const QString &DataFolder);
     static QString DefaultFolder(const QString &ProgramFolder);
 
     bool Enabled() const { return !FFolder.isEmpty(); }

@@ -69,7 +69,11 @@ public:
     void EndUpdate();
     virtual void Change();
 
+    // Empties the list. The collection numbers are handed out afresh after it, so a list
+    // filled again numbers its collections as a new list would.
     void Clear();
+    // Takes every record out without freeing it, as Clear empties the list.
+    std::vector<std::unique_ptr<TOVFontInfo>> TakeAll();
     void Delete(int Index);
     // Takes a record out without freeing it.
     std::unique_ptr<TOVFontInfo> Extract(int Index);

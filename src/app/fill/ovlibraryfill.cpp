@@ -4,7 +4,6 @@
 #include "app/tags/ovtags.h"
 #include "fontlib/common.h"
 #include "fontlib/ovfonterror.h"
-#include "fontlib/ovfontreadahead.h"
 #include "fontlib/parallel.h"
 
 #include <QDirIterator>
@@ -67,12 +66,14 @@ void TOVLibraryFill::FaceFailed(const QString &FileName) {
 
 // --- Gathering ----------------------------------------------------------------------------
 
-int TOVLibraryFill::ListFolderFonts(const QString &Folder, QStringList *List) {
+int TOVLibraryFill::ListFolderFonts(const QString &Folder, QStringList *List,
+                                    std::vector<TOVFileStatus> *Statuses) {
     if (Folder.isEmpty())
         return 0;
     // The names come from the folder in one pass; the sizes take a look at each file,
     // which for a hundred thousand files is worth spreading over several threads. Only
-    // the paths are kept meanwhile: a file information object costs some 600 bytes.
+    // the paths are kept meanwhile: a file information object costs some 600 bytes. The
+    // look (statx) also gives what the record cache tells a changed file by.
     QStringList paths;
     QDirIterator it(Folder, QDir::Files | QDir::Hidden | QDir::System);
     while (it.hasNext()) {
@@ -80,19 +81,21 @@ int TOVLibraryFill::ListFolderFonts(const QString &Folder, QStringList *List) {
         if (IsFontFileExt(it.fileName()))
             paths.append(path);
     }
-    std::vector<char> Counted(size_t(paths.size()));
-    OVParallelFileChunks(Counted.size(), [&](size_t From, size_t To) {
+    std::vector<TOVFileStatus> status(size_t(paths.size()));
+    OVParallelFileChunks(status.size(), [&](size_t From, size_t To) {
         for (size_t i = From; i < To; ++i)
-            // An empty file (as the low 32 bits of its size tell) is no font.
-            Counted[i] = (quint64(QFileInfo(paths.at(qsizetype(i))).size()) & 0xFFFFFFFFu) != 0;
+            status[i] = OVFileStatus(paths.at(qsizetype(i)));
     });
     int count = 0;
     for (qsizetype i = 0; i < paths.size(); ++i) {
-        if (!Counted[size_t(i)])
+        // An empty file (as the low 32 bits of its size tell) is no font.
+        if ((status[size_t(i)].Size & 0xFFFFFFFFu) == 0)
             continue;
         ++count;
         if (List)
             List->append(paths.at(i));
+        if (Statuses)
+            Statuses->push_back(status[size_t(i)]);
     }
     return count;
 }
@@ -138,7 +141,8 @@ QStringList TOVLibraryFill::GatherPaths(const TOVLibraryItem &Item, bool *Counte
 }
 
 bool TOVLibraryFill::WaitAside(std::function<void()> Work, const QString &Label,
-                               TOVFillProgress &Progress, bool &Started) {
+                               TOVFillProgress &Progress, bool &Started, int ShowAfterMs,
+                               const std::function<bool()> &Abandon) {
     struct TAside {
         QMutex Lock;
         QWaitCondition Done;
@@ -165,17 +169,22 @@ bool TOVLibraryFill::WaitAside(std::function<void()> Work, const QString &Label,
     } catch (const std::system_error &) {
         run();
     }
+    QElapsedTimer waited;
+    waited.start();
     QMutexLocker lock(&aside->Lock);
     while (!aside->Finished) {
         if (aside->Done.wait(&aside->Lock, EventSliceMs) || aside->Finished)
             break;
         lock.unlock();
-        if (!Started) {
+        if (!Started && waited.elapsed() >= ShowAfterMs) {
             Progress.Start(-1);
             Started = true;
         }
-        Progress.Step(Label, 0);
-        if (Progress.Cancelled())
+        if (Started)
+            Progress.Step(Label, 0);
+        else
+            Progress.Idle();
+        if ((Started && Progress.Cancelled()) || (Abandon && Abandon()))
             return false;
         lock.relock();
     }
@@ -186,7 +195,10 @@ bool TOVLibraryFill::WaitAside(std::function<void()> Work, const QString &Label,
 
 bool TOVLibraryFill::Show(
     const TOVLibraryItem &Item, TOVFillProgress &Progress,
-    const std::function<void(const QStringList &Paths, bool Counted)> &Gathered) {
+    const std::function<void(const QStringList &Paths, bool Counted)> &Gathered,
+    const std::function<void()> &ShownEarly) {
+    FChangedSinceShown = false;
+    ReleaseRetired();
     bool started = false;
     // Until the load takes the progress over, it is closed here however this ends.
     auto close = qScopeGuard([&] {
@@ -218,77 +230,254 @@ bool TOVLibraryFill::Show(
                                  stored.first(), Progress, started))
         return cancelled();
     TSources from = Sources(Item);
+    if (!from.Folders.isEmpty() && ShownEarly && FCache.Enabled()) {
+        switch (ShowFromCache(from, Progress, started, Gathered, ShownEarly)) {
+        case TCachedShow::csCancelled:
+            return cancelled();
+        case TCachedShow::csShown:
+            return true;
+        case TCachedShow::csNone:
+            break;
+        }
+    }
+    TLoadFrom load;
     if (!from.Folders.isEmpty()) {
-        const auto listed = std::make_shared<QStringList>();
+        struct TListed {
+            QStringList Paths;
+            std::vector<TOVFileStatus> Statuses;
+            qint64 LookedAtNs = 0;
+        };
+        const auto listed = std::make_shared<TListed>();
         if (!WaitAside(
                 [listed, folders = from.Folders] {
+                    listed->LookedAtNs = OVWallClockNs();
                     for (const QString &folder : folders)
-                        ListFolderFonts(folder, listed.get());
+                        ListFolderFonts(folder, &listed->Paths, &listed->Statuses);
                 },
                 from.Folders.first(), Progress, started))
             return cancelled();
-        from.Paths = std::move(*listed);
+        from.Paths = std::move(listed->Paths);
+        load.Statuses = std::move(listed->Statuses);
+        load.LookedAtNs = listed->LookedAtNs;
+        load.Listed = from.Folders;
     }
     if (Gathered)
         Gathered(from.Paths, from.Counted);
     close.dismiss();
-    LoadPaths(from.Paths, true, Progress, started);
+    LoadPaths(from.Paths, true, Progress, started, std::move(load));
     return true;
+}
+
+TOVLibraryFill::TCachedShow TOVLibraryFill::ShowFromCache(
+    const TSources &From, TOVFillProgress &Progress, bool &Started,
+    const std::function<void(const QStringList &Paths, bool Counted)> &Gathered,
+    const std::function<void()> &ShownEarly) {
+    // The cache is read and its records made aside: what the window waits for before its
+    // first rows is this one read of each folder's cache.
+    struct TFirst {
+        std::unique_ptr<TOVCachedReadAhead> Reader;
+        TOVCachedReadAhead::TLoaded Loaded;
+    };
+    const auto first = std::make_shared<TFirst>();
+    if (!WaitAside(
+            [first, cache = FCache, folders = From.Folders] {
+                first->Reader = TOVCachedReadAhead::FromListings(cache, folders, &first->Loaded);
+            },
+            From.Folders.first(), Progress, Started, QuietMs))
+        return TCachedShow::csCancelled;
+    if (!first->Reader)
+        return TCachedShow::csNone;
+    const QStringList shown = first->Reader->Paths();
+    std::vector<TOVCacheKey> keys;
+    keys.reserve(size_t(shown.size()));
+    for (int i = 0; i < shown.size(); ++i)
+        keys.push_back(first->Reader->Key(i));
+    if (Gathered)
+        Gathered(shown, From.Counted);
+    TLoadFrom cached;
+    cached.Reader = std::move(first->Reader);
+    cached.Quiet = true;
+    LoadPaths(shown, true, Progress, Started, std::move(cached));
+    Started = false; // LoadPaths closed it
+    ShownEarly();
+
+    // Now the folders, aside, while the rows are there to be seen and used. A request
+    // for another item (or to close) ends the look: what is shown is about to go.
+    struct TLook {
+        QStringList Paths;
+        std::vector<TOVFileStatus> Statuses;
+        std::vector<TOVCacheKey> Keys;
+        qint64 LookedAtNs = 0;
+    };
+    const auto look = std::make_shared<TLook>();
+    const bool looked = WaitAside(
+        [look, folders = From.Folders] {
+            look->LookedAtNs = OVWallClockNs();
+            for (const QString &folder : folders)
+                ListFolderFonts(folder, &look->Paths, &look->Statuses);
+            look->Keys.resize(look->Statuses.size());
+            OVParallelFileChunks(look->Keys.size(), [&](size_t From, size_t To) {
+                for (size_t i = From; i < To; ++i)
+                    look->Keys[i] =
+                        TOVCachedReadAhead::KeyOf(look->Paths[qsizetype(i)], look->Statuses[i]);
+            });
+        },
+        From.Folders.first(), Progress, Started, QuietMs, [this] { return Superseded(); });
+    if (!looked) {
+        if (Started) {
+            Progress.Finish();
+            Started = false;
+        }
+        // Cancelled while a folder did not answer: what the cache showed cannot be told
+        // from what is there, so nothing is listed, as when a listing is cancelled.
+        return Superseded() && !Progress.Cancelled() ? TCachedShow::csShown
+                                                     : TCachedShow::csCancelled;
+    }
+    if (look->Paths == shown && look->Keys == keys) {
+        if (Started) {
+            Progress.Finish();
+            Started = false;
+        }
+        return TCachedShow::csShown;
+    }
+    // Filled again from the paths as they are: each file that did not change from its
+    // entry, the others read.
+    if (Gathered)
+        Gathered(look->Paths, From.Counted);
+    TLoadFrom again;
+    again.Statuses = std::move(look->Statuses);
+    again.LookedAtNs = look->LookedAtNs;
+    again.Listed = From.Folders;
+    again.Loaded = &first->Loaded;
+    again.Quiet = true;
+    again.Retire = true;
+    LoadPaths(look->Paths, true, Progress, Started, std::move(again));
+    Started = false;
+    FChangedSinceShown = true;
+    return TCachedShow::csShown;
+}
+
+bool TOVLibraryFill::Superseded() const {
+    return std::any_of(FWaiting.begin(), FWaiting.end(),
+                       [](const TWaiting &W) { return W.Kind != TOVFillRequest::frCommand; });
+}
+
+void TOVLibraryFill::ReleaseRetired() {
+    OVFreeLater(std::move(FRetired));
+    FRetired.clear();
 }
 
 // --- Loading ------------------------------------------------------------------------------
 
 void TOVLibraryFill::Load(const QStringList &Paths, bool Replace, TOVFillProgress &Progress) {
-    LoadPaths(Paths, Replace, Progress, false);
+    LoadPaths(Paths, Replace, Progress, false, TLoadFrom());
 }
 
 void TOVLibraryFill::LoadPaths(const QStringList &Paths, bool Replace, TOVFillProgress &Progress,
-                               bool Started) {
+                               bool Started, TLoadFrom From) {
     FLoading = true;
     FMaster.BeginUpdate();
+    // A quiet load shows its progress once it takes long; a loud one at once.
+    bool shown = Started || !From.Quiet;
     if (Started)
         Progress.SetCount(int(Paths.size()));
-    else
+    else if (shown)
         Progress.Start(int(Paths.size()));
     ClearFailedFiles();
-    if (Replace)
-        FMaster.Clear();
+    if (Replace) {
+        if (From.Retire) {
+            ReleaseRetired();
+            FRetired = FMaster.TakeAll();
+        } else {
+            FMaster.Clear();
+        }
+    }
     FLoadedPaths.clear();
     for (int i = 0; i < FMaster.Count(); ++i)
         FLoadedPaths.insert(FMaster.GetItems(i)->FileName());
 
+    std::shared_ptr<std::unique_ptr<TOVCachedReadAhead>> reader;
     const auto finish = qScopeGuard([&] {
         FLoadedPaths.clear();
         FLoading = false;
         FMaster.EndUpdate(); // sorts
-        Progress.Finish();
+        if (shown)
+            Progress.Finish();
+        // What was read goes into the cache, once what was taken from it is settled.
+        if (reader && *reader)
+            (*reader)->Save();
     });
+    QElapsedTimer clock;
+    clock.start();
+    const auto cancelled = [&] {
+        return shown && Progress.Cancelled();
+    };
     // The files are read on threads of their own and added here in the order of Paths:
     // the list, its order and what failed are what one thread reading them would give.
-    TOVFontReadAhead reader(Paths);
+    // Which come from the cache is looked up aside: it waits on the disk.
+    reader = std::make_shared<std::unique_ptr<TOVCachedReadAhead>>(std::move(From.Reader));
+    if (!*reader && !FCache.Enabled()) {
+        *reader = std::make_unique<TOVCachedReadAhead>(FCache, Paths);
+    } else if (!*reader) {
+        // The work owns what it touches: a Cancel leaves it to end on its own.
+        auto statuses = std::make_shared<std::vector<TOVFileStatus>>(std::move(From.Statuses));
+        auto loaded = std::make_shared<TOVCachedReadAhead::TLoaded>(
+            From.Loaded ? *From.Loaded : TOVCachedReadAhead::TLoaded());
+        bool started = shown;
+        if (!WaitAside(
+                [reader, cache = FCache, Paths, statuses, at = From.LookedAtNs,
+                 listed = From.Listed, loaded] {
+                    *reader = std::make_unique<TOVCachedReadAhead>(cache, Paths, *statuses, at,
+                                                                   listed, loaded.get());
+                },
+                FileNamePart(Paths.value(0)), Progress, started, shown ? EventSliceMs : QuietMs)) {
+            shown = shown || started;
+            reader.reset(); // its work may still run
+            return;
+        }
+        if (started && !shown) {
+            Progress.SetCount(int(Paths.size()));
+            shown = true;
+        }
+    }
+    TOVCachedReadAhead &source = **reader;
     QElapsedTimer slice;
     slice.start();
     for (int i = 0; i < Paths.size(); ++i) {
-        if (Progress.Cancelled())
+        if (cancelled())
             break;
+        if (!shown && clock.elapsed() >= QuietMs) {
+            Progress.Start(int(Paths.size()));
+            shown = true;
+        }
         if (i == 0 || slice.elapsed() >= EventSliceMs) {
-            Progress.Step(FileNamePart(Paths[i]), i + 1);
+            if (shown)
+                Progress.Step(FileNamePart(Paths[i]), i + 1);
+            else
+                Progress.Idle();
             slice.restart();
-            if (Progress.Cancelled())
+            if (cancelled())
                 break;
         }
         if (OnStep) {
             OnStep(i, int(Paths.size()));
-            if (Progress.Cancelled())
+            if (cancelled())
                 break;
         }
         // While a read takes its time (a slow disk, a mount that stopped answering) the
         // window goes on with its events, so that Cancel answers.
         std::optional<TOVFontFileRead> read;
-        while (!(read = reader.Take(i, int(std::max<qint64>(1, EventSliceMs - slice.elapsed()))))) {
-            Progress.Step(FileNamePart(Paths[i]), i + 1);
+        while (!(read = source.Take(i, int(std::max<qint64>(1, EventSliceMs - slice.elapsed()))))) {
+            if (!shown && clock.elapsed() >= QuietMs) {
+                Progress.Start(int(Paths.size()));
+                shown = true;
+            }
+            if (shown)
+                Progress.Step(FileNamePart(Paths[i]), i + 1);
+            else
+                Progress.Idle();
             slice.restart();
-            if (Progress.Cancelled())
+            if (cancelled())
                 return;
         }
         AddRead(std::move(*read), FMaster);
