@@ -168,6 +168,9 @@ public:
     void RemoveFont(int Index, TOVFontList &List);
     // Loads more files into MasterFonts with the progress window (the caller re-filters).
     void AddFilesToMaster(const QStringList &Paths);
+    // Tools > Clear Font Cache: the record cache emptied, so every folder is read from its
+    // files at its next showing.
+    void ClearFontCache();
     // The fill: MasterFonts, FailedFiles, AddFontFile, ListFolderFonts and the one fill
     // that may run at a time.
     TOVLibraryFill &Fill() { return *FFill; }
@@ -412,9 +415,10 @@ public:
     QList<QAction *> SampleItems;  // mSample1 .. mSample8
     QList<QAction *> FavDestItems; // six per copy-to and move-to menu, four menus
     QAction *miShowFileName = nullptr, *miShowFullPath = nullptr, *miShowEngName = nullptr,
-            *miHideWhenMinimized = nullptr, *miImportOldSettings = nullptr, *miDonate = nullptr,
-            *pmiRemoveFromSet = nullptr, *pmiAddSet = nullptr, *mClearHistory = nullptr,
-            *pmiTrayOpen = nullptr, *pmiTrayExit = nullptr;
+            *miHideWhenMinimized = nullptr, *miImportOldSettings = nullptr,
+            *miClearFontCache = nullptr, *miDonate = nullptr, *pmiRemoveFromSet = nullptr,
+            *pmiAddSet = nullptr, *mClearHistory = nullptr, *pmiTrayOpen = nullptr,
+            *pmiTrayExit = nullptr;
 
     // --- The action list --------------------------------------------------------------------
     QAction *acInstall = nullptr, *acUninstall = nullptr, *acEditTags = nullptr,

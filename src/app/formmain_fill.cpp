@@ -95,6 +95,11 @@ void TfMain::LoadFiles(const QStringList &Paths, bool Replace) {
     FFill->Load(Paths, Replace, *Scanning());
 }
 
+void TfMain::ClearFontCache() {
+    FFill->Cache().Clear();
+    ShowNotice(LangStr(LK_FONT_CACHE_CLEARED), 2500);
+}
+
 // --- Filter ----------------------------------------------------------------------------
 
 void TfMain::RebuildPreview(bool ResetRows) {

@@ -510,10 +510,10 @@ private slots:
                                              "miShowFileName", "miShowFullPath", "miShowEngName",
                                              "miSortBy",       "miLanguage"};
         QTest::newRow("Tools") << "pmTools"
-                               << QStringList{"acExploreSysFolder", "acWindowsCharMap",
-                                              "acFindDuplicate",    "acRenameFile",
-                                              "acViewBackupFolder", "miHideWhenMinimized",
-                                              "miImportOldSettings"};
+                               << QStringList{"acExploreSysFolder",  "acWindowsCharMap",
+                                              "acFindDuplicate",     "acRenameFile",
+                                              "acViewBackupFolder",  "miHideWhenMinimized",
+                                              "miImportOldSettings", "miClearFontCache"};
         QTest::newRow("Help") << "pmHelp" << QStringList{"acHelp",  "acHomepage",    "acEmail",
                                                          "acAbout", "acCheckUpdate", "acShowLog"};
     }

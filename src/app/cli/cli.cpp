@@ -6,6 +6,7 @@
 #include "app/cli/rendercommand.h"
 
 #include "fontlib/common.h"
+#include "fontlib/ovcachedreadahead.h"
 #include "fontlib/ovfontlist.h"
 
 #include <QDir>
@@ -118,10 +119,13 @@ int RunList(QStringList Args, QTextStream &Out, QTextStream &Err) {
     TOVFontSortType sort = TOVFontSortType::fstName;
     QStringList folders;
     bool installed = false;
+    bool cached = true;
     for (int i = 0; i < Args.size(); ++i) {
         const QString &a = Args[i];
         if (a == u"--installed") {
             installed = true;
+        } else if (a == u"--no-cache") {
+            cached = false;
         } else if (a == u"--sort" || a.startsWith(u"--sort=")) {
             const QString value = a == u"--sort" ? Args.value(++i) : a.mid(7);
             if (!OVParseSortName(value, sort)) {
@@ -146,23 +150,10 @@ int RunList(QStringList Args, QTextStream &Out, QTextStream &Err) {
     }
 
     bool failed = false;
-    TOVFontList list;
-    list.SetSortType(sort);
-    list.BeginUpdate();
-    auto add = [&](const QString &Path) {
-        try {
-            list.Add(Path);
-        } catch (const EOVFontError &e) {
-            Err << e.FileName << "\terror " << e.ErrorCode << ": " << e.Message << '\n';
-            failed = true;
-        }
-    };
+    QStringList paths;
     if (installed) {
         // As the "Installed" item shows them; the enumeration lists each file once.
-        QStringList files;
-        EnumInstalledFonts(files);
-        for (const QString &path : std::as_const(files))
-            add(path);
+        EnumInstalledFonts(paths);
     }
     for (const QString &folder : std::as_const(folders)) {
         QDir dir(folder);
@@ -176,12 +167,33 @@ int RunList(QStringList Args, QTextStream &Out, QTextStream &Err) {
         for (const QFileInfo &fi : entries) {
             if (!IsFontFileExt(fi.fileName()) || fi.size() == 0)
                 continue;
-            add(QDir::cleanPath(fi.absoluteFilePath()));
+            paths << QDir::cleanPath(fi.absoluteFilePath());
+        }
+    }
+    // What the record cache holds for a file that did not change since is not read again;
+    // what is read goes into the cache.
+    const TOVFontCache cache(cached ? TOVFontCache::DefaultFolder({}) : QString());
+    TOVCachedReadAhead reader(cache, paths);
+    TOVFontList list;
+    list.SetSortType(sort);
+    list.BeginUpdate();
+    for (int i = 0; i < paths.size(); ++i) {
+        std::optional<TOVFontFileRead> read;
+        while (!(read = reader.Take(i, 1000))) {
+        }
+        try {
+            list.AddRead(std::move(*read));
+        } catch (const EOVFontError &e) {
+            Err << e.FileName << "\terror " << e.ErrorCode << ": " << e.Message << '\n';
+            failed = true;
         }
     }
     list.EndUpdate();
+    reader.Save();
     for (int i = 0; i < list.Count(); ++i)
         Out << list[i]->GetName() << '\t' << list[i]->FileName() << '\n';
+    Out.flush();
+    TOVFontCache::WaitForWrites(5000);
     return failed ? 1 : 0;
 }
 
@@ -212,12 +224,14 @@ QString OVCommandLineHelp() {
         "                      member), an \"error\" object for a file that cannot be read,\n"
         "                      \"skipped\": true for a file without Windows names.\n"
         "                      Exit status 0 when every file was read, 1 when any failed.\n"
-        "  list [--sort none|name|file|path|size|type] FOLDER...\n"
+        "  list [--sort none|name|file|path|size|type] [--no-cache] FOLDER...\n"
         "                      Print the display name, a TAB and the path of each font\n"
         "                      (.ttf, .ttc, .otf, .pfm) lying directly in the folders, in\n"
         "                      the chosen order (name by default). Files that cannot be\n"
         "                      read go to standard error; the exit status is then 1.\n"
-        "  list --installed [--sort none|name|file|path|size|type]\n"
+        "                      A file that did not change since the font cache took it is\n"
+        "                      not read again; --no-cache reads every file.\n"
+        "  list --installed [--sort none|name|file|path|size|type] [--no-cache]\n"
         "                      The same for the installed fonts, as the \"Installed\" item\n"
         "                      shows them: every font file the system's font configuration\n"
         "                      knows (.ttf, .ttc, .otf, and .pfm beside a .pfb), each once.\n"

@@ -1,5 +1,6 @@
 #include "app/fill/ovlibraryfill.h"
 
+#include "app/library/libraryxml.h"
 #include "app/library/orvelfontdata.h"
 #include "app/tags/ovtags.h"
 #include "fontlib/common.h"
@@ -355,6 +356,23 @@ TOVLibraryFill::TCachedShow TOVLibraryFill::ShowFromCache(
     Started = false;
     FChangedSinceShown = true;
     return TCachedShow::csShown;
+}
+
+void TOVLibraryFill::PruneCache() {
+    if (!FCache.Enabled())
+        return;
+    // The paths as they stand in the document: nothing is looked at here.
+    QSet<QString> kept;
+    const QDomDocument &document = FLibrary.GetDocument();
+    const QDomNodeList folders = document.elementsByTagName(OVLibraryXml::Folder);
+    for (int i = 0; i < folders.size(); ++i)
+        kept.insert(folders.at(i).toElement().text());
+    const QDomNodeList fonts = document.elementsByTagName(OVLibraryXml::Font);
+    for (int i = 0; i < fonts.size(); ++i)
+        kept.insert(TOVCachedReadAhead::FolderOf(fonts.at(i).toElement().text()));
+    for (const QString &path : FLibrary.GetInstalled())
+        kept.insert(TOVCachedReadAhead::FolderOf(path));
+    FCache.Prune(QStringList(kept.begin(), kept.end()));
 }
 
 bool TOVLibraryFill::Superseded() const {

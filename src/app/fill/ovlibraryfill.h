@@ -120,6 +120,10 @@ public:
     // Where the records read are kept between runs; none (the default) reads every file.
     void SetCache(TOVFontCache Cache) { FCache = std::move(Cache); }
     const TOVFontCache &Cache() const { return FCache; }
+    // Drops, in the background, the caches of folders the library no longer holds: its
+    // groups' folders, the folders of its sets' files and of the installed fonts keep
+    // theirs. After each save of the library.
+    void PruneCache();
 
     // --- Loading ------------------------------------------------------------------------
     // Reads Paths into MasterFonts with Progress, emptying it first when Replace. Starts
