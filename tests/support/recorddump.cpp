@@ -1,0 +1,92 @@
+#include "support/recorddump.h"
+
+#include <QCollator>
+
+namespace {
+
+QString Names(const TTTFNameInfo &G) {
+    return QStringList{QString::number(G.PlatformID),
+                       QString::number(G.EncodingID),
+                       QString::number(G.LanguageID),
+                       G.Notice,
+                       G.FamilyName,
+                       G.SubfamilyName,
+                       G.UniqueID,
+                       G.FullName,
+                       G.Version,
+                       G.PostScriptName,
+                       G.Trademark}
+        .join(u'|');
+}
+
+} // namespace
+
+QStringList OVDescribeRecord(TOVFontInfo &R) {
+    QStringList d;
+    // What the reader left, before anything is chosen or read again.
+    d << u"file "_qs + R.FileName() << u"size "_qs + QString::number(R.FileSize())
+      << u"date "_qs + QString::number(R.FileDate(), 'g', 17)
+      << u"format "_qs + QString::number(int(R.Format()))
+      << u"offset "_qs + QString::number(R.Offset())
+      << u"flags "_qs + QString::number(R.Selected()) + QString::number(R.Installed()) +
+             QString::number(R.Loaded()) + QString::number(R.AutoUnload())
+      << u"collection "_qs + QString::number(R.CollectionIndex()) << u"tags "_qs + R.Tags()
+      << u"own name "_qs + R.OwnName()
+      << u"loaded "_qs + QString::number(R.NamesLoaded()) + QString::number(R.EncodingsLoaded()) +
+             QString::number(R.FullyRead())
+      << u"names "_qs + QString::number(R.NamesCount())
+      << u"known "_qs + R.KnownName().value_or(QStringLiteral("(to choose)"));
+    if (const TAdobeType1Info *t = R.Type1Info())
+        d << u"type1 "_qs + QStringList{t->Notice, QString::number(t->Italic),
+                                        QString::number(t->Bold), t->PfbFileName,
+                                        QString::number(t->PfbFileSize)}
+                                .join(u'|');
+    else
+        d << QStringLiteral("type1 none");
+    for (int i = 0; i < R.NamesCount(); ++i)
+        d << u"group "_qs + Names(R.GetNames(i));
+    // A record keeps sort keys exactly when the reader gave it tables.
+    R.SetSortKey(TOVSortKeyKind::skPath, R.FileName(), QCollator().sortKey(R.FileName()));
+    d << u"keeps keys "_qs +
+             QString::number(R.CachedSortKey(TOVSortKeyKind::skPath, R.FileName()) != nullptr);
+    // Then as the program asks: the names chosen, the encodings (read again when missing).
+    d << u"name "_qs + R.GetName() << u"english "_qs + R.GetEngName()
+      << u"default group "_qs + QString::number(R.GetDefaultNameIndex());
+    if (R.Format() != TFontFileFormat::ffType1) {
+        try {
+            const int pairs = R.GetEncodingsCount();
+            for (int i = 0; i < pairs; ++i)
+                d << QStringLiteral("encoding %1 %2")
+                         .arg(R.GetEncodings(i).PlatformID)
+                         .arg(R.GetEncodings(i).EncodingID);
+        } catch (const EOVFontError &e) {
+            d << QStringLiteral("encodings error %1").arg(e.ErrorCode);
+        }
+    }
+    return d;
+}
+
+QStringList OVDescribeRead(TOVFontFileRead &Read) {
+    QStringList d;
+    d << u"read "_qs + Read.FileName
+      << QStringLiteral("collection %1 last kept %2").arg(Read.Collection).arg(Read.LastKept);
+    if (Read.Error) {
+        try {
+            std::rethrow_exception(Read.Error);
+        } catch (const EOVFontError &e) {
+            d << QStringLiteral("error %1 %2 %3").arg(e.ErrorCode).arg(e.FileName, e.Message);
+        } catch (...) {
+            d << QStringLiteral("error of another kind");
+        }
+    }
+    for (const auto &face : Read.Faces)
+        d << OVDescribeRecord(*face);
+    return d;
+}
+
+QStringList OVDescribeList(const TOVFontList &List) {
+    QStringList d;
+    for (int i = 0; i < List.Count(); ++i)
+        d << QStringLiteral("-- %1").arg(i) << OVDescribeRecord(*List[i]);
+    return d;
+}
