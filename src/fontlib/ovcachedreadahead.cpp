@@ -2,6 +2,7 @@
 
 #include "fontlib/ovfontrecordcodec.h"
 #include "fontlib/parallel.h"
+#include "platform/fonttable.h"
 #include "platform/textcompare.h"
 
 QString TOVCachedReadAhead::FolderOf(const QString &Path) {
@@ -127,12 +128,19 @@ TOVCachedReadAhead::FromListings(TOVFontCache Cache, const QStringList &Folders,
             continue;
         r->FFolders.push_back({key, nullptr, true});
     }
+    // A folder that is not there lists nothing, with a cache or without.
+    std::vector<char> gone(r->FFolders.size());
     OVParallelFileChunks(r->FFolders.size(), [&](size_t From, size_t To) {
-        for (size_t f = From; f < To; ++f)
+        for (size_t f = From; f < To; ++f) {
             r->FFolders[f].Cache = r->FCache.Load(r->FFolders[f].Path);
+            gone[f] =
+                !r->FFolders[f].Cache && TOVFontCache::RealFolder(r->FFolders[f].Path).isEmpty();
+        }
     });
     for (size_t f = 0; f < r->FFolders.size(); ++f) {
         const TFolder &folder = r->FFolders[f];
+        if (gone[f])
+            continue;
         if (!folder.Cache || !folder.Cache->Listed())
             return nullptr;
         if (Loaded)
@@ -178,11 +186,23 @@ void TOVCachedReadAhead::MakeAndRead() {
     }
     FEncoded = std::make_shared<std::vector<QByteArray>>(size_t(ahead.size()));
     TOVFontReadAhead::TReadHook encode = [encoded = FEncoded, keys,
-                                          names = ahead](int Index, const TOVFontFileRead &Read) {
+                                          names = ahead](int Index, TOVFontFileRead &Read) {
         const TOVCacheKey &key = (*keys)[size_t(Index)];
-        if (key.File.Regular)
-            (*encoded)[size_t(Index)] =
-                TOVFolderCache::EncodeEntry(NameOf(names[Index]), key, Read);
+        if (!key.File.Regular)
+            return;
+        // What the face table will answer for a collection or a Type 1 pair, asked here
+        // while the file is at hand: the entry keeps it, so that a showing from the cache
+        // looks at no file. A single face just read needs no look (LoadFont).
+        if (!Read.Faces.empty()) {
+            const TOVFontInfo &face = *Read.Faces.front();
+            const bool single =
+                face.NamesLoaded() && (face.Format() == TFontFileFormat::ffTrueType ||
+                                       face.Format() == TFontFileFormat::ffOpenType);
+            if (!single)
+                Read.TableFaces =
+                    TOVFontTable::Instance().FacesOf(OVFontResourceName(face.ResourceName()));
+        }
+        (*encoded)[size_t(Index)] = TOVFolderCache::EncodeEntry(NameOf(names[Index]), key, Read);
     };
     if (!ahead.isEmpty())
         FReader = std::make_unique<TOVFontReadAhead>(ahead, 0, std::move(encode));

@@ -328,12 +328,17 @@ QString TOVFontInfo::ResourceName() const {
     return FFileName;
 }
 
-int TOVFontInfo::LoadFont() {
+int TOVFontInfo::LoadFont(int KnownFaces) {
     // A single-face file whose tables were just read needs no second look to be added.
     const bool known = NamesLoaded() && (FFormat == TFontFileFormat::ffTrueType ||
                                          FFormat == TFontFileFormat::ffOpenType);
-    const int added = known ? TOVFontTable::Instance().AddKnown(ResourceName(), 1)
-                            : OVAddFontResource(ResourceName());
+    int added = 0;
+    if (known)
+        added = TOVFontTable::Instance().AddKnown(ResourceName(), 1);
+    else if (KnownFaces > 0)
+        added = TOVFontTable::Instance().AddVouched(OVFontResourceName(ResourceName()), KnownFaces);
+    else if (KnownFaces < 0)
+        added = OVAddFontResource(ResourceName());
     FLoaded = added > 0;
     return added;
 }

@@ -55,7 +55,9 @@ public:
     bool RetrieveTTFInfo(TTTFTables Tables);
     bool RetrieveType1Info();
 
-    int LoadFont();
+    // KnownFaces: what the face table answered for the file when it was read (the record
+    // cache keeps it), or -1 to have it look.
+    int LoadFont(int KnownFaces = -1);
     bool UnloadFont();
     bool LoadNames();
     bool LoadEncodings();

@@ -34,6 +34,9 @@ struct TOVFontFileRead {
     // What ended the reading (an EOVFontError for a bad file), raised by AddRead once the
     // faces read before it are added; none when the file was read through.
     std::exception_ptr Error;
+    // What the face table answers for the file (TOVFontTable::FacesOf), when it was looked
+    // at as the file was read: 0 it refuses it, -1 not looked at (LoadFont looks).
+    int TableFaces = -1;
 };
 
 class TOVFontList {

@@ -28,8 +28,8 @@ public:
     static constexpr int Batch = 32;
 
     // Called on a reading thread for each file read, before it is handed over: Index is
-    // the path's, Read what it gave. Called on many threads at once.
-    using TReadHook = std::function<void(int Index, const TOVFontFileRead &Read)>;
+    // the path's, Read what it gave (which it may add to). Called on many threads at once.
+    using TReadHook = std::function<void(int Index, TOVFontFileRead &Read)>;
 
     // Starts reading Paths on Threads threads (DefaultThreads when 0).
     explicit TOVFontReadAhead(const QStringList &Paths, int Threads = 0, TReadHook OnRead = {});

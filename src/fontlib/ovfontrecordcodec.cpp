@@ -10,7 +10,7 @@ namespace {
 static_assert(sizeof(void *) != 8 || sizeof(TTTFNameInfo) == 200, "carry the new field");
 static_assert(sizeof(void *) != 8 || sizeof(TTTFEncodingInfo) == 4, "carry the new field");
 static_assert(sizeof(void *) != 8 || sizeof(TAdobeType1Info) == 64, "carry the new field");
-static_assert(sizeof(void *) != 8 || sizeof(TOVFontFileRead) == 64, "carry the new field");
+static_assert(sizeof(void *) != 8 || sizeof(TOVFontFileRead) == 72, "carry the new field");
 
 // The texts of a naming-table group, by name ID.
 constexpr QString TTTFNameInfo::*NameTexts[] = {
@@ -177,6 +177,7 @@ bool TOVFontRecordCodec::WriteRead(TOVCacheWriter &Out, const TOVFontFileRead &R
         Out.Text(error->FileName == Read.FileName ? QString() : error->FileName);
         Out.Text(error->Message);
     }
+    Out.U32(quint32(Read.TableFaces));
     Out.U32(quint32(Read.Faces.size()));
     for (const auto &face : Read.Faces)
         WriteRecord(Out, *face);
@@ -201,6 +202,9 @@ TOVFontRecordCodec::ReadRead(TOVCacheReader &In, const QString &FileName, qint64
         read.Error = std::make_exception_ptr(
             EOVFontError(int(code), name.isEmpty() ? FileName : name, message));
     }
+    read.TableFaces = int(In.U32());
+    if (read.TableFaces < -1)
+        return std::nullopt;
     const quint32 faces = In.Count(MinRecordBytes);
     if (!In.Ok() || faces > MaxFaces)
         return std::nullopt;

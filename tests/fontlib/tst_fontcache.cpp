@@ -168,6 +168,7 @@ QByteArray Entry(const QByteArray &Read, const QString &Name = QStringLiteral("a
 QByteArray OneFace(const std::function<void(TOVCacheWriter &)> &Face, quint8 Flags = 0) {
     TOVCacheWriter w;
     w.U8(Flags);
+    w.U32(0xFFFFFFFF); // the face table not asked
     w.U32(1);
     Face(w);
     return w.Data();
@@ -290,6 +291,7 @@ QList<THostile> HostileCases() {
              TOVCacheWriter w;
              w.U8(0);
              w.U32(0xFFFFFFFF);
+             w.U32(0xFFFFFFFF);
              return TBody{1, {}, {Entry(w.Data())}}.Bytes();
          },
          TExpect::NoRead},
@@ -316,6 +318,7 @@ QList<THostile> HostileCases() {
              w.U32(99);
              w.Text({});
              w.Text(QStringLiteral("message"));
+             w.U32(0xFFFFFFFF);
              w.U32(0);
              return TBody{1, {}, {Entry(w.Data())}}.Bytes();
          },
@@ -439,7 +442,7 @@ private slots:
         auto made = cache->MakeRead(0, path);
         QVERIFY(made);
         TOVFontFileRead read = TOVFontList::ReadFontFile(path);
-        QCOMPARE(OVDescribeRead(*made), OVDescribeRead(read));
+        QCOMPARE(OVDescribeRead(*made, true), OVDescribeRead(read, true));
     }
 
     // A cache that is not exactly one of ours gives nothing, or an entry that gives no

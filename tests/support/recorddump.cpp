@@ -21,9 +21,8 @@ QString Names(const TTTFNameInfo &G) {
 
 } // namespace
 
-QStringList OVDescribeRecord(TOVFontInfo &R) {
+QStringList OVDescribeRecord(const TOVFontInfo &R) {
     QStringList d;
-    // What the reader left, before anything is chosen or read again.
     d << u"file "_qs + R.FileName() << u"size "_qs + QString::number(R.FileSize())
       << u"date "_qs + QString::number(R.FileDate(), 'g', 17)
       << u"format "_qs + QString::number(int(R.Format()))
@@ -43,13 +42,26 @@ QStringList OVDescribeRecord(TOVFontInfo &R) {
                                 .join(u'|');
     else
         d << QStringLiteral("type1 none");
-    for (int i = 0; i < R.NamesCount(); ++i)
-        d << u"group "_qs + Names(R.GetNames(i));
+    // Loaded: asking for them reads nothing.
+    TOVFontInfo &loaded = const_cast<TOVFontInfo &>(R);
+    if (R.NamesLoaded())
+        for (int i = 0; i < R.NamesCount(); ++i)
+            d << u"group "_qs + Names(loaded.GetNames(i));
+    if (R.EncodingsLoaded())
+        for (int i = 0; i < loaded.GetEncodingsCount(); ++i)
+            d << QStringLiteral("pair %1 %2")
+                     .arg(loaded.GetEncodings(i).PlatformID)
+                     .arg(loaded.GetEncodings(i).EncodingID);
+    return d;
+}
+
+QStringList OVDescribeUse(TOVFontInfo &R) {
+    QStringList d;
     // A record keeps sort keys exactly when the reader gave it tables.
     R.SetSortKey(TOVSortKeyKind::skPath, R.FileName(), QCollator().sortKey(R.FileName()));
     d << u"keeps keys "_qs +
              QString::number(R.CachedSortKey(TOVSortKeyKind::skPath, R.FileName()) != nullptr);
-    // Then as the program asks: the names chosen, the encodings (read again when missing).
+    // As the program asks: the names chosen, the encodings (read again when missing).
     d << u"name "_qs + R.GetName() << u"english "_qs + R.GetEngName()
       << u"default group "_qs + QString::number(R.GetDefaultNameIndex());
     if (R.Format() != TFontFileFormat::ffType1) {
@@ -66,7 +78,7 @@ QStringList OVDescribeRecord(TOVFontInfo &R) {
     return d;
 }
 
-QStringList OVDescribeRead(TOVFontFileRead &Read) {
+QStringList OVDescribeRead(TOVFontFileRead &Read, bool Use) {
     QStringList d;
     d << u"read "_qs + Read.FileName
       << QStringLiteral("collection %1 last kept %2").arg(Read.Collection).arg(Read.LastKept);
@@ -79,8 +91,11 @@ QStringList OVDescribeRead(TOVFontFileRead &Read) {
             d << QStringLiteral("error of another kind");
         }
     }
-    for (const auto &face : Read.Faces)
+    for (const auto &face : Read.Faces) {
         d << OVDescribeRecord(*face);
+        if (Use)
+            d << OVDescribeUse(*face);
+    }
     return d;
 }
 

@@ -8,10 +8,13 @@
 
 #include <QStringList>
 
-// The record's fields, in a fixed order. Reads what it needs as the program would (the
-// display name is chosen), so call it on both records of a comparison.
-QStringList OVDescribeRecord(TOVFontInfo &Record);
-// A file's read: its flags, its error and each face.
-QStringList OVDescribeRead(TOVFontFileRead &Read);
+// The record's fields, in a fixed order, as they stand: nothing is read or chosen.
+QStringList OVDescribeRecord(const TOVFontInfo &Record);
+// Then what the program asks of a record (its names chosen, its encodings read again when
+// it has none, sort keys kept), which may change it: call it on both records of a
+// comparison.
+QStringList OVDescribeUse(TOVFontInfo &Record);
+// A file's read: its flags, its error and each face (with Use, also OVDescribeUse).
+QStringList OVDescribeRead(TOVFontFileRead &Read, bool Use = false);
 // Every record of the list in its order.
 QStringList OVDescribeList(const TOVFontList &List);

@@ -394,6 +394,7 @@ void TOVLibraryFill::Load(const QStringList &Paths, bool Replace, TOVFillProgres
 void TOVLibraryFill::LoadPaths(const QStringList &Paths, bool Replace, TOVFillProgress &Progress,
                                bool Started, TLoadFrom From) {
     FLoading = true;
+    FFromCache = 0;
     FMaster.BeginUpdate();
     // A quiet load shows its progress once it takes long; a loud one at once.
     bool shown = Started || !From.Quiet;
@@ -422,8 +423,10 @@ void TOVLibraryFill::LoadPaths(const QStringList &Paths, bool Replace, TOVFillPr
         if (shown)
             Progress.Finish();
         // What was read goes into the cache, once what was taken from it is settled.
-        if (reader && *reader)
+        if (reader && *reader) {
+            FFromCache = (*reader)->Cached();
             (*reader)->Save();
+        }
     });
     QElapsedTimer clock;
     clock.start();
@@ -515,6 +518,7 @@ int TOVLibraryFill::AddFontFile(const QString &Path, TOVFontList &List) {
 
 int TOVLibraryFill::AddRead(TOVFontFileRead Read, TOVFontList &List) {
     const QString path = Read.FileName;
+    const int tableFaces = Read.TableFaces;
     if (Listed(path, List))
         return 0;
     std::vector<TOVFontInfo *> added;
@@ -535,7 +539,7 @@ int TOVLibraryFill::AddRead(TOVFontFileRead Read, TOVFontList &List) {
     record->SetAutoUnload(!installed);
     record->SetLoaded(installed);
     if (!installed)
-        record->LoadFont(); // sets Loaded when the face table took the file
+        record->LoadFont(tableFaces); // sets Loaded when the face table took the file
 
     const int collection =
         record->Format() == TFontFileFormat::ffTrueTypeCollection ? record->CollectionIndex() : -1;

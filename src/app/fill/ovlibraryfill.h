@@ -137,6 +137,8 @@ public:
     void SetTagsDatabase(const TOVTags *Tags) { FTags = Tags; }
     // True while Load reads files (events run in between).
     bool Loading() const { return FLoading; }
+    // Of the files the last load took, those whose records came from the cache.
+    int FilesFromCache() const { return FFromCache; }
     // Called before each file is read, with its index and the number of files; lets a
     // watcher (a test, a measurement) follow or cancel the fill.
     std::function<void(int Index, int Count)> OnStep;
@@ -216,6 +218,7 @@ private:
     TOVFontList FMaster;
     std::vector<std::unique_ptr<TOVFontInfo>> FRetired;
     bool FChangedSinceShown = false;
+    int FFromCache = 0;
     QStringList FFailedFiles;
     QSet<QString> FFailedSet;  // FFailedFiles, to look up: ten thousand may fail in one fill
     QSet<QString> FUndrawable; // files a face of which could not be drawn in this run
