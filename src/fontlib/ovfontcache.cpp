@@ -59,7 +59,7 @@ void RunJobs() {
 qint64 SettleFromEnvironment() {
     bool ok = false;
     const qint64 ms = qEnvironmentVariable("OV_FONT_CACHE_SETTLE_MS").toLongLong(&ok);
-    return ok && ms >= 0 ? ms * 1000000 : qint64(3) * 1000000000;
+    return ok && ms >= 0 ? ms * 1000000 : TOVFontCache::DefaultSettleNs;
 }
 
 std::atomic<qint64> gSettleNs = SettleFromEnvironment();

@@ -74,7 +74,9 @@ public:
     // Waits at most Ms milliseconds for everything asked so far; true when it was done.
     static bool WaitForWrites(int Ms);
 
-    // The time an entry's file must have stood unchanged before it was looked at.
+    // The time an entry's file must have stood unchanged before it was looked at: longer
+    // than the coarsest step of a file time (two seconds on FAT).
+    static constexpr qint64 DefaultSettleNs = qint64(3) * 1000000000;
     static qint64 SettleNs();
     // Tests look at files they have just written: they set it to 0 (so does the
     // environment variable OV_FONT_CACHE_SETTLE_MS, for programs they start).

@@ -292,6 +292,34 @@ private slots:
         QCOMPARE(third.Records, second.Records);
         QVERIFY(!third.Changed);
     }
+
+    // A folder the library no longer holds loses its cache at the next save; the folders
+    // of its groups, of its sets' files and of the installed fonts keep theirs.
+    void prunedAtTheLibrarysSave() {
+        ShowGroup(true);
+        const TOVFontCache cache(FCache);
+        QVERIFY(cache.Load(FFonts) && cache.Load(FMore));
+        const QString loose = FDir.MakeDir(QStringLiteral("loose"));
+        FDir.Write(QStringLiteral("loose/l.ttf"), Font("Loose"));
+        TOVCachedReadAhead reader(cache, {loose + QStringLiteral("/l.ttf")});
+        QVERIFY(reader.Take(0, 10000));
+        reader.Save();
+        QVERIFY(TOVFontCache::WaitForWrites(10000));
+        QVERIFY(cache.Load(loose));
+
+        TOVOrvelFontLibrary library;
+        library.Load(FDir.Path(QStringLiteral("pruned.xml")));
+        library.SetInstalledSource([](QStringList &) {});
+        library.AddGroup(QStringLiteral("G"));
+        library.AddFolder(QStringLiteral("G"), FFonts);
+        TOVLibraryFill fill(library);
+        fill.SetCache(cache);
+        fill.PruneCache();
+        QVERIFY(TOVFontCache::WaitForWrites(10000));
+        QVERIFY(cache.Load(FFonts));
+        QVERIFY(!cache.Load(FMore));
+        QVERIFY(!cache.Load(loose));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestFillCache)

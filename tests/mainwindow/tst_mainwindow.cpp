@@ -11,6 +11,7 @@
 #include "app/library/ovtreepanel.h"
 #include "app/settings/setting.h"
 #include "app/singleinstance.h"
+#include "fontlib/ovfontcache.h"
 #include "fontview/ovfontlistview.h"
 #include "platform/instancechannel.h"
 #include "platform/signalwatcher.h"
@@ -22,7 +23,9 @@
 #include "tools/formexportasimage.h"
 #include "tools/formprint.h"
 #include "tools/formproperties.h"
+#include "ui/langkeys.h"
 #include "ui/langmanager.h"
+#include "ui/message.h"
 #include "ui/ovlabel.h"
 
 #include <QApplication>
@@ -607,6 +610,48 @@ private slots:
         TOrvelFontSetting saved;
         saved.Load(FDataFolder + QStringLiteral("/orvelfont.ini"));
         QCOMPARE(saved.LastShowingName, QStringLiteral("Many"));
+    }
+
+    // A start shows its rows from the record cache and ends with what the files hold: a
+    // font changed since the last start shows its new name. Clear Font Cache empties the
+    // cache and says so.
+    void cachedStartEndsAsTheFilesSay() {
+        TOVFontCache::SetSettleNs(0);
+        const auto settle =
+            qScopeGuard([] { TOVFontCache::SetSettleNs(TOVFontCache::DefaultSettleNs); });
+        const QString folder = FSandbox->MakeDir(QStringLiteral("fonts/cached"));
+        const auto write = [&](const char *File, const QString &Name) {
+            TSfntBuilder f = TSfntBuilder::Simple(Name);
+            f.Outlines = TTestOutlines{};
+            FSandbox->Write(QStringLiteral("fonts/cached/") + QLatin1String(File), f.Build());
+        };
+        write("a.ttf", QStringLiteral("Cached Alpha"));
+        write("b.ttf", QStringLiteral("Cached Bravo"));
+        write("c.ttf", QStringLiteral("Cached Charlie"));
+        {
+            auto main = NewWindow();
+            main->show();
+            QVERIFY(ShowGroup(*main, folder, QStringLiteral("Cached")));
+            QCOMPARE(main->Fill().FilesFromCache(), 0);
+            QVERIFY(main->close());
+        }
+        QVERIFY(TOVFontCache::WaitForWrites(10000));
+        const QDir cache(FProgram + QStringLiteral("/userdata/cache"));
+        QCOMPARE(cache.entryList({QStringLiteral("*.cache")}, QDir::Files).size(), 1);
+
+        write("b.ttf", QStringLiteral("Cached Bravo Two"));
+        auto main = NewWindow();
+        main->pLibrary->SetChangeDelay(600000);
+        QVERIFY(ShowWindow(*main));
+        QCOMPARE(ShownNames(*main),
+                 (QStringList{"Cached Alpha", "Cached Bravo Two", "Cached Charlie"}));
+        QCOMPARE(main->Fill().FilesFromCache(), 2);
+        QVERIFY(main->Fill().ChangedSinceShown());
+
+        main->miClearFontCache->trigger();
+        QTRY_COMPARE(fMessage ? fMessage->Text() : QString(), LangStr(LK_FONT_CACHE_CLEARED));
+        QVERIFY(TOVFontCache::WaitForWrites(10000));
+        QCOMPARE(cache.entryList({QStringLiteral("*.cache")}, QDir::Files), QStringList());
     }
 
     void stateSurvivesRestart_data() {
