@@ -31,6 +31,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QScreen>
 #include <QSplitter>
 #include <QSystemTrayIcon>
@@ -38,6 +39,9 @@
 #include <QToolButton>
 
 #include <cstdio>
+#include <memory>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 TfMain *fMain = nullptr;
@@ -125,9 +129,14 @@ void TfMain::ConstructObjects() {
         Library->ImportFromFolder(ProgramFolder);
     // 11. The skin on the controls, before the pane is filled with its pictures.
     ApplySkin();
-    // 12. The pane from the library, groups folded or unfolded as left.
-    OVBuildLibraryPane(*pLibrary, *Library, [](const QString &Folder) {
-        return TOVLibraryFill::ListFolderFonts(Folder);
+    // 12. The pane from the library, groups folded or unfolded as left. A folder's count
+    // comes from its record cache when it has one, which costs no look at its files: the
+    // folders are counted again aside once the window is up.
+    OVBuildLibraryPane(*pLibrary, *Library, [this](const QString &Folder) {
+        bool cached = false;
+        const int count = FFill->CountFolderFonts(Folder, &cached);
+        FCountsToCheck = FCountsToCheck || cached;
+        return count;
     });
     OVLoadExpandStates(*pLibrary, *Library);
     pLibrary->SetChangeDelay(TOVTreePanel::DefaultChangeDelay);
@@ -304,8 +313,10 @@ void TfMain::RestoreLastShowing() {
     case TOVItemKind::ikNone:
         break;
     }
-    if (!target)
+    if (!target) {
+        RecountFoldersAside();
         return;
+    }
     // The item shown last comes at once, not after the pane's delay for a user moving
     // through it; once the window has painted, so the progress shows over it.
     auto change = std::exchange(pLibrary->OnChange, nullptr);
@@ -444,6 +455,62 @@ void TfMain::RefreshInstalledCount() {
     if (pLibrary->Sections().Count() > 0 && pLibrary->GetSections(0)->Items().Count() > 0)
         pLibrary->GetSections(0)->Items().Items(0)->SetInfo(
             QString::number(Library->GetInstalled().size()));
+}
+
+void TfMain::RecountFoldersAside() {
+    if (!std::exchange(FCountsToCheck, false) || pLibrary->Sections().Count() == 0)
+        return;
+    // Each folder item as group and position, with its path as the library holds it.
+    struct TFolderItem {
+        QString Group;
+        int Position = 0;
+        QString Path;
+        int Count = 0;
+    };
+    auto folders = std::make_shared<std::vector<TFolderItem>>();
+    TOVTreePanelItems &items = pLibrary->GetSections(0)->Items();
+    for (int i = 0; i < items.Count(); ++i) {
+        const TOVTreePanelItem *item = items.Items(i);
+        if (item->Level() == 0)
+            continue;
+        const QString group = items.Items(item->ParentIndex())->Caption();
+        const int position = items.PositionAmongSiblings(item);
+        folders->push_back({group, position, Library->FolderPath(group, position)});
+    }
+    // Counted on a thread of its own: a folder may take long to answer, and nobody waits.
+    const QPointer<TfMain> self(this);
+    const auto count = [self, folders] {
+        for (TFolderItem &f : *folders)
+            f.Count = TOVLibraryFill::ListFolderFonts(f.Path);
+        QMetaObject::invokeMethod(
+            qApp,
+            [self, folders] {
+                if (!self || self->pLibrary->Sections().Count() == 0)
+                    return;
+                TOVTreePanelItems &shown = self->pLibrary->GetSections(0)->Items();
+                shown.BeginUpdate();
+                for (const TFolderItem &f : *folders) {
+                    // Only an item that still stands for the same folder.
+                    if (self->Library->FolderPath(f.Group, f.Position) != f.Path)
+                        continue;
+                    for (int i = 0; i < shown.Count(); ++i) {
+                        TOVTreePanelItem *item = shown.Items(i);
+                        if (item->Level() > 0 && shown.PositionAmongSiblings(item) == f.Position &&
+                            shown.Items(item->ParentIndex())->Caption() == f.Group) {
+                            item->SetInfo(QString::number(f.Count));
+                            break;
+                        }
+                    }
+                }
+                shown.EndUpdate();
+            },
+            Qt::QueuedConnection);
+    };
+    try {
+        std::thread(count).detach();
+    } catch (const std::system_error &) {
+        count();
+    }
 }
 
 void TfMain::RefreshPaneCounts() {

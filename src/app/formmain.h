@@ -69,6 +69,9 @@ public:
     void RefreshInstalledCount();
     // Every folder and set item shows its current number of font files.
     void RefreshPaneCounts();
+    // The folder items whose counts came from the record cache are counted again on a
+    // thread of their own, and show what they hold once done.
+    void RecountFoldersAside();
     // Fonts were made drawable or withdrawn: the font configuration is asked to look again.
     void NotifyFontChange();
     // A transient notice over the window; the keyboard focus stays here.
@@ -527,6 +530,8 @@ private:
     std::unique_ptr<TOVLibraryFill> FFill;
     QString FTagsLoadError; // told once the window shows
     bool FShownOnce = false;
+    // A folder count of the pane came from the record cache.
+    bool FCountsToCheck = false;
     bool FSavedAtClose = false;
     bool FSaveFailed = false;
     bool FQuietClose = false;

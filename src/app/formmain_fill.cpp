@@ -81,6 +81,7 @@ void TfMain::ShowFocusedItem() {
     }
     FFill->ReleaseRetired();
     NotifyFontChange();
+    RecountFoldersAside();
     emit LibraryItemShown();
 }
 

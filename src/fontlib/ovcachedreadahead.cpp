@@ -147,7 +147,7 @@ TOVCachedReadAhead::FromListings(TOVFontCache Cache, const QStringList &Folders,
             Loaded->insert(folder.Path, folder.Cache);
         const std::vector<TOVCacheEntry> &entries = folder.Cache->Entries();
         for (size_t e = 0; e < entries.size(); ++e) {
-            r->FPaths << PathIn(folder.Path, entries[e].Name);
+            r->FPaths << PathIn(folder.Path, entries[e].Name());
             r->FInfo.push_back({int(f), entries[e].Key, int(e), -1});
         }
     }
@@ -162,11 +162,13 @@ void TOVCachedReadAhead::MakeAndRead() {
     const size_t n = FInfo.size();
     OVParallelChunks(n, [&](size_t From, size_t To) {
         const QCollator collator = OVTextCollator();
+        TOVTextPool pool;
         for (size_t i = From; i < To; ++i) {
             const TPath &p = FInfo[i];
             if (p.Entry < 0)
                 continue;
-            FMade[i] = FFolders[size_t(p.Folder)].Cache->MakeRead(p.Entry, FPaths[qsizetype(i)]);
+            FMade[i] =
+                FFolders[size_t(p.Folder)].Cache->MakeRead(p.Entry, FPaths[qsizetype(i)], &pool);
             if (FMade[i])
                 TOVFontReadAhead::PrepareFaces(*FMade[i], collator);
         }
@@ -257,6 +259,8 @@ void TOVCachedReadAhead::Save() {
     }
     for (int i = 0; i < FTaken; ++i) {
         const TPath &p = FInfo[size_t(i)];
+        if (whole && same[size_t(p.Folder)])
+            continue; // its cache stands as it is
         TOVFontCache::TWrite &w = writes[size_t(p.Folder)];
         const QString name = NameOf(FPaths[i]);
         if (seen[size_t(p.Folder)].contains(name))

@@ -30,15 +30,41 @@ bool TOVCacheReader::Bool() {
     return value == 1;
 }
 
-QString TOVCacheReader::Text() {
+QString TOVTextPool::Take(const char *Data, qsizetype Units) {
+    // Short texts are looked up from a copy on the stack: the stream keeps no alignment.
+    constexpr qsizetype Short = 256;
+    char16_t units[Short];
+    if (Units > Short) {
+        QString text(Units, Qt::Uninitialized);
+        std::memcpy(text.data(), Data, size_t(Units) * 2);
+        return *FTexts.insert(std::move(text)).first;
+    }
+    std::memcpy(units, Data, size_t(Units) * 2);
+    const QStringView view(units, Units);
+    if (const auto it = FTexts.find(view); it != FTexts.end())
+        return *it;
+    return *FTexts.insert(view.toString()).first;
+}
+
+QByteArrayView TOVCacheReader::TextBytes() {
     const quint32 units = U32();
     if (Left() / 2 < qsizetype(units)) {
         FOk = false;
         return {};
     }
-    QString text(qsizetype(units), Qt::Uninitialized);
-    std::memcpy(text.data(), FBytes.data() + FPos, size_t(units) * 2);
+    const QByteArrayView bytes = FBytes.sliced(FPos, qsizetype(units) * 2);
     FPos += qsizetype(units) * 2;
+    return bytes;
+}
+
+QString TOVCacheReader::Text(TOVTextPool *Pool) {
+    const QByteArrayView bytes = TextBytes();
+    if (bytes.isEmpty())
+        return {};
+    if (Pool)
+        return Pool->Take(bytes.data(), bytes.size() / 2);
+    QString text(bytes.size() / 2, Qt::Uninitialized);
+    std::memcpy(text.data(), bytes.data(), size_t(bytes.size()));
     return text;
 }
 

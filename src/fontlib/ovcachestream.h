@@ -7,9 +7,32 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QHashFunctions>
 #include <QString>
+#include <QStringView>
 
 #include <cstring>
+#include <unordered_set>
+
+// Texts met while records are made from the cache, so that equal ones are one string:
+// a family named as its full name, "Regular", a foundry's notice and version on every
+// face of a folder. One pool serves one thread.
+class TOVTextPool {
+public:
+    // The pooled text equal to the UTF-16 units at Data (any alignment).
+    QString Take(const char *Data, qsizetype Units);
+
+private:
+    struct THash {
+        using is_transparent = void;
+        size_t operator()(QStringView Text) const { return qHash(Text); }
+    };
+    struct TEqual {
+        using is_transparent = void;
+        bool operator()(QStringView A, QStringView B) const { return A == B; }
+    };
+    std::unordered_set<QString, THash, TEqual> FTexts;
+};
 
 class TOVCacheWriter {
 public:
@@ -56,7 +79,10 @@ public:
     qint64 I64() { return qint64(Get<quint64>()); }
     // 0 or 1; anything else fails the stream.
     bool Bool();
-    QString Text();
+    // A text, from Pool when given.
+    QString Text(TOVTextPool *Pool = nullptr);
+    // A text's units as they lie in the stream (UTF-16, little-endian, any alignment).
+    QByteArrayView TextBytes();
     QByteArrayView Bytes();
     // The next N bytes as a stream of their own; this one moves past them.
     TOVCacheReader Sub(quint32 N);

@@ -51,19 +51,38 @@ qint64 MSecsOf(qint64 Ns) {
     return seconds * 1000 + rest / 1000000;
 }
 
+// A name of a file of the folder, as UTF-16: no folder in it, which would name a file
+// elsewhere.
+bool IsFileName(QByteArrayView Units) {
+    const qsizetype n = Units.size() / 2;
+    const auto unit = [&](qsizetype I) {
+        return char16_t(quint8(Units[2 * I]) | (quint8(Units[2 * I + 1]) << 8));
+    };
+    if (n == 0 || (n == 1 && unit(0) == u'.') || (n == 2 && unit(0) == u'.' && unit(1) == u'.'))
+        return false;
+    for (qsizetype i = 0; i < n; ++i)
+        if (unit(i) == u'/' || unit(i) == 0)
+            return false;
+    return true;
+}
+
 // The entry's name and key; In then stands at its read.
 bool ReadEntryHead(TOVCacheReader &In, TOVCacheEntry &Entry) {
-    Entry.Name = In.Text();
+    Entry.NameUnits = In.TextBytes();
     Entry.Key.File = ReadStatus(In);
     Entry.Key.HasOutline = In.Bool();
     if (Entry.Key.HasOutline)
         Entry.Key.Outline = ReadStatus(In);
-    // A name with a folder in it would name a file elsewhere.
-    return In.Ok() && !Entry.Name.isEmpty() && !Entry.Name.contains(u'/') && Entry.Name != u"." &&
-           Entry.Name != u"..";
+    return In.Ok() && IsFileName(Entry.NameUnits);
 }
 
 } // namespace
+
+QString TOVCacheEntry::Name() const {
+    QString name(NameUnits.size() / 2, Qt::Uninitialized);
+    std::memcpy(name.data(), NameUnits.data(), size_t(NameUnits.size()));
+    return name;
+}
 
 TOVCacheContext TOVCacheContext::Current() {
     return {OVProgramBuildId(), quint32(OVAnsiCodePage())};
@@ -170,17 +189,18 @@ int TOVFolderCache::Find(const QString &Name) const {
     if (FIndex.isEmpty() && !FEntries.empty()) {
         FIndex.reserve(qsizetype(FEntries.size()));
         for (size_t i = 0; i < FEntries.size(); ++i)
-            FIndex.insert(FEntries[i].Name, int(i));
+            FIndex.insert(FEntries[i].Name(), int(i));
     }
     return FIndex.value(Name, -1);
 }
 
-std::optional<TOVFontFileRead> TOVFolderCache::MakeRead(int Index, const QString &Path) const {
+std::optional<TOVFontFileRead> TOVFolderCache::MakeRead(int Index, const QString &Path,
+                                                        TOVTextPool *Pool) const {
     if (Index < 0 || Index >= int(FEntries.size()))
         return std::nullopt;
     const TOVCacheEntry &entry = FEntries[size_t(Index)];
     TOVCacheReader in(entry.Read);
-    auto read = TOVFontRecordCodec::ReadRead(in, Path, MSecsOf(entry.Key.File.ModifiedNs));
+    auto read = TOVFontRecordCodec::ReadRead(in, Path, MSecsOf(entry.Key.File.ModifiedNs), Pool);
     if (!read || !in.AtEnd())
         return std::nullopt;
     return read;

@@ -17,6 +17,7 @@
 // damaged, cut short, or lying in any count or length) gives no cache at all; an entry
 // whose read does not parse gives no read, and its file is read instead.
 
+#include "fontlib/ovcachestream.h"
 #include "fontlib/ovfontlist.h"
 #include "platform/filestatus.h"
 
@@ -39,7 +40,10 @@ struct TOVCacheKey {
 };
 
 struct TOVCacheEntry {
-    QString Name; // the file's name in the folder
+    // The file's name in the folder, as it lies in the cache (UTF-16), made a text only
+    // when asked: a hundred thousand of them would cost their allocations at every start.
+    QByteArrayView NameUnits;
+    QString Name() const;
     TOVCacheKey Key;
     QByteArrayView Raw;  // the whole entry, as it is written again
     QByteArrayView Read; // the read's part of it
@@ -83,7 +87,9 @@ public:
     int Find(const QString &Name) const;
     // What reading the file Path (the folder's path as listed, "/", the entry's name) gave,
     // made from entry Index; none when the entry's read does not parse. Any thread.
-    std::optional<TOVFontFileRead> MakeRead(int Index, const QString &Path) const;
+    // Texts come from Pool when given.
+    std::optional<TOVFontFileRead> MakeRead(int Index, const QString &Path,
+                                            TOVTextPool *Pool = nullptr) const;
     qsizetype ByteSize() const { return FBytes.size(); }
 
 private:

@@ -1,6 +1,8 @@
 #include "fontlib/ovfontcache.h"
 
 #include "fontlib/common.h"
+#include "fontlib/ovcachestream.h"
+#include "fontlib/ovfontrecordcodec.h"
 #include "platform/atomicfile.h"
 #include "platform/readonlyfile.h"
 
@@ -14,6 +16,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <limits>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -128,6 +131,37 @@ std::shared_ptr<const TOVFolderCache> TOVFontCache::Load(const QString &Folder) 
     return std::make_shared<const TOVFolderCache>(std::move(*cache));
 }
 
+std::optional<int> TOVFontCache::ListedCount(const QString &Folder) const {
+    if (!Enabled())
+        return std::nullopt;
+    const QString real = RealFolder(Folder);
+    if (real.isEmpty())
+        return std::nullopt;
+    TOVReadOnlyFile file;
+    if (!file.Open(FileOf(real)))
+        return std::nullopt;
+    // The header and the start of the body: the build, the folder, the code page, the
+    // listing mark and the count.
+    QByteArray head(qMin<qint64>(file.Size(), 16384), Qt::Uninitialized);
+    if (file.ReadAt(0, head.data(), head.size()) != head.size() ||
+        head.size() < TOVFolderCache::HeaderSize || !head.startsWith(TOVFolderCache::Magic))
+        return std::nullopt;
+    TOVCacheReader in(head);
+    in.Sub(8);
+    const quint32 version = in.U32();
+    in.U32();
+    const quint64 size = in.U64();
+    const TOVCacheContext context = TOVCacheContext::Current();
+    if (version != TOVFontRecordCodec::Version || size != quint64(file.Size()) ||
+        in.Bytes() != QByteArrayView(context.Producer) || in.Text() != real ||
+        in.U32() != context.CodePage || !in.Bool())
+        return std::nullopt;
+    const quint32 count = in.U32();
+    if (!in.Ok() || count > quint32(std::numeric_limits<int>::max()))
+        return std::nullopt;
+    return int(count);
+}
+
 void TOVFontCache::Enqueue(std::function<void()> Job) {
     TQueue &q = Queue();
     const std::lock_guard lock(q.Lock);
@@ -177,7 +211,7 @@ void TOVFontCache::WriteNow(const TWrite &Work) const {
         QHash<QString, qsizetype> at;
         if (current) {
             for (const TOVCacheEntry &e : current->Entries()) {
-                at.insert(e.Name, qsizetype(entries.size()));
+                at.insert(e.Name(), qsizetype(entries.size()));
                 entries.push_back(e.Raw);
             }
         }

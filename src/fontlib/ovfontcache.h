@@ -40,6 +40,10 @@ public:
     // The cache of the font folder Folder (its path as the library holds it), from one
     // read of its file; none when there is no cache to use.
     std::shared_ptr<const TOVFolderCache> Load(const QString &Folder) const;
+    // The number of files the cache of Folder's whole listing holds, from the first bytes
+    // of its file alone (unchecked: for a count shown until the folder is looked at);
+    // none without such a cache.
+    std::optional<int> ListedCount(const QString &Folder) const;
 
     // One entry to write: new bytes (TOVFolderCache::EncodeEntry), or the entry Old of
     // the cache that was read (TOVCacheEntry::Raw) when its file did not change.

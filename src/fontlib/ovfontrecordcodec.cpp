@@ -99,7 +99,8 @@ void TOVFontRecordCodec::WriteType1(TOVCacheWriter &Out, const TOVFontInfo &Reco
 }
 
 bool TOVFontRecordCodec::ReadRecord(TOVCacheReader &In, TOVFontInfo &Record,
-                                    const QString &FileName, qint64 ModifiedMSecs) {
+                                    const QString &FileName, qint64 ModifiedMSecs,
+                                    TOVTextPool *Pool) {
     const quint8 format = In.U8();
     if (format > quint8(TFontFileFormat::ffUnknown))
         In.Fail();
@@ -107,7 +108,7 @@ bool TOVFontRecordCodec::ReadRecord(TOVCacheReader &In, TOVFontInfo &Record,
     Record.FFileName = FileName;
     Record.FOffset = In.U32();
     Record.FFileSize = In.U32();
-    Record.FName = In.Text();
+    Record.FName = In.Text(Pool);
     const auto date = OVFileDateOf(ModifiedMSecs);
     if (!date)
         return false;
@@ -125,7 +126,7 @@ bool TOVFontRecordCodec::ReadRecord(TOVCacheReader &In, TOVFontInfo &Record,
             group.EncodingID = In.U16();
             group.LanguageID = In.U16();
             for (const auto text : NameTexts)
-                group.*text = In.Text();
+                group.*text = In.Text(Pool);
             if (!In.Ok())
                 return false;
         }
@@ -147,7 +148,7 @@ bool TOVFontRecordCodec::ReadRecord(TOVCacheReader &In, TOVFontInfo &Record,
     }
     auto info = std::make_unique<TAdobeType1Info>();
     info->PfbFileName = type1 == t1Named ? In.Text() : OutlineOf(FileName);
-    info->Notice = In.Text();
+    info->Notice = In.Text(Pool);
     info->Italic = In.Bool();
     info->Bold = In.Bool();
     info->PfbFileSize = In.U32();
@@ -184,8 +185,10 @@ bool TOVFontRecordCodec::WriteRead(TOVCacheWriter &Out, const TOVFontFileRead &R
     return true;
 }
 
-std::optional<TOVFontFileRead>
-TOVFontRecordCodec::ReadRead(TOVCacheReader &In, const QString &FileName, qint64 ModifiedMSecs) {
+std::optional<TOVFontFileRead> TOVFontRecordCodec::ReadRead(TOVCacheReader &In,
+                                                            const QString &FileName,
+                                                            qint64 ModifiedMSecs,
+                                                            TOVTextPool *Pool) {
     TOVFontFileRead read;
     read.FileName = FileName;
     const quint8 flags = In.U8();
@@ -211,7 +214,7 @@ TOVFontRecordCodec::ReadRead(TOVCacheReader &In, const QString &FileName, qint64
     read.Faces.reserve(faces);
     for (quint32 i = 0; i < faces; ++i) {
         auto face = std::make_unique<TOVFontInfo>();
-        if (!ReadRecord(In, *face, FileName, ModifiedMSecs))
+        if (!ReadRecord(In, *face, FileName, ModifiedMSecs, Pool))
             return std::nullopt;
         read.Faces.push_back(std::move(face));
     }

@@ -15,6 +15,7 @@
 
 class TOVCacheReader;
 class TOVCacheWriter;
+class TOVTextPool;
 
 class TOVFontRecordCodec {
 public:
@@ -26,15 +27,17 @@ public:
     // Record := what WriteRecord wrote, for the file FileName last written at
     // ModifiedMSecs (the record's date follows from it in the zone of this run). False
     // when the bytes are not such a record; Record is then to be dropped.
+    // Texts come from Pool when one is given.
     static bool ReadRecord(TOVCacheReader &In, TOVFontInfo &Record, const QString &FileName,
-                           qint64 ModifiedMSecs);
+                           qint64 ModifiedMSecs, TOVTextPool *Pool = nullptr);
 
     // What reading a file gave: its faces, flags and error. False (nothing written that
     // counts) when the read cannot be kept: an error that is no font error, or a face
     // that names another file than the one read.
     static bool WriteRead(TOVCacheWriter &Out, const TOVFontFileRead &Read);
     static std::optional<TOVFontFileRead> ReadRead(TOVCacheReader &In, const QString &FileName,
-                                                   qint64 ModifiedMSecs);
+                                                   qint64 ModifiedMSecs,
+                                                   TOVTextPool *Pool = nullptr);
 
 private:
     static void WriteType1(TOVCacheWriter &Out, const TOVFontInfo &Record);

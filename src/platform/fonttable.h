@@ -41,6 +41,10 @@ public:
     // True when the name was in the table; the entry is dropped at its last removal.
     bool Remove(const QString &ResourceName);
 
+    // Room for Count more names: a hundred thousand added one after another would make the
+    // table grow a dozen times.
+    void Reserve(int Count);
+
     std::optional<TOVFontResource> Find(const QString &ResourceName) const;
     int Count() const;
     QStringList ResourceNames() const;

@@ -28,8 +28,8 @@ void Use(const TOVFolderCache &Cache) {
     TOVFontList list;
     for (int i = 0; i < int(Cache.Entries().size()); ++i) {
         const TOVCacheEntry &entry = Cache.Entries()[size_t(i)];
-        (void)Cache.Find(entry.Name);
-        auto read = Cache.MakeRead(i, QString::fromLatin1(OVFuzzCacheFolder) + u'/' + entry.Name);
+        (void)Cache.Find(entry.Name());
+        auto read = Cache.MakeRead(i, QString::fromLatin1(OVFuzzCacheFolder) + u'/' + entry.Name());
         if (!read)
             continue;
         try {

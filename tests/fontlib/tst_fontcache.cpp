@@ -376,7 +376,7 @@ QStringList FreshReads(const QStringList &Paths) {
 QStringList EntryNames(const TOVFolderCache &Cache) {
     QStringList names;
     for (const TOVCacheEntry &e : Cache.Entries())
-        names << e.Name;
+        names << e.Name();
     return names;
 }
 

@@ -613,40 +613,53 @@ private slots:
     }
 
     // A start shows its rows from the record cache and ends with what the files hold: a
-    // font changed since the last start shows its new name. Clear Font Cache empties the
-    // cache and says so.
+    // font changed since the last start shows its new name, and a folder's count that the
+    // cache gave is counted again. Clear Font Cache empties the cache and says so.
     void cachedStartEndsAsTheFilesSay() {
         TOVFontCache::SetSettleNs(0);
         const auto settle =
             qScopeGuard([] { TOVFontCache::SetSettleNs(TOVFontCache::DefaultSettleNs); });
         const QString folder = FSandbox->MakeDir(QStringLiteral("fonts/cached"));
-        const auto write = [&](const char *File, const QString &Name) {
+        const QString other = FSandbox->MakeDir(QStringLiteral("fonts/other"));
+        const auto write = [&](const QString &File, const QString &Name) {
             TSfntBuilder f = TSfntBuilder::Simple(Name);
             f.Outlines = TTestOutlines{};
-            FSandbox->Write(QStringLiteral("fonts/cached/") + QLatin1String(File), f.Build());
+            FSandbox->Write(QStringLiteral("fonts/") + File, f.Build());
         };
-        write("a.ttf", QStringLiteral("Cached Alpha"));
-        write("b.ttf", QStringLiteral("Cached Bravo"));
-        write("c.ttf", QStringLiteral("Cached Charlie"));
+        write(QStringLiteral("cached/a.ttf"), QStringLiteral("Cached Alpha"));
+        write(QStringLiteral("cached/b.ttf"), QStringLiteral("Cached Bravo"));
+        write(QStringLiteral("cached/c.ttf"), QStringLiteral("Cached Charlie"));
+        write(QStringLiteral("other/x.ttf"), QStringLiteral("Other X"));
+        const auto otherCount = [](TfMain &Main) {
+            TOVTreePanelItems &items = Main.pLibrary->GetSections(0)->Items();
+            const TOVTreePanelItem *group =
+                items.Items(items.IndexOfCaption(QStringLiteral("Other")));
+            return items.Items(group->Index() + 1)->Info();
+        };
         {
             auto main = NewWindow();
             main->show();
+            AddGroup(*main, other, QStringLiteral("Other"));
+            QVERIFY(ShowGroup(*main, other, QStringLiteral("Other")));
             QVERIFY(ShowGroup(*main, folder, QStringLiteral("Cached")));
             QCOMPARE(main->Fill().FilesFromCache(), 0);
             QVERIFY(main->close());
         }
         QVERIFY(TOVFontCache::WaitForWrites(10000));
         const QDir cache(FProgram + QStringLiteral("/userdata/cache"));
-        QCOMPARE(cache.entryList({QStringLiteral("*.cache")}, QDir::Files).size(), 1);
+        QCOMPARE(cache.entryList({QStringLiteral("*.cache")}, QDir::Files).size(), 2);
 
-        write("b.ttf", QStringLiteral("Cached Bravo Two"));
+        write(QStringLiteral("cached/b.ttf"), QStringLiteral("Cached Bravo Two"));
+        write(QStringLiteral("other/y.ttf"), QStringLiteral("Other Y"));
         auto main = NewWindow();
+        QCOMPARE(otherCount(*main), QStringLiteral("1")); // as the cache has it
         main->pLibrary->SetChangeDelay(600000);
         QVERIFY(ShowWindow(*main));
         QCOMPARE(ShownNames(*main),
                  (QStringList{"Cached Alpha", "Cached Bravo Two", "Cached Charlie"}));
         QCOMPARE(main->Fill().FilesFromCache(), 2);
         QVERIFY(main->Fill().ChangedSinceShown());
+        QTRY_COMPARE(otherCount(*main), QStringLiteral("2"));
 
         main->miClearFontCache->trigger();
         QTRY_COMPARE(fMessage ? fMessage->Text() : QString(), LangStr(LK_FONT_CACHE_CLEARED));

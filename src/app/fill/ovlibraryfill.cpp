@@ -6,6 +6,7 @@
 #include "fontlib/common.h"
 #include "fontlib/ovfonterror.h"
 #include "fontlib/parallel.h"
+#include "platform/fonttable.h"
 
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -99,6 +100,13 @@ int TOVLibraryFill::ListFolderFonts(const QString &Folder, QStringList *List,
             Statuses->push_back(status[size_t(i)]);
     }
     return count;
+}
+
+int TOVLibraryFill::CountFolderFonts(const QString &Folder, bool *Cached) const {
+    const std::optional<int> listed = FCache.ListedCount(Folder);
+    if (Cached)
+        *Cached = listed.has_value();
+    return listed ? *listed : ListFolderFonts(Folder);
 }
 
 TOVLibraryFill::TSources TOVLibraryFill::Sources(const TOVLibraryItem &Item) {
@@ -412,8 +420,10 @@ void TOVLibraryFill::LoadPaths(const QStringList &Paths, bool Replace, TOVFillPr
         }
     }
     FLoadedPaths.clear();
+    FLoadedPaths.reserve(FMaster.Count() + Paths.size());
     for (int i = 0; i < FMaster.Count(); ++i)
         FLoadedPaths.insert(FMaster.GetItems(i)->FileName());
+    TOVFontTable::Instance().Reserve(int(Paths.size()));
 
     std::shared_ptr<std::unique_ptr<TOVCachedReadAhead>> reader;
     const auto finish = qScopeGuard([&] {

@@ -92,6 +92,9 @@ public:
     // statuses to Statuses.
     static int ListFolderFonts(const QString &Folder, QStringList *List = nullptr,
                                std::vector<TOVFileStatus> *Statuses = nullptr);
+    // ListFolderFonts, or the number of files the cache of the folder's listing holds:
+    // for counts shown until the folder is listed again (Cached tells which it was).
+    int CountFolderFonts(const QString &Folder, bool *Cached = nullptr) const;
     // The font file paths of Item. Counted (when given) tells whether the item's own count
     // text is to show their number: a set, or a folder the library still holds.
     QStringList GatherPaths(const TOVLibraryItem &Item, bool *Counted = nullptr);

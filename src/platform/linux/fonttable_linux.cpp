@@ -131,6 +131,11 @@ bool TOVFontTable::Remove(const QString &ResourceName) {
     return true;
 }
 
+void TOVFontTable::Reserve(int Count) {
+    QMutexLocker lock(&FLock);
+    FEntries.reserve(FEntries.size() + size_t(qMax(0, Count)));
+}
+
 std::optional<TOVFontResource> TOVFontTable::Find(const QString &ResourceName) const {
     QMutexLocker lock(&FLock);
     auto it = FEntries.find(ResourceName);
