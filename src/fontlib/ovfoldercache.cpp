@@ -16,7 +16,7 @@ namespace {
 constexpr qsizetype MinEntryBytes = 4 + 4 + (1 + 8 * 5) + 1 + 1 + 4;
 
 void WriteStatus(TOVCacheWriter &Out, const TOVFileStatus &S) {
-    Out.U8(quint8((S.Exists ? 1 : 0) | (S.Regular ? 2 : 0)));
+    Out.U8(quint8((S.Exists ? 1 : 0) | (S.Regular ? 2 : 0) | (S.Folder ? 4 : 0)));
     Out.U64(S.Size);
     Out.I64(S.ModifiedNs);
     Out.I64(S.ChangedNs);
@@ -27,10 +27,11 @@ void WriteStatus(TOVCacheWriter &Out, const TOVFileStatus &S) {
 TOVFileStatus ReadStatus(TOVCacheReader &In) {
     TOVFileStatus s;
     const quint8 flags = In.U8();
-    if (flags > 3)
+    if (flags > 7)
         In.Fail();
     s.Exists = flags & 1;
     s.Regular = flags & 2;
+    s.Folder = flags & 4;
     s.Size = In.U64();
     s.ModifiedNs = In.I64();
     s.ChangedNs = In.I64();

@@ -8,9 +8,12 @@
 #include "fontlib/common.h"
 #include "fontlib/ovcachedreadahead.h"
 #include "fontlib/ovfontlist.h"
+#include "fontlib/parallel.h"
 
 #include <QDir>
 #include <QFileInfo>
+
+#include <algorithm>
 
 namespace {
 
@@ -151,29 +154,49 @@ int RunList(QStringList Args, QTextStream &Out, QTextStream &Err) {
 
     bool failed = false;
     QStringList paths;
+    std::vector<TOVFileStatus> statuses;
+    const qint64 lookedAt = OVWallClockNs();
     if (installed) {
         // As the "Installed" item shows them; the enumeration lists each file once.
         EnumInstalledFonts(paths);
     }
     for (const QString &folder : std::as_const(folders)) {
-        QDir dir(folder);
+        const QDir dir(folder);
         if (!dir.exists()) {
             Err << "orvelfont list: no such folder: " << folder << '\n';
             failed = true;
             continue;
         }
-        const QFileInfoList entries =
-            dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::Readable, QDir::Name);
-        for (const QFileInfo &fi : entries) {
-            if (!IsFontFileExt(fi.fileName()) || fi.size() == 0)
+        // The readable files of the folder (links followed), by name; each looked at
+        // once, on several threads, which also gives what the cache checks.
+        const QString base = QDir::cleanPath(dir.absolutePath());
+        QStringList found;
+        for (const QString &name : OVFolderEntryNames(base))
+            if (IsFontFileExt(name))
+                found << base + u'/' + name;
+        std::sort(found.begin(), found.end());
+        std::vector<TOVFileStatus> status(size_t(found.size()));
+        std::vector<char> listed(status.size());
+        OVParallelFileChunks(status.size(), [&](size_t From, size_t To) {
+            for (size_t i = From; i < To; ++i) {
+                const QString &path = found[qsizetype(i)];
+                status[i] = OVFileStatus(path);
+                listed[i] = status[i].Regular && status[i].Size != 0 && OVIsReadable(path);
+            }
+        });
+        for (size_t i = 0; i < status.size(); ++i) {
+            if (!listed[i])
                 continue;
-            paths << QDir::cleanPath(fi.absoluteFilePath());
+            paths << found[qsizetype(i)];
+            statuses.push_back(status[i]);
         }
     }
+    if (installed)
+        statuses.clear(); // taken by the reader, for every path
     // What the record cache holds for a file that did not change since is not read again;
     // what is read goes into the cache.
     const TOVFontCache cache(cached ? TOVFontCache::DefaultFolder({}) : QString());
-    TOVCachedReadAhead reader(cache, paths);
+    TOVCachedReadAhead reader(cache, paths, std::move(statuses), lookedAt);
     TOVFontList list;
     list.SetSortType(sort);
     list.BeginUpdate();
@@ -193,6 +216,8 @@ int RunList(QStringList Args, QTextStream &Out, QTextStream &Err) {
     for (int i = 0; i < list.Count(); ++i)
         Out << list[i]->GetName() << '\t' << list[i]->FileName() << '\n';
     Out.flush();
+    // Freed aside: the program ends without waiting for it.
+    list.Clear();
     TOVFontCache::WaitForWrites(5000);
     return failed ? 1 : 0;
 }

@@ -6,9 +6,9 @@
 #include "fontlib/common.h"
 #include "fontlib/ovfonterror.h"
 #include "fontlib/parallel.h"
+#include "platform/filestatus.h"
 #include "platform/fonttable.h"
 
-#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QMutex>
@@ -73,16 +73,12 @@ int TOVLibraryFill::ListFolderFonts(const QString &Folder, QStringList *List,
     if (Folder.isEmpty())
         return 0;
     // The names come from the folder in one pass; the sizes take a look at each file,
-    // which for a hundred thousand files is worth spreading over several threads. Only
-    // the paths are kept meanwhile: a file information object costs some 600 bytes. The
+    // which for a hundred thousand files is worth spreading over several threads. The
     // look (statx) also gives what the record cache tells a changed file by.
     QStringList paths;
-    QDirIterator it(Folder, QDir::Files | QDir::Hidden | QDir::System);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        if (IsFontFileExt(it.fileName()))
-            paths.append(path);
-    }
+    for (const QString &name : OVFolderEntryNames(Folder))
+        if (IsFontFileExt(name))
+            paths.append(TOVCachedReadAhead::PathIn(Folder, name));
     std::vector<TOVFileStatus> status(size_t(paths.size()));
     OVParallelFileChunks(status.size(), [&](size_t From, size_t To) {
         for (size_t i = From; i < To; ++i)
@@ -90,8 +86,9 @@ int TOVLibraryFill::ListFolderFonts(const QString &Folder, QStringList *List,
     });
     int count = 0;
     for (qsizetype i = 0; i < paths.size(); ++i) {
-        // An empty file (as the low 32 bits of its size tell) is no font.
-        if ((status[size_t(i)].Size & 0xFFFFFFFFu) == 0)
+        // An empty file (as the low 32 bits of its size tell) is no font, nor is a folder
+        // a link points to.
+        if ((status[size_t(i)].Size & 0xFFFFFFFFu) == 0 || status[size_t(i)].Folder)
             continue;
         ++count;
         if (List)

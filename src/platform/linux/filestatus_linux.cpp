@@ -2,10 +2,12 @@
 
 #include <QFile>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <time.h>
+#include <unistd.h>
 
 namespace {
 
@@ -28,6 +30,7 @@ TOVFileStatus OVFileStatus(const QString &Path) {
         return status;
     status.Exists = true;
     status.Regular = S_ISREG(st.stx_mode);
+    status.Folder = S_ISDIR(st.stx_mode);
     status.Size = st.stx_size;
     // A file system that keeps no such time reports none: 0 then stands for it.
     status.ModifiedNs = (st.stx_mask & STATX_MTIME) ? Nanoseconds(st.stx_mtime) : 0;
@@ -35,6 +38,29 @@ TOVFileStatus OVFileStatus(const QString &Path) {
     status.Inode = st.stx_ino;
     status.Device = quint64(makedev(st.stx_dev_major, st.stx_dev_minor));
     return status;
+}
+
+QStringList OVFolderEntryNames(const QString &Folder) {
+    QStringList names;
+    const QByteArray encoded = QFile::encodeName(Folder);
+    DIR *dir = encoded.isEmpty() ? nullptr : ::opendir(encoded.constData());
+    if (!dir)
+        return names;
+    while (const dirent *e = ::readdir(dir)) {
+        if (e->d_type == DT_DIR)
+            continue;
+        const char *name = e->d_name;
+        if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
+            continue;
+        names << QFile::decodeName(name);
+    }
+    ::closedir(dir);
+    return names;
+}
+
+bool OVIsReadable(const QString &Path) {
+    const QByteArray encoded = QFile::encodeName(Path);
+    return !encoded.isEmpty() && ::access(encoded.constData(), R_OK) == 0;
 }
 
 qint64 OVWallClockNs() {
