@@ -115,6 +115,7 @@ bool TOVFontRecordCodec::ReadRecord(TOVCacheReader &In, TOVFontInfo &Record,
     Record.FFileDate = *date;
 
     // Whether the reader made tables at all: a record without them keeps no sort keys.
+    const bool sfnt = Record.FFormat != TFontFileFormat::ffType1;
     if (In.Bool()) {
         auto tables = std::make_shared<TOVFontInfo::TTables>();
         tables->NamesLoaded = In.Bool();
@@ -136,6 +137,14 @@ bool TOVFontRecordCodec::ReadRecord(TOVCacheReader &In, TOVFontInfo &Record,
             pair.PlatformID = In.U16();
             pair.EncodingID = In.U16();
         }
+        // Only what the reader makes: an sfnt face has names or encodings loaded exactly
+        // when it has some, a Type 1 face names loaded and none of either.
+        const bool plausible =
+            sfnt ? tables->NamesLoaded == !tables->Names.empty() &&
+                       tables->EncodingsLoaded == !tables->Encodings.empty()
+                 : tables->Names.empty() && tables->Encodings.empty() && !tables->EncodingsLoaded;
+        if (!plausible)
+            return false;
         Record.FTables = std::move(tables);
     }
 
@@ -214,7 +223,8 @@ std::optional<TOVFontFileRead> TOVFontRecordCodec::ReadRead(TOVCacheReader &In,
     read.Faces.reserve(faces);
     for (quint32 i = 0; i < faces; ++i) {
         auto face = std::make_unique<TOVFontInfo>();
-        if (!ReadRecord(In, *face, FileName, ModifiedMSecs, Pool))
+        // The reader keeps a face only once it has names.
+        if (!ReadRecord(In, *face, FileName, ModifiedMSecs, Pool) || !face->NamesLoaded())
             return std::nullopt;
         read.Faces.push_back(std::move(face));
     }

@@ -41,9 +41,9 @@ void Use(const TOVFolderCache &Cache) {
         TOVFontInfo *r = list[i];
         (void)r->GetName();
         (void)r->GetEngName();
-        for (int k = 0; k < r->NamesCount(); ++k)
-            (void)r->GetNames(k);
         try {
+            for (int k = 0; k < r->NamesCount(); ++k)
+                (void)r->GetNames(k);
             // A record without encodings asks its file, which is not there.
             for (int k = 0; k < r->GetEncodingsCount(); ++k)
                 (void)r->GetEncodings(k);

@@ -174,13 +174,13 @@ QByteArray OneFace(const std::function<void(TOVCacheWriter &)> &Face, quint8 Fla
     return w.Data();
 }
 
-void GoodFace(TOVCacheWriter &W, quint8 Format = 0, quint32 Groups = 1) {
+void GoodFace(TOVCacheWriter &W, quint8 Format = 0, quint32 Groups = 1, bool NamesLoaded = true) {
     W.U8(Format);
     W.U32(0);    // offset
     W.U32(1000); // size
     W.Text({});
     W.Bool(true); // tables
-    W.Bool(true);
+    W.Bool(NamesLoaded);
     W.Bool(true);
     W.U32(Groups);
     W.U16(3);
@@ -298,6 +298,13 @@ QList<THostile> HostileCases() {
         {"more naming groups than the entry holds",
          [] {
              return TBody{1, {}, {Entry(OneFace([](auto &W) { GoodFace(W, 0, 0x10000000); }))}}
+                 .Bytes();
+         },
+         TExpect::NoRead},
+        // No reader makes it: asked for its names, it would read the file the cache named.
+        {"names there but not loaded",
+         [] {
+             return TBody{1, {}, {Entry(OneFace([](auto &W) { GoodFace(W, 0, 1, false); }))}}
                  .Bytes();
          },
          TExpect::NoRead},
