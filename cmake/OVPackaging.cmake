@@ -1,7 +1,9 @@
 # The Debian package:  cpack --config build/CPackConfig.cmake -G DEB
 # It installs under /usr, so that polkit reads the action and the menu finds the entry;
 # its dependencies come from the libraries the programs link (dpkg-shlibdeps) and from
-# what they start: pkexec, fc-cache and Qt's platform plugins.
+# what they start: pkexec, fc-cache and Qt's platform plugins. It recommends what a
+# desktop of today wants of a Qt program: the Wayland platform plugin and Qt's own
+# translations, in which its file, colour and print dialogs speak the interface language.
 set(OV_MAINTAINER "OrvelFont developers <packages@orvelfont.org>")
 
 # The changelog wants the release day as RFC 2822, weekday included (Zeller's rule).
@@ -75,4 +77,6 @@ set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fontconfig, pkexec, qt6-qpa-plugins")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, qt6-translations-l10n")
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/COPYING)
 include(CPack)

@@ -19,7 +19,7 @@
 #include "app/library/ovtreepanel.h"
 #include "app/settings/setting.h"
 #include "common/folderbytes.h"
-#include "fontlib/common.h"
+#include "fontlib/installedfonts.h"
 #include "fontlib/ovfontlist.h"
 #include "fontview/ovfontlistview.h"
 #include "support/sfntwriter.h"

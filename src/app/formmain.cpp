@@ -1,6 +1,7 @@
 #include "app/formmain.h"
 
 #include "app/formscanning.h"
+#include "app/library/librarymedia.h"
 #include "app/library/librarypane.h"
 #include "app/library/orvelfontdata.h"
 #include "app/library/ovtreepanel.h"
@@ -17,6 +18,7 @@
 #include "ui/languagemenu.h"
 #include "ui/message.h"
 #include "ui/ovmenustyle.h"
+#include "ui/qttranslations.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -107,9 +109,10 @@ void TfMain::ConstructObjects() {
     // 6. The skin, beside the language files.
     SkinFolder = QFileInfo(OVSkinFile(FLangFolder.isEmpty() ? OVDataFolder() : FLangFolder)).path();
     LoadSkin();
-    // 7. Language, then the window in it.
+    // 7. Language (Qt's own dialogs too), then the window in it.
     FLang = std::make_unique<TOVLangManager>(OFSetting->Language, FLangFolder);
     OFLang = FLang.get();
+    OVLoadQtTranslations(OFLang->Locale());
     OFLang->TranslateForm(QString::fromLatin1(LF_formMain), this);
     // 8. What the rows' titles show.
     FontListView->SetShowFileName(OFSetting->ShowFileName != 0);
@@ -165,8 +168,10 @@ TfMain::~TfMain() {
     FSetting.reset();
     Library.reset();
     NotifyFontChange();
-    if (OFLang == FLang.get())
+    if (OFLang == FLang.get()) {
         OFLang = nullptr;
+        OVLoadQtTranslations(QLocale::c());
+    }
     FLang.reset();
     if (fMain == this)
         fMain = nullptr;
@@ -224,7 +229,7 @@ void TfMain::FirstShow() {
     acAntiAliasing->setChecked(s.AntiAlias != 0);
     // 5. Sample text.
     if (s.LastTextIndex >= 0 && s.LastTextIndex < s.Samples.size())
-        mSampleText->setPlainText(s.Samples[s.LastTextIndex]);
+        ShowSampleText(s.Samples[s.LastTextIndex]);
     FontListView->SetText(mSampleText->toPlainText());
     // 6. History and recent destinations; the tray choice.
     ShowSampleItems();

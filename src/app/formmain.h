@@ -8,6 +8,7 @@
 // controls in formmain_ui.cpp, the action list and menus in formmain_actions.cpp.
 
 #include "app/fill/ovlibraryfill.h"
+#include "app/settings/setting.h"
 #include "fontlib/ovfontlist.h"
 #include "fontview/ovfontlistview.h"
 #include "ui/ovpaintpanel.h"
@@ -107,6 +108,9 @@ public:
     void ShowSampleHistory();
     // The sample box takes history entry Index, which becomes the one shown last.
     void ChooseSample(int Index);
+    // Puts Text in the sample box whole, however long; typing then makes it no longer
+    // than the box holds or Text is.
+    void ShowSampleText(const QString &Text);
     // Drops entries from the front until KeptSamples are left.
     void ClearSampleHistory();
     // The history menu's items follow Samples.
@@ -255,6 +259,7 @@ private:
     QPointer<TOVFocusPicture> FSearchPicture;
     // The sample box's width before a narrow window takes from it.
     int FSampleWidth = DesignedSampleWidth;
+    qsizetype FSampleLimit = OVMaxSampleLength; // the most the sample box lets one type
 
 public:
     // --- Copy, move and delete; folders; duplicates (formmain_fileops.cpp) -------------

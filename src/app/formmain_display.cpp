@@ -200,8 +200,13 @@ void TfMain::ShowSampleHistory() {
 void TfMain::ChooseSample(int Index) {
     if (Index < 0 || Index >= OFSetting->Samples.size())
         return;
-    mSampleText->setPlainText(OFSetting->Samples[Index]);
+    ShowSampleText(OFSetting->Samples[Index]);
     OFSetting->LastTextIndex = Index;
+}
+
+void TfMain::ShowSampleText(const QString &Text) {
+    FSampleLimit = std::max(OVMaxSampleLength, Text.size());
+    mSampleText->setPlainText(Text);
 }
 
 void TfMain::ClearSampleHistory() {

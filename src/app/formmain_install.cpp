@@ -330,7 +330,7 @@ void TfMain::RenameSelectedFiles() {
             OVFollowRename(FFill->MasterFonts(), Record, OldPath);
             tagsMoved = CopyTags(OldPath, Record.FileName(), false) || tagsMoved;
         });
-    if (outcome.Status != TOVRenameStatus::rsDone) {
+    if (!outcome.Failures.isEmpty()) {
         wait.Restore();
         QMessageBox box(QMessageBox::Critical, LangStr(QString::fromLatin1(LK_OVSTR_TITLE_ERROR)),
                         OVRenameErrorText(outcome), QMessageBox::Ok, this);

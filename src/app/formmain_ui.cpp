@@ -238,16 +238,13 @@ void TfMain::CreateToolbar() {
     mSampleText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     mSampleText->setToolTip(QStringLiteral("Alt+D"));
     mSampleText->setTabChangesFocus(true);
-    // At most 255 characters, as the settings and the history keep them.
+    // At most 255 characters as typed; a longer entry chosen from the history stays whole
+    // (ShowSampleText).
     connect(mSampleText, &QPlainTextEdit::textChanged, this, [this] {
         const QString text = mSampleText->toPlainText();
-        if (text.size() > OVMaxSampleLength) {
+        if (text.size() > FSampleLimit) {
             QTextCursor cursor = mSampleText->textCursor();
-            // Never half of a surrogate pair (an emoji) at the cut.
-            QString kept = text.left(OVMaxSampleLength);
-            if (kept.back().isHighSurrogate())
-                kept.chop(1);
-            mSampleText->setPlainText(kept);
+            mSampleText->setPlainText(OVCutText(text, FSampleLimit));
             cursor.movePosition(QTextCursor::End);
             mSampleText->setTextCursor(cursor);
             return;

@@ -21,7 +21,8 @@ int main(int argc, char *argv[]) {
 
     // Verbs that draw need a graphical application; without a display they draw offscreen.
     std::unique_ptr<QCoreApplication> app;
-    if (argc > 1 && OVCommandDraws(QString::fromLocal8Bit(argv[1]))) {
+    const bool help = verbArgs.contains(u"--help"_qs) || verbArgs.contains(u"-h"_qs);
+    if (!help && OVCommandDraws(verbArgs.first())) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") &&
             qEnvironmentVariableIsEmpty("DISPLAY") &&
             qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))

@@ -1,89 +1,14 @@
 #include "fontlib/common.h"
 
-#include "fontlib/fontfile.h"
 #include "fontlib/textfile.h"
 
-#include "platform/drives.h"
 #include "platform/fontsfolder.h"
-#include "platform/installedfonts.h"
-#include "platform/readonlyfile.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QSet>
 #include <QStandardPaths>
-
-QString ProgramDrive;
-int ProgramDriveType = dtUnknown;
-
-void SetProgramDrive(const QString &ProgramFolder) {
-    ProgramDrive = OVMountPoint(ProgramFolder);
-    ProgramDriveType = OVDriveType(ProgramFolder);
-}
-
-namespace {
-
-// The metrics file of a Type 1 outline: same name, extension ".pfm" in either case.
-QString PfmBeside(const QString &PfbPath) {
-    const QString base = PfbPath.chopped(4);
-    for (const QLatin1String ext : {QLatin1String(".pfm"), QLatin1String(".PFM")}) {
-        const QString pfm = base + ext;
-        if (QFileInfo(pfm).isFile())
-            return QFileInfo(pfm).isSymLink() ? QFileInfo(pfm).canonicalFilePath() : pfm;
-    }
-    return {};
-}
-
-} // namespace
-
-void EnumInstalledFonts(QStringList &List) {
-    List.clear();
-    QSet<QString> seen;
-    for (const QString &configured : OVSystemFontFiles()) {
-        QString path = configured;
-        const QFileInfo info(configured);
-        if (info.isSymLink()) {
-            // A font registered in place: the link stands for the file it points to.
-            path = info.canonicalFilePath();
-            if (path.isEmpty())
-                continue;
-        }
-        if (OVHasFileExtension(path, QLatin1String(".pfb"))) {
-            // Type 1 fonts are known by their metrics file everywhere in the program.
-            QString pfm = PfmBeside(path);
-            if (pfm.isEmpty() && path != configured)
-                pfm = PfmBeside(configured);
-            if (pfm.isEmpty())
-                continue;
-            path = pfm;
-        } else if (!IsFontFileExt(path)) {
-            continue;
-        }
-        if (seen.contains(path))
-            continue;
-        seen.insert(path);
-        List.append(path);
-    }
-}
-
-bool RefreshInstalledFonts() {
-    return OVRefreshSystemFonts();
-}
-
-bool IsFontFileExt(const QString &Path) {
-    const QString ext = OVFileExtension(Path);
-    if (ext.isEmpty())
-        return false;
-    for (const QLatin1String font : {QLatin1String(".ttf"), QLatin1String(".ttc"),
-                                     QLatin1String(".otf"), QLatin1String(".pfm")}) {
-        if (ext.compare(font, Qt::CaseInsensitive) == 0)
-            return true;
-    }
-    return false;
-}
 
 namespace {
 
@@ -308,52 +233,4 @@ int StrToIntDefault(const QString &Text, int Default) {
     bool ok = false;
     const int value = Text.trimmed().toInt(&ok, 10);
     return ok ? value : Default;
-}
-
-namespace {
-
-// Only a regular file has a date here; opening never waits (a pipe in its place).
-qint64 LastWriteTime(const QString &FileName) {
-    TOVReadOnlyFile file;
-    return file.Open(FileName) ? file.ModifiedMSecs() : 0;
-}
-
-} // namespace
-
-int CompareFileDates(const QString &FileA, const QString &FileB) {
-    const qint64 a = LastWriteTime(FileA);
-    const qint64 b = LastWriteTime(FileB);
-    return a < b ? -1 : (a > b ? 1 : 0);
-}
-
-bool IsWow64() {
-    return false;
-}
-
-QString OVChangeFileExtension(const QString &FileName, const QString &Ext) {
-    return FileName.chopped(OVFileExtension(FileName).size()) + Ext;
-}
-
-bool OVHasFileExtension(const QString &FileName, QLatin1String Ext) {
-    return OVFileExtension(FileName).compare(Ext, Qt::CaseInsensitive) == 0;
-}
-
-bool OVIsFontFileHeader(const QString &FileName, const QByteArray &Head) {
-    const auto starts = [&](const char *Bytes, qsizetype Size) {
-        return Head.startsWith(QByteArrayView(Bytes, Size));
-    };
-    switch (GetFontFileFormat(FileName)) {
-    case TFontFileFormat::ffTrueType:
-    case TFontFileFormat::ffOpenType:
-    case TFontFileFormat::ffTrueTypeCollection:
-        return starts("\x00\x01\x00\x00", 4) || starts("true", 4) || starts("OTTO", 4) ||
-               starts("ttcf", 4);
-    case TFontFileFormat::ffType1:
-        if (OVHasFileExtension(FileName, QLatin1String(".pfb")))
-            return starts("\x80\x01", 2);
-        // dfVersion, a little-endian word: 0x0100, 0x0200 or 0x0300.
-        return Head.size() >= 2 && Head[0] == '\0' && Head[1] >= 1 && Head[1] <= 3;
-    default:
-        return false;
-    }
 }

@@ -1,7 +1,6 @@
 #pragma once
-// Common functions and globals of the main program: the installed font files, the font
-// file filter of folder scans, install-log lines, the user data folder, number and file
-// date helpers, and the drive the program runs from.
+// Common functions of the main program: printf-style formatting, install-log lines, the
+// user data folder and reading a number.
 
 #include <QChar>
 #include <QLatin1String>
@@ -13,30 +12,6 @@
 #include <concepts>
 #include <initializer_list>
 #include <type_traits>
-
-// Mount point of the program's folder ("/" or "/media/ann/STICK") and the kind of that
-// medium, a TOVDriveType value of platform/drives.h (2 removable, 3 fixed, 4 network,
-// 5 optical ...). Set by SetProgramDrive at start; empty and 0 until then.
-extern QString ProgramDrive;
-extern int ProgramDriveType;
-
-// Sets ProgramDrive and ProgramDriveType from the folder the program runs from.
-void SetProgramDrive(const QString &ProgramFolder);
-
-// Clears List and fills it with the full paths of the installed font files, each once:
-// the TrueType, OpenType and collection files the system's font configuration knows,
-// and for a Type 1 font its .pfm when one lies beside the .pfb (a .pfb without one is
-// left out, like every other file IsFontFileExt rejects). A symbolic link stands for its
-// target: the list holds the target's path, as for a font registered in place.
-void EnumInstalledFonts(QStringList &List);
-
-// Makes the next EnumInstalledFonts see fonts added to or removed from a fonts folder
-// since the last one. False when the font configuration could not be reloaded.
-bool RefreshInstalledFonts();
-
-// True for the extensions ".ttf", ".ttc", ".otf" and ".pfm" in any letter case; false
-// for a name without extension. The filter of every folder scan.
-bool IsFontFileExt(const QString &Path);
 
 // One argument of a printf-style format: text, a character, an integer or a floating
 // point number. Anything else does not convert, so a wrong argument is caught when the
@@ -136,29 +111,3 @@ QString GetUserDataFolder(const QString &ProgramFolder);
 // The decimal integer in Text (optional sign, surrounding blanks allowed), or Default
 // when Text holds anything else or a number outside the 32-bit range.
 int StrToIntDefault(const QString &Text, int Default);
-
-// -1 when FileA was last written before FileB, 0 when at the same time, 1 when after.
-// A file that cannot be opened counts as written at time 0.
-int CompareFileDates(const QString &FileA, const QString &FileB);
-
-// Whether a 32-bit build runs on a 64-bit system whose registry view it must widen to
-// see the installed fonts. Always false here: the installed fonts come from the font
-// configuration, which has no such split.
-bool IsWow64();
-
-// --- Font file names and first bytes -------------------------------------------------
-
-// FileName with its extension (as OVFileExtension finds it) replaced by Ext (".pfb"); a
-// name without one gets Ext appended.
-QString OVChangeFileExtension(const QString &FileName, const QString &Ext);
-// True when the extension of FileName is Ext (".pfm"), in any letter case.
-bool OVHasFileExtension(const QString &FileName, QLatin1String Ext);
-
-// The largest font file the installer takes: several times the largest real fonts (CJK
-// collections of some 100 MB).
-inline constexpr qint64 OVMaxFontFileSize = 256 * 1024 * 1024;
-// True when Head, the first bytes of the file FileName, begin as a font of the format its
-// extension names: .ttf, .otf and .ttc an sfnt (0x00010000, "true", "OTTO") or a
-// collection ("ttcf"); .pfm a printer font metrics header (dfVersion 1.0 to 3.0); .pfb
-// the first segment of a binary Type 1 outline (0x80 0x01). False for other names.
-bool OVIsFontFileHeader(const QString &FileName, const QByteArray &Head);

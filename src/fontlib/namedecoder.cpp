@@ -4,6 +4,8 @@
 
 #include <QByteArray>
 
+#include <algorithm>
+
 int OVCodePageForEncoding(quint16 EncodingID) {
     switch (EncodingID) {
     case 2:
@@ -45,13 +47,12 @@ QString OVDecodeNameString(quint16 EncodingID, QByteArrayView Bytes) {
         return EndAtNul(OVDecodeCodePage(cp, packed));
     }
 
-    bool ascii = true;
-    for (char c : Bytes) {
-        if (c == 0 || uchar(c) >= 0x80) {
-            ascii = false;
-            break;
-        }
-    }
+    // Only an odd count can be 7-bit text: an even one is UTF-16 even when every byte is
+    // below 0x80, as the two units of "楷体" (69 77 4F 53) are, and as FreeType, fontconfig
+    // and fontTools read it.
+    const bool ascii = Bytes.size() % 2 == 1 && std::all_of(Bytes.begin(), Bytes.end(), [](char c) {
+                           return c != 0 && uchar(c) < 0x80;
+                       });
     if (ascii)
         return EndAtNul(QString::fromLatin1(Bytes.data(), Bytes.size()));
 

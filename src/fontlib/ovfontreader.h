@@ -15,6 +15,7 @@
 #include <QDateTime>
 #include <QString>
 
+#include <limits>
 #include <optional>
 
 class TOVFontReader {
@@ -27,18 +28,37 @@ public:
     TOVFontReader &operator=(const TOVFontReader &) = delete;
 
     bool Open(const QString &FileName);
+    // Reads Bytes as it reads a file: the sfnt image a web font wraps, decoded from the
+    // file File has open (whose size and time FileSize and ModifiedMSecs keep giving).
+    void OpenImage(QByteArray Bytes, const TOVFontReader &File);
     void Close();
-    bool IsOpen() const { return FFile.IsOpen(); }
+    bool IsOpen() const { return FFile.IsOpen() || FIsImage; }
+    bool IsImage() const { return FIsImage; }
+    // The bytes that can be read: the file's, or the image's.
     qint64 Size() const { return FSize; }
+    // The size of the file itself (of the web font an image was decoded from).
+    qint64 FileSize() const { return FIsImage ? FFileSize : FSize; }
     // Last-write time (UTC) from the file status that gave Size(): no further system call.
     QDateTime ModifiedTime() const {
-        return IsOpen() ? QDateTime::fromMSecsSinceEpoch(FFile.ModifiedMSecs(), Qt::UTC)
-                        : QDateTime();
+        return IsOpen() ? QDateTime::fromMSecsSinceEpoch(ModifiedMSecs(), Qt::UTC) : QDateTime();
     }
-    qint64 ModifiedMSecs() const { return FFile.ModifiedMSecs(); }
+    qint64 ModifiedMSecs() const { return FIsImage ? FModified : FFile.ModifiedMSecs(); }
     qint64 Pos() const { return FPos; }
     // Any position from 0 on is accepted; reads beyond the end then fail.
     bool Seek(qint64 Pos);
+
+    // While it lives, reads outside [Begin, Begin + Length) fail as reads past the end of
+    // the file do. Limits do not nest: the reader is unconfined again afterwards.
+    class TLimit {
+    public:
+        TLimit(TOVFontReader &Reader, qint64 Begin, qint64 Length);
+        ~TLimit();
+        TLimit(const TLimit &) = delete;
+        TLimit &operator=(const TLimit &) = delete;
+
+    private:
+        TOVFontReader &FReader;
+    };
 
     // All or nothing: false (position unchanged) when fewer than N bytes remain.
     bool Read(void *Dest, qint64 N);
@@ -62,7 +82,10 @@ private:
         quint64 Used = 0; // when last read from, to refill the least recent
     };
 
-    qint64 Available() const { return FPos < FSize ? FSize - FPos : 0; }
+    qint64 Available() const {
+        const qint64 end = qMin(FSize, FLimitEnd);
+        return FPos >= FLimitBegin && FPos < end ? end - FPos : 0;
+    }
     // The bytes from the position on when the window used last holds N of them, else
     // nullptr: most reads of a table are served here, without looking further.
     const char *Cached(qint64 N) const {
@@ -79,8 +102,14 @@ private:
     qint64 ReadFile(qint64 Pos, char *Dest, qint64 N);
 
     TOVReadOnlyFile FFile;
+    QByteArray FImage;
+    bool FIsImage = false;
+    qint64 FFileSize = 0; // of an image: its file's
+    qint64 FModified = 0;
     qint64 FSize = 0;
     qint64 FPos = 0;
+    qint64 FLimitBegin = 0; // reads are confined to [FLimitBegin, FLimitEnd)
+    qint64 FLimitEnd = std::numeric_limits<qint64>::max();
     QByteArray FBuffer; // the windows' bytes, WindowSize each
     TWindow FWindows[WindowCount];
     quint64 FTick = 0;

@@ -16,20 +16,24 @@
 class TOVCacheReader;
 class TOVCacheWriter;
 class TOVTextPool;
+struct TOVVariations;
 
 class TOVFontRecordCodec {
 public:
     // The version of everything the cache holds; a cache of any other is not read.
-    static constexpr quint32 Version = 1;
+    static constexpr quint32 Version = 2;
 
-    // The fields of Record the reader set, but its file name (the entry names the file).
-    static void WriteRecord(TOVCacheWriter &Out, const TOVFontInfo &Record);
+    // The fields of Record the reader set, but its file name (the entry names the file);
+    // its variations are the read's number Variations (-1: none), written with the read.
+    static void WriteRecord(TOVCacheWriter &Out, const TOVFontInfo &Record, int Variations);
     // Record := what WriteRecord wrote, for the file FileName last written at
-    // ModifiedMSecs (the record's date follows from it in the zone of this run). False
-    // when the bytes are not such a record; Record is then to be dropped.
-    // Texts come from Pool when one is given.
+    // ModifiedMSecs (the record's date follows from it in the zone of this run), with
+    // the variations of the read. False when the bytes are not such a record; Record is
+    // then to be dropped. Texts come from Pool when one is given.
     static bool ReadRecord(TOVCacheReader &In, TOVFontInfo &Record, const QString &FileName,
-                           qint64 ModifiedMSecs, TOVTextPool *Pool = nullptr);
+                           qint64 ModifiedMSecs,
+                           const std::vector<std::shared_ptr<const TOVVariations>> &Variations,
+                           TOVTextPool *Pool = nullptr);
 
     // What reading a file gave: its faces, flags and error. False (nothing written that
     // counts) when the read cannot be kept: an error that is no font error, or a face
@@ -39,10 +43,6 @@ public:
                                                    qint64 ModifiedMSecs,
                                                    TOVTextPool *Pool = nullptr);
 
-private:
-    static void WriteType1(TOVCacheWriter &Out, const TOVFontInfo &Record);
-
-public:
     // The outline file a Type 1 metrics file is read with (ParseType1FontFileName).
     static QString OutlineOf(const QString &MetricsFile);
 };

@@ -185,8 +185,7 @@ void TOVFontListView::SetFontStyle(TFontStyles Value) {
 void TOVFontListView::RowHeightChanged() {
     // Taller rows must not push the current row out of view (36 points after 16 would
     // otherwise leave it several rows below the window).
-    const bool shown =
-        FItemIndex >= 0 && FItemIndex >= FTopIndex && FItemIndex <= FTopIndex + FullRows() - 1;
+    const bool shown = Geometry().IsFullyShown(FItemIndex);
     ResetDrawParams();
     ResetScrollBar();
     if (shown)
@@ -221,10 +220,8 @@ QPoint TOVFontListView::ToClient(const QPointF &Point) const {
     return Point.toPoint() - contentsRect().topLeft();
 }
 
-int TOVFontListView::FullRows() const {
-    if (FItemHeight <= 0)
-        return 1;
-    return std::max(1, ClientHeight() / FItemHeight);
+TOVListGeometry TOVFontListView::Geometry() const {
+    return {FItemHeight, ClientWidth(), ClientHeight(), FFonts.Count(), FTopIndex};
 }
 
 int TOVFontListView::DpiY() const {
@@ -248,11 +245,6 @@ void TOVFontListView::ResetDrawParams() {
     sample.setPixelSize(PointsToPixels(FFontSize));
     FSampleHeight = (QFontMetrics(sample).height() + 4) * FLineCount;
     FItemHeight = FTitleHeight + FSampleHeight + 18;
-    if (FItemHeight > 0) {
-        FVisibleRows = ClientHeight() / FItemHeight;
-        if (ClientHeight() % FItemHeight != 0)
-            ++FVisibleRows;
-    }
     UpdateItemWidth();
 
     FSelectionBitmap = QImage(16, FItemHeight, QImage::Format_RGB32);
@@ -287,8 +279,9 @@ void TOVFontListView::PlaceScrollBar() {
 void TOVFontListView::ResetScrollBar() {
     if (!FScrollBar)
         return;
-    const int rows = FItemHeight > 0 ? ClientHeight() / FItemHeight : 0;
-    if (FItemHeight > 0 && rows < FFonts.Count()) {
+    const TOVListGeometry geometry = Geometry();
+    if (geometry.NeedsScrollBar()) {
+        const int rows = geometry.PageRows();
         FScrollBar->SetParams(-1, 0, FFonts.Count());
         FScrollBar->SetPageSize(rows);
         FScrollBar->SetLargeChange(rows);
@@ -318,11 +311,7 @@ void TOVFontListView::SetTopIndex(int Value) {
     }
     if (Value == FTopIndex)
         return;
-    if (Value < 0 || count < FVisibleRows)
-        Value = 0;
-    else
-        Value = std::min(Value, count - FVisibleRows + 1);
-    FTopIndex = Value;
+    FTopIndex = Geometry().ClampTop(Value);
     if (FScrollBar)
         FScrollBar->SetPosition(FTopIndex);
     Redraw();
@@ -349,16 +338,16 @@ void TOVFontListView::SetItemIndex(int Value) {
 }
 
 void TOVFontListView::ScrollToCurrent() {
-    if (FItemIndex < FTopIndex)
-        SetTopIndex(FItemIndex);
-    else if (FItemIndex > FTopIndex + FullRows() - 1)
-        SetTopIndex(FItemIndex - FullRows() + 1);
+    const int top = Geometry().TopShowing(FItemIndex);
+    if (top != FTopIndex)
+        SetTopIndex(top);
 }
 
 void TOVFontListView::ScrollBarScroll(TOVScrollBar *, TScrollCode, int &ScrollPos) {
     if (FFonts.Count() == 0)
         return;
-    FTopIndex = ScrollPos;
+    // The bar's last position in a window one row high lies past the last row.
+    FTopIndex = std::min(ScrollPos, FFonts.Count() - 1);
     Redraw();
 }
 
@@ -370,25 +359,16 @@ void TOVFontListView::wheelEvent(QWheelEvent *Event) {
         else if (delta > 0)
             SetTopIndex(FTopIndex - 1);
     }
-    Event->accept();
+    // The inherited handling still runs: it passes the wheel on to what holds the list.
+    QFrame::wheelEvent(Event);
 }
 
 int TOVFontListView::ItemAtPos(int X, int Y) const {
-    if (X < 0 || Y < 0 || X >= ClientWidth() || Y >= ClientHeight() || FItemHeight <= 0)
-        return -1;
-    const int row = Y / FItemHeight + FTopIndex;
-    if (FTopIndex < 0 || row >= FFonts.Count())
-        return -1;
-    return row;
+    return Geometry().RowAt(X, Y);
 }
 
 bool TOVFontListView::IsItemCheckArea(int Index, int X, int Y) const {
-    if (FFonts.Count() == 0 || FItemHeight <= 0)
-        return false;
-    if (X < 0 || Y < 0 || X >= ClientWidth() || Y >= ClientHeight())
-        return false;
-    return Y / FItemHeight + FTopIndex == Index && X > 0 && X < CheckAreaWidth &&
-           Y % FItemHeight != 0;
+    return Geometry().InCheckArea(Index, X, Y);
 }
 
 // ---- marks ----
@@ -459,7 +439,7 @@ void TOVFontListView::ItemsChanged() {
             DoSelectChange();
         } else if (FTopIndex >= count) {
             // A shorter list must not leave the view scrolled past its end.
-            FTopIndex = count < FVisibleRows ? 0 : std::min(FTopIndex, count - FVisibleRows + 1);
+            FTopIndex = Geometry().ClampTop(FTopIndex);
             FScrollBar->SetPosition(FTopIndex);
         }
     } else {
@@ -511,7 +491,7 @@ QRect TOVFontListView::RowRect(int Index) const {
     if (Index < 0 || Index >= FFonts.Count() || FTopIndex < 0 || FItemHeight <= 0)
         return {};
     const QRect client = ClientRect();
-    const QRect row(client.left(), client.top() + (Index - FTopIndex) * FItemHeight, FItemWidth,
+    const QRect row(client.left(), client.top() + Geometry().RowTop(Index), FItemWidth,
                     FItemHeight);
     return row.intersected(client);
 }
@@ -621,7 +601,7 @@ void TOVFontListView::DrawItem(QImage &Canvas, int Index, bool EraseBackground, 
     const int titleWidth = QFontMetrics(titleFont).horizontalAdvance(title);
 
     const QImage *formatIcon = nullptr;
-    switch (record.Format()) {
+    switch (record.WrappedFormat()) { // a web font shows the icon of the font it wraps
     case TFontFileFormat::ffTrueType:
         formatIcon = &Icon(TOVListIcon::liTrueType);
         break;
@@ -718,16 +698,17 @@ void TOVFontListView::PaintRows(QImage &Canvas, const QRegion &Region) {
     }
     // Each row the region touches is drawn whole, once; the others keep what they showed.
     // The region's rectangles come top to bottom.
-    const int rowsEnd = (FFonts.Count() - FTopIndex) * FItemHeight;
+    const TOVListGeometry geometry = Geometry();
+    const int rowsEnd = geometry.RowTop(FFonts.Count());
     int drawn = FTopIndex - 1;
     for (const QRect &r : Region) {
         const QRect area = r.intersected(Canvas.rect());
         if (area.isEmpty())
             continue;
-        const int first = std::max(FTopIndex + area.top() / FItemHeight, drawn + 1);
-        const int last = std::min(FTopIndex + area.bottom() / FItemHeight, FFonts.Count() - 1);
+        const auto [touchedFirst, last] = geometry.RowsTouching(area.top(), area.bottom());
+        const int first = std::max(touchedFirst, drawn + 1);
         for (int row = first; row <= last; ++row)
-            DrawItem(Canvas, row, true, (row - FTopIndex) * FItemHeight);
+            DrawItem(Canvas, row, true, geometry.RowTop(row));
         drawn = std::max(drawn, last);
         if (area.bottom() >= rowsEnd) {
             QPainter p(&Canvas);
@@ -814,11 +795,7 @@ void TOVFontListView::mouseReleaseEvent(QMouseEvent *Event) {
 // ---- keyboard and quick search ----
 
 void TOVFontListView::MoveDown() {
-    int last = FTopIndex + FVisibleRows - 1;
-    // A partial last row showing less than 70 % does not count, nor does an exact fit.
-    if (FItemHeight > 0 && FItemHeight * 0.7 > ClientHeight() % FItemHeight)
-        --last;
-    if (FItemIndex == last) {
+    if (FItemIndex == Geometry().LastDownRow()) {
         const int old = FItemIndex;
         if (FItemIndex < FFonts.Count() - 1)
             ++FItemIndex;
@@ -854,10 +831,10 @@ void TOVFontListView::keyPressEvent(QKeyEvent *Event) {
             SetItemIndex(FItemIndex - 1);
             break;
         case Qt::Key_PageUp:
-            SetItemIndex(FItemIndex - FVisibleRows + 1);
+            SetItemIndex(Geometry().PageUpTarget(FItemIndex));
             break;
         case Qt::Key_PageDown:
-            SetItemIndex(FItemIndex + std::max(1, FullRows() - 1));
+            SetItemIndex(Geometry().PageDownTarget(FItemIndex));
             break;
         case Qt::Key_Home:
             SetItemIndex(0);
@@ -949,8 +926,7 @@ QVariant TOVFontListView::inputMethodQuery(Qt::InputMethodQuery Query) const {
     case Qt::ImCursorRectangle:
         if (FItemIndex >= 0 && FTopIndex >= 0 && FItemHeight > 0)
             return QRect(contentsRect().left() + CheckAreaWidth + 24,
-                         contentsRect().top() + (FItemIndex - FTopIndex) * FItemHeight, 1,
-                         FTitleHeight);
+                         contentsRect().top() + Geometry().RowTop(FItemIndex), 1, FTitleHeight);
         return QRect();
     case Qt::ImSurroundingText:
         return FSearchText;

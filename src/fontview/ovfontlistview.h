@@ -6,6 +6,7 @@
 
 #include "fontlib/fontstyle.h"
 #include "fontlib/ovfontlist.h"
+#include "fontview/listgeometry.h"
 #include "platform/facerenderer.h"
 #include "ui/ovscrollbar.h"
 
@@ -60,7 +61,7 @@ public:
     using TNotifyEvent = std::function<void(TOVFontListView *Sender)>;
     using TFaceFailedEvent = std::function<void(TOVFontListView *Sender, const QString &FileName)>;
 
-    static constexpr int CheckAreaWidth = 24;
+    static constexpr int CheckAreaWidth = TOVListGeometry::CheckAreaWidth;
     static constexpr int MinFontSize = 5;
     static constexpr int MaxFontSize = 599;
     static constexpr int AntiAliasFactor = 2;
@@ -109,7 +110,7 @@ public:
     int SampleHeight() const { return FSampleHeight; }
     int ItemHeight() const { return FItemHeight; }
     int ItemWidth() const { return FItemWidth; }
-    int VisibleRows() const { return FVisibleRows; }
+    int VisibleRows() const { return Geometry().VisibleRows(); }
     int LineCount() const { return FLineCount; }
     int MouseDownX() const { return FMouseDownX; }
     int MouseDownY() const { return FMouseDownY; }
@@ -125,6 +126,8 @@ public:
     // Files whose face could not be opened when their row was drawn, in that order.
     const QStringList &FailedFiles() const { return FFailedFiles; }
 
+    // The row and scroll arithmetic of the list as it stands.
+    TOVListGeometry Geometry() const;
     // Points are in client coordinates (inside the border).
     int ItemAtPos(int X, int Y) const;
     bool IsItemCheckArea(int Index, int X, int Y) const;
@@ -170,8 +173,6 @@ private:
     int ClientWidth() const { return contentsRect().width(); }
     int ClientHeight() const { return contentsRect().height(); }
     QPoint ToClient(const QPointF &Point) const;
-    // Rows that fit wholly; never 0 where it divides or steps.
-    int FullRows() const;
     int DpiY() const;
     int PointsToPixels(int Points) const;
     void UpdateItemWidth();
@@ -221,7 +222,6 @@ private:
     int FSampleHeight = 0;
     int FItemHeight = 0;
     int FItemWidth = 200;
-    int FVisibleRows = 0;
     int FLineCount = 1;
     int FMouseDownX = 0;
     int FMouseDownY = 0;

@@ -1,6 +1,5 @@
 #include "installer/fontinstaller.h"
 
-#include "fontlib/common.h"
 #include "fontlib/fontfile.h"
 #include "platform/fontsfolder.h"
 

@@ -1,6 +1,6 @@
 #include "ops/duplicatesearch.h"
 
-#include "fontlib/common.h"
+#include "fontlib/fontfile.h"
 #include "fontlib/ovfontinfo.h"
 
 #include <QDir>
@@ -27,8 +27,8 @@ size_t qHash(const TKey &Key, size_t Seed = 0) {
 }
 
 TKey KeyOf(const TOVFDFontInfo &Info) {
-    return {Info.FileSize, OVFoldCase(Info.FullName), OVFoldCase(Info.UniqueID),
-            OVFoldCase(Info.Version)};
+    return {Info.FileSize, Info.FullName.toCaseFolded(), Info.UniqueID.toCaseFolded(),
+            Info.Version.toCaseFolded()};
 }
 
 } // namespace
@@ -45,23 +45,8 @@ TOVFDFontInfo OVFDFontInfo(TOVFontInfo &Record) {
     return info;
 }
 
-QString OVFoldCase(const QString &Text) {
-    QString folded;
-    folded.reserve(Text.size());
-    for (const char32_t c : Text.toUcs4()) {
-        const char32_t f = QChar::toCaseFolded(c);
-        if (QChar::requiresSurrogates(f)) {
-            folded += QChar(QChar::highSurrogate(f));
-            folded += QChar(QChar::lowSurrogate(f));
-        } else {
-            folded += QChar(char16_t(f));
-        }
-    }
-    return folded;
-}
-
 bool IsDuplicateFont(const TOVFDFontInfo &A, const TOVFDFontInfo &B, TOVFDFontInfo &Out) {
-    // QString's comparison ignoring case folds each character as OVFoldCase does, so this
+    // QString's comparison ignoring case folds each character as toCaseFolded does, so this
     // agrees with the hash keys, without building folded copies for every pair.
     auto same = [](const QString &X, const QString &Y) {
         return X.compare(Y, Qt::CaseInsensitive) == 0;
@@ -73,31 +58,38 @@ bool IsDuplicateFont(const TOVFDFontInfo &A, const TOVFDFontInfo &B, TOVFDFontIn
     return true;
 }
 
-void ScanFolder(const QString &Folder, QStringList &List, bool Recursive, QSet<QString> &Visited) {
-    const QString real = QFileInfo(Folder).canonicalFilePath();
+void ScanFolder(const QString &Folder, QStringList &List, bool Recursive, QSet<QString> &Visited,
+                QStringList *Unreadable) {
+    const QFileInfo folder(Folder);
+    const QString real = folder.canonicalFilePath();
     if (real.isEmpty() || Visited.contains(real))
         return;
     Visited.insert(real);
+    // Only folders that may be read and entered, as making them the current folder needs.
+    if (!folder.isReadable() || !folder.isExecutable()) {
+        if (Unreadable)
+            *Unreadable << Folder;
+        return;
+    }
     QDirIterator entries(Folder, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
     while (entries.hasNext()) {
         const QString path = QDir::cleanPath(entries.next());
         const QFileInfo info = entries.fileInfo();
         if (info.isDir()) {
-            // Only folders that may be entered, as making them the current folder needs.
-            if (Recursive && info.isExecutable())
-                ScanFolder(path, List, true, Visited);
+            if (Recursive)
+                ScanFolder(path, List, true, Visited, Unreadable);
         } else if (OVHasFileExtension(path, QLatin1String(".ttf"))) {
             List << path;
         }
     }
 }
 
-QStringList OVScanFolders(const QStringList &Folders, bool Recursive) {
+QStringList OVScanFolders(const QStringList &Folders, bool Recursive, QStringList *Unreadable) {
     QStringList files;
     QSet<QString> visited;
     for (const QString &folder : Folders)
-        ScanFolder(QDir::cleanPath(QFileInfo(folder).absoluteFilePath()), files, Recursive,
-                   visited);
+        ScanFolder(QDir::cleanPath(QFileInfo(folder).absoluteFilePath()), files, Recursive, visited,
+                   Unreadable);
     return files;
 }
 
@@ -201,7 +193,7 @@ void TOVDuplicateSearch::Compare() {
         const QList<int> &bucket = buckets[bucketOf[i]];
         if (bucket.size() < 2 || bucket.first() != i)
             continue;
-        const QString name = OVFoldCase(FRecords[i].Name);
+        const QString name = FRecords[i].Name.toCaseFolded();
         int header = headerOfName.value(name, -1);
         if (header < 0) {
             header = int(FGroups.size());

@@ -41,10 +41,6 @@ struct TOVFDFontInfo {
 // The record's values; the three texts stay empty without a default naming group.
 TOVFDFontInfo OVFDFontInfo(TOVFontInfo &Record);
 
-// Text folded for comparing without regard to case (simple Unicode case folding of
-// each character, as QString compares ignoring case).
-QString OVFoldCase(const QString &Text);
-
 // True when A and B have one size and their full names, unique identifiers and versions
 // are equal without regard to case; Out then takes A's values. Name takes no part.
 bool IsDuplicateFont(const TOVFDFontInfo &A, const TOVFDFontInfo &B, TOVFDFontInfo &Out);
@@ -53,10 +49,13 @@ bool IsDuplicateFont(const TOVFDFontInfo &A, const TOVFDFontInfo &B, TOVFDFontIn
 // system gives them; with Recursive each subfolder that may be entered is searched where
 // it is met. Visited holds the folders searched so far (their real paths): a folder
 // reached again, through a link that loops or from an overlapping folder of the list, is
-// searched once. A folder that cannot be read is passed over.
-void ScanFolder(const QString &Folder, QStringList &List, bool Recursive, QSet<QString> &Visited);
+// searched once. A folder that cannot be listed or entered is passed over, and added to
+// Unreadable when that is given.
+void ScanFolder(const QString &Folder, QStringList &List, bool Recursive, QSet<QString> &Visited,
+                QStringList *Unreadable = nullptr);
 // ScanFolder on each of Folders in order, one Visited for all.
-QStringList OVScanFolders(const QStringList &Folders, bool Recursive);
+QStringList OVScanFolders(const QStringList &Folders, bool Recursive,
+                          QStringList *Unreadable = nullptr);
 
 // One header and its file lines, in list order.
 struct TOVDuplicateGroup {

@@ -1,7 +1,7 @@
 #include "ops/formfindduplicate.h"
 
-#include "fontlib/common.h"
 #include "fontlib/fontfile.h"
+#include "fontlib/installedfonts.h"
 #include "fontlib/textfile.h"
 #include "ops/fileoperation.h"
 #include "ops/formdelwarning.h"

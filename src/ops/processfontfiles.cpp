@@ -2,7 +2,7 @@
 
 #include "app/library/orvelfontdata.h"
 #include "app/tags/ovtags.h"
-#include "fontlib/common.h"
+#include "fontlib/fontfile.h"
 #include "fontlib/ovfontinfo.h"
 #include "fontlib/textfile.h"
 #include "platform/fileops.h"

@@ -12,6 +12,8 @@
 //   const TOVElevatedCommand c = OVElevatedGlyphdropCommand(besideGlyphdrop, arguments);
 //   process.start(c.Program, c.Arguments);
 
+#include "ovdesktopid.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -21,8 +23,7 @@ struct TOVElevatedCommand {
     bool operator==(const TOVElevatedCommand &) const = default;
 };
 
-// Where polkit reads the actions of installed programs, and the program that asks.
-inline constexpr char OVPolkitActionsFolder[] = "/usr/share/polkit-1/actions";
+// The program that asks; polkit reads the actions from OVPolkitActionsFolder (ovdesktopid.h).
 inline constexpr char OVPkexecPath[] = "/usr/bin/pkexec";
 
 // The polkit action that lets glyphdrop run elevated, and the file it is installed in:

@@ -34,7 +34,6 @@ struct TOVFaceId {
     // From a font-table resource name ("font.ttf", or "metrics.pfm|outline.pfb" in
     // either order) and the record's member offset.
     static TOVFaceId FromResource(const QString &ResourceName, quint32 Offset);
-    QString Key() const;
     bool operator==(const TOVFaceId &) const = default;
 };
 

@@ -26,8 +26,9 @@ TOVFileStatus OVFileStatus(const QString &Path);
 
 // The names of the entries of Folder but its subfolders (and "." and ".."), hidden ones
 // included, in the order the system lists them; an entry whose kind the listing does not
-// tell (a link, say) is named. Nothing is looked at but the folder itself.
-QStringList OVFolderEntryNames(const QString &Folder);
+// tell (a link, say) is named. The subfolders' names go to Folders when given. Nothing
+// is looked at but the folder itself.
+QStringList OVFolderEntryNames(const QString &Folder, QStringList *Folders = nullptr);
 
 // Whether this process may read the file at Path.
 bool OVIsReadable(const QString &Path);

@@ -157,8 +157,11 @@ void TfCharMap::ShowCharInfo(int Col, int Row) {
 }
 
 void TfCharMap::btnSelectClick() {
-    if (const auto code = sgCharMap->CurrentChar())
+    // Appended, wherever the cursor is and whatever is selected; undo still takes it back.
+    if (const auto code = sgCharMap->CurrentChar()) {
+        eSelect->end(false);
         eSelect->insert(OVCharText(*code));
+    }
 }
 
 void TfCharMap::btnCopyClick() {

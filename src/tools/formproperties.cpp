@@ -7,6 +7,7 @@
 #include "tools/formaticon.h"
 #include "tools/toolfont.h"
 #include "tools/toolwidgets.h"
+#include "tools/variationspage.h"
 #include "ui/langkeys.h"
 #include "ui/langmanager.h"
 #include "ui/ovlabel.h"
@@ -54,6 +55,8 @@ TfProperties::TfProperties(QWidget *Owner)
     pcProperties = OVNamed(new QTabWidget(this), "pcProperties");
     auto *general = OVNamed(new QWidget(pcProperties), "tsGeneral");
     pcProperties->addTab(general, QStringLiteral("General"));
+    tsVariations = new TOVVariationsPage(pcProperties);
+    tsVariations->hide();
 
     lFullName = OVNamed(new TOVLabel(general), "lFullName");
     QFont big = OVTahoma(12, true);
@@ -121,9 +124,12 @@ TfProperties::TfProperties(QWidget *Owner)
 
 TfProperties::~TfProperties() = default;
 
-bool TfProperties::Fill(const QString &FileName, quint32 Offset) {
-    FRecord = std::make_unique<TOVFontInfo>(FileName, Offset);
+bool TfProperties::Fill(const QString &FileName, quint32 Offset, int Instance) {
+    FRecord = std::make_unique<TOVFontInfo>();
     TOVFontInfo &r = *FRecord;
+    r.SetOffset(Offset);
+    r.SetInstanceIndex(Instance);
+    r.SetFileName(FileName);
     if (r.FileName().isEmpty())
         return false;
     const bool type1 = r.Format() == TFontFileFormat::ffType1;
@@ -157,16 +163,28 @@ bool TfProperties::Fill(const QString &FileName, quint32 Offset) {
 
     ShowNames(-1);
 
-    const int icon = OVFormatIconIndex(r.Format());
+    const int icon = OVFormatIconIndex(r.WrappedFormat());
     if (icon >= 0) {
-        lType->setText(OVFormatText(r.Format()));
+        lType->setText(OVRecordFormatText(r));
         iTypeIcon->setPixmap(QPixmap::fromImage(OVFormatIcon(icon)));
+    }
+
+    const int page = pcProperties->indexOf(tsVariations);
+    if (r.IsVariable()) {
+        tsVariations->Fill(r);
+        if (page < 0)
+            pcProperties->addTab(tsVariations, QStringLiteral("Variations"));
+        if (OFLang)
+            OFLang->TranslateForm(QString::fromLatin1(LF_formProperties), this);
+    } else if (page >= 0) {
+        pcProperties->removeTab(page);
+        tsVariations->hide();
     }
     return true;
 }
 
-void TfProperties::ShowProperties(const QString &FileName, quint32 Offset) {
-    if (Fill(FileName, Offset))
+void TfProperties::ShowProperties(const QString &FileName, quint32 Offset, int Instance) {
+    if (Fill(FileName, Offset, Instance))
         exec();
 }
 
@@ -226,7 +244,7 @@ void OVShowProperties(QWidget *Owner, TOVFontInfo &Record) {
     TfProperties dialog(Owner);
     QString reason;
     try {
-        if (dialog.Fill(name, Record.Offset())) {
+        if (dialog.Fill(name, Record.Offset(), Record.InstanceIndex())) {
             dialog.exec();
             return;
         }

@@ -15,6 +15,7 @@ class QPushButton;
 class QTabWidget;
 class TOVFontInfo;
 class TOVElidedLabel;
+class TOVVariationsPage;
 class TOVLabel;
 
 class TfProperties : public QDialog {
@@ -24,11 +25,13 @@ public:
     ~TfProperties() override;
 
     // Reads the font (FileName, or "metrics.pfm|outline.pfb" for Type 1, at the member
-    // Offset) and fills the dialog. Throws EOVFontError for a file that cannot be read;
-    // false when it holds no font face (a Type 1 pair that is not complete).
-    bool Fill(const QString &FileName, quint32 Offset);
+    // Offset; of a variable font the named instance Instance, 0 the default) and fills
+    // the dialog, a variable font's axes and instances on a page of their own. Throws
+    // EOVFontError for a file that cannot be read; false when it holds no font face (a
+    // Type 1 pair that is not complete).
+    bool Fill(const QString &FileName, quint32 Offset, int Instance = 0);
     // Fill, then the dialog shown modally.
-    void ShowProperties(const QString &FileName, quint32 Offset);
+    void ShowProperties(const QString &FileName, quint32 Offset, int Instance = 0);
     // The name fields from group GroupIndex; -1 or an index past the groups takes the
     // default group.
     void ShowNames(int GroupIndex);
@@ -53,6 +56,7 @@ public:
     TOVElidedLabel *lFileLocation = nullptr;
     QLabel *lFileSize = nullptr;
     QPushButton *btnOk = nullptr;
+    TOVVariationsPage *tsVariations = nullptr; // a tab of a variable font only
 
     void cbLangsChange();
 

@@ -44,6 +44,8 @@ inline constexpr char LK_OVSTR_MSG_COPYTOCLIPBOARD[] = "OVSTR_MSG_COPYTOCLIPBOAR
 inline constexpr char LK_NO_LOG_FOUND[] = "NO_LOG_FOUND";
 inline constexpr char LK_OVSTR_APPLY_LANG[] = "OVSTR_APPLY_LANG";
 inline constexpr char LK_FONT_CACHE_CLEARED[] = "FONT_CACHE_CLEARED";
+// The locale of the file's texts (TOVLangManager::Locale), which Qt's own dialogs follow.
+inline constexpr char LK_LOCALE[] = "LOCALE";
 // Preview list.
 inline constexpr char LK_OVSTR_MSG_CANNOT_DRAW[] = "OVSTR_MSG_CANNOT_DRAW"; // %s reason
 // Tags.
@@ -73,6 +75,7 @@ inline constexpr char LK_RENAME_DONE[] = "RENAME_DONE";                         
 inline constexpr char LK_OVSTR_MSG_RENAME_INSTALLED[] = "OVSTR_MSG_RENAME_INSTALLED"; // %s
 inline constexpr char LK_OVSTR_MSG_ALREADY_EXISTS[] = "OVSTR_MSG_ALREADY_EXISTS";     // %s
 inline constexpr char LK_OVSTR_MSG_RENAME_FAILED[] = "OVSTR_MSG_RENAME_FAILED"; // %s, %d error
+inline constexpr char LK_RENAME_MORE_FAILED[] = "RENAME_MORE_FAILED";           // %d more
 inline constexpr char LK_OVSTR_TITLE_ERROR[] = "OVSTR_TITLE_ERROR";
 inline constexpr char LK_OVSTR_MSG_EDIT_NAME[] = "OVSTR_MSG_EDIT_NAME"; // %s name
 inline constexpr char LK_OVSTR_TITLE_EDIT_NAME[] = "OVSTR_TITLE_EDIT_NAME";
@@ -95,6 +98,14 @@ inline constexpr char LK_OVSTR_DLG_PSNAME[] = "OVSTR_DLG_PSNAME";             //
 inline constexpr char LK_OVSTR_DLG_FILENAME[] = "OVSTR_DLG_FILENAME";         // %s
 inline constexpr char LK_OVSTR_DLG_FILELOCATION[] = "OVSTR_DLG_FILELOCATION"; // %s
 inline constexpr char LK_OVSTR_DLG_FILESIZE[] = "OVSTR_DLG_FILESIZE";         // %s
+inline constexpr char LK_OVSTR_DLG_AXES[] = "OVSTR_DLG_AXES";
+inline constexpr char LK_OVSTR_DLG_INSTANCES[] = "OVSTR_DLG_INSTANCES";
+inline constexpr char LK_OVSTR_DLG_AXISTAG[] = "OVSTR_DLG_AXISTAG";
+inline constexpr char LK_OVSTR_DLG_AXISNAME[] = "OVSTR_DLG_AXISNAME";
+inline constexpr char LK_OVSTR_DLG_AXISMIN[] = "OVSTR_DLG_AXISMIN";
+inline constexpr char LK_OVSTR_DLG_AXISDEFAULT[] = "OVSTR_DLG_AXISDEFAULT";
+inline constexpr char LK_OVSTR_DLG_AXISMAX[] = "OVSTR_DLG_AXISMAX";
+inline constexpr char LK_OVSTR_DLG_INSTANCENAME[] = "OVSTR_DLG_INSTANCENAME";
 // Character map, print.
 inline constexpr char LK_OVSTR_CHARMAP[] = "OVSTR_CHARMAP";
 inline constexpr char LK_FONTLIST_BY_ORVELFONT[] = "FONTLIST_BY_ORVELFONT";
@@ -142,6 +153,7 @@ inline constexpr char LK_SKIN_NO_PICTURE[] = "SKIN_NO_PICTURE";   // %s src, ele
 inline constexpr char LK_SKIN_BAD_PICTURE[] = "SKIN_BAD_PICTURE"; // %s src, element, reason
 inline constexpr char LK_SKIN_PICTURE_TOO_LARGE[] = "SKIN_PICTURE_TOO_LARGE"; // %s %s %d %d %d
 inline constexpr char LK_SKIN_STRIP_TOO_SHORT[] = "SKIN_STRIP_TOO_SHORT";     // %s %s %d %d
+inline constexpr char LK_SKIN_TOO_MUCH_MEMORY[] = "SKIN_TOO_MUCH_MEMORY";     // %d MB, %d MB
 // Help menu.
 inline constexpr char LK_EMAIL_TO[] = "EMAIL_TO"; // %s mail address
 // Copy, move and delete: the questions, the confirmation of a delete for good.
@@ -197,6 +209,7 @@ inline constexpr std::array OVLangStringKeys = {
     TOVLangKey{LK_NO_LOG_FOUND, ""},
     TOVLangKey{LK_OVSTR_APPLY_LANG, ""},
     TOVLangKey{LK_FONT_CACHE_CLEARED, ""},
+    TOVLangKey{LK_LOCALE, ""},
     TOVLangKey{LK_OVSTR_MSG_CANNOT_DRAW, "%s"},
     TOVLangKey{LK_TITLE_EDITTAGS, ""},
     TOVLangKey{LK_MSG_EDITTAGS1, "%s"},
@@ -221,6 +234,7 @@ inline constexpr std::array OVLangStringKeys = {
     TOVLangKey{LK_OVSTR_MSG_RENAME_INSTALLED, "%s"},
     TOVLangKey{LK_OVSTR_MSG_ALREADY_EXISTS, "%s"},
     TOVLangKey{LK_OVSTR_MSG_RENAME_FAILED, "%s%d"},
+    TOVLangKey{LK_RENAME_MORE_FAILED, "%d"},
     TOVLangKey{LK_OVSTR_TITLE_ERROR, ""},
     TOVLangKey{LK_OVSTR_MSG_EDIT_NAME, "%s"},
     TOVLangKey{LK_OVSTR_TITLE_EDIT_NAME, ""},
@@ -241,6 +255,14 @@ inline constexpr std::array OVLangStringKeys = {
     TOVLangKey{LK_OVSTR_DLG_FILENAME, "%s"},
     TOVLangKey{LK_OVSTR_DLG_FILELOCATION, "%s"},
     TOVLangKey{LK_OVSTR_DLG_FILESIZE, "%s"},
+    TOVLangKey{LK_OVSTR_DLG_AXES, ""},
+    TOVLangKey{LK_OVSTR_DLG_INSTANCES, ""},
+    TOVLangKey{LK_OVSTR_DLG_AXISTAG, ""},
+    TOVLangKey{LK_OVSTR_DLG_AXISNAME, ""},
+    TOVLangKey{LK_OVSTR_DLG_AXISMIN, ""},
+    TOVLangKey{LK_OVSTR_DLG_AXISDEFAULT, ""},
+    TOVLangKey{LK_OVSTR_DLG_AXISMAX, ""},
+    TOVLangKey{LK_OVSTR_DLG_INSTANCENAME, ""},
     TOVLangKey{LK_OVSTR_CHARMAP, ""},
     TOVLangKey{LK_FONTLIST_BY_ORVELFONT, ""},
     TOVLangKey{LK_PRINT_FONTSIZE, "%d"},
@@ -268,6 +290,7 @@ inline constexpr std::array OVLangStringKeys = {
     TOVLangKey{LK_SKIN_BAD_PICTURE, "%s%s%s"},
     TOVLangKey{LK_SKIN_PICTURE_TOO_LARGE, "%s%s%d%d%d"},
     TOVLangKey{LK_SKIN_STRIP_TOO_SHORT, "%s%s%d%d"},
+    TOVLangKey{LK_SKIN_TOO_MUCH_MEMORY, "%d%d"},
     TOVLangKey{LK_EMAIL_TO, "%s"},
     TOVLangKey{LK_OVSTR_MSG_FILE_EXISTS, "%s%s"},
     TOVLangKey{LK_OVSTR_FILE_EXISTING, "%s%s"},

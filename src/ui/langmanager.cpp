@@ -1,7 +1,9 @@
 #include "ui/langmanager.h"
 
 #include "fontlib/textfile.h"
+#include "platform/oslocale.h"
 #include "ui/datafolder.h"
+#include "ui/langkeys.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -305,6 +307,20 @@ QString TOVLangManager::GetString(const QString &Key) const {
         return text;
     }
     return QString::fromLatin1(OVNoStringMarker);
+}
+
+QLocale TOVLangManager::Locale() const {
+    const QString value = GetString(QString::fromLatin1(LK_LOCALE)).trimmed();
+    if (value.isEmpty() || value == QLatin1String(OVNoStringMarker))
+        return QLocale::c();
+    bool isNumber = false;
+    const uint id = value.toUInt(&isNumber);
+    if (isNumber) {
+        const QString name = id > 0 && id <= 0xFFFF ? OVLocaleForLangID(quint16(id)) : QString();
+        return name.isEmpty() ? QLocale::c() : QLocale(name);
+    }
+    // QLocale makes the C locale of a name it does not know.
+    return QLocale(value);
 }
 
 void TOVLangManager::TranslateForm(const QString &FormName, QWidget *Form) const {

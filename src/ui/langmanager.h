@@ -31,6 +31,7 @@
 
 #include "fontlib/common.h"
 
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 
@@ -62,6 +63,10 @@ public:
     QString BaseFolder() const;
     // Name of the language loaded last (the file's own spelling), empty before any.
     QString CurrentLanguage() const { return FCurrent; }
+    // The locale the loaded texts are written for, from the file's "LOCALE" text: a
+    // locale name ("ko", "pt_BR") or a Windows language identifier (1042). The C locale
+    // when the file names none or none that is known.
+    QLocale Locale() const;
 
     QStringList StringTable; // string part of the loaded file, in file order
     QStringList FormTable;   // form part, headers included

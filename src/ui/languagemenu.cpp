@@ -2,6 +2,7 @@
 
 #include "ui/langkeys.h"
 #include "ui/langmanager.h"
+#include "ui/qttranslations.h"
 
 #include <QActionGroup>
 #include <QMenu>
@@ -31,6 +32,7 @@ void OVApplyLanguage(QWidget *MainWindow, const QString &Name) {
     if (!OFLang)
         return;
     OFLang->LoadLanguage(Name);
+    OVLoadQtTranslations(OFLang->Locale());
     OFLang->TranslateForm(QString::fromLatin1(LF_formMain), MainWindow);
     QMessageBox box(QMessageBox::Information, MainWindow ? MainWindow->windowTitle() : QString(),
                     LangStr(QString::fromLatin1(LK_OVSTR_APPLY_LANG)), QMessageBox::Ok, MainWindow);

@@ -5,7 +5,8 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QPainter>
-#include <QTextBoundaryFinder>
+#include <QTextLayout>
+#include <QtMath>
 
 #include <algorithm>
 #include <cstdlib>
@@ -31,69 +32,112 @@ struct TMarkupState {
     QColor Remembered; // what "</c>" returns to
 };
 
-// Walks one line of marked-up text: tags change State, every other character goes to
-// Draw(State, Character) in the state then in force. With IgnoreColor colour tags are
-// consumed but change nothing.
+// Walks one line of marked-up text: tags change State, and every stretch of other
+// characters goes to Text(State, Stretch) in the state then in force. With IgnoreColor
+// colour tags are consumed but change nothing.
 template <typename F>
-void WalkLine(const QString &Line, TMarkupState State, bool IgnoreColor, F &&Draw) {
-    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, Line);
+void WalkLine(const QString &Line, TMarkupState State, bool IgnoreColor, F &&Text) {
     qsizetype pos = 0;
+    qsizetype start = 0; // of the stretch not handed on yet
     const qsizetype size = Line.size();
+    // A tag of Length at pos: what came before it goes out in the state before the tag.
+    const auto tag = [&](qsizetype Length) {
+        if (pos > start)
+            Text(std::as_const(State), QStringView(Line).mid(start, pos - start));
+        pos += Length;
+        start = pos;
+    };
     while (pos < size) {
-        if (Line[pos] == u'<') {
-            struct TSwitch {
-                QStringView Tag;
-                void (QFont::*Set)(bool);
-                bool On;
-            };
-            static const TSwitch switches[] = {
-                {u"<b>", &QFont::setBold, true},      {u"</b>", &QFont::setBold, false},
-                {u"<i>", &QFont::setItalic, true},    {u"</i>", &QFont::setItalic, false},
-                {u"<u>", &QFont::setUnderline, true}, {u"</u>", &QFont::setUnderline, false},
-            };
-            bool consumed = false;
-            for (const TSwitch &s : switches) {
-                if (StartsWithTag(Line, pos, s.Tag)) {
-                    (State.Font.*s.Set)(s.On);
-                    pos += s.Tag.size();
-                    consumed = true;
-                    break;
-                }
-            }
-            if (consumed)
-                continue;
-            if (StartsWithTag(Line, pos, u"</c>")) {
-                if (!IgnoreColor)
-                    State.Color = State.Remembered;
-                pos += 4;
-                continue;
-            }
-            if (StartsWithTag(Line, pos, u"<c")) {
-                // Exactly "<c" RRGGBB ">"; anything else costs the tag its "<" only.
-                if (pos + 8 < size && Line[pos + 8] == u'>') {
-                    const QStringView digits = QStringView(Line).mid(pos + 2, 6);
-                    if (IsHexDigits(digits) && !IgnoreColor) {
-                        State.Remembered = State.Color;
-                        State.Color = QColor::fromRgb(digits.toUInt(nullptr, 16));
-                    }
-                    pos += 9;
-                } else {
-                    ++pos;
-                }
-                continue;
-            }
+        if (Line[pos] != u'<') {
+            ++pos;
+            continue;
         }
-        graphemes.setPosition(pos);
-        qsizetype next = graphemes.toNextBoundary();
-        if (next <= pos)
-            next = pos + 1;
-        Draw(State, QStringView(Line).mid(pos, next - pos));
-        pos = next;
+        struct TSwitch {
+            QStringView Tag;
+            void (QFont::*Set)(bool);
+            bool On;
+        };
+        static const TSwitch switches[] = {
+            {u"<b>", &QFont::setBold, true},      {u"</b>", &QFont::setBold, false},
+            {u"<i>", &QFont::setItalic, true},    {u"</i>", &QFont::setItalic, false},
+            {u"<u>", &QFont::setUnderline, true}, {u"</u>", &QFont::setUnderline, false},
+        };
+        const auto found =
+            std::find_if(std::begin(switches), std::end(switches),
+                         [&](const TSwitch &S) { return StartsWithTag(Line, pos, S.Tag); });
+        if (found != std::end(switches)) {
+            tag(found->Tag.size());
+            (State.Font.*found->Set)(found->On);
+        } else if (StartsWithTag(Line, pos, u"</c>")) {
+            tag(4);
+            if (!IgnoreColor)
+                State.Color = State.Remembered;
+        } else if (StartsWithTag(Line, pos, u"<c")) {
+            // Exactly "<c" RRGGBB ">"; anything else costs the tag its "<" only.
+            if (pos + 8 < size && Line[pos + 8] == u'>') {
+                const QStringView digits = QStringView(Line).mid(pos + 2, 6);
+                tag(9);
+                if (IsHexDigits(digits) && !IgnoreColor) {
+                    State.Remembered = State.Color;
+                    State.Color = QColor::fromRgb(digits.toUInt(nullptr, 16));
+                }
+            } else {
+                tag(1);
+            }
+        } else {
+            ++pos; // drawn as it stands
+        }
     }
+    if (pos > start)
+        Text(std::as_const(State), QStringView(Line).mid(start, pos - start));
 }
 
 TMarkupState InitialState(const QFont &Font, const QColor &Color) {
     return {Font, Color, Color};
+}
+
+// One line of marked-up text as the characters it draws and the runs of one style and
+// colour among them. The line is shaped whole, so that characters join (Arabic) and kern
+// across runs as they would in any text of the desktop.
+struct TMarkupLine {
+    QString Text;
+    QList<QTextLayout::FormatRange> Runs;
+    int Ascent = 0; // the largest of its runs' fonts: where the baseline lies
+    int Height = 0; // the largest of its runs' fonts; 0 for a line that draws nothing
+};
+
+TMarkupLine ParseLine(const QString &Line, const TMarkupState &Initial, bool IgnoreColor,
+                      QPaintDevice *Device) {
+    TMarkupLine parsed;
+    WalkLine(Line, Initial, IgnoreColor, [&](const TMarkupState &State, QStringView Stretch) {
+        QTextCharFormat format;
+        format.setFont(State.Font);
+        format.setForeground(State.Color);
+        if (!parsed.Runs.isEmpty() && parsed.Runs.last().format == format) {
+            parsed.Runs.last().length += int(Stretch.size());
+        } else {
+            parsed.Runs.append({int(parsed.Text.size()), int(Stretch.size()), format});
+            const QFontMetrics metrics(State.Font, Device);
+            parsed.Ascent = qMax(parsed.Ascent, metrics.ascent());
+            parsed.Height = qMax(parsed.Height, metrics.height());
+        }
+        parsed.Text += Stretch;
+    });
+    return parsed;
+}
+
+// Lays the line out on one line from x = 0, never wrapped and never moved by its
+// direction: the label places the line itself.
+void LayOut(QTextLayout &Layout, const QList<QTextLayout::FormatRange> &Runs,
+            Qt::LayoutDirection Direction) {
+    QTextOption option(Qt::AlignLeft | Qt::AlignAbsolute);
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setTextDirection(Direction);
+    Layout.setTextOption(option);
+    Layout.setFormats(Runs);
+    Layout.beginLayout();
+    Layout.createLine();
+    Layout.endLayout();
 }
 
 } // namespace
@@ -165,15 +209,13 @@ void TOVLabel::SetLineSpace(int Value) {
 }
 
 QSize TOVLabel::TextExtent(const QString &Text) const {
-    int width = 0;
-    int height = 0;
-    WalkLine(Text, InitialState(font(), {}), true,
-             [&](const TMarkupState &State, QStringView Character) {
-                 const QFontMetrics metrics(State.Font, this);
-                 width += metrics.horizontalAdvance(Character.toString());
-                 height = qMax(height, metrics.height());
-             });
-    return {width, height};
+    auto *device = const_cast<TOVLabel *>(this);
+    const TMarkupLine line = ParseLine(Text, InitialState(font(), {}), true, device);
+    if (line.Text.isEmpty())
+        return {0, 0};
+    QTextLayout layout(line.Text, font(), device);
+    LayOut(layout, line.Runs, layoutDirection());
+    return {qCeil(layout.lineAt(0).naturalTextWidth()), line.Height};
 }
 
 QRect TOVLabel::CalcTextRect() {
@@ -219,26 +261,26 @@ QString TOVLabel::GetTextOnly(const QString &Text) const {
 
 void TOVLabel::DrawCaption(QPainter &Painter, int X, int Y, const QString &Text,
                            std::optional<QColor> ForcedColor) const {
-    const QFont savedFont = Painter.font();
-    const QPen savedPen = Painter.pen();
+    auto *device = const_cast<TOVLabel *>(this);
     const QColor base = ForcedColor.value_or(palette().color(QPalette::WindowText));
-    int x = X;
-    WalkLine(Text, InitialState(font(), base), ForcedColor.has_value(),
-             [&](const TMarkupState &State, QStringView Character) {
-                 const QString c = Character.toString();
-                 const QFontMetrics metrics(State.Font, this);
-                 Painter.setFont(State.Font);
-                 if (FDropShadow) {
-                     Painter.setPen(FDropShadowColor);
-                     Painter.drawText(x + FDropShadowOffsetX,
-                                      Y + FDropShadowOffsetY + metrics.ascent(), c);
-                 }
-                 Painter.setPen(State.Color);
-                 Painter.drawText(x, Y + metrics.ascent(), c);
-                 x += metrics.horizontalAdvance(c);
-             });
-    Painter.setFont(savedFont);
-    Painter.setPen(savedPen);
+    const TMarkupLine line =
+        ParseLine(Text, InitialState(font(), base), ForcedColor.has_value(), device);
+    if (line.Text.isEmpty())
+        return;
+    // The baseline lies at the ascent of the label's own fonts, whatever a fallback font
+    // drawing some of the characters would claim.
+    const auto draw = [&](const QList<QTextLayout::FormatRange> &Runs, QPoint At) {
+        QTextLayout layout(line.Text, font(), device);
+        LayOut(layout, Runs, layoutDirection());
+        layout.draw(&Painter, QPointF(At.x(), At.y() + line.Ascent - layout.lineAt(0).ascent()));
+    };
+    if (FDropShadow) {
+        QList<QTextLayout::FormatRange> shadow = line.Runs;
+        for (QTextLayout::FormatRange &run : shadow)
+            run.format.setForeground(FDropShadowColor);
+        draw(shadow, QPoint(X + FDropShadowOffsetX, Y + FDropShadowOffsetY));
+    }
+    draw(line.Runs, QPoint(X, Y));
 }
 
 QSize TOVLabel::sizeHint() const {

@@ -8,9 +8,10 @@
 //
 // Every line starts in the label's own font and colour. A "<c" without the nine-character
 // shape loses its "<"; a colour tag whose digits are not hexadecimal is consumed and leaves
-// the colour alone; anything else in angle brackets is drawn as it stands. The caption is
-// drawn character by character (a character being what the user sees as one, a grapheme
-// cluster), each measured on its own, so a run never changes the place of the next one.
+// the colour alone; anything else in angle brackets is drawn as it stands. Each line is
+// shaped whole, its runs of one style and colour laid out together (QTextLayout), so that
+// letters join (Arabic) and pairs kern across the tags as in any text of the desktop; a
+// line's width is rounded up to whole pixels.
 //
 // The label sizes itself to its text block (AutoSize, on by default) and never wraps.
 // It stands on Qt alone, so the update checker links it without the rest of ui/.

@@ -68,8 +68,13 @@ QString Shortcut(const QAction *Item) {
     return Item->shortcut().toString(QKeySequence::NativeText);
 }
 
+// The key text follows the two characters "\t" (a backslash and t), as the language
+// files write it, or a tab, as code may.
 TItemTexts SplitCaption(const QString &Caption, const QString &OwnKey) {
+    const qsizetype escape = Caption.indexOf(u"\\t");
     const qsizetype tab = Caption.indexOf(u'\t');
+    if (escape >= 0 && (tab < 0 || escape < tab))
+        return {Caption.left(escape), Caption.mid(escape + 2)};
     if (tab >= 0)
         return {Caption.left(tab), Caption.mid(tab + 1)};
     return {Caption, OwnKey};
@@ -83,8 +88,8 @@ TItemTexts ItemTexts(const QAction *Item) {
 }
 
 // An item's width: its texts plus the room around them. The whole caption counts, its key
-// text too and the two characters "\t" that captions once used to set it off, as does the
-// item's own shortcut, drawn or not.
+// text too and the two characters "\t" that set it off (a tab counts as those two), as
+// does the item's own shortcut, drawn or not.
 int ItemWidth(const QAction *Item, const QFontMetrics &Metrics) {
     const QVariant destination = Item->property(DestinationProperty);
     if (destination.isValid())

@@ -1,19 +1,42 @@
 // The command-line verbs, run as the real program.
 
+#include "app/versioncheck.h"
+#include "fontlib/ovfontcache.h"
 #include "support/sandbox.h"
 #include "support/sfntwriter.h"
 #include "support/testdir.h"
 #include "support/testfifo.h"
+#include "support/webfontwriter.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTest>
 
+#include <grp.h>
+#include <unistd.h>
+
 namespace {
+
+constexpr uid_t Nobody = 65534;
+
+// Without a display, so that anything that would open the window ends at once (status
+// 3), and with a runtime folder, so that Qt has nothing to warn about.
+QProcessEnvironment NoDisplay() {
+    static const TTestDir runtime;
+    QFile::setPermissions(runtime.Path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char *var : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        env.remove(QString::fromLatin1(var));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.Path());
+    return env;
+}
 
 struct TRun {
     int Status = -1;
@@ -23,9 +46,16 @@ struct TRun {
 
 // Status -1: the program crashed or had not ended after Wait milliseconds.
 TRun Run(const QStringList &Args, int Wait = 60000,
-         const QProcessEnvironment &Env = QProcessEnvironment::systemEnvironment()) {
+         const QProcessEnvironment &Env = QProcessEnvironment::systemEnvironment(),
+         bool Unprivileged = false) {
     QProcess p;
     p.setProcessEnvironment(Env);
+    // Permissions do not bind root: as root, the program runs as "nobody".
+    if (Unprivileged && ::geteuid() == 0)
+        p.setChildProcessModifier([] {
+            if (::setgroups(0, nullptr) != 0 || ::setgid(Nobody) != 0 || ::setuid(Nobody) != 0)
+                ::_exit(126);
+        });
     p.start(QStringLiteral(OV_PROGRAM_DIR "/orvelfont"), Args);
     const bool ended = p.waitForFinished(Wait);
     return {ended && p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
@@ -65,13 +95,16 @@ private slots:
         QCOMPARE(all.size(), 4);
 
         const QJsonObject first = all[0].toObject();
-        const QStringList keys{"file", "format",  "offset", "collectionIndex", "fileSize",
-                               "name", "engName", "names",  "encodings",       "type1"};
+        const QStringList keys{
+            "file",     "format",    "flavor",  "offset",        "collectionIndex",
+            "fileSize", "name",      "engName", "instanceIndex", "coordinates",
+            "axes",     "instances", "names",   "encodings",     "type1"};
         QCOMPARE(QStringList(first.keys()).size(), keys.size());
         for (const QString &k : keys)
             QVERIFY2(first.contains(k), qPrintable(k));
         QCOMPARE(first["name"].toString(), QString("Quote \"Me\""));
         QCOMPARE(first["format"].toString(), QString("TrueType"));
+        QCOMPARE(first["axes"].toArray(), QJsonArray());
         QCOMPARE(first["encodings"].toArray(), (QJsonArray{QJsonArray{0, 3}, QJsonArray{3, 1}}));
         QVERIFY(first["type1"].isNull());
         const QJsonObject group = first["names"].toArray()[0].toObject();
@@ -84,6 +117,46 @@ private slots:
         QCOMPARE(all[2].toObject()["collectionIndex"].toInt(), 0);
         QCOMPARE(all[2].toObject()["format"].toString(), QString("TrueTypeCollection"));
         QCOMPARE(all[3].toObject(), (QJsonObject{{"file", fon}, {"skipped", true}}));
+    }
+
+    // A variable web font: a face per named instance, each with the file's axes and
+    // instances; the list shows every instance of it, beside the plain web font.
+    void variableAndWebFonts() {
+        TSfntBuilder flex = TSfntBuilder::Variable("Flex", {{100, "Thin"}, {700, "Bold"}});
+        flex.Version = 0x4F54544F; // CFF outlines
+        const QString woff2 = FDir.Write("web/flex.woff2", BuildWoff2(flex.Build()));
+        FDir.Write("web/plain.woff", BuildWoff(TSfntBuilder::Simple("Plain Web").Build()));
+        const TRun info = Run({"info", woff2});
+        QCOMPARE(info.Status, 0);
+        const QJsonArray all = QJsonDocument::fromJson(info.Out).array();
+        QCOMPARE(all.size(), 3);
+        const QJsonObject bold = all[2].toObject();
+        QCOMPARE(bold["format"].toString(), QString("WOFF2"));
+        QCOMPARE(bold["flavor"].toString(), QString("OpenType"));
+        QCOMPARE(bold["name"].toString(), QString("Flex Bold"));
+        QCOMPARE(bold["instanceIndex"].toInt(), 2);
+        QCOMPARE(bold["coordinates"].toArray(), QJsonArray{700});
+        QCOMPARE(all[0].toObject()["instanceIndex"].toInt(), 0);
+        QCOMPARE(all[0].toObject()["coordinates"].toArray(), QJsonArray{400});
+        QCOMPARE(bold["axes"].toArray(), (QJsonArray{QJsonObject{{"tag", "wght"},
+                                                                 {"name", "Weight"},
+                                                                 {"min", 100},
+                                                                 {"default", 400},
+                                                                 {"max", 900},
+                                                                 {"hidden", false}}}));
+        const QJsonArray instances = bold["instances"].toArray();
+        QCOMPARE(instances.size(), 2);
+        QCOMPARE(instances[0].toObject(), (QJsonObject{{"instanceIndex", 1},
+                                                       {"name", "Flex Thin"},
+                                                       {"subfamilyName", "Thin"},
+                                                       {"postScriptName", "Flex-Thin"},
+                                                       {"coordinates", QJsonArray{100}}}));
+
+        const TRun list = Run({"list", "--sort", "name", FDir.Path("web")});
+        QCOMPARE(list.Status, 0);
+        QCOMPARE(QString::fromUtf8(list.Out),
+                 QString("Flex Bold\t%1\nFlex Regular\t%1\nFlex Thin\t%1\nPlain Web\t%2\n")
+                     .arg(woff2, FDir.Path("web/plain.woff")));
     }
 
     void infoReportsErrorsAndType1() {
@@ -119,6 +192,36 @@ private slots:
                  QString("alpha\t%1\nBravo\t%2\n")
                      .arg(FDir.Path("list/A.TTF"), FDir.Path("list/b.ttf")));
         QVERIFY(r.Err.contains("broken.otf\terror 2: Failed to read TTF header!"));
+    }
+
+    // Through the font cache list prints what --no-cache prints, what the reader
+    // rejected included, also once a file changed; the cache goes to the portable copy's
+    // data folder.
+    void listThroughTheCache() {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("OV_FONT_CACHE_SETTLE_MS"), QStringLiteral("0"));
+        FDir.Write("cached/b.ttf", TSfntBuilder::Simple("Bravo").Build());
+        FDir.Write("cached/c.ttc", BuildCollection({TSfntBuilder::Simple("Coll A"),
+                                                    TSfntBuilder::Simple("Coll B")}));
+        FDir.Write("cached/v.ttf",
+                   TSfntBuilder::Variable("Flex", {{100, "Thin"}, {700, "Bold"}}).Build());
+        FDir.Write("cached/broken.otf", QByteArray(3, 'x'));
+        const QStringList args{"list", FDir.Path("cached")};
+        const QString cacheFile = TOVFontCache(QStringLiteral(OV_PROGRAM_DIR "/userdata/cache"))
+                                      .FileOf(TOVFontCache::RealFolder(FDir.Path("cached")));
+        // The first run writes the cache, the second reads it, the third meets a change.
+        for (const char *expected : {"Bravo", "Bravo", "Brave New"}) {
+            if (qstrcmp(expected, "Brave New") == 0)
+                FDir.Write("cached/b.ttf", TSfntBuilder::Simple("Brave New").Build());
+            const TRun cached = Run(args, 60000, env);
+            const TRun read = Run(QStringList(args) << "--no-cache", 60000, env);
+            QCOMPARE(cached.Status, 1);
+            QCOMPARE(cached.Status, read.Status);
+            QCOMPARE(cached.Out, read.Out);
+            QCOMPARE(cached.Err, read.Err);
+            QVERIFY(cached.Out.contains(expected));
+            QVERIFY2(QFile::exists(cacheFile), qPrintable(cacheFile));
+        }
     }
 
     // Three fonts whose orders differ by every key, so a --sort that is ignored (the
@@ -163,6 +266,9 @@ private slots:
         // font, but the pair's metrics file is listed and its outline cannot be opened.
         QTest::newRow("ttf") << "p/pipe.ttf"
                              << "p/pipe.ttf" << false;
+        // The font list passes over a collection it cannot open; info says so all the same.
+        QTest::newRow("ttc") << "p/pipe.ttc"
+                             << "p/pipe.ttc" << false;
         QTest::newRow("outline of a Type 1 pair") << "p/pair.pfb"
                                                   << "p/pair.pfm" << true;
     }
@@ -225,10 +331,12 @@ private slots:
         const TRun r = Run({"render", "--size", "48", "--text", "XXXX", "--width", "600",
                             "--height", "500", "--out", png, FDir.Path("sheet")});
         QCOMPARE(r.Status, 1);
-        QVERIFY2(r.Err.endsWith(QString(broken + "\tcannot be drawn\n").toUtf8()),
+        // What was done is told last, on standard error; standard output is for data.
+        QVERIFY2(r.Err.contains(
+                     QString(broken + "\tcannot be drawn\nWrote " + png + ": 3 fonts").toUtf8()),
                  r.Err.constData());
+        QVERIFY(r.Out.isEmpty());
         QCOMPARE(r.Err.count("cannot be drawn"), 1);
-        QVERIFY2(r.Out.contains("3 fonts"), r.Out.constData());
 
         QImage sheet;
         QVERIFY(sheet.load(png, "PNG"));
@@ -265,13 +373,148 @@ private slots:
         QTest::newRow("info without files") << QStringList{"info"};
         QTest::newRow("bad sort") << QStringList{"list", "--sort", "colour", "/tmp"};
         QTest::newRow("list without folders") << QStringList{"list"};
+        QTest::newRow("unknown option") << QStringList{"--frob"};
+        QTest::newRow("unknown option after one of Qt's") << QStringList{"-style", "x", "-frob"};
+        QTest::newRow("info, unknown option") << QStringList{"info", "--frob", "/tmp/a.ttf"};
+        QTest::newRow("list, unknown option") << QStringList{"list", "-x", "/tmp"};
+        QTest::newRow("render, unknown option")
+            << QStringList{"render", "-x", "--out", FDir.Path("u.png"), "/tmp"};
+        QTest::newRow("duplicates, unknown option") << QStringList{"duplicates", "-x", "/tmp"};
+        QTest::newRow("print, unknown option")
+            << QStringList{"print", "-x", "--pdf", FDir.Path("u.pdf"), "/tmp"};
     }
     void usageErrors() {
         QFETCH(QStringList, args);
-        const TRun r = Run(args);
+        const TRun r = Run(args, 60000, NoDisplay());
         QCOMPARE(r.Status, 2);
-        QVERIFY(!r.Err.isEmpty());
+        QVERIFY2(r.Err.contains("Usage:"), r.Err.constData());
         QVERIFY(r.Out.isEmpty());
+    }
+
+    // Answered without a display, on standard output, with status 0.
+    void helpAndVersion_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("out"); // how the output starts
+        const QString version = QStringLiteral("%1 %2\n").arg(OVProductName, OVVersionText);
+        QTest::newRow("--version") << QStringList{"--version"} << version;
+        QTest::newRow("-v") << QStringList{"-v"} << version;
+        QTest::newRow("after one of Qt's options") << QStringList{"-reverse", "-v"} << version;
+        QTest::newRow("--help") << QStringList{"--help"} << "Usage: orvelfont";
+        for (const char *verb : {"info", "list", "render", "duplicates", "print"})
+            QTest::newRow(verb) << QStringList{verb, "--help"}
+                                << QStringLiteral("Usage:\n  %1 ").arg(verb);
+    }
+    void helpAndVersion() {
+        QFETCH(QStringList, args);
+        QFETCH(QString, out);
+        const TRun r = Run(args, 60000, NoDisplay());
+        QCOMPARE(r.Status, 0);
+        QVERIFY2(QString::fromUtf8(r.Out).startsWith(out), r.Out.constData());
+        QVERIFY(r.Err.isEmpty());
+    }
+
+    // The manual page names every verb and option the help text does.
+    void manualPageNamesEveryOption() {
+        QFile page(QStringLiteral(OV_TEST_DATA_DIR "/../../data/man/orvelfont.1"));
+        QVERIFY(page.open(QIODevice::ReadOnly));
+        const QString man = QString::fromUtf8(page.readAll()).replace(u"\\-"_qs, u"-"_qs);
+        const TRun help = Run({"--help"}, 60000, NoDisplay());
+        QStringList words;
+        for (const QString &line : QString::fromUtf8(help.Out).split(u'\n')) {
+            static const QRegularExpression verb(QStringLiteral("^  ([a-z]+) "));
+            if (const QRegularExpressionMatch m = verb.match(line); m.hasMatch())
+                words << m.captured(1);
+            // An option's name may hold hyphens of its own ("--no-cache").
+            static const QRegularExpression option(
+                QStringLiteral("(?<![\\w-])(--?[a-z]+(?:-[a-z]+)*)"));
+            for (const QRegularExpressionMatch &m : option.globalMatch(line))
+                words << m.captured(1);
+        }
+        QVERIFY(words.contains(u"duplicates"_qs) && words.contains(u"--antialias"_qs));
+        words.removeDuplicates();
+        for (const QString &word : std::as_const(words))
+            QVERIFY2(man.contains(QRegularExpression(
+                         u"(?<![\\w-])"_qs + QRegularExpression::escape(word) + u"(?![\\w-])"_qs)),
+                     qPrintable(word));
+    }
+
+    // A missing folder: named, status 1, and no picture or catalogue of nothing.
+    void missingFolder_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("err");
+        const QString missing = FDir.Path("missing");
+        const QString named = "orvelfont %1: no such folder: " + missing + "\n";
+        QTest::newRow("list") << QStringList{"list", missing} << named.arg("list");
+        QTest::newRow("duplicates")
+            << QStringList{"duplicates", missing} << named.arg("duplicates");
+        QTest::newRow("render") << QStringList{"render", "--out", FDir.Path("m.png"), missing}
+                                << named.arg("render") + "orvelfont render: nothing written\n";
+        QTest::newRow("print") << QStringList{"print", "--pdf", FDir.Path("m.pdf"), missing}
+                               << named.arg("print") + "orvelfont print: nothing written\n";
+    }
+    void missingFolder() {
+        QFETCH(QStringList, args);
+        const TRun r = Run(args, 60000, NoDisplay());
+        QCOMPARE(r.Status, 1);
+        QTEST(QString::fromUtf8(r.Err), "err");
+        QVERIFY(!QFile::exists(FDir.Path("m.png")));
+        QVERIFY(!QFile::exists(FDir.Path("m.pdf")));
+    }
+
+    // Files and folders without read permission are named on standard error and make
+    // the status 1; what could be read is still listed, drawn or searched.
+    void unreadableFilesAndFolders_data() {
+        QTest::addColumn<QStringList>("args"); // %1: the fixture's folder
+        QTest::addColumn<QStringList>("named");
+        QTest::addColumn<QString>("written");
+        const QString cannot = "orvelfont %1: cannot read folder: %2/closed\n";
+        const QString locked = "%1/locked.ttf\terror 1: Failed to open a font file\n";
+        const QString lockedTtc = "%1/locked.ttc\terror 1: Failed to open a font file\n";
+        QTest::newRow("list") << QStringList{"list", "%1", "%1/closed"}
+                              << QStringList{cannot.arg("list"), locked, lockedTtc} << "";
+        QTest::newRow("render") << QStringList{"render", "--out", "%1-out/sheet.png", "%1"}
+                                << QStringList{cannot.arg("render"), locked, lockedTtc}
+                                << "%1-out/sheet.png";
+        QTest::newRow("print") << QStringList{"print", "--pdf", "%1-out/cat.pdf", "%1"}
+                               << QStringList{cannot.arg("print"), locked, lockedTtc}
+                               << "%1-out/cat.pdf";
+        QTest::newRow("duplicates")
+            << QStringList{"duplicates", "--recursive", "%1"}
+            << QStringList{cannot.arg("duplicates"), "%1/locked.ttf\tcannot be read\n"} << "";
+    }
+    void unreadableFilesAndFolders() {
+        QFETCH(QStringList, args);
+        QFETCH(QStringList, named);
+        QFETCH(QString, written);
+        TTestDir dir; // one of its own: "nobody" enters it
+        const QString root = dir.Path("fonts");
+        dir.Write("fonts/good.ttf", DrawableFont("Good"));
+        const QString lockedTtf = dir.Write("fonts/locked.ttf", DrawableFont("Locked"));
+        const QString lockedTtc =
+            dir.Write("fonts/locked.ttc", BuildCollection({TSfntBuilder::Simple("Member")}));
+        dir.Write("fonts/closed/inner.ttf", DrawableFont("Inner"));
+        const QString closed = dir.Path("fonts/closed");
+        const QString out = dir.MakeDir("fonts-out");
+        const auto all = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                         QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+        QVERIFY(QFile::setPermissions(dir.Path(), all) && QFile::setPermissions(root, all));
+        QVERIFY(QFile::setPermissions(out, all | QFile::WriteGroup | QFile::WriteOther));
+        for (const QString &path : {lockedTtf, lockedTtc, closed})
+            QVERIFY(QFile::setPermissions(path, {}));
+        const auto reopen = qScopeGuard([&] { QFile::setPermissions(closed, all); });
+
+        for (QString &a : args)
+            a.replace("%1", root);
+        const TRun r = Run(args, 60000, NoDisplay(), true);
+        if (r.Status == 126)
+            QSKIP("cannot run the program as an unprivileged user");
+        QCOMPARE(r.Status, 1);
+        for (const QString &line : std::as_const(named))
+            QVERIFY2(r.Err.contains(line.arg(root).toUtf8()), r.Err.constData());
+        if (args[0] == u"list")
+            QCOMPARE(QString::fromUtf8(r.Out), "Good\t" + root + "/good.ttf\n");
+        if (!written.isEmpty())
+            QVERIFY2(QFileInfo(written.arg(root)).size() > 0, r.Err.constData());
     }
 };
 

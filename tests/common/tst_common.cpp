@@ -2,7 +2,9 @@
 // the small helpers every part of the program shares.
 
 #include "fontlib/common.h"
-#include "platform/drives.h"
+#include "fontlib/fontfile.h"
+#include "fontlib/installedfonts.h"
+#include "fontlib/ovfontlist.h"
 #include "platform/installedfonts.h"
 #include "platform/rejectedfonts.h"
 #include "support/sandbox.h"
@@ -16,7 +18,6 @@
 #include <QScopeGuard>
 #include <QSet>
 #include <QStandardPaths>
-#include <QStorageInfo>
 #include <QTest>
 
 #include <sys/stat.h>
@@ -84,7 +85,7 @@ private slots:
             QFileInfo info(QFile::decodeName(line));
             const QString path = info.isSymLink() ? info.canonicalFilePath() : info.filePath();
             const QString ext = Suffix(path);
-            if (ext == "ttf" || ext == "otf" || ext == "ttc") {
+            if (ext == "ttf" || ext == "otf" || ext == "ttc" || ext == "woff" || ext == "woff2") {
                 expected.insert(path);
                 kinds.insert(ext);
             }
@@ -103,6 +104,42 @@ private slots:
                 sfnt.insert(path);
         }
         QCOMPARE(sfnt, expected);
+    }
+
+    // Every face fontconfig makes of a variable font is a row of the installed list: its
+    // named instances, with the default instance standing for the one at its coordinates.
+    void installedInstancesMatchFontconfig() {
+        const QString fcList = QStandardPaths::findExecutable("fc-list");
+        if (fcList.isEmpty())
+            QSKIP("fc-list is not installed");
+        QProcess p;
+        // The whole variable font is a pattern of its own besides its instances.
+        p.start(fcList, {"--format", "%{file}\\t%{index}\\t%{variable}\\t%{style[0]}\\n"});
+        QVERIFY(p.waitForFinished(60000));
+        QHash<QString, QStringList> styles;
+        QSet<QString> variable;
+        for (const QByteArray &line : p.readAllStandardOutput().split('\n')) {
+            const QList<QByteArray> f = line.split('\t');
+            if (f.size() < 4 || f[2] == "True")
+                continue;
+            const QString file = QFile::decodeName(f[0]);
+            styles[file] << QString::fromUtf8(f[3]);
+            if (f[1].toLongLong() >= 0x10000)
+                variable.insert(file);
+        }
+        if (variable.isEmpty())
+            QSKIP("this machine has no variable fonts (Debian's fonts-inter-variable has some)");
+        for (const QString &file : std::as_const(variable)) {
+            TOVFontList list;
+            list.Add(file);
+            QStringList ours;
+            for (int i = 0; i < list.Count(); ++i)
+                ours << list[i]->GetDefaultName()->SubfamilyName;
+            QStringList theirs = styles.value(file);
+            ours.sort();
+            theirs.sort();
+            QCOMPARE(ours, theirs);
+        }
     }
 
     // A fonts folder of the test's own: Type 1 by its .pfm, links by their targets,
@@ -210,6 +247,9 @@ private slots:
         QTest::newRow("mixed-case ttc") << "b.TtC" << true;
         QTest::newRow("otf") << "c.otf" << true;
         QTest::newRow("pfm") << "d.pfm" << true;
+        QTest::newRow("woff") << "w.woff" << true;
+        QTest::newRow("upper-case WOFF2") << "W.WOFF2" << true;
+        QTest::newRow("woff3") << "w.woff3" << false;
         QTest::newRow("pfb is never listed") << "d.pfb" << false;
         QTest::newRow("fon") << "e.fon" << false;
         QTest::newRow("otc") << "e.otc" << false;
@@ -395,57 +435,6 @@ private slots:
         QFETCH(QString, text);
         QFETCH(int, value);
         QCOMPARE(StrToIntDefault(text, -1), value);
-    }
-
-    void compareFileDates_data() {
-        QTest::addColumn<int>("secondsA"); // -1: the file does not exist; -2: a pipe
-        QTest::addColumn<int>("secondsB");
-        QTest::addColumn<int>("result");
-        QTest::newRow("older") << 1000 << 2000 << -1;
-        QTest::newRow("same time") << 1500 << 1500 << 0;
-        QTest::newRow("newer") << 2000 << 1000 << 1;
-        QTest::newRow("missing A counts as time 0") << -1 << 1000 << -1;
-        QTest::newRow("missing B counts as time 0") << 1000 << -1 << 1;
-        QTest::newRow("both missing") << -1 << -1 << 0;
-        // Opening a pipe to read its date would wait for a writer.
-        QTest::newRow("pipe A counts as time 0, at once") << -2 << 1000 << -1;
-    }
-    void compareFileDates() {
-        QFETCH(int, secondsA);
-        QFETCH(int, secondsB);
-        QFETCH(int, result);
-        TTestDir dir;
-        auto make = [&](const QString &Name, int Seconds) {
-            const QString path = dir.Path(Name);
-            if (Seconds == -2)
-                mkfifo(QFile::encodeName(path).constData(), 0644);
-            if (Seconds < 0)
-                return path;
-            dir.Write(Name, "x");
-            QFile f(path);
-            f.open(QIODevice::ReadWrite);
-            f.setFileTime(QDateTime::fromSecsSinceEpoch(1700000000 + Seconds),
-                          QFileDevice::FileModificationTime);
-            return path;
-        };
-        QCOMPARE(CompareFileDates(make("a", secondsA), make("b", secondsB)), result);
-    }
-
-    void programDrive() {
-        TTestDir dir;
-        SetProgramDrive(dir.Path());
-        QCOMPARE(ProgramDrive, QDir::cleanPath(QStorageInfo(dir.Path()).rootPath()));
-        QVERIFY(ProgramDriveType >= dtRemovable && ProgramDriveType <= dtRamDisk);
-        if (QStorageInfo(dir.Path()).fileSystemType() == "tmpfs")
-            QCOMPARE(ProgramDriveType, int(dtRamDisk));
-
-        SetProgramDrive("/");
-        QCOMPARE(ProgramDrive, QString("/"));
-        QVERIFY(ProgramDriveType != dtNoRootDir && ProgramDriveType != dtUnknown);
-
-        SetProgramDrive(dir.Path("gone"));
-        QCOMPARE(ProgramDrive, QString());
-        QCOMPARE(ProgramDriveType, int(dtNoRootDir));
     }
 };
 

@@ -5,6 +5,7 @@
 // "duplicates" command-line verb.
 
 #include "fileopstest.h"
+#include "fontlib/installedfonts.h"
 #include "ops/duplicatesearch.h"
 #include "ops/formdelwarning.h"
 #include "ops/formfindduplicate.h"
@@ -262,7 +263,7 @@ void TestDuplicates::foldAgreesWithComparison() {
     QFETCH(QString, a);
     QFETCH(QString, b);
     TOVFDFontInfo x{"x", 1, a, a, a}, y{"y", 1, b, b, b}, out;
-    QCOMPARE(IsDuplicateFont(x, y, out), OVFoldCase(a) == OVFoldCase(b));
+    QCOMPARE(IsDuplicateFont(x, y, out), a.toCaseFolded() == b.toCaseFolded());
 }
 
 void TestDuplicates::threeCopiesNewestFirst() {
@@ -646,7 +647,8 @@ void TestDuplicates::fewerThanTwoFiles() {
 }
 
 // The verb prints the search's groups in list order and the unreadable files as one
-// JSON object; a command line it does not understand gives status 2.
+// JSON object, names those files on standard error too and then ends with status 1; a
+// command line it does not understand gives status 2.
 void TestDuplicates::commandLine() {
     TTestDir dir;
     WriteGroups(dir, "fonts/sub");
@@ -654,7 +656,9 @@ void TestDuplicates::commandLine() {
     QProcess run;
     run.start(program, {"duplicates", "--recursive", dir.Path("fonts")});
     QVERIFY(run.waitForFinished(60000));
-    QCOMPARE(run.exitCode(), 0);
+    QCOMPARE(run.exitCode(), 1);
+    QCOMPARE(QString::fromUtf8(run.readAllStandardError()),
+             dir.Path("fonts/sub/broken.ttf") + "\tcannot be read\n");
     QJsonParseError error;
     const QJsonObject json = QJsonDocument::fromJson(run.readAllStandardOutput(), &error).object();
     QCOMPARE(error.error, QJsonParseError::NoError);
@@ -680,6 +684,7 @@ void TestDuplicates::commandLine() {
     // Without --recursive the subfolder is not searched.
     run.start(program, {"duplicates", dir.Path("fonts")});
     QVERIFY(run.waitForFinished(60000));
+    QCOMPARE(run.exitCode(), 0);
     QCOMPARE(QJsonDocument::fromJson(run.readAllStandardOutput()).object().value("groups"),
              QJsonValue(QJsonArray()));
 

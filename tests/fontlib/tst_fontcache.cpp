@@ -16,6 +16,7 @@
 #include "support/sfntwriter.h"
 #include "support/testdir.h"
 #include "support/tmpfs.h"
+#include "support/webfontwriter.h"
 
 #include <QCollator>
 #include <QDir>
@@ -106,6 +107,34 @@ QList<TFixture> Fixtures() {
     list.append({"Type 1 pair", {{"t1.pfm", BuildPfm(pfm)}, {"t1.pfb", BuildPfb()}}, "t1.pfm"});
     list.append({"Type 1 without its outline", {{"alone.pfm", BuildPfm(pfm)}}, "alone.pfm"});
 
+    // A variable font: its named instances are faces of their own sharing its axes; STAT
+    // names where the instances name nothing; a default instance that is not named.
+    TSfntBuilder stat = TSfntBuilder::Simple("Flex Regular", "Flex");
+    stat.Axes = {TTestAxis{}, TTestAxis{"wdth", 50, 100, 100, 260}};
+    stat.Instances = {TTestInstance{300, {700, 75}, std::nullopt},
+                      TTestInstance{300, {100, 100}, 301}};
+    stat.Names << WinName(270, "Thin") << WinName(272, "Bold") << WinName(273, "Condensed")
+               << WinName(274, "Normal") << WinName(301, "Flex-Thin");
+    stat.Stat = TTestStat{{"wdth", "wght"},
+                          {{1, 1, 100, 0, 0, 270, false, {}},
+                           {1, 1, 700, 0, 0, 272, false, {}},
+                           {2, 0, 75, 60, 80, 273, false, {}},
+                           {1, 0, 100, 0, 0, 274, true, {}},
+                           {4, 0, 0, 0, 0, 272, false, {{0, 75}, {1, 700}}}},
+                          271};
+    list.append({"variable font named by STAT", {{"stat.ttf", stat.Build()}}, "stat.ttf"});
+    list.append({"variable font",
+                 {{"flex.ttf",
+                   TSfntBuilder::Variable("Flex", {{100, "Thin"}, {400, "Regular"}, {700, "Bold"}})
+                       .Build()}},
+                 "flex.ttf"});
+    const QByteArray plain = TSfntBuilder::Simple(QStringLiteral("Web Face")).Build();
+    list.append({"WOFF", {{"web.woff", BuildWoff(plain)}}, "web.woff"});
+    list.append({"WOFF2", {{"web.woff2", BuildWoff2(plain)}}, "web.woff2"});
+    list.append(
+        {"WOFF2 collection",
+         {{"webs.woff2", BuildWoff2Collection({plain, TSfntBuilder::Simple("Web Two").Build()})}},
+         "webs.woff2"});
     list.append({"rejected file", {{"bad.ttf", QByteArray(300, 'x')}}, "bad.ttf"});
     list.append({"collection header cut", {{"cut.ttc", QByteArray("ttcf\0\1", 6)}}, "cut.ttc"});
     list.append({"no collection", {{"not.ttc", TSfntBuilder::Simple("Plain").Build()}}, "not.ttc"});
@@ -165,21 +194,27 @@ QByteArray Entry(const QByteArray &Read, const QString &Name = QStringLiteral("a
 }
 
 // A read of one face, with Edit applied to the face's bytes.
-QByteArray OneFace(const std::function<void(TOVCacheWriter &)> &Face, quint8 Flags = 0) {
+QByteArray OneFace(const std::function<void(TOVCacheWriter &)> &Face, quint8 Flags = 0,
+                   const QByteArray &Variations = {}) {
     TOVCacheWriter w;
     w.U8(Flags);
     w.U32(0xFFFFFFFF); // the face table not asked
+    w.U32(Variations.isEmpty() ? 0 : 1);
+    w.Data().append(Variations);
     w.U32(1);
     Face(w);
     return w.Data();
 }
 
-void GoodFace(TOVCacheWriter &W, quint8 Format = 0, quint32 Groups = 1, bool NamesLoaded = true) {
+void GoodFace(TOVCacheWriter &W, quint8 Format = 0, quint32 Groups = 1, bool NamesLoaded = true,
+              qint32 Variations = -1, quint32 Instance = 0) {
     W.U8(Format);
     W.U32(0);    // offset
     W.U32(1000); // size
     W.Text({});
-    W.Bool(true); // tables
+    W.U32(Instance);
+    W.U32(0x00010000); // flavor
+    W.Bool(true);      // tables
     W.Bool(NamesLoaded);
     W.Bool(true);
     W.U32(Groups);
@@ -188,10 +223,40 @@ void GoodFace(TOVCacheWriter &W, quint8 Format = 0, quint32 Groups = 1, bool Nam
     W.U16(1033);
     for (int i = 0; i < 8; ++i)
         W.Text(i == 4 ? QStringLiteral("Hostile") : QString());
+    W.U32(0); // other names
     W.U32(1);
     W.U16(3);
     W.U16(1);
+    W.U32(quint32(Variations));
     W.U8(0); // no Type 1
+}
+
+// One axis (and one instance) of a variable font, with what Edit changes.
+QByteArray OneAxis(const std::function<void(TOVCacheWriter &)> &Stat = {},
+                   quint32 Coordinates = 1) {
+    TOVCacheWriter w;
+    w.U32(1); // axes
+    w.U32(0x77676874);
+    w.U32(100 << 16);
+    w.U32(400 << 16);
+    w.U32(900 << 16);
+    w.U16(0);
+    w.U16(256);
+    w.U32(1); // instances
+    w.U16(257);
+    w.U16(0xFFFF);
+    w.U32(Coordinates);
+    for (quint32 c = 0; c < Coordinates; ++c)
+        w.U32(700 << 16);
+    if (Stat) {
+        Stat(w);
+    } else {
+        w.U32(1); // order
+        w.U32(0);
+        w.U32(0); // names
+    }
+    w.U16(0); // elided
+    return w.Data();
 }
 
 QList<THostile> HostileCases() {
@@ -310,7 +375,7 @@ QList<THostile> HostileCases() {
          TExpect::NoRead},
         {"format out of range",
          [] {
-             return TBody{1, {}, {Entry(OneFace([](auto &W) { GoodFace(W, 6); }))}}.Bytes();
+             return TBody{1, {}, {Entry(OneFace([](auto &W) { GoodFace(W, 8); }))}}.Bytes();
          },
          TExpect::NoRead},
         {"unknown read flag",

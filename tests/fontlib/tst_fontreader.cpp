@@ -242,7 +242,8 @@ private slots:
         QTest::newRow("name below 12") << f.Build() << "ttf" << 4 << "Invalid table offset: name";
         f = font();
         f.OmitName = true;
-        QTest::newRow("no name table") << f.Build() << "ttf" << 4 << "Invalid table offset: name";
+        QTest::newRow("empty name table")
+            << f.Build() << "ttf" << 4 << "Invalid table offset: name";
         f = font();
         f.OmitCmap = true;
         QTest::newRow("no cmap table") << f.Build() << "ttf" << 4 << "Invalid table offset: cmap";
@@ -412,6 +413,51 @@ private slots:
                          0);
         QCOMPARE(info.NamesCount(), 1);
         QCOMPARE(info.GetNames(0).FullName.size(), kept ? length : 0);
+    }
+
+    // Each table is read within the length its directory entry gives: a string or a
+    // record reaching past it is dropped, and the others are kept.
+    void readsStayInTheirTables_data() {
+        QTest::addColumn<qint64>("nameLength"); // -1: as built
+        QTest::addColumn<qint64>("cmapLength");
+        QTest::addColumn<int>("groups");
+        QTest::addColumn<QString>("full");
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<int>("encodings");
+        // Header, two records, then the strings "Full Name" and "Family".
+        const qint64 nameSize = 6 + 2 * 12 + 2 * 9 + 2 * 6;
+        QTest::newRow("whole tables") << -1LL << -1LL << 1 << "Full Name"
+                                      << "Family" << 2;
+        QTest::newRow("last string across the end") << nameSize - 2 << -1LL << 1 << "Full Name"
+                                                    << "" << 2;
+        QTest::newRow("second record past the end") << 6LL + 12 << -1LL << 1 << ""
+                                                    << "" << 2;
+        QTest::newRow("empty name table") << 0LL << -1LL << 0 << ""
+                                          << "" << 2;
+        QTest::newRow("length past the file")
+            << qint64(0xFFFFFF) << qint64(0xFFFFFF) << 1 << "Full Name"
+            << "Family" << 2;
+        QTest::newRow("second encoding past the end") << -1LL << 4LL + 8 << 1 << "Full Name"
+                                                      << "Family" << 1;
+    }
+    void readsStayInTheirTables() {
+        QFETCH(qint64, nameLength);
+        QFETCH(qint64, cmapLength);
+        TSfntBuilder f;
+        f.Names = {WinName(4, QStringLiteral("Full Name")), WinName(1, QStringLiteral("Family"))};
+        f.Encodings = {{3, 1}, {0, 3}};
+        if (nameLength >= 0)
+            f.NameLength = quint32(nameLength);
+        if (cmapLength >= 0)
+            f.CmapLength = quint32(cmapLength);
+        TOVFontInfo info(WriteFont(QString("len-%1.ttf").arg(QTest::currentDataTag()), f.Build()),
+                         0);
+        QTEST(info.NamesCount(), "groups");
+        if (info.NamesCount() > 0) {
+            QTEST(info.GetNames(0).FullName, "full");
+            QTEST(info.GetNames(0).FamilyName, "family");
+        }
+        QTEST(info.GetEncodingsCount(), "encodings");
     }
 
     void type1Metrics_data() {

@@ -90,6 +90,68 @@ private slots:
         QVERIFY(!in.Seek(-1));
     }
 
+    // The window used last answers a read without looking further, so a read that
+    // reaches one byte past either of its ends must still come whole from the file.
+    void readAcrossTheLastWindow_data() {
+        QTest::addColumn<QList<qint64>>("warm"); // one-byte reads first, each fills a window
+        QTest::addColumn<qint64>("from");
+        QTest::addColumn<int>("length");
+        constexpr qint64 w = TOVFontReader::WindowSize;
+        QTest::newRow("up to its end") << QList<qint64>{0} << w - 8 << 8;
+        QTest::newRow("one past its end") << QList<qint64>{0} << w - 8 << 9;
+        QTest::newRow("one before its start") << QList<qint64>{w} << w - 1 << 8;
+        QTest::newRow("second window, one past its end")
+            << QList<qint64>{0, 2 * w} << 3 * w - 4 << 5;
+        QTest::newRow("second window, both ends") << QList<qint64>{0, w} << w - 1 << int(w + 2);
+    }
+    void readAcrossTheLastWindow() {
+        QFETCH(QList<qint64>, warm);
+        QFETCH(qint64, from);
+        QFETCH(int, length);
+        TTestDir dir;
+        const QByteArray bytes = Pattern(4 * int(TOVFontReader::WindowSize) + 17);
+        TOVFontReader in;
+        QVERIFY(in.Open(dir.Write(QStringLiteral("f.bin"), bytes)));
+        char c;
+        for (const qint64 at : warm)
+            QVERIFY(in.Seek(at) && in.Read(&c, 1));
+        QByteArray got(length, '\0');
+        QVERIFY(in.Seek(from));
+        QVERIFY(in.Read(got.data(), length));
+        QCOMPARE(got, bytes.mid(from, length));
+        QCOMPARE(in.Pos(), from + length);
+    }
+
+    // A table's limit holds even where a window already has the bytes beyond it.
+    void limitConfinesReads() {
+        TTestDir dir;
+        const QByteArray bytes = Pattern(3000);
+        TOVFontReader in;
+        QVERIFY(in.Open(dir.Write(QStringLiteral("f.bin"), bytes)));
+        char got[16];
+        QVERIFY(in.Seek(0) && in.Read(got, 1)); // the window now holds the whole file
+        {
+            const TOVFontReader::TLimit limit(in, 100, 50);
+            QVERIFY(in.Seek(140));
+            QVERIFY(in.Read(got, 10));
+            QCOMPARE(QByteArray(got, 10), bytes.mid(140, 10));
+            QVERIFY(in.Seek(145));
+            QVERIFY(!in.Read(got, 6));
+            QVERIFY(in.Seek(146));
+            QVERIFY(in.U32()); // the last four bytes inside
+            QVERIFY(!in.U16());
+            QCOMPARE(in.Pos(), qint64(150));
+            QVERIFY(in.Seek(99));
+            QVERIFY(!in.U16());
+            QCOMPARE(in.ReadSome(got, 4), qint64(0));
+            QVERIFY(in.Seek(148));
+            QCOMPARE(in.ReadSome(got, 16), qint64(2));
+        }
+        QVERIFY(in.Seek(145));
+        QVERIFY(in.Read(got, 16));
+        QCOMPARE(QByteArray(got, 16), bytes.mid(145, 16));
+    }
+
     // Reads are bounded by the size seen at opening, and a file cut short afterwards fails
     // the reads it can no longer serve, leaving the position.
     void fileCutShortAfterOpening() {
@@ -106,6 +168,10 @@ private slots:
         QCOMPARE(in.ReadSome(buffer, 64), qint64(0));
         QVERIFY(in.Seek(100));
         QVERIFY(in.Read(buffer, 64));
+        // Part of it before the cut: nothing is taken, the position stays.
+        QVERIFY(in.Seek(size / 2 - 10));
+        QVERIFY(!in.Read(buffer, 64));
+        QCOMPARE(in.Pos(), qint64(size / 2 - 10));
     }
 
     void modifiedTimeIsTheFiles() {

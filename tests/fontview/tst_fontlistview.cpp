@@ -57,11 +57,13 @@ public:
                 rows << i;
         return rows;
     }
-    void Wheel(int Delta) {
+    // Whether the view accepted the wheel, keeping it from what holds the view.
+    bool Wheel(int Delta) {
         const QPointF at(100, 100);
         QWheelEvent e(at, View.mapToGlobal(at), QPoint(), QPoint(0, Delta), Qt::NoButton,
                       Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(&View, &e);
+        return e.isAccepted();
     }
     void Ime(const QString &Preedit, const QString &Commit = QString()) {
         QInputMethodEvent e(Preedit, {});
@@ -114,6 +116,7 @@ private slots:
     void downAtLastVisibleRow_data();
     void downAtLastVisibleRow();
     void keysAndWheel();
+    void oneRowOnScreen();
     void shiftClickMarksRange();
     void clicksInAndBesideCheckColumn();
     void collectionMarksFollowFileName();
@@ -238,12 +241,36 @@ void TestFontListView::keysAndWheel() {
     QCOMPARE(f.View.ItemIndex(), 4);
 
     const int top = f.View.TopIndex();
-    f.Wheel(-120);
+    // After its row of scrolling the view's inherited handling still runs: the wheel is
+    // left unaccepted, so Qt hands it on to what holds the view.
+    QVERIFY(!f.Wheel(-120));
     QCOMPARE(f.View.TopIndex(), top + 1);
     f.Wheel(-1); // one row whatever the delta
     QCOMPARE(f.View.TopIndex(), top + 2);
     f.Wheel(360);
     QCOMPARE(f.View.TopIndex(), top + 1);
+}
+
+// A window one row high still pages both ways and, scrolled to the end by any means,
+// still shows the last row.
+void TestFontListView::oneRowOnScreen() {
+    TFixture f(Numbered(10));
+    f.FitRows(1);
+    f.View.setFocus();
+    f.View.SetItemIndex(5);
+    QTest::keyClick(&f.View, Qt::Key_PageUp);
+    QCOMPARE(f.View.ItemIndex(), 4);
+    QTest::keyClick(&f.View, Qt::Key_PageDown);
+    QCOMPARE(f.View.ItemIndex(), 5);
+    QCOMPARE(f.View.TopIndex(), 5);
+    f.View.SetTopIndex(1000);
+    QCOMPARE(f.View.TopIndex(), 9);
+    TOVScrollBar *bar = f.View.ScrollBar();
+    const QPoint downButton(bar->width() / 2, bar->height() - TOVScrollBar::ButtonLength / 2);
+    for (int i = 0; i < 12; ++i)
+        QTest::mouseClick(bar, Qt::LeftButton, {}, downButton);
+    QCOMPARE(bar->Position(), bar->HighestPosition());
+    QCOMPARE(f.View.TopIndex(), 9);
 }
 
 void TestFontListView::shiftClickMarksRange() {

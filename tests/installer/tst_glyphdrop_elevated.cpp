@@ -7,7 +7,7 @@
 // and fontconfig's system cache, so nothing of the machine changes. Without root or
 // without the right to make a namespace every test is skipped.
 
-#include "fontlib/common.h"
+#include "fontlib/fontfile.h"
 #include "glyphdroprun.h"
 #include "support/sandbox.h"
 

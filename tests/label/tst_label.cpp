@@ -2,8 +2,8 @@
 // plain text, the measured text block, auto-size, placement and the disabled look.
 //
 // The pixels are compared with a painting made here from the runs a caption should give
-// (text, style, colour), one character at a time as the label draws; so a tag read wrongly
-// changes a character's look or place and the two pictures differ.
+// (text, style, colour), each line's runs shaped together; so a tag read wrongly changes
+// a character's look or place and the two pictures differ.
 
 #include "support/testdir.h"
 #include "ui/langmanager.h"
@@ -13,6 +13,8 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QTest>
+#include <QTextLayout>
+#include <QtMath>
 
 namespace {
 
@@ -57,7 +59,7 @@ QList<TRun> ParseRuns(const QStringList &Written, const QFont &Base) {
     return runs;
 }
 
-// Each character of each run on its own, top-aligned, side by side.
+// The runs of each line shaped together as one line of text, top-aligned.
 QImage PaintRuns(QSize Size, const QList<TRun> &Runs, int LineSpace) {
     QImage image(Size, QImage::Format_RGB32);
     image.fill(Background);
@@ -69,21 +71,32 @@ QImage PaintRuns(QSize Size, const QList<TRun> &Runs, int LineSpace) {
         if (!run.Text.isEmpty())
             lineHeight = qMax(lineHeight, QFontMetrics(run.Font).height());
     }
-    int x = 0, y = 0;
+    int y = 0;
+    QString text;
+    QList<QTextLayout::FormatRange> formats;
+    const auto paintLine = [&] {
+        QTextLayout layout(text, Runs.first().Font);
+        layout.setFormats(formats);
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        layout.draw(&painter, QPointF(0, y));
+        text.clear();
+        formats.clear();
+    };
     for (const TRun &run : Runs) {
         if (run.NewLine) {
-            x = 0;
+            paintLine();
             y += lineHeight + LineSpace;
             continue;
         }
-        const QFontMetrics metrics(run.Font);
-        painter.setFont(run.Font);
-        painter.setPen(run.Color);
-        for (const QChar c : run.Text) {
-            painter.drawText(x, y + metrics.ascent(), QString(c));
-            x += metrics.horizontalAdvance(c);
-        }
+        QTextCharFormat format;
+        format.setFont(run.Font);
+        format.setForeground(run.Color);
+        formats.append({int(text.size()), int(run.Text.size()), format});
+        text += run.Text;
     }
+    paintLine();
     return image;
 }
 
@@ -128,6 +141,8 @@ private slots:
     void initTestCase();
     void markup_data();
     void markup();
+    void shapedAsOneLine_data();
+    void shapedAsOneLine();
     void plainText_data();
     void plainText();
     void textBlock_data();
@@ -179,15 +194,57 @@ void TestLabel::markup() {
     const QImage drawn = Grab(label);
     QCOMPARE(drawn, PaintRuns(label.size(), expected, 0));
 
-    // The first line's width is the sum of its characters' widths.
-    int width = 0;
+    // The first line's width is its runs' widths added up (these runs kern nothing),
+    // rounded up to whole pixels.
+    qreal width = 0;
     for (const TRun &run : expected) {
         if (run.NewLine)
             break;
-        for (const QChar c : run.Text)
-            width += QFontMetrics(run.Font).horizontalAdvance(c);
+        width += QFontMetricsF(run.Font).horizontalAdvance(run.Text);
     }
-    QCOMPARE(label.TextWidth(caption.split(u'\n').first().remove(u'\r')), width);
+    QCOMPARE(label.TextWidth(caption.split(u'\n').first().remove(u'\r')), qCeil(width));
+}
+
+// A line is shaped whole, as the desktop draws any text: Arabic letters take their
+// joined forms and pairs kern, also across tags that change nothing and inside a run.
+void TestLabel::shapedAsOneLine_data() {
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("plain");
+    QTest::addColumn<QColor>("color");
+    QTest::newRow("Arabic joins") << u"\u0633\u0644\u0627\u0645"_qs
+                                  << u"\u0633\u0644\u0627\u0645"_qs << QColor(Qt::black);
+    QTest::newRow("Arabic joins across empty tags")
+        << u"\u0633\u0644<b></b>\u0627\u0645"_qs << u"\u0633\u0644\u0627\u0645"_qs
+        << QColor(Qt::black);
+    QTest::newRow("kerning") << "To"
+                             << "To" << QColor(Qt::black);
+    QTest::newRow("kerning in a coloured run") << "<c0000FF>AVAV</c>"
+                                               << "AVAV" << QColor(Qt::blue);
+}
+
+void TestLabel::shapedAsOneLine() {
+    QFETCH(QString, caption);
+    QFETCH(QString, plain);
+    QFETCH(QColor, color);
+    TOVLabel label;
+    Prepare(label);
+    label.SetCaption(caption);
+    const QFontMetricsF metrics(label.font());
+    qreal apart = 0;
+    for (const QChar c : plain)
+        apart += metrics.horizontalAdvance(c);
+    QVERIFY(metrics.horizontalAdvance(plain) < apart - 1); // the case shows the shaping
+    QCOMPARE(label.TextWidth(caption), qCeil(metrics.horizontalAdvance(plain)));
+
+    QImage expected(label.size(), QImage::Format_RGB32);
+    expected.fill(Background);
+    {
+        QPainter painter(&expected);
+        painter.setFont(label.font());
+        painter.setPen(color);
+        painter.drawText(QPointF(0, QFontMetrics(label.font()).ascent()), plain);
+    }
+    QCOMPARE(Grab(label), expected);
 }
 
 void TestLabel::plainText_data() {

@@ -147,14 +147,16 @@ void TestLangFiles::everyWindowCovered() {
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString value = lines[i].mid(lines[i].indexOf(u'=') + 1);
         const QString koreanValue = koreanLines[i].mid(koreanLines[i].indexOf(u'=') + 1);
-        // Escapes belong to the messages: here "\t" would show as written. A menu caption
-        // gives its key text after a real tab, and both languages name the same key.
+        // A menu caption gives its key text after the two characters "\t", as the menus
+        // read it, and both languages name the same key. Other escapes belong to the
+        // messages (here "\n" would show as written), and a real tab is no way to write
+        // a caption.
         for (const QString &text : {value, koreanValue}) {
-            static const QRegularExpression escape(u"\\\\[nt]"_qs,
+            static const QRegularExpression escape(u"\\\\n"_qs,
                                                    QRegularExpression::CaseInsensitiveOption);
-            QVERIFY2(!text.contains(escape), qPrintable(text));
+            QVERIFY2(!text.contains(escape) && !text.contains(u'\t'), qPrintable(text));
         }
-        QCOMPARE(koreanValue.section(u'\t', 1), value.section(u'\t', 1));
+        QCOMPARE(koreanValue.section(u"\\t"_qs, 1), value.section(u"\\t"_qs, 1));
     }
 }
 

@@ -5,10 +5,12 @@
 #include "platform/oslocale.h"
 #include "support/expectthrow.h"
 #include "support/hostilefile.h"
+#include "support/modalanswer.h"
 #include "support/testdir.h"
 #include "ui/langkeys.h"
 #include "ui/langmanager.h"
 #include "ui/languagemenu.h"
+#include "ui/qttranslations.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -16,8 +18,11 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -31,6 +36,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -100,6 +106,8 @@ private slots:
     void langFormatDirectives_data();
     void langFormatDirectives();
     void languageMenu();
+    void qtTextsFollowTheLanguage_data();
+    void qtTextsFollowTheLanguage();
 };
 
 void TestLangManager::lookup_data() {
@@ -526,6 +534,81 @@ void TestLangManager::languageMenu() {
     OVBuildLanguageMenu(&other, lang, "klingon", {});
     for (QAction *a : other.actions())
         QVERIFY(!a->isChecked());
+}
+
+namespace {
+
+bool HasHangul(const QString &Text) {
+    return std::any_of(Text.begin(), Text.end(),
+                       [](QChar C) { return C.unicode() >= 0xAC00 && C.unicode() <= 0xD7A3; });
+}
+
+// What Qt itself writes: a standard button, and texts of its own file dialog.
+QStringList QtTexts() {
+    QDialogButtonBox buttons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    QFileDialog files;
+    files.setOption(QFileDialog::DontUseNativeDialog);
+    return {buttons.button(QDialogButtonBox::Ok)->text(),
+            buttons.button(QDialogButtonBox::Cancel)->text(), files.labelText(QFileDialog::LookIn),
+            files.labelText(QFileDialog::Reject)};
+}
+
+} // namespace
+
+// Qt's own texts take the language file's locale, from Korean to the language chosen next;
+// one whose locale is unknown or missing leaves Qt's English rather than the last one's.
+void TestLangManager::qtTextsFollowTheLanguage_data() {
+    QTest::addColumn<QString>("locale"); // the file's LOCALE line; empty: none
+    QTest::addColumn<bool>("korean");
+    QTest::newRow("locale name") << "LOCALE=ko" << true;
+    QTest::newRow("with territory, blanks") << "LOCALE= ko_KR " << true;
+    QTest::newRow("Windows identifier") << "LOCALE=1042" << true;
+    QTest::newRow("English") << "LOCALE=en" << false;
+    QTest::newRow("none") << QString() << false;
+    QTest::newRow("unknown name") << "LOCALE=klingon" << false;
+    QTest::newRow("unknown identifier") << "LOCALE=99999" << false;
+}
+
+void TestLangManager::qtTextsFollowTheLanguage() {
+    QFETCH(QString, locale);
+    QFETCH(bool, korean);
+    QVERIFY2(
+        QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + u"/qtbase_ko.qm"_qs),
+        "qt6-translations-l10n is missing: scripts/setup-deps.sh installs it");
+    const QStringList english = QtTexts();
+
+    TTestDir dir;
+    QStringList chosen = {"[RES]", "OVSTR_APPLY_LANG=Applied", "[formMain]", "Form.Caption=x"};
+    if (!locale.isEmpty())
+        chosen.insert(1, locale);
+    WriteLanguages(dir, {{"korean.lang", Utf8File({"[RES]", "LOCALE=ko", "OVSTR_APPLY_LANG=x",
+                                                   "[formMain]", "Form.Caption=x"})},
+                         {"chosen.lang", Utf8File(chosen)}});
+    TOVLangManager lang("korean", dir.Path());
+    OFLang = &lang;
+    QVERIFY(OVLoadQtTranslations(lang.Locale()));
+    QVERIFY(HasHangul(QtTexts().join(u' ')));
+
+    // The switch: the message that tells of it already speaks the new language.
+    QWidget main;
+    QString okOfTheMessage;
+    const TWindowAnswer<QMessageBox> told([&](QMessageBox &Box) {
+        okOfTheMessage = Box.button(QMessageBox::Ok)->text();
+        Box.accept();
+    });
+    OVApplyLanguage(&main, "chosen");
+    OFLang = nullptr;
+    const QStringList after = QtTexts();
+    OVLoadQtTranslations(QLocale::c());
+    QVERIFY(told.Answered());
+    QCOMPARE(HasHangul(okOfTheMessage), korean);
+    if (korean) {
+        for (const QString &text : after)
+            QVERIFY2(HasHangul(text), qPrintable(text));
+    } else {
+        QCOMPARE(after, english);
+        QCOMPARE(okOfTheMessage, english.first());
+    }
 }
 
 QTEST_MAIN(TestLangManager)

@@ -1,9 +1,9 @@
 // The library document against real files in a temporary data folder, and against files
 // that must be refused: not well-formed, nested too deep, or no data file at all.
 
+#include "app/library/librarymedia.h"
 #include "app/library/libraryxml.h"
 #include "app/library/orvelfontdata.h"
-#include "fontlib/common.h"
 #include "fontlib/textfile.h"
 #include "library/testchild.h"
 #include "platform/drives.h"
@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSet>
+#include <QStorageInfo>
 #include <QTest>
 
 #include <unistd.h>
@@ -135,6 +136,7 @@ private slots:
     void mediumRootOfRealPaths();
     void expandedStates();
     void programMediumFromProgramDrive();
+    void setProgramDrive();
 
 private:
     QString LibraryPath(const TTestDir &Dir) { return Dir.Path(OVLibraryXml::FileName); }
@@ -373,9 +375,11 @@ void TestLibrary::groupsAndFolders() {
     QCOMPARE(library.AddGroup(QStringLiteral("Work")), 1);
     QCOMPARE(library.AddFolder(QStringLiteral("Work"), serif), 0);
     QCOMPARE(library.AddFolder(QStringLiteral("Work"), sans + u'/'), 1);
-    QCOMPARE(library.AddFolder(QStringLiteral("Work"), serif.toUpper()), -2);
+    QCOMPARE(library.AddFolder(QStringLiteral("Work"), serif), -2);
     QCOMPARE(library.AddFolder(QStringLiteral("work"), serif), -1);
-    QVERIFY(library.GroupHasFolder(QStringLiteral("Work"), serif.toLower()));
+    // Paths are exact: a folder whose name differs in case is another folder.
+    QVERIFY(library.GroupHasFolder(QStringLiteral("Work"), serif));
+    QVERIFY(!library.GroupHasFolder(QStringLiteral("Work"), serif.toUpper()));
     QVERIFY(!library.GroupHasFolder(QStringLiteral("Work"), dir.Path()));
 
     const QDomElement f = library.GetFolder(QStringLiteral("Work"), 1);
@@ -418,9 +422,11 @@ void TestLibrary::setPathRules() {
     library.GetSets(sets);
     QCOMPARE(sets.at(1).FontCount, 2);
 
-    // Removal ignores case and takes the first match only.
+    // Removal compares exactly: the entry differing in case is another file's.
     QVERIFY(library.RemoveFontFromSet(set, font.toUpper()));
-    QCOMPARE(library.FindSet(set).firstChildElement().text(), font.toUpper());
+    QCOMPARE(library.FindSet(set).firstChildElement().text(), font);
+    QVERIFY(!library.RemoveFontFromSet(set, font.toUpper()));
+    QVERIFY(!library.RemoveFontFromSet(set, font.toLower()));
     QVERIFY(library.RemoveFontFromSet(set, font));
     QVERIFY(!library.RemoveFontFromSet(set, font));
     QVERIFY(!library.RenameSet(set, LangStr(LK_SAMPLE_SET)));
@@ -589,15 +595,21 @@ void TestLibrary::updateSetFonts() {
     };
     library.UpdateSetFonts(2, {a}, QStringLiteral("/dst"));
     QCOMPARE(texts(QStringLiteral("one")), QStringList({a, b, c}));
+    // "/src/a.ttf" is another file than "/src/A.ttf": moving or deleting it leaves A's
+    // entries alone.
+    library.UpdateSetFonts(TOVOrvelFontLibrary::umMoved, {QStringLiteral("/src/a.ttf")},
+                           QStringLiteral("/dst"));
+    library.UpdateSetFonts(TOVOrvelFontLibrary::umDeleted, {QStringLiteral("/SRC/A.TTF")}, {});
+    QCOMPARE(texts(QStringLiteral("one")), QStringList({a, b, c}));
 
     // The shell renamed b.otf while moving it: its mapping wins over the folder.
-    library.UpdateSetFonts(TOVOrvelFontLibrary::umMoved, {QStringLiteral("/SRC/a.ttf"), b},
-                           QStringLiteral("/dst"), {QString(), QStringLiteral("/dst/b (2).otf")});
+    library.UpdateSetFonts(TOVOrvelFontLibrary::umMoved, {a, b}, QStringLiteral("/dst"),
+                           {QString(), QStringLiteral("/dst/b (2).otf")});
     const QStringList moved{QStringLiteral("/dst/A.ttf"), QStringLiteral("/dst/b (2).otf"), c};
     QCOMPARE(texts(QStringLiteral("one")), moved);
     QCOMPARE(texts(QStringLiteral("two")), moved);
 
-    library.UpdateSetFonts(TOVOrvelFontLibrary::umDeleted, {QStringLiteral("/DST/A.TTF"), c}, {});
+    library.UpdateSetFonts(TOVOrvelFontLibrary::umDeleted, {QStringLiteral("/dst/A.ttf"), c}, {});
     QCOMPARE(texts(QStringLiteral("one")), QStringList({QStringLiteral("/dst/b (2).otf")}));
     QCOMPARE(texts(QStringLiteral("two")), QStringList({QStringLiteral("/dst/b (2).otf")}));
 }
@@ -605,20 +617,26 @@ void TestLibrary::updateSetFonts() {
 void TestLibrary::installedFontsCache() {
     TOVOrvelFontLibrary library;
     int calls = 0;
-    QStringList Source{QStringLiteral("/f/b.ttf"), QStringLiteral("/f/A.ttf"),
-                       QStringLiteral("/f/a.TTF"), QStringLiteral("/f/c.otf")};
+    QStringList source{QStringLiteral("/f/b.ttf"), QStringLiteral("/f/a.TTF"),
+                       QStringLiteral("/f/A.ttf"), QStringLiteral("/f/c.otf"),
+                       QStringLiteral("/f/b.ttf")};
     library.SetInstalledSource([&](QStringList &List) {
         ++calls;
-        List = Source;
+        List = source;
     });
     QCOMPARE(calls, 0);
-    QCOMPARE(library.GetInstalled().size(), 3);
-    QCOMPARE(library.GetInstalled().first().toLower(), QStringLiteral("/f/a.ttf"));
-    QCOMPARE(library.GetInstalled().last(), QStringLiteral("/f/c.otf"));
-    QVERIFY(library.IsInstalled(QStringLiteral("/F/C.OTF")));
+    // Sorted without regard to case, each path once; two paths that differ in case are
+    // two files.
+    QCOMPARE(library.GetInstalled(),
+             QStringList({QStringLiteral("/f/A.ttf"), QStringLiteral("/f/a.TTF"),
+                          QStringLiteral("/f/b.ttf"), QStringLiteral("/f/c.otf")}));
+    QVERIFY(library.IsInstalled(QStringLiteral("/f/c.otf")));
+    QVERIFY(library.IsInstalled(QStringLiteral("/f/a.TTF")));
+    QVERIFY(!library.IsInstalled(QStringLiteral("/F/C.OTF")));
+    QVERIFY(!library.IsInstalled(QStringLiteral("/f/a.ttf")));
     QVERIFY(!library.IsInstalled(QStringLiteral("/f/d.ttf")));
     QCOMPARE(calls, 1);
-    Source << QStringLiteral("/f/d.ttf");
+    source << QStringLiteral("/f/d.ttf");
     QVERIFY(!library.IsInstalled(QStringLiteral("/f/d.ttf")));
     library.RefreshInstalled();
     QCOMPARE(calls, 2);
@@ -757,6 +775,23 @@ void TestLibrary::programMediumFromProgramDrive() {
     QCOMPARE(media.Reroot(QStringLiteral("/media/ann/OLD/Fonts/a.ttf")), QString());
     ProgramDrive = saved;
     ProgramDriveType = savedType;
+}
+
+void TestLibrary::setProgramDrive() {
+    TTestDir dir;
+    SetProgramDrive(dir.Path());
+    QCOMPARE(ProgramDrive, QDir::cleanPath(QStorageInfo(dir.Path()).rootPath()));
+    QVERIFY(ProgramDriveType >= dtRemovable && ProgramDriveType <= dtRamDisk);
+    if (QStorageInfo(dir.Path()).fileSystemType() == "tmpfs")
+        QCOMPARE(ProgramDriveType, int(dtRamDisk));
+
+    SetProgramDrive("/");
+    QCOMPARE(ProgramDrive, QString("/"));
+    QVERIFY(ProgramDriveType != dtNoRootDir && ProgramDriveType != dtUnknown);
+
+    SetProgramDrive(dir.Path("gone"));
+    QCOMPARE(ProgramDrive, QString());
+    QCOMPARE(ProgramDriveType, int(dtNoRootDir));
 }
 
 QTEST_GUILESS_MAIN(TestLibrary)

@@ -11,6 +11,7 @@
 #include "support/recorddump.h"
 #include "support/sfntwriter.h"
 #include "support/testdir.h"
+#include "support/webfontwriter.h"
 
 #include <QDir>
 #include <QFile>
@@ -63,7 +64,7 @@ struct TChange {
     int Unchanged = 0; // files whose entries still stand
     // The files of the first rows: all the last start ended with, but those of a folder
     // that is gone, whose cache is found by its real path.
-    int Shown = 12;
+    int Shown = 14;
 };
 
 } // namespace
@@ -77,7 +78,7 @@ class TestFillCache : public QObject {
     QString FFonts, FMore, FCache;
     TOVOrvelFontLibrary FLibrary;
     TOVTags FTags;
-    static constexpr int Files = 12; // in the listing at the first start
+    static constexpr int Files = 14; // in the listing at the first start
 
     // What a showing of the group ends with: every record and the failed files.
     struct TOutcome {
@@ -158,6 +159,11 @@ private slots:
             {"fonts/mac.ttf", mac.Build()},
             {"fonts/noenc.ttf", bare.Build()},
             {"fonts/installed.ttf", Font("Installed Face")},
+            // A variable font's named instances are faces of one file, as a collection's.
+            {"fonts/flex.ttf",
+             TSfntBuilder::Variable("Flex", {{100, "Thin"}, {400, "Regular"}, {700, "Bold"}})
+                 .Build()},
+            {"fonts/web.woff2", BuildWoff2(Font("Web Face"))},
             {"more/m.ttf", Font("Mike")},
         };
         for (const auto &[name, bytes] : files)
@@ -239,6 +245,13 @@ private slots:
                            f.write(Font("Zulu Last"));
                        },
                        Files - 1};
+        QTest::newRow("a variable font lost an instance") << TChange{
+            [path](const QString &F, const QString &) {
+                QFile f(path(F, "flex.ttf"));
+                QVERIFY(f.open(QIODevice::WriteOnly));
+                f.write(TSfntBuilder::Variable("Flex", {{100, "Thin"}, {700, "Bold"}}).Build());
+            },
+            Files - 1};
         QTest::newRow("Type 1 outline replaced")
             << TChange{[path](const QString &F, const QString &) {
                            QFile f(path(F, "t1.pfb"));

@@ -5,7 +5,7 @@
 #include "app/fill/ovlibraryfill.h"
 #include "app/library/orvelfontdata.h"
 #include "app/tags/ovtags.h"
-#include "fontlib/common.h"
+#include "fontlib/fontfile.h"
 #include "support/sfntwriter.h"
 #include "support/testdir.h"
 
@@ -193,15 +193,15 @@ private slots:
         TOVLibraryFill fill(FLibrary);
         const QStringList expected = fill.GatherPaths(item);
         TRecordedProgress progress;
-        QStringList Told;
-        bool WasCounted = !Counted;
+        QStringList told;
+        bool wasCounted = !Counted;
         QVERIFY(fill.Show(item, progress, [&](const QStringList &Paths, bool IsCounted) {
-            Told = Paths;
-            WasCounted = IsCounted;
+            told = Paths;
+            wasCounted = IsCounted;
             QVERIFY(progress.Steps.isEmpty() || progress.Steps.last().startsWith(u"0 "));
         }));
-        QCOMPARE(Told, expected);
-        QCOMPARE(WasCounted, Counted);
+        QCOMPARE(told, expected);
+        QCOMPARE(wasCounted, Counted);
         const int count = int(expected.size());
         QVERIFY((progress.Started == count && progress.Counted == -2) ||
                 (progress.Started == -1 && progress.Counted == count));
@@ -314,6 +314,29 @@ private slots:
         QCOMPARE(fill.MasterFonts().GetItems(0)->Tags(), QString());
     }
 
+    // Tags and the face table's entry belong to the file: every named instance of a
+    // variable font carries its file's tags, and only one record removes its entry.
+    void instancesShareTheirFile() {
+        const QString path =
+            FDir.Write(QStringLiteral("flex.ttf"),
+                       TSfntBuilder::Variable("Flex", {{100, "Thin"}, {700, "Bold"}}).Build());
+        TOVTags tags;
+        tags.AddEntry(path, QStringLiteral("variable"));
+        TOVLibraryFill fill(FLibrary);
+        TRecordedProgress progress;
+        fill.SetTagsDatabase(&tags);
+        fill.Load({path}, true, progress);
+        TOVFontList &master = fill.MasterFonts();
+        QCOMPARE(master.Count(), 3);
+        int unloading = 0;
+        for (int i = 0; i < master.Count(); ++i) {
+            QCOMPARE(master.GetItems(i)->Tags(), QStringLiteral("variable"));
+            unloading += master.GetItems(i)->AutoUnload() && master.GetItems(i)->Loaded();
+        }
+        QCOMPARE(unloading, 1);
+        fill.SetTagsDatabase(nullptr);
+    }
+
     void faceFailedCountsAgainAtTheNextLoad() {
         TOVLibraryFill fill(FLibrary);
         TRecordedProgress progress;
@@ -343,34 +366,34 @@ private slots:
     void requestsWaitTheirTurn() {
         QFETCH(QStringList, Asked);
         QFETCH(QStringList, Ran);
-        TOVLibraryFill Fill(FLibrary);
-        QStringList Order;
+        TOVLibraryFill fill(FLibrary);
+        QStringList order;
         bool inside = false;
-        Fill.Request(TOVFillRequest::frShow, [&] {
+        fill.Request(TOVFillRequest::frShow, [&] {
             inside = true;
             for (const QString &entry : Asked) {
                 const TOVFillRequest kind = entry[0] == u's'   ? TOVFillRequest::frShow
                                             : entry[0] == u'c' ? TOVFillRequest::frCommand
                                                                : TOVFillRequest::frClose;
-                Fill.Request(kind, [&Order, &inside, entry] {
-                    Order << (inside ? QStringLiteral("inside ") + entry : entry);
+                fill.Request(kind, [&order, &inside, entry] {
+                    order << (inside ? QStringLiteral("inside ") + entry : entry);
                 });
             }
-            QVERIFY(Order.isEmpty()); // none ran inside the first
+            QVERIFY(order.isEmpty()); // none ran inside the first
             inside = false;
         });
-        QCOMPARE(Order, Ran);
-        QVERIFY(!Fill.Busy());
+        QCOMPARE(order, Ran);
+        QVERIFY(!fill.Busy());
     }
 
     void failedRequestLetsTheWaitingRun() {
         TOVLibraryFill fill(FLibrary);
-        bool Ran = false;
+        bool ran = false;
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, fill.Request(TOVFillRequest::frShow, [&] {
-            fill.Request(TOVFillRequest::frCommand, [&] { Ran = true; });
+            fill.Request(TOVFillRequest::frCommand, [&] { ran = true; });
             throw std::runtime_error("fill failed");
         }));
-        QVERIFY(Ran);
+        QVERIFY(ran);
         QVERIFY(!fill.Busy());
         bool again = false;
         fill.Request(TOVFillRequest::frShow, [&] { again = true; });

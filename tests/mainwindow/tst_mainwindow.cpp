@@ -31,10 +31,12 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCursor>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEnterEvent>
 #include <QFile>
+#include <QFileDialog>
 #include <QHoverEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -434,19 +436,19 @@ private slots:
     }
 
     void menuTitleLetGoWhenMenuCloses() {
-        auto Main = NewWindow();
-        QVERIFY(ShowWindow(*Main));
-        QToolButton *title = Main->tbFont;
+        auto main = NewWindow();
+        QVERIFY(ShowWindow(*main));
+        QToolButton *title = main->tbFont;
         // The title's look, as the bar shows it (the button alone paints no background).
         const auto look = [&] {
-            return Main->tbMainMenu->grab().toImage().pixelColor(title->geometry().topLeft() +
+            return main->tbMainMenu->grab().toImage().pixelColor(title->geometry().topLeft() +
                                                                  QPoint(2, 2));
         };
         const QColor plain = look();
         // The pointer went over the title and away again while its menu had the mouse,
         // as a desktop does when the menu is closed by a click elsewhere: the title heard
         // it come but not go.
-        QCursor::setPos(Main->FontListView->mapToGlobal(Main->FontListView->rect().center()));
+        QCursor::setPos(main->FontListView->mapToGlobal(main->FontListView->rect().center()));
         const QPointF inside = title->rect().center();
         QEnterEvent enter(inside, inside, title->mapToGlobal(inside));
         QCoreApplication::sendEvent(title, &enter);
@@ -572,40 +574,79 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(EOVRangeError, main->RemoveFont(3, main->Fill().MasterFonts()));
     }
 
+    // Each named instance of a variable font is a row, the file counted once and its rows
+    // removed together; a web font is listed as the font it wraps.
+    void variableAndWebFontRows() {
+        const QString inter =
+            QStringLiteral("/usr/share/fonts/truetype/inter-vf/Inter-roman.var.ttf");
+        const QString woff2 = QStringLiteral("/usr/share/fonts/woff2/dejavu/DejaVuSans.woff2");
+        if (!QFile::exists(inter) || !QFile::exists(woff2))
+            QSKIP("fonts-inter-variable and fonts-dejavu-web are needed");
+        const QString folder = FSandbox->MakeDir(QStringLiteral("fonts/today"));
+        QFile::link(inter, folder + QStringLiteral("/inter.ttf"));
+        QFile::link(woff2, folder + QStringLiteral("/sans.woff2"));
+        TOVFontList direct;
+        direct.Add(inter);
+        const int instances = direct.Count();
+        QVERIFY(instances > 1);
+
+        auto main = NewWindow();
+        main->show();
+        QVERIFY(ShowGroup(*main, folder, QStringLiteral("Today")));
+        TOVFontList &master = main->Fill().MasterFonts();
+        QCOMPARE(master.Count(), instances + 1);
+        const QStringList shown = ShownNames(*main);
+        QVERIFY2(shown.contains("Inter Thin") && shown.contains("DejaVu Sans"),
+                 qPrintable(shown.join(", ")));
+        const qint64 size = QFileInfo(inter).size() + QFileInfo(woff2).size();
+        QCOMPARE(main->lFontCount->Caption(),
+                 QStringLiteral("<b>%1</b> %2 (<b>%3</b> MB)")
+                     .arg(instances + 1)
+                     .arg(LangStr("OVSTR_FONTS"),
+                          QLocale().toString(double(size) / 1024 / 1024, 'f', 2)));
+
+        int thin = -1;
+        for (int i = 0; i < master.Count(); ++i)
+            if (master.GetItems(i)->GetName() == QLatin1String("Inter Thin"))
+                thin = i;
+        main->RemoveFont(thin, master);
+        QCOMPARE(ShownNames(*main), QStringList{"DejaVu Sans"});
+    }
+
     void secondFillWaitsForTheFirst() {
         auto main = NewWindow();
         main->show();
-        int Fills = 0;
-        bool Nested = false;
+        int fills = 0;
+        bool nested = false;
         main->Fill().OnStep = [&](int Index, int Count) {
             if (Index == 0)
-                ++Fills;
+                ++fills;
             // A refresh asked in the middle of a fill must not start inside it.
-            if (Index == 5 && Count == 40 && Fills == 1) {
+            if (Index == 5 && Count == 40 && fills == 1) {
                 main->ShowLibraryItem();
-                Nested = main->Fill().Loading() && Fills > 1;
+                nested = main->Fill().Loading() && fills > 1;
             }
         };
         QVERIFY(ShowGroup(*main, FFixtures + QStringLiteral("/many"), QStringLiteral("Many")));
-        QCOMPARE(Fills, 2);
-        QVERIFY(!Nested);
+        QCOMPARE(fills, 2);
+        QVERIFY(!nested);
         QCOMPARE(main->FontListView->Fonts().Count(), 40);
     }
 
     void closeDuringAFillWaitsForIt() {
         auto main = NewWindow();
         main->show();
-        QSignalSpy Closed(main.get(), &TfMain::MainClosed);
-        bool Refused = false;
+        QSignalSpy closed(main.get(), &TfMain::MainClosed);
+        bool refused = false;
         main->Fill().OnStep = [&](int Index, int) {
-            if (Index == 5 && Closed.isEmpty())
-                Refused = !main->close(); // the user closes the window while files are read
+            if (Index == 5 && closed.isEmpty())
+                refused = !main->close(); // the user closes the window while files are read
         };
         QVERIFY(ShowGroup(*main, FFixtures + QStringLiteral("/many"), QStringLiteral("Many")));
-        QVERIFY(Refused);
+        QVERIFY(refused);
         // Cancelled where it was, then closed once the fill was out: saved and ended.
         QCOMPARE(main->Fill().MasterFonts().Count(), 5);
-        QCOMPARE(Closed.count(), 1);
+        QCOMPARE(closed.count(), 1);
         QVERIFY(!main->isVisible());
         TOrvelFontSetting saved;
         saved.Load(FDataFolder + QStringLiteral("/orvelfont.ini"));
@@ -746,6 +787,29 @@ private slots:
     // Typing starts with the box showing "16" and the cursor at its end; "\b" is
     // Backspace and "↓" the Down key. How typing ends: Enter, Escape, the list taking the
     // focus, or the window closing.
+    // Qt's own dialogs speak the language chosen at the next start too, and Qt's English
+    // again once the window has gone.
+    void qtDialogsSpeakTheLanguage() {
+        const auto qtTexts = [] {
+            QDialogButtonBox buttons(QDialogButtonBox::Ok);
+            QFileDialog files;
+            files.setOption(QFileDialog::DontUseNativeDialog);
+            return QStringList{buttons.button(QDialogButtonBox::Ok)->text(),
+                               files.labelText(QFileDialog::LookIn)};
+        };
+        const QStringList english = qtTexts();
+        {
+            auto main = NewWindow();
+            OFSetting->Language = QStringLiteral("한글"); // as the language menu sets it
+            QVERIFY(main->close());
+        }
+        auto main = NewWindow();
+        QCOMPARE(qtTexts(),
+                 (QStringList{QStringLiteral("확인"), QStringLiteral("다음에서 찾기:")}));
+        main.reset();
+        QCOMPARE(qtTexts(), english);
+    }
+
     void sizeBoxTakesTypedSizes_data() {
         QTest::addColumn<QString>("Typing");
         QTest::addColumn<QString>("End");
@@ -883,7 +947,7 @@ private slots:
 
         // Started and running its event loop once it answers a second start; asked
         // directly, so that the question never takes the channel itself.
-        const QString Channel =
+        const QString channel =
             OVInstanceChannelPath(QString::fromLatin1(TOVSingleInstance::DefaultName));
         const auto start = [&](QProcess &Run) {
             Run.start(program, {});
@@ -892,7 +956,7 @@ private slots:
             return QTest::qWaitFor(
                 [&] {
                     QLocalSocket second;
-                    second.connectToServer(Channel);
+                    second.connectToServer(channel);
                     if (!second.waitForConnected(200))
                         return false;
                     second.write(QByteArray(TOVSingleInstance::RestoreMessage) + '\n');

@@ -265,6 +265,31 @@ private slots:
         QCOMPARE(saved.LastTextIndex, LastTextIndex);
     }
 
+    // A hand-edited history entry longer than the box lets one type is shown whole when
+    // chosen, and so found in the history again rather than added cut; typing makes it
+    // no longer, and a short entry chosen after it brings the box's own limit back.
+    void longHistoryEntryShownWhole() {
+        auto main = OpenWindow();
+        QVERIFY(main);
+        const QString entry = QString(300, u'L') + u'\n' + QString(100, u'M');
+        OFSetting->Samples = {QStringLiteral("short"), entry};
+        main->ShowSampleItems();
+        main->SampleItems[1]->trigger();
+        QCOMPARE(main->mSampleText->toPlainText(), entry);
+        QCOMPARE(main->FontListView->Text(), entry);
+        main->mSampleText->moveCursor(QTextCursor::End);
+        main->mSampleText->insertPlainText(QStringLiteral("x"));
+        QCOMPARE(main->mSampleText->toPlainText(), entry);
+        LeaveBox(main->mSampleText);
+        QCOMPARE(OFSetting->Samples, QStringList({QStringLiteral("short"), entry}));
+        QCOMPARE(OFSetting->LastTextIndex, 1);
+
+        main->SampleItems[0]->trigger();
+        main->mSampleText->moveCursor(QTextCursor::End);
+        main->mSampleText->insertPlainText(QString(400, u'y'));
+        QCOMPARE(main->mSampleText->toPlainText().size(), OVMaxSampleLength);
+    }
+
     // The text shown last comes back at the next start even when its box was never left.
     void sampleTypedBeforeCloseIsKept() {
         {

@@ -482,11 +482,11 @@ private slots:
                                         QStringLiteral("DejaVu Sans"));
         }
         QVERIFY(ShowGroup(*main, {dups}));
-        int Groups = -1;
+        int groups = -1;
         bool confirmed = false;
         WhenModal<TfFindDuplicate>([&](TfFindDuplicate *Finder) {
             Finder->btnFindClick();
-            Groups = int(Finder->Groups().size());
+            groups = int(Finder->Groups().size());
             Finder->btnSelectAllClick();
             WhenModal<TfDelWarning>([&](TfDelWarning *Warning) {
                 confirmed = true;
@@ -496,7 +496,7 @@ private slots:
             Finder->btnCancel->click();
         });
         main->acFindDuplicate->trigger();
-        QCOMPARE(Groups, 1);
+        QCOMPARE(groups, 1);
         QVERIFY(confirmed);
         const QString gone = QFile::exists(files[0]) ? files[1] : files[0];
         const QString kept = gone == files[0] ? files[1] : files[0];

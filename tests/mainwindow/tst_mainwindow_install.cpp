@@ -397,22 +397,22 @@ private slots:
     // else selected, nothing is started and the notice says so.
     void protectedAndSystemFontsArePassedOver() {
         FBox.Write(QStringLiteral("program/protected.lst"), "\xEF\xBB\xBFp.ttf\r\n\r\n");
-        const QString Protected = FBox.CopyFont(FSerif, QStringLiteral("p.ttf"));
+        const QString protectedFont = FBox.CopyFont(FSerif, QStringLiteral("p.ttf"));
         const QString a = FBox.CopyFont(FSans, QStringLiteral("a.ttf"));
         auto main = NewWindow();
         main->show();
         QVERIFY(ShowInstalled(*main));
-        QVERIFY(Mark(*main, {Protected, FSystemFont, a}));
+        QVERIFY(Mark(*main, {protectedFont, FSystemFont, a}));
         QVERIFY(Uninstall(*main, 0));
-        CompareWithFcList(*main, {Protected});
+        CompareWithFcList(*main, {protectedFont});
         QCOMPARE(LogBodies(),
                  QStringList{QStringLiteral("Uninstalled - %1 (File Deleted)").arg(a)});
         QCOMPARE(NoticeText(), LangFormat(QStringLiteral("UNINSTALL_DONE"), {1}));
 
-        QVERIFY(Mark(*main, {Protected, FSystemFont}));
+        QVERIFY(Mark(*main, {protectedFont, FSystemFont}));
         QVERIFY(Uninstall(*main, 0));
         QCOMPARE(NoticeText(), LangStr(QStringLiteral("NOFONT_TO_UNINSTALL")));
-        CompareWithFcList(*main, {Protected});
+        CompareWithFcList(*main, {protectedFont});
         QCOMPARE(LogBodies().size(), 1);
 
         // A list that cannot be read protects nothing it names: nothing is uninstalled.
@@ -423,13 +423,13 @@ private slots:
             told = Box.text();
             Box.accept();
         });
-        QVERIFY(Mark(*main, {Protected}));
+        QVERIFY(Mark(*main, {protectedFont}));
         QVERIFY(Uninstall(*main, 0));
         QVERIFY(error.Answered());
         QVERIFY2(told.startsWith(
                      LangFormat(QStringLiteral("OVSTR_MSG_PROTECTED_UNREADABLE"), {QString()})),
                  qPrintable(told));
-        CompareWithFcList(*main, {Protected});
+        CompareWithFcList(*main, {protectedFont});
         QCOMPARE(LogBodies().size(), 1);
         QDir().rmdir(FProgram + QStringLiteral("/protected.lst"));
     }
@@ -483,18 +483,18 @@ private slots:
         main->TagsDatabase->AddEntry(b, QStringLiteral("serif"));
         QVERIFY(Mark(*main, {a, b}));
 
-        QString title, Told;
+        QString title, told;
         const TWindowAnswer<TfRename> review([](TfRename &Dialog) { Dialog.btnOk->click(); });
         const TWindowAnswer<QMessageBox> error([&](QMessageBox &Box) {
             title = Box.windowTitle();
-            Told = Box.text();
+            told = Box.text();
             Box.accept();
         });
         main->acRenameFile->trigger();
         QVERIFY(review.Answered());
         QVERIFY(error.Answered());
 
-        QCOMPARE(Told,
+        QCOMPARE(told,
                  LangFormat(QStringLiteral("OVSTR_MSG_ALREADY_EXISTS"), {QStringLiteral("b.ttf")}));
         QCOMPARE(title, LangStr(QStringLiteral("OVSTR_TITLE_ERROR")));
         QCOMPARE(Entries(src), QStringList({"DejaVu Sans.ttf", "DejaVu Serif.ttf", "b.ttf"}));
@@ -528,54 +528,54 @@ private slots:
         const QString program = FBox.MakeDir(QStringLiteral("program-held"));
         CopyTree(FProgram + QStringLiteral("/lang"), program + QStringLiteral("/lang"));
         CopyTree(FProgram + QStringLiteral("/skin"), program + QStringLiteral("/skin"));
-        const QString Started = FBox.Path(QStringLiteral("held-block"));
-        const QString Go = FBox.Path(QStringLiteral("held-go"));
-        QFile::remove(Started);
-        QFile::remove(Go);
+        const QString started = FBox.Path(QStringLiteral("held-block"));
+        const QString go = FBox.Path(QStringLiteral("held-go"));
+        QFile::remove(started);
+        QFile::remove(go);
         QVERIFY(WriteScript(program + QStringLiteral("/glyphdrop"),
                             QStringLiteral("echo \"$2\" > '%1'\n"
                                            "while [ ! -e '%2' ]; do sleep 0.01; done\n"
                                            "exec '%3/glyphdrop' \"$@\"")
-                                .arg(Started, Go, FProgram)));
+                                .arg(started, go, FProgram)));
         const QString src = Sources({{"a.ttf", FSans}});
-        auto Main = NewWindow(program);
-        Main->show();
-        QVERIFY(ShowFolder(*Main, src));
-        QSignalSpy Closed(Main.get(), &TfMain::MainClosed);
+        auto main = NewWindow(program);
+        main->show();
+        QVERIFY(ShowFolder(*main, src));
+        QSignalSpy closed(main.get(), &TfMain::MainClosed);
 
-        QString Block;
-        bool Disabled = false, blockWhileRunning = false, Refused = false, OpenWhileRunning = false;
-        QTimer Watch;
-        connect(&Watch, &QTimer::timeout, this, [&] {
-            QFile name(Started);
+        QString block;
+        bool disabled = false, blockWhileRunning = false, refused = false, openWhileRunning = false;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, this, [&] {
+            QFile name(started);
             if (!name.open(QIODevice::ReadOnly))
                 return;
-            Block = QString::fromLocal8Bit(name.readAll()).trimmed();
-            if (Block.isEmpty())
+            block = QString::fromLocal8Bit(name.readAll()).trimmed();
+            if (block.isEmpty())
                 return;
-            Watch.stop();
-            Disabled = !Main->isEnabled();
-            blockWhileRunning = QFileInfo::exists(QStringLiteral("/dev/shm") + Block);
+            watch.stop();
+            disabled = !main->isEnabled();
+            blockWhileRunning = QFileInfo::exists(QStringLiteral("/dev/shm") + block);
             if (SessionEnding)
-                Main->SessionEnding();
+                main->SessionEnding();
             else
-                Refused = !Main->close();
-            OpenWhileRunning = Main->isVisible() && Closed.isEmpty();
-            QFile(Go).open(QIODevice::WriteOnly);
+                refused = !main->close();
+            openWhileRunning = main->isVisible() && closed.isEmpty();
+            QFile(go).open(QIODevice::WriteOnly);
         });
-        Watch.start(5);
+        watch.start(5);
         const TWindowAnswer<TfInstall> answer(
             [](TfInstall &Dialog) { Dialog.btnInstall->click(); });
-        Main->acInstall->trigger();
+        main->acInstall->trigger();
         QVERIFY(answer.Answered());
 
-        QVERIFY(Disabled);
+        QVERIFY(disabled);
         QVERIFY(blockWhileRunning);
-        QVERIFY(OpenWhileRunning);
-        QCOMPARE(Refused, !SessionEnding);
-        QTRY_COMPARE(Closed.count(), 1);
-        QVERIFY(!Main->isVisible());
-        QVERIFY(!QFileInfo::exists(QStringLiteral("/dev/shm") + Block));
+        QVERIFY(openWhileRunning);
+        QCOMPARE(refused, !SessionEnding);
+        QTRY_COMPARE(closed.count(), 1);
+        QVERIFY(!main->isVisible());
+        QVERIFY(!QFileInfo::exists(QStringLiteral("/dev/shm") + block));
         QCOMPARE(LogBodies(),
                  QStringList{QStringLiteral("Installed - %1/a.ttf (%2)").arg(src, FBox.Fonts)});
         QCOMPARE(FcInstalled(), QStringList({FBox.FontPath(QStringLiteral("a.ttf")), FSystemFont}));

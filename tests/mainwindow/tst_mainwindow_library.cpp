@@ -357,12 +357,12 @@ private slots:
         QVERIFY(Caption.isEmpty() || target);
         // A menu with nothing to offer may not come up at all.
         QSignalSpy opened(main->pmLibrary, &QMenu::aboutToShow);
-        QStringList Shown;
+        QStringList shown;
         connect(main->pmLibrary, &QMenu::aboutToShow, this,
-                [&] { Shown = VisibleItems(*main->pmLibrary); });
+                [&] { shown = VisibleItems(*main->pmLibrary); });
         PaneMenu(*main, target);
         QCOMPARE(opened.count(), 1);
-        QCOMPARE(Shown, Offered);
+        QCOMPARE(shown, Offered);
         QCOMPARE(main->pLibrary->PopupItem(), target);
     }
 
@@ -392,10 +392,10 @@ private slots:
         QVERIFY(main->btnLibraryAdd->isEnabled());
         // The button drops its menu down (and waits for it) as it is pressed.
         QStringList offered;
-        QRect Where;
+        QRect where;
         const TWindowAnswer<QMenu> look([&](QMenu &Menu) {
             offered = VisibleItems(Menu);
-            Where = Menu.geometry();
+            where = Menu.geometry();
             Menu.close();
         });
         QTest::mousePress(main->btnLibraryAdd, Qt::LeftButton);
@@ -406,7 +406,7 @@ private slots:
         QCOMPARE(main->acLibraryAddFolder->isEnabled(), AddFolder);
         // Upward, from the button's left edge to the top edge of the bar that holds it.
         const QPoint barTop = main->pBottom->mapToGlobal(QPoint(main->btnLibraryAdd->x(), 0));
-        QCOMPARE(Where.bottomLeft() + QPoint(0, 1), barTop);
+        QCOMPARE(where.bottomLeft() + QPoint(0, 1), barTop);
     }
 
     // --- Groups and sets ------------------------------------------------------------------------
@@ -554,10 +554,10 @@ private slots:
         const int before = this->Section(*main, Section).Count();
         QString asked;
         const auto answer = AnswerBox(Yes ? QMessageBox::Yes : QMessageBox::No, &asked);
-        QAction *Delete = Section == 1                    ? main->acLibraryDeleteSet
-                          : Caption == QLatin1String("G") ? main->acLibraryDeleteGroup
-                                                          : main->acLibraryRemoveFolder;
-        Choose(*main, target, Delete);
+        QAction *deleteAction = Section == 1                    ? main->acLibraryDeleteSet
+                                : Caption == QLatin1String("G") ? main->acLibraryDeleteGroup
+                                                                : main->acLibraryRemoveFolder;
+        Choose(*main, target, deleteAction);
         QVERIFY(answer->Answered());
         QCOMPARE(asked, Question);
         if (!Yes) {
@@ -592,8 +592,13 @@ private slots:
         QCOMPARE(RowFiles(*main), left);
         QCOMPARE(main->pLibrary->FocusedItem(), group);
         QCOMPARE(group->ChildCount(), 1);
-        QTest::qWait(main->pLibrary->ChangeDelay() + 100);
-        QCOMPARE(shown.count(), 0); // not read again
+        // The pane's delayed notice, if one waits, comes now instead of after its delay;
+        // the group is not read again.
+        if (main->pLibrary->ChangeTimer().isActive())
+            main->pLibrary->ChangeTimerTimer();
+        QCoreApplication::processEvents();
+        QVERIFY(!main->Fill().Busy());
+        QCOMPARE(shown.count(), 0);
         QCOMPARE(Saved()->GetFolder("G", 0).text(), b);
         QVERIFY(Saved()->GetFolder("G", 1).isNull());
     }
@@ -716,19 +721,19 @@ private slots:
         MakeGroup(*main, QStringLiteral("G"), {Fonts(QStringLiteral("a"))});
         TOVTreePanelItem *group = Item(*main, 0, QStringLiteral("G"));
         TOVTreePanelItem *target = Item(*main, Section, Caption);
-        QMimeData Data;
-        Data.setUrls({Url.contains(u':') ? QUrl(Url) : QUrl::fromLocalFile(Fonts(Url))});
+        QMimeData data;
+        data.setUrls({Url.contains(u':') ? QUrl(Url) : QUrl::fromLocalFile(Fonts(Url))});
         const auto send = [&](QEvent::Type Type, TOVTreePanelItem *Over) {
             const QPoint at = main->pLibrary->GetItemRect(Over).center();
             std::unique_ptr<QDropEvent> event;
             if (Type == QEvent::DragEnter)
-                event = std::make_unique<QDragEnterEvent>(at, Qt::CopyAction, &Data, Qt::LeftButton,
+                event = std::make_unique<QDragEnterEvent>(at, Qt::CopyAction, &data, Qt::LeftButton,
                                                           Qt::NoModifier);
             else if (Type == QEvent::DragMove)
-                event = std::make_unique<QDragMoveEvent>(at, Qt::CopyAction, &Data, Qt::LeftButton,
+                event = std::make_unique<QDragMoveEvent>(at, Qt::CopyAction, &data, Qt::LeftButton,
                                                          Qt::NoModifier);
             else
-                event = std::make_unique<QDropEvent>(at, Qt::CopyAction, &Data, Qt::LeftButton,
+                event = std::make_unique<QDropEvent>(at, Qt::CopyAction, &data, Qt::LeftButton,
                                                      Qt::NoModifier);
             QCoreApplication::sendEvent(main->pLibrary, event.get());
             return event->isAccepted();
@@ -744,7 +749,9 @@ private slots:
             QCOMPARE(main->pLibrary->DragOverItem(), nullptr);
         }
         QVERIFY(!send(QEvent::Drop, target));
-        QTest::qWait(50);
+        // What an accepted drop leaves to do is posted for after it: a refused one posts
+        // nothing that would tell of it.
+        QCoreApplication::processEvents();
         QCOMPARE(Notice(), QString());
         QVERIFY(!QFile::exists(DataFile("library.xml")));
     }

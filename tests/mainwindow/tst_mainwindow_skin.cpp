@@ -121,9 +121,9 @@ class TestMainWindowSkin : public QObject {
             Main.Library->AddFolder(name, folder);
         OVRebuildLibraryPane(*Main.pLibrary, *Main.Library,
                              [](const QString &F) { return TOVLibraryFill::ListFolderFonts(F); });
-        TOVTreePanelItems &Items = Main.pLibrary->GetSections(0)->Items();
+        TOVTreePanelItems &items = Main.pLibrary->GetSections(0)->Items();
         return Shows(
-            Main, [&] { Main.pLibrary->SetFocusedItem(Items.Items(Items.IndexOfCaption(name))); });
+            Main, [&] { Main.pLibrary->SetFocusedItem(items.Items(items.IndexOfCaption(name))); });
     }
 
     // A program folder with the language files and the default skin.
@@ -283,11 +283,11 @@ private slots:
             const QImage picture = tiles.FindElement(bar.Element)->Image;
             QVERIFY(!picture.isNull());
             QCOMPARE(bar.Bar->height(), tiles.FindElement(bar.Element)->Height);
-            const QImage Shot = bar.Bar->grab().toImage();
-            const int w = Shot.width(), p = picture.width();
-            const QRect Top(0, 0, p, bar.FreeRows);
+            const QImage shot = bar.Bar->grab().toImage();
+            const int w = shot.width(), p = picture.width();
+            const QRect top(0, 0, p, bar.FreeRows);
             const auto same = [&](int Left) {
-                return ShowsAt(Shot, picture.copy(Top), QPoint(Left, 0));
+                return ShowsAt(shot, picture.copy(top), QPoint(Left, 0));
             };
             if (bar.FreeFrom == 0) {
                 QVERIFY2(same(0), bar.Element.data());
@@ -394,17 +394,17 @@ private slots:
         QVERIFY(main);
         QVERIFY(main->pmHelp->actions().contains(main->acAbout));
         QVERIFY(main->acAbout->isEnabled());
-        QPoint Centre;
+        QPoint centre;
         bool stayedOpen = false;
         const TWindowAnswer<TfAbout> answer([&](TfAbout &About) {
-            Centre = About.geometry().center();
+            centre = About.geometry().center();
             QTest::keyClick(&About, Qt::Key_A);
             stayedOpen = About.isVisible();
             QTest::keyClick(&About, Qt::Key_Escape);
         });
         main->acAbout->trigger();
         QVERIFY(answer.Answered());
-        QCOMPARE(Centre, main->frameGeometry().center());
+        QCOMPARE(centre, main->frameGeometry().center());
         QVERIFY(stayedOpen);
         QTRY_VERIFY(main->findChildren<TfAbout *>().isEmpty()); // freed when closed
     }

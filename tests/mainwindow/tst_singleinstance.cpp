@@ -131,9 +131,9 @@ private slots:
             QCOMPARE(::chmod(native.constData(), 0700), 0);
             QCOMPARE(::chown(native.constData(), Nobody, Nobody), 0);
         } else if (Kind == QLatin1String("link")) {
-            const QString Private = FTemp->MakeDir(QStringLiteral("private"));
-            QCOMPARE(::chmod(QFile::encodeName(Private).constData(), 0700), 0);
-            QVERIFY(QFile::link(Private, folder));
+            const QString privateFolder = FTemp->MakeDir(QStringLiteral("private"));
+            QCOMPARE(::chmod(QFile::encodeName(privateFolder).constData(), 0700), 0);
+            QVERIFY(QFile::link(privateFolder, folder));
         } else {
             FTemp->Write(QFileInfo(folder).fileName(), "not a folder");
         }

@@ -193,9 +193,9 @@ private slots:
         clock.start();
         {
             TOVFontReadAhead reader({one, folder + QStringLiteral("/stuck.ttf"), one}, 2);
-            std::optional<TOVFontFileRead> first;
-            while (!(first = reader.Take(0, 50))) {
-            }
+            // Take wakes as the file arrives; the bound only ends a test that would hang.
+            const std::optional<TOVFontFileRead> first = reader.Take(0, 20000);
+            QVERIFY2(first, "the file before the stuck read never came");
             QCOMPARE(first->Faces.size(), size_t(1));
             for (int i = 0; i < 3; ++i) {
                 QElapsedTimer wait;

@@ -135,6 +135,10 @@ void TestMenuStyle::itemKinds_data() {
     QTest::newRow("key after tab, no shortcut")
         << u"&Select\tSpacebar"_qs << QString() << int(ckNone) << true << false << false
         << Background << Text << none << Key;
+    // As the language files write it: a backslash and t.
+    QTest::newRow("key after \\t, no shortcut")
+        << u"&Select\\tSpacebar"_qs << QString() << int(ckNone) << true << false << false
+        << Background << Text << none << Key;
     QTest::newRow("own shortcut") << u"&Find..."_qs << u"Ctrl+F"_qs << int(ckNone) << true << false
                                   << false << Background << Text << none << Key;
     QTest::newRow("key highlighted")
@@ -223,11 +227,11 @@ void TestMenuStyle::tickAndRadioDiffer() {
         item->setChecked(true);
     }
     (new QActionGroup(&menu))->addAction(radio);
-    const QImage Image = Shot(menu);
-    QVERIFY(!Image.isNull());
+    const QImage image = Shot(menu);
+    QVERIFY(!image.isNull());
     const auto mark = [&](QAction *Item) {
         const QRect q = menu.actionGeometry(Item);
-        return Image.copy(q.left() + 2, q.top(), 16, q.height());
+        return image.copy(q.left() + 2, q.top(), 16, q.height());
     };
     QCOMPARE(mark(tick).size(), mark(radio).size());
     QVERIFY(mark(tick) != mark(radio));

@@ -21,6 +21,16 @@ namespace {
 
 const QList<int> IconSizes = {16, 22, 24, 32, 48, 64, 128, 256, 512};
 
+// The font files the program opens, by the types file managers know them by.
+const QStringList FontTypes = {u"font/ttf"_qs,
+                               u"font/otf"_qs,
+                               u"font/collection"_qs,
+                               u"font/woff"_qs,
+                               u"font/woff2"_qs,
+                               u"application/x-font-ttf"_qs,
+                               u"application/x-font-otf"_qs,
+                               u"application/x-font-type1"_qs};
+
 struct TRun {
     int Status = -1;
     QString Output; // standard output and error
@@ -130,6 +140,75 @@ private slots:
                  qPrintable(check.Output));
     }
 
+    // File managers offer the program for the font types it declares: each is a type or
+    // an alias the desktop's MIME database knows, the cache update-desktop-database makes
+    // of the entry names the program for each, and the entry passes the files on (%F).
+    void desktopEntryOpensFonts() {
+        const QString applications = FPrefix.filePath(u"share/applications"_qs);
+        QFile entry(applications + u'/' + Id() + u".desktop"_qs);
+        QVERIFY(entry.open(QIODevice::ReadOnly));
+        QMap<QString, QString> keys;
+        for (const QByteArray &line : entry.readAll().split('\n'))
+            if (line.contains('='))
+                keys.insert(QString::fromUtf8(line.left(line.indexOf('='))),
+                            QString::fromUtf8(line.mid(line.indexOf('=') + 1)));
+        QCOMPARE(keys.value(u"Exec"_qs), u"orvelfont %F"_qs);
+        const QStringList types = keys.value(u"MimeType"_qs).split(u';', Qt::SkipEmptyParts);
+        QCOMPARE(types, FontTypes);
+
+        QStringList known;
+        for (const char *list : {"mime/types", "mime/aliases"}) {
+            QFile file(
+                QStandardPaths::locate(QStandardPaths::GenericDataLocation, QLatin1String(list)));
+            QVERIFY2(file.open(QIODevice::ReadOnly), "shared-mime-info is missing");
+            for (const QByteArray &line : file.readAll().split('\n'))
+                known << QString::fromUtf8(line.split(' ').first());
+        }
+        const QString update = Tool(u"update-desktop-database"_qs);
+        QVERIFY(!update.isEmpty());
+        const TRun cache = Run(update, {applications});
+        QVERIFY2(cache.Status == 0, qPrintable(cache.Output));
+        QFile mimeCache(applications + u"/mimeinfo.cache"_qs);
+        QVERIFY(mimeCache.open(QIODevice::ReadOnly));
+        const QString handlers = QString::fromUtf8(mimeCache.readAll());
+        for (const QString &type : types) {
+            QVERIFY2(known.contains(type), qPrintable(type));
+            QVERIFY2(handlers.contains(u'\n' + type + u'=' + Id() + u".desktop;"_qs),
+                     qPrintable(type));
+        }
+    }
+
+    // One licence everywhere: the GPL 3 text, the package's copyright file and the
+    // AppStream data, whose own metadata licence is one that stores accept.
+    void licence() {
+        QFile copying(QStringLiteral(OV_SOURCE_DIR "/COPYING"));
+        QVERIFY(copying.open(QIODevice::ReadOnly));
+        const QByteArray text = copying.readAll().simplified();
+        QVERIFY(text.startsWith("GNU GENERAL PUBLIC LICENSE Version 3, 29 June 2007"));
+        QVERIFY(text.endsWith("<https://www.gnu.org/licenses/why-not-lgpl.html>."));
+
+        QFile copyright(FPrefix.filePath(u"share/doc/orvelfont/copyright"_qs));
+        QVERIFY(copyright.open(QIODevice::ReadOnly));
+        QStringList licences;
+        for (const QByteArray &line : copyright.readAll().split('\n'))
+            if (line.startsWith("License:"))
+                licences << QString::fromUtf8(line.mid(8).trimmed());
+        QCOMPARE(licences, (QStringList{u"GPL-3+"_qs, u"GPL-3+"_qs}));
+
+        QFile metainfo(FPrefix.filePath(u"share/metainfo/"_qs + Id() + u".metainfo.xml"_qs));
+        QVERIFY(metainfo.open(QIODevice::ReadOnly));
+        QXmlStreamReader xml(&metainfo);
+        QMap<QString, QString> fields;
+        while (!xml.atEnd())
+            if (xml.readNext() == QXmlStreamReader::StartElement &&
+                xml.name().endsWith(u"_license"))
+                fields.insert(xml.name().toString(), xml.readElementText());
+        QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+        QCOMPARE(fields.value(u"project_license"_qs), u"GPL-3.0-or-later"_qs);
+        QVERIFY(QStringList({u"FSFAP"_qs, u"CC0-1.0"_qs})
+                    .contains(fields.value(u"metadata_license"_qs)));
+    }
+
     void iconSizes() {
         for (const int size : IconSizes) {
             QImageReader png(FPrefix.filePath(IconPath(size)));
@@ -166,6 +245,52 @@ private slots:
         QCOMPARE(messages.keys(), (QStringList{QString(), u"ko"_qs}));
         QVERIFY(messages.value(QString()).contains(u"fonts for all users"_qs));
         QVERIFY(messages.value(u"ko"_qs).contains(u"모든 사용자"_qs));
+    }
+
+    // The action goes where the install puts every file, or to the folder named at
+    // configuration; where polkitd will not read it the install says so. Staged under
+    // DESTDIR, as packagers install; the prefixes and polkitd's folder lie in a temporary
+    // root standing for "/", so that even an install ignoring DESTDIR stays in it.
+    void polkitActionFolder_data() {
+        QTest::addColumn<QString>("prefix");     // below the root
+        QTest::addColumn<QString>("actionsDir"); // OV_POLKIT_ACTIONS_DIR; "%R" the root
+        QTest::addColumn<QString>("landsIn");    // below the root
+        QTest::addColumn<bool>("told");
+        QTest::newRow("/usr") << u"/usr"_qs << QString() << u"/usr/share/polkit-1/actions"_qs
+                              << false;
+        QTest::newRow("/usr/local")
+            << u"/usr/local"_qs << QString() << u"/usr/local/share/polkit-1/actions"_qs << true;
+        QTest::newRow("/usr/local into polkitd's folder")
+            << u"/usr/local"_qs << u"%R/usr/share/polkit-1/actions/"_qs
+            << u"/usr/share/polkit-1/actions"_qs << false;
+        QTest::newRow("relative to the prefix")
+            << u"/opt/of"_qs << u"policy"_qs << u"/opt/of/policy"_qs << true;
+    }
+    void polkitActionFolder() {
+        QFETCH(QString, prefix);
+        QFETCH(QString, actionsDir);
+        QFETCH(QString, landsIn);
+        QFETCH(bool, told);
+        QTemporaryDir root, stage;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"DESTDIR"_qs, stage.path());
+        const TRun install =
+            Run(QStringLiteral(OV_CMAKE),
+                {u"-DOV_POLICY_TEMPLATE=" OV_BUILD_DIR "/data/polkit/orvelfont.policy.in"_qs,
+                 u"-DOV_POLICY_NAME="_qs + OVPolicyFileName(), u"-DOV_INSTALL_BINDIR=bin"_qs,
+                 u"-DOV_INSTALL_DATADIR=share"_qs,
+                 u"-DOV_POLKIT_ACTIONS_DIR="_qs + actionsDir.replace(u"%R"_qs, root.path()),
+                 u"-DOV_POLKITD_ACTIONS_DIR="_qs + root.path() + u"/usr/share/polkit-1/actions"_qs,
+                 u"-DCMAKE_INSTALL_PREFIX="_qs + root.path() + prefix, u"-P"_qs,
+                 u"" OV_SOURCE_DIR "/cmake/OVInstallPolicy.cmake"_qs},
+                environment);
+        QVERIFY2(install.Status == 0, qPrintable(install.Output));
+        QFile policy(stage.path() + root.path() + landsIn + u'/' + OVPolicyFileName());
+        QVERIFY2(policy.open(QIODevice::ReadOnly), qPrintable(install.Output));
+        QVERIFY(policy.readAll().contains(
+            (u'>' + root.path() + prefix + u"/bin/glyphdrop</annotate>"_qs).toUtf8()));
+        QCOMPARE(install.Output.contains(u"polkitd reads actions only from"_qs), told);
+        QVERIFY(QDir(root.path()).isEmpty());
     }
 
     // The probe runs the programs' own lookups from where a program would lie. An installed
@@ -249,6 +374,12 @@ private slots:
         for (const char *package : {"libqt6widgets6", "libfontconfig1", "libfreetype6",
                                     "libharfbuzz0b", "pkexec", "fontconfig", "qt6-qpa-plugins"})
             QVERIFY2(depends.Output.contains(QLatin1String(package)), qPrintable(depends.Output));
+
+        const TRun recommends = Run(u"dpkg-deb"_qs, {u"--field"_qs, deb, u"Recommends"_qs});
+        QCOMPARE(recommends.Status, 0);
+        for (const char *package : {"qt6-wayland", "qt6-translations-l10n"})
+            QVERIFY2(recommends.Output.contains(QLatin1String(package)),
+                     qPrintable(recommends.Output));
 
         const TRun contents = Run(u"dpkg-deb"_qs, {u"--contents"_qs, deb});
         QCOMPARE(contents.Status, 0);

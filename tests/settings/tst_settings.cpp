@@ -9,6 +9,8 @@
 #include "support/hostilefile.h"
 #include "support/testdir.h"
 
+#include "ovupdatecheck.h"
+
 #include <QFile>
 #include <QTest>
 
@@ -48,7 +50,7 @@ QStringList FirstRunLines() {
         "LastShowing=installed",
         "LastShowingName=",
         "Sort=0",
-        "CheckUpdate=1",
+        "CheckUpdate=" + QString::number(OVCheckUpdateDefault),
         "LastTextIndex=0",
         "[Operation]",
         "Backup=1",
@@ -284,7 +286,7 @@ void TestSettings::fallbackAgainstDefault_data() {
     QTest::newRow("ShowLeftPane missing")
         << Without(full, "ShowLeftPane=") << "ShowLeftPane" << QVariant(1);
     QTest::newRow("CheckUpdate missing")
-        << Without(full, "CheckUpdate=") << "CheckUpdate" << QVariant(1);
+        << Without(full, "CheckUpdate=") << "CheckUpdate" << QVariant(OVCheckUpdateDefault);
     QTest::newRow("Skin empty") << Replaced(full, "Skin=", "Skin=") << "Skin"
                                 << QVariant("default");
     QTest::newRow("LastShowing missing")
@@ -423,18 +425,22 @@ void TestSettings::sampleHistory_data() {
         << Crlf({"a", "-------- ", "b", "--------"}) << QStringList{"a\n-------- \nb"};
     QTest::newRow("no byte-order mark: ANSI code page")
         << QByteArray("caf\xE9\r\n--------\r\n") << QStringList{"caf\u00E9"};
-    // The sample box holds 255 characters; a hand-edited history may hold far more.
-    QTest::newRow("line longer than the box: cut")
+    // The sample box takes 255 characters as typed; a hand-edited history may hold far
+    // more, and an entry of up to 511 is held whole.
+    QTest::newRow("line longer than an entry: cut")
         << Crlf({QString(3'000'000, u'x'), "--------", "short"})
-        << QStringList{QString(255, u'x'), "short"};
+        << QStringList{QString(511, u'x'), "short"};
     QTest::newRow("lines longer together: cut")
-        << Crlf({QString(200, u'a'), QString(200, u'b'), "--------"})
-        << QStringList{QString(200, u'a') + u'\n' + QString(54, u'b')};
-    QTest::newRow("exactly 255 kept")
-        << Crlf({QString(255, u'y')}) << QStringList{QString(255, u'y')};
+        << Crlf({QString(300, u'a'), QString(300, u'b'), "--------"})
+        << QStringList{QString(300, u'a') + u'\n' + QString(210, u'b')};
+    QTest::newRow("longer than the box, shorter than an entry: whole")
+        << Crlf({QString(256, u'w'), QString(254, u'w')})
+        << QStringList{QString(256, u'w') + u'\n' + QString(254, u'w')};
+    QTest::newRow("exactly 511 kept")
+        << Crlf({QString(511, u'y')}) << QStringList{QString(511, u'y')};
     QTest::newRow("no half of a surrogate pair at the cut")
-        << Crlf({QString(254, u'z') + QString::fromUtf8("\xF0\x9F\x98\x80")})
-        << QStringList{QString(254, u'z')};
+        << Crlf({QString(510, u'z') + QString::fromUtf8("\xF0\x9F\x98\x80")})
+        << QStringList{QString(510, u'z')};
     QTest::newRow("UTF-16 little endian") << QByteArray("\xFF\xFE"
                                                         "A\0\n\0-\0-\0-\0-\0-\0-\0-\0-\0",
                                                         22)

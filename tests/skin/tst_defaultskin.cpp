@@ -90,8 +90,8 @@ void TestDefaultSkin::everyPictureAtBothSizes() {
         ++pictures;
         QVERIFY2(e.HasPicture(), qPrintable(e.ImageFile));
         const QSize plain = QImageReader(e.ImageFile).size();
-        const QSize Double = QImageReader(OVDoubleSizeFile(e.ImageFile)).size();
-        QVERIFY2(Double == plain * 2, qPrintable(e.Name));
+        const QSize doubled = QImageReader(OVDoubleSizeFile(e.ImageFile)).size();
+        QVERIFY2(doubled == plain * 2, qPrintable(e.Name));
         QVERIFY2(InkedPixels(e.Picture()) > 0, qPrintable(e.Name + u" is blank"_qs));
         QCOMPARE(e.Picture(2.0).deviceIndependentSize(), QSizeF(plain));
     }
@@ -200,9 +200,9 @@ void TestDefaultSkin::aboutPicture() {
     QVERIFY(plain.hasAlphaChannel());
     QCOMPARE(qAlpha(plain.pixel(0, 0)), 0); // the corners are see-through
     QVERIFY(qAlpha(plain.pixel(231, 140)) == 255);
-    const QImage Double = TfAbout::AboutPicture(2.0);
-    QCOMPARE(Double.size(), QSize(924, 560));
-    QCOMPARE(Double.deviceIndependentSize(), QSizeF(462, 280));
+    const QImage doubled = TfAbout::AboutPicture(2.0);
+    QCOMPARE(doubled.size(), QSize(924, 560));
+    QCOMPARE(doubled.deviceIndependentSize(), QSizeF(462, 280));
 }
 
 void TestDefaultSkin::rowIconsInEveryRow() {
@@ -222,7 +222,7 @@ void TestDefaultSkin::rowIconsInEveryRow() {
     view.Fonts()[0]->SetInstalled(true);
     view.Select(1, true, false);
     view.Fonts()[2]->SetTags(u"serif"_qs);
-    const QImage Bare = view.RenderClient();
+    const QImage bare = view.RenderClient();
     for (size_t i = 0; i < X::ListIcons.size(); ++i)
         view.SetIcon(TOVListIcon(i), FSkin.FindElement(X::ListIcons[i])->Picture());
     const QImage skinned = view.RenderClient();
@@ -231,7 +231,7 @@ void TestDefaultSkin::rowIconsInEveryRow() {
         int count = 0;
         for (int y = Box.top(); y <= Box.bottom(); ++y)
             for (int xp = Box.left(); xp <= Box.right(); ++xp)
-                count += Bare.pixel(xp, y) != skinned.pixel(xp, y);
+                count += bare.pixel(xp, y) != skinned.pixel(xp, y);
         return count;
     };
     const int h = view.ItemHeight(), t = view.TitleHeight(), c = TOVFontListView::CheckAreaWidth;

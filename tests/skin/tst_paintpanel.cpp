@@ -42,10 +42,10 @@ void TestPaintPanel::handlerPaintsTheWholePanelAtEverySize() {
     TOVPaintPanel panel;
     panel.SetColor(Qt::white);
     panel.SetCustomDraw(true);
-    QList<QRect> Asked;
+    QList<QRect> asked;
     panel.OnPaint = [&](TOVPaintPanel *Sender, QPainter &Canvas, const QRect &Rect) {
         QCOMPARE(Sender, &panel);
-        Asked << Rect;
+        asked << Rect;
         // The panel's colour is already there; the handler paints over it.
         QCOMPARE(Canvas.device()->width(), panel.width());
         Canvas.fillRect(Rect, QColor(200, 30, 30));
@@ -57,12 +57,12 @@ void TestPaintPanel::handlerPaintsTheWholePanelAtEverySize() {
         const QImage shot = panel.grab().toImage();
         QCOMPARE(shot.size(), size);
         QVERIFY(AllOf(shot, QColor(200, 30, 30)));
-        QCOMPARE(Asked.last(), QRect(QPoint(0, 0), size));
+        QCOMPARE(asked.last(), QRect(QPoint(0, 0), size));
     }
     // The screen itself gets the new size painted whole on a resize, not just its new part.
-    Asked.clear();
+    asked.clear();
     panel.resize(320, 50);
-    QTRY_VERIFY(!Asked.isEmpty());
+    QTRY_VERIFY(!asked.isEmpty());
     QVERIFY(panel.testAttribute(Qt::WA_OpaquePaintEvent));
 }
 

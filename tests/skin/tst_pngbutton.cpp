@@ -290,16 +290,16 @@ void TestPngButton::actionStatesFollow() {
 }
 
 void TestPngButton::menuOnMouseDownClosedByClickingAgain() {
-    QWidget Window;
-    Window.resize(200, 200);
-    auto *button = new TOVPngButton(&Window);
+    QWidget window;
+    window.resize(200, 200);
+    auto *button = new TOVPngButton(&window);
     button->SetImages(ColorStrip(4, true), 4, true);
     button->setGeometry(10, 10, 30, 30);
-    QMenu Menu;
-    Menu.addAction(u"One"_qs);
-    button->SetDropDownMenu(&Menu);
-    int Shown = 0, clicks = 0;
-    connect(&Menu, &QMenu::aboutToShow, [&] { ++Shown; });
+    QMenu menu;
+    menu.addAction(u"One"_qs);
+    button->SetDropDownMenu(&menu);
+    int shown = 0, clicks = 0;
+    connect(&menu, &QMenu::aboutToShow, [&] { ++shown; });
     button->OnClick = [&](TOVPngButton *) {
         ++clicks;
     };
@@ -307,25 +307,25 @@ void TestPngButton::menuOnMouseDownClosedByClickingAgain() {
     button->OnDropDown = [&](TOVPngButton *, QPoint &Position, Qt::Alignment &) {
         askedAt = Position;
     };
-    Window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&Window));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
 
     // A menu shown a second time is closed at once, so that a failing run ends.
-    connect(&Menu, &QMenu::aboutToShow, [&] {
-        if (Shown > 1)
-            QTimer::singleShot(0, &Menu, &QMenu::close);
+    connect(&menu, &QMenu::aboutToShow, [&] {
+        if (shown > 1)
+            QTimer::singleShot(0, &menu, &QMenu::close);
     });
-    bool ShownAtPress = false, PressedWhileOpen = false;
+    bool shownAtPress = false, pressedWhileOpen = false;
     // While the menu is open (the press waits in its loop), the button is clicked again:
     // that click only closes the menu. Some platforms hand the press that closed a menu on
     // to the widget under the mouse as well; it comes while the menu still shows.
-    QTimer::singleShot(0, &Menu, [&] {
-        QTRY_VERIFY(Menu.isVisible());
-        ShownAtPress = Shown == 1;
-        PressedWhileOpen = button->Look() == TOVButtonLook::blPressed && button->MenuShowing();
-        const QPoint onButton = button->mapTo(&Window, QPoint(15, 15));
-        QTest::mousePress(Window.windowHandle(), Qt::LeftButton, {}, onButton);
-        QVERIFY(!Menu.isVisible());
+    QTimer::singleShot(0, &menu, [&] {
+        QTRY_VERIFY(menu.isVisible());
+        shownAtPress = shown == 1;
+        pressedWhileOpen = button->Look() == TOVButtonLook::blPressed && button->MenuShowing();
+        const QPoint onButton = button->mapTo(&window, QPoint(15, 15));
+        QTest::mousePress(window.windowHandle(), Qt::LeftButton, {}, onButton);
+        QVERIFY(!menu.isVisible());
         QMouseEvent press(QEvent::MouseButtonPress, QPointF(15, 15),
                           button->mapToGlobal(QPointF(15, 15)), Qt::LeftButton, Qt::LeftButton, {});
         QMouseEvent release(QEvent::MouseButtonRelease, QPointF(15, 15),
@@ -333,13 +333,13 @@ void TestPngButton::menuOnMouseDownClosedByClickingAgain() {
         QApplication::sendEvent(button, &press);
         QApplication::sendEvent(button, &release);
     });
-    QTest::mousePress(Window.windowHandle(), Qt::LeftButton, {}, QPoint(25, 25));
-    QTest::mouseRelease(Window.windowHandle(), Qt::LeftButton, {}, QPoint(25, 25));
-    QVERIFY(ShownAtPress);
-    QVERIFY(PressedWhileOpen);
-    QTRY_VERIFY(!Menu.isVisible());
+    QTest::mousePress(window.windowHandle(), Qt::LeftButton, {}, QPoint(25, 25));
+    QTest::mouseRelease(window.windowHandle(), Qt::LeftButton, {}, QPoint(25, 25));
+    QVERIFY(shownAtPress);
+    QVERIFY(pressedWhileOpen);
+    QTRY_VERIFY(!menu.isVisible());
     QCoreApplication::processEvents();
-    QCOMPARE(Shown, 1);
+    QCOMPARE(shown, 1);
     QCOMPARE(clicks, 0); // a button with a menu shows it instead
     QVERIFY(!button->MenuShowing());
     QCOMPARE(askedAt, button->mapToGlobal(QPoint(0, 30)));

@@ -1,22 +1,68 @@
 #include "support/recorddump.h"
 
+#include "fontlib/variations.h"
+
 #include <QCollator>
 
 namespace {
 
 QString Names(const TTTFNameInfo &G) {
-    return QStringList{QString::number(G.PlatformID),
-                       QString::number(G.EncodingID),
-                       QString::number(G.LanguageID),
-                       G.Notice,
-                       G.FamilyName,
-                       G.SubfamilyName,
-                       G.UniqueID,
-                       G.FullName,
-                       G.Version,
-                       G.PostScriptName,
-                       G.Trademark}
-        .join(u'|');
+    QStringList d{QString::number(G.PlatformID),
+                  QString::number(G.EncodingID),
+                  QString::number(G.LanguageID),
+                  G.Notice,
+                  G.FamilyName,
+                  G.SubfamilyName,
+                  G.UniqueID,
+                  G.FullName,
+                  G.Version,
+                  G.PostScriptName,
+                  G.Trademark};
+    for (const auto &[id, text] : G.OtherNames)
+        d << QStringLiteral("%1=%2").arg(id).arg(text);
+    return d.join(u'|');
+}
+
+QString Numbers(const QList<qint32> &Values) {
+    QStringList d;
+    for (const qint32 v : Values)
+        d << QString::number(v);
+    return d.join(u',');
+}
+
+// The axes, named instances and STAT names of a variable font.
+QStringList Variations(const TOVVariations &V) {
+    QStringList d;
+    for (const TOVVariationAxis &a : V.Axes)
+        d << QStringLiteral("axis %1 %2 %3 %4 %5 %6")
+                 .arg(a.Tag)
+                 .arg(a.Min)
+                 .arg(a.Default)
+                 .arg(a.Max)
+                 .arg(a.Flags)
+                 .arg(a.NameID);
+    for (const TOVNamedInstance &i : V.Instances)
+        d << QStringLiteral("instance %1 %2 %3")
+                 .arg(i.SubfamilyNameID)
+                 .arg(i.PostScriptNameID)
+                 .arg(Numbers(i.Coordinates));
+    d << u"stat order "_qs + Numbers(QList<qint32>(V.StatOrder.begin(), V.StatOrder.end()));
+    for (const TOVStatName &n : V.StatNames) {
+        QStringList values;
+        for (const TOVStatName::TValue &v : n.Values)
+            values << QStringLiteral("%1:%2:%3:%4")
+                          .arg(v.Axis)
+                          .arg(v.Value)
+                          .arg(v.RangeMin)
+                          .arg(v.RangeMax);
+        d << QStringLiteral("stat %1 %2 %3 %4")
+                 .arg(n.Format)
+                 .arg(values.join(u' '))
+                 .arg(n.NameID)
+                 .arg(n.Elidable);
+    }
+    d << QStringLiteral("elided %1").arg(V.ElidedFallbackNameID);
+    return d;
 }
 
 } // namespace
@@ -34,6 +80,11 @@ QStringList OVDescribeRecord(const TOVFontInfo &R) {
       << u"loaded "_qs + QString::number(R.NamesLoaded()) + QString::number(R.EncodingsLoaded()) +
              QString::number(R.FullyRead())
       << u"names "_qs + QString::number(R.NamesCount())
+      << QStringLiteral("instance %1 flavor %2 wrapped %3 coordinates %4")
+             .arg(R.InstanceIndex())
+             .arg(R.SfntFlavor())
+             .arg(int(R.WrappedFormat()))
+             .arg(Numbers(R.DesignCoordinates()))
       << u"known "_qs + R.KnownName().value_or(QStringLiteral("(to choose)"));
     if (const TAdobeType1Info *t = R.Type1Info())
         d << u"type1 "_qs + QStringList{t->Notice, QString::number(t->Italic),
@@ -42,6 +93,8 @@ QStringList OVDescribeRecord(const TOVFontInfo &R) {
                                 .join(u'|');
     else
         d << QStringLiteral("type1 none");
+    if (const auto v = R.Variations())
+        d << Variations(*v);
     // Loaded: asking for them reads nothing.
     TOVFontInfo &loaded = const_cast<TOVFontInfo &>(R);
     if (R.NamesLoaded())
@@ -81,7 +134,17 @@ QStringList OVDescribeUse(TOVFontInfo &R) {
 QStringList OVDescribeRead(TOVFontFileRead &Read, bool Use) {
     QStringList d;
     d << u"read "_qs + Read.FileName
-      << QStringLiteral("collection %1 last kept %2").arg(Read.Collection).arg(Read.LastKept);
+      << QStringLiteral("collection %1 last kept %2 unopened %3 face table %4")
+             .arg(Read.Collection)
+             .arg(Read.LastKept)
+             .arg(Read.Unopened)
+             .arg(Read.TableFaces);
+    // The faces of one variable font hold one set of axes and instances.
+    QList<const TOVVariations *> shared;
+    for (const auto &face : Read.Faces)
+        if (const TOVVariations *v = face->Variations().get(); v && !shared.contains(v))
+            shared << v;
+    d << QStringLiteral("variations held %1").arg(shared.size());
     if (Read.Error) {
         try {
             std::rethrow_exception(Read.Error);

@@ -14,7 +14,8 @@ QStringList OVDescribeRecord(const TOVFontInfo &Record);
 // it has none, sort keys kept), which may change it: call it on both records of a
 // comparison.
 QStringList OVDescribeUse(TOVFontInfo &Record);
-// A file's read: its flags, its error and each face (with Use, also OVDescribeUse).
+// A file's read: its flags, its error, whether the faces of a variable font share their
+// axes, and each face (with Use, also OVDescribeUse).
 QStringList OVDescribeRead(TOVFontFileRead &Read, bool Use = false);
 // Every record of the list in its order.
 QStringList OVDescribeList(const TOVFontList &List);

@@ -258,29 +258,29 @@ void TestTagButton::clickTogglesFirst() {
     QVERIFY(QTest::qWaitForWindowExposed(&bar.Bar));
     QWindow *window = bar.Bar.windowHandle();
     TOVTagButton &button = *bar.Button;
-    QList<bool> Seen; // Checked as each click's handler found it
+    QList<bool> seen; // Checked as each click's handler found it
     button.OnClick = [&](TOVTagButton *Sender) {
         QCOMPARE(Sender, &button);
-        Seen << Sender->Checked();
+        seen << Sender->Checked();
     };
     const QPoint inside = button.geometry().center();
     QTest::mouseClick(window, Qt::LeftButton, {}, inside);
-    QCOMPARE(Seen, QList<bool>{true});
+    QCOMPARE(seen, QList<bool>{true});
     QTest::mouseClick(window, Qt::LeftButton, {}, inside);
-    QCOMPARE(Seen, (QList<bool>{true, false}));
+    QCOMPARE(seen, (QList<bool>{true, false}));
 
     // A double click is two clicks.
-    Seen.clear();
+    seen.clear();
     QTest::mouseDClick(window, Qt::LeftButton, {}, inside);
-    QCOMPARE(Seen, (QList<bool>{true, false}));
+    QCOMPARE(seen, (QList<bool>{true, false}));
     QVERIFY(!button.Checked());
 
     // Pressing and letting go outside, or another mouse button, is no click.
-    Seen.clear();
+    seen.clear();
     QTest::mousePress(window, Qt::LeftButton, {}, inside);
     QTest::mouseRelease(window, Qt::LeftButton, {}, QPoint(button.geometry().right() + 20, 2));
     QTest::mouseClick(window, Qt::RightButton, {}, inside);
-    QVERIFY(Seen.isEmpty());
+    QVERIFY(seen.isEmpty());
     QVERIFY(!button.Checked());
 
     // The handler may free the button, as a tag bar rebuilt from a click does.

@@ -5,7 +5,6 @@
 #include "app/tags/delimitedtext.h"
 #include "app/tags/ovhashedstringlist.h"
 #include "app/tags/ovtags.h"
-#include "fontlib/common.h"
 #include "fontlib/ovfonterror.h"
 #include "fontlib/textfile.h"
 #include "platform/drives.h"
@@ -84,8 +83,8 @@ private slots:
     void normalize();
     void indexFollowsChanges();
     void indexAgainstSlowLookup();
-    void pathsIgnoreCase_data();
-    void pathsIgnoreCase();
+    void pathsCompareExactly_data();
+    void pathsCompareExactly();
     void newestLineAnswers();
     void badLinesSurviveSave();
     void unreadableFileIsNeverReplaced_data();
@@ -247,13 +246,13 @@ void TestTags::indexFollowsChanges() {
 // repeat, in different letter cases) and lines without a name, each lookup checked
 // against a search through all lines.
 void TestTags::indexAgainstSlowLookup() {
-    const QStringList Names{"a", "A", "b", "é", "É", "ß", "ẞ", "long/path/font.ttf"};
+    const QStringList names{"a", "A", "b", "é", "É", "ß", "ẞ", "long/path/font.ttf"};
     const QStringList queries{"a", "b", "é", "ß", "LONG/PATH/FONT.TTF", "missing"};
     QRandomGenerator random(20240611);
     const auto randomLine = [&]() -> QString {
         if (random.bounded(6) == 0)
             return QStringLiteral("no separator %1").arg(random.bounded(100));
-        return Names[random.bounded(int(Names.size()))] + u'\t' +
+        return names[random.bounded(int(names.size()))] + u'\t' +
                QString::number(random.bounded(100));
     };
     TOVHashedStringList list(u'\t');
@@ -281,7 +280,7 @@ void TestTags::indexAgainstSlowLookup() {
     QVERIFY_THROWS_EXCEPTION(EOVRangeError, list.Put(-1, "x"));
 }
 
-void TestTags::pathsIgnoreCase_data() {
+void TestTags::pathsCompareExactly_data() {
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("asked");
     QTest::newRow("ASCII") << "/Fonts/Serif.TTF"
@@ -292,19 +291,23 @@ void TestTags::pathsIgnoreCase_data() {
                            << "/γραμματοσειρές/σ.ttf";
 }
 
-// Paths compare without regard to letter case; the stored spelling stays.
-void TestTags::pathsIgnoreCase() {
+// Paths compare exactly: two names that differ only in letter case are two files here,
+// and tagging one never touches the other's tags.
+void TestTags::pathsCompareExactly() {
     QFETCH(QString, stored);
     QFETCH(QString, asked);
     TOVTags tags;
     tags.AddEntry("/other.ttf", "o");
     tags.AddEntry(stored, "x");
-    QCOMPARE(tags.IndexOfFont(asked), 1);
-    QCOMPARE(tags.GetTags(asked), "x");
-    QCOMPARE(tags.SetTags(asked, "y"), "y");
-    QCOMPARE(tags.Entries()[1], stored + "\ty");
-    QVERIFY(tags.ClearTags(asked));
-    QCOMPARE(tags.Entries().Lines(), QStringList{"/other.ttf\to"});
+    QCOMPARE(tags.IndexOfFont(asked), -1);
+    QCOMPARE(tags.GetTags(asked), "");
+    QCOMPARE(tags.SetTags(asked, "y"), "");
+    QVERIFY(!tags.ClearTags(asked));
+    QCOMPARE(tags.AddEntry(asked, "y"), "y");
+    QCOMPARE(tags.GetTags(stored), "x");
+    QCOMPARE(tags.GetTags(asked), "y");
+    QVERIFY(tags.ClearTags(stored));
+    QCOMPARE(tags.Entries().Lines(), QStringList({"/other.ttf\to", asked + "\ty"}));
 }
 
 // A path can get a second line (AddEntry does not look for the first, a hand-edited file
@@ -312,7 +315,7 @@ void TestTags::pathsIgnoreCase() {
 void TestTags::newestLineAnswers() {
     TTestDir dir;
     TOVTags tags;
-    tags.Load(dir.Write("tags.list", Bom + "/f/a.ttf\told\r\n/f/b.ttf\tb\r\n/F/A.TTF\t\r\n"));
+    tags.Load(dir.Write("tags.list", Bom + "/f/a.ttf\told\r\n/f/b.ttf\tb\r\n/f/a.ttf\t\r\n"));
     QCOMPARE(tags.GetTags("/f/a.ttf"), ""); // the last line of a.ttf has no tags
     QCOMPARE(tags.AddEntry("/f/a.ttf", "new"), "new");
     QCOMPARE(tags.GetTags("/f/a.ttf"), "new");
@@ -377,17 +380,17 @@ void TestTags::unreadableFileIsNeverReplaced() {
     if (!folder)
         QVERIFY(chmod(QFile::encodeName(path).constData(), 0) == 0);
 
-    TOVTags Tags;
+    TOVTags tags;
     {
         TEffectiveUser user(Nobody);
         if (!user.Ok())
             QSKIP("running as root without the right to act as another user");
-        QCOMPARE(FileErrorOf([&] { Tags.Load(path); }), path);
+        QCOMPARE(FileErrorOf([&] { tags.Load(path); }), path);
     }
-    QCOMPARE(Tags.FileName(), path);
-    QCOMPARE(Tags.Entries().Count(), 0);
-    QCOMPARE(Tags.AddEntry("/f/b.ttf", "b"), "b");
-    QCOMPARE(FileErrorOf([&] { Tags.Save(); }), path);
+    QCOMPARE(tags.FileName(), path);
+    QCOMPARE(tags.Entries().Count(), 0);
+    QCOMPARE(tags.AddEntry("/f/b.ttf", "b"), "b");
+    QCOMPARE(FileErrorOf([&] { tags.Save(); }), path);
     if (folder) {
         QVERIFY(QFileInfo(path).isDir());
     } else {
@@ -395,7 +398,7 @@ void TestTags::unreadableFileIsNeverReplaced() {
         QCOMPARE(ReadAll(path), old);
     }
     // Elsewhere it may still be written.
-    Tags.Save(dir.Path("copy.list"));
+    tags.Save(dir.Path("copy.list"));
     QCOMPARE(ReadAll(dir.Path("copy.list")), Bom + "/f/b.ttf\tb\r\n");
 }
 
@@ -414,27 +417,27 @@ void TestTags::failedWriteKeepsOldFile() {
     const QByteArray old = Bom + "/f/a.ttf\ta\r\n";
     const QString data = dir.MakeDir("data");
     const QString path = dir.Write("data/tags.list", old);
-    TOVTags Tags;
-    Tags.Load(path);
-    QVERIFY(Tags.ClearTags("/f/a.ttf"));
-    QCOMPARE(Tags.AddEntry("/f/b.ttf", "b"), "b");
+    TOVTags tags;
+    tags.Load(path);
+    QVERIFY(tags.ClearTags("/f/a.ttf"));
+    QCOMPARE(tags.AddEntry("/f/b.ttf", "b"), "b");
 
-    QString Target = path;
+    QString target = path;
     if (readOnlyFolder)
         QVERIFY(chmod(QFile::encodeName(data).constData(), 0555) == 0);
     else
-        Target = dir.MakeDir("data/elsewhere.list");
+        target = dir.MakeDir("data/elsewhere.list");
     {
         TEffectiveUser user(Nobody);
         if (!user.Ok())
             QSKIP("running as root without the right to act as another user");
-        QCOMPARE(FileErrorOf([&] { Tags.Save(readOnlyFolder ? QString() : Target); }), Target);
+        QCOMPARE(FileErrorOf([&] { tags.Save(readOnlyFolder ? QString() : target); }), target);
     }
     QVERIFY(chmod(QFile::encodeName(data).constData(), 0755) == 0);
     QCOMPARE(ReadAll(path), old);
     QCOMPARE(QDir(data).entryList(QDir::Files), QStringList{"tags.list"});
 
-    Tags.Save();
+    tags.Save();
     QCOMPARE(ReadAll(path), Bom + "/f/b.ttf\tb\r\n");
 }
 
@@ -461,7 +464,7 @@ void TestTags::vanishedPathsFollowTheProgramMedium() {
     QFETCH(bool, moved);
     TTestDir dir;
     const QString old = dir.Path("media/OLD/Fonts/a.ttf");
-    const QString New = dir.Path("media/NEW/Fonts/a.ttf");
+    const QString rerooted = dir.Path("media/NEW/Fonts/a.ttf");
     if (onOldMedium)
         dir.Write("media/OLD/Fonts/a.ttf", "font");
     if (onNewMedium)
@@ -472,16 +475,13 @@ void TestTags::vanishedPathsFollowTheProgramMedium() {
                    ? dir.Path("media/NEW/") + Path.mid(dir.Path("media/OLD/").size())
                    : QString();
     };
-    const int savedType = ProgramDriveType;
-    ProgramDriveType = driveType;
     TOVTags tags;
-    tags.Load(list, mover);
-    ProgramDriveType = savedType;
+    tags.Load(list, mover, TOVDriveType(driveType));
 
-    const QString expected = moved ? New : old;
+    const QString expected = moved ? rerooted : old;
     QCOMPARE(tags.Entries().Lines(), (QStringList{expected + "\tserif", "no tab"}));
     QCOMPARE(tags.GetTags(expected), "serif");
-    QCOMPARE(tags.IndexOfFont(moved ? old : New), -1);
+    QCOMPARE(tags.IndexOfFont(moved ? old : rerooted), -1);
     tags.Save();
     QCOMPARE(ReadAll(list), Bom + expected.toUtf8() + "\tserif\r\nno tab\r\n");
 }

@@ -169,6 +169,14 @@ void TestCharMap::selectAndCopy() {
     f.eSelect->setSelection(1, 1);
     f.btnCopy->click();
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("k"));
+    // Select appends the cell's character: a selection or the cursor elsewhere stays
+    // untouched.
+    f.eSelect->setSelection(0, 1);
+    f.btnSelect->click();
+    QCOMPARE(f.eSelect->text(), QStringLiteral("Okk"));
+    f.eSelect->setCursorPosition(0);
+    f.btnSelect->click();
+    QCOMPARE(f.eSelect->text(), QStringLiteral("Okkk"));
 }
 
 void TestCharMap::symbolFontAtKeyboardKeys() {

@@ -298,8 +298,9 @@ void TestPrinting::verbWritesTheCatalogue() {
 
     const int pages = PdfPages(out);
     QVERIFY(pages > 1);
-    QVERIFY2(run.Out.contains(QStringLiteral("25 fonts, %1 pages").arg(pages)),
-             qPrintable(run.Out));
+    QVERIFY2(run.Err.contains(QStringLiteral("Wrote %1: 25 fonts, %2 pages").arg(out).arg(pages)),
+             qPrintable(run.Err));
+    QVERIFY(run.Out.isEmpty());
     QCOMPARE(PdfTitle(out), QStringLiteral("OrvelFont"));
     const QStringList texts = PdfPageTexts(out);
     QCOMPARE(texts.size(), pages);

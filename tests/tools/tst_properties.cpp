@@ -7,8 +7,10 @@
 #include "platform/oslocale.h"
 #include "support/modalanswer.h"
 #include "support/sfntwriter.h"
+#include "support/webfontwriter.h"
 #include "tools/elidedlabel.h"
 #include "tools/formproperties.h"
+#include "tools/variationspage.h"
 #include "toolstest.h"
 #include "ui/ovlabel.h"
 
@@ -18,6 +20,8 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabWidget>
+#include <QTreeWidget>
 #include <QtEndian>
 
 namespace {
@@ -75,6 +79,7 @@ private slots:
     void type1Styles_data();
     void type1Styles();
     void collectionMemberShowsItsOwnNames();
+    void variableAndWebFonts();
     void unreadableFontIsReported();
 
 private:
@@ -194,6 +199,44 @@ void TestProperties::collectionMemberShowsItsOwnNames() {
     QVERIFY(dialog.Fill(path, second));
     QCOMPARE(dialog.lFullName->Caption(), QStringLiteral("Second Member"));
     QCOMPARE(dialog.lType->text(), QStringLiteral("True Type Collection"));
+}
+
+// A variable font's instance: its own names, the axes and the instances on a page of
+// their own with this one selected; a web font names its wrapping and the font inside;
+// a plain font shown next has no such page.
+void TestProperties::variableAndWebFonts() {
+    TTestDir dir;
+    TSfntBuilder flex = TSfntBuilder::Variable(
+        QStringLiteral("Flex"), {{100, QStringLiteral("Thin")}, {700, QStringLiteral("Bold")}});
+    flex.Version = 0x4F54544F; // CFF outlines
+    const QString path = dir.Write(QStringLiteral("flex.woff2"), BuildWoff2(flex.Build()));
+    TfProperties dialog;
+    QVERIFY(dialog.Fill(path, 0, 2));
+    QCOMPARE(dialog.lFullName->Caption(), QStringLiteral("Flex Bold"));
+    QCOMPARE(dialog.lType->text(), QStringLiteral("WOFF2 (Open Type)"));
+    QVERIFY(dialog.pcProperties->indexOf(dialog.tsVariations) >= 0);
+    QCOMPARE(dialog.pcProperties->tabText(dialog.pcProperties->indexOf(dialog.tsVariations)),
+             QStringLiteral("Variations"));
+    const auto rows = [](QTreeWidget *Table) {
+        QStringList rows;
+        for (int i = 0; i < Table->topLevelItemCount(); ++i) {
+            QStringList cells;
+            for (int c = 0; c < Table->columnCount(); ++c)
+                cells << Table->topLevelItem(i)->text(c);
+            rows << cells.join(u'|');
+        }
+        return rows;
+    };
+    QCOMPARE(rows(dialog.tsVariations->tvAxes), QStringList{"wght|Weight|100|400|900"});
+    QCOMPARE(rows(dialog.tsVariations->tvInstances), (QStringList{"Thin|100", "Bold|700"}));
+    QCOMPARE(dialog.tsVariations->tvInstances->currentItem()->text(0), QStringLiteral("Bold"));
+    QCOMPARE(dialog.tsVariations->tvAxes->headerItem()->text(4), QStringLiteral("Maximum"));
+
+    QVERIFY(dialog.Fill(dir.Write(QStringLiteral("plain.ttf"),
+                                  TSfntBuilder::Simple(QStringLiteral("Plain")).Build()),
+                        0));
+    QCOMPARE(dialog.pcProperties->indexOf(dialog.tsVariations), -1);
+    QCOMPARE(dialog.lType->text(), QStringLiteral("True Type"));
 }
 
 void TestProperties::unreadableFontIsReported() {

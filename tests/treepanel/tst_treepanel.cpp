@@ -259,10 +259,10 @@ void TestTreePanel::focusDelayReportsOnce() {
     Show(pane);
     QCOMPARE(pane.ChangeDelay(), 400);
     int changes = 0;
-    TOVTreePanelItem *Reported = nullptr;
+    TOVTreePanelItem *reported = nullptr;
     pane.OnChange = [&](TOVTreePanel *Sender) {
         ++changes;
-        Reported = Sender->FocusedItem();
+        reported = Sender->FocusedItem();
     };
     TOVTreePanelItems &lib = pane.GetSections(0)->Items();
     pane.SetFocusedItem(lib[0]);
@@ -277,7 +277,7 @@ void TestTreePanel::focusDelayReportsOnce() {
     QCOMPARE(pane.ChangeTimer().interval(), 400);
     pane.ChangeTimerTimer(); // the delay is over
     QCOMPARE(changes, 1);
-    QCOMPARE(Reported, pane.FocusedItem());
+    QCOMPARE(reported, pane.FocusedItem());
     QVERIFY(!pane.ChangeTimer().isActive()); // nothing more to come
 }
 
@@ -290,10 +290,10 @@ void TestTreePanel::refocusingSameItemDoesNothing() {
     pane.OnChange = [&](TOVTreePanel *) {
         ++changes;
     };
-    TOVTreePanelItem *Item = pane.GetSections(0)->Items()[1];
-    pane.SetFocusedItem(Item);
+    TOVTreePanelItem *item = pane.GetSections(0)->Items()[1];
+    pane.SetFocusedItem(item);
     QTRY_COMPARE(changes, 1);
-    QCOMPARE(pane.RowsRepaintedBy([&] { pane.SetFocusedItem(Item); }), QStringList());
+    QCOMPARE(pane.RowsRepaintedBy([&] { pane.SetFocusedItem(item); }), QStringList());
     QVERIFY(!pane.ChangeTimer().isActive());
     QCOMPARE(changes, 1);
 }

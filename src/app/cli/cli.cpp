@@ -1,31 +1,78 @@
 #include "app/cli/cli.h"
 
 #include "app/cli/duplicatescommand.h"
+#include "app/cli/folderfonts.h"
 #include "app/cli/jsonwriter.h"
 #include "app/cli/printcommand.h"
 #include "app/cli/rendercommand.h"
+#include "app/versioncheck.h"
 
-#include "fontlib/common.h"
+#include "fontlib/fontfile.h"
+#include "fontlib/installedfonts.h"
 #include "fontlib/ovcachedreadahead.h"
 #include "fontlib/ovfontlist.h"
-#include "fontlib/parallel.h"
+#include "fontlib/variations.h"
 
 #include <QDir>
 #include <QFileInfo>
 
-#include <algorithm>
-
 namespace {
+
+void WriteCoordinates(TJsonWriter &J, const char *Key, const QList<qint32> &Coordinates) {
+    J.Key(Key);
+    J.BeginArray();
+    for (const qint32 c : Coordinates)
+        J.Value(OVFixedToDouble(c));
+    J.EndArray();
+}
+
+// The axes of a variable font and its named instances, their names chosen as the display
+// name is; empty for any other font.
+void WriteVariations(TJsonWriter &J, TOVFontInfo &R) {
+    const auto v = R.Variations();
+    J.Field("instanceIndex", qint64(R.InstanceIndex()));
+    WriteCoordinates(J, "coordinates", R.DesignCoordinates());
+    J.Key("axes");
+    J.BeginArray();
+    for (const TOVVariationAxis &a : v ? v->Axes : QList<TOVVariationAxis>()) {
+        J.BeginObject();
+        J.Field("tag", OVTagText(a.Tag));
+        J.Field("name", R.NameText(a.NameID));
+        J.Field("min", OVFixedToDouble(a.Min));
+        J.Field("default", OVFixedToDouble(a.Default));
+        J.Field("max", OVFixedToDouble(a.Max));
+        J.Field("hidden", a.Hidden());
+        J.EndObject();
+    }
+    J.EndArray();
+    J.Key("instances");
+    J.BeginArray();
+    for (int i = 0; v && i < v->Instances.size(); ++i) {
+        const auto instance = R.NamedInstance(i + 1);
+        const TTTFNameInfo *names = instance->GetDefaultName();
+        J.BeginObject();
+        J.Field("instanceIndex", qint64(i + 1));
+        J.Field("name", instance->GetName());
+        J.Field("subfamilyName", names ? names->SubfamilyName : QString());
+        J.Field("postScriptName", names ? names->PostScriptName : QString());
+        WriteCoordinates(J, "coordinates", v->Instances[i].Coordinates);
+        J.EndObject();
+    }
+    J.EndArray();
+}
 
 void WriteRecord(TJsonWriter &J, const QString &File, TOVFontInfo &R) {
     J.BeginObject();
     J.Field("file", File);
     J.Field("format", FontFileFormatName(R.Format()));
+    // Of a web font, the font it wraps; the format itself for any other.
+    J.Field("flavor", FontFileFormatName(R.WrappedFormat()));
     J.Field("offset", qint64(R.Offset()));
     J.Field("collectionIndex", qint64(R.CollectionIndex()));
     J.Field("fileSize", qint64(R.FileSize()));
     J.Field("name", R.GetName());
     J.Field("engName", R.GetEngName());
+    WriteVariations(J, R);
     J.Key("names");
     J.BeginArray();
     for (int i = 0; i < R.NamesCount(); ++i) {
@@ -82,11 +129,91 @@ void WriteError(TJsonWriter &J, const QString &File, const EOVFontError &E) {
     J.EndObject();
 }
 
+// Every verb ends with one of these.
+constexpr char StatusHelp[] =
+    "Exit status: 0 done; 1 a file or folder could not be read (each is named on standard\n"
+    "error) or the output could not be written; 2 the command line was not understood.\n";
+
+QString InfoHelp() {
+    return QStringLiteral(
+        "  info FILE...        Print what the font reader finds in each font file as one\n"
+        "                      JSON array: one object per face (a collection gives one per\n"
+        "                      member, a variable font one per named instance, with its\n"
+        "                      \"axes\" and \"instances\"), an \"error\" object for a file that\n"
+        "                      cannot be read, \"skipped\": true for a file without Windows\n"
+        "                      names.\n");
+}
+
+QString ListHelp() {
+    return QStringLiteral(
+        "  list [--sort none|name|file|path|size|type] [--no-cache] FOLDER...\n"
+        "                      Print the display name, a TAB and the path of each font\n"
+        "                      (.ttf, .ttc, .otf, .pfm, .woff, .woff2) lying directly in\n"
+        "                      the folders, each named instance of a variable font too, in\n"
+        "                      the chosen order (name by default). Files and folders that\n"
+        "                      cannot be read go to standard error. A file that did not\n"
+        "                      change since the font cache took it is not read again;\n"
+        "                      --no-cache reads every file.\n"
+        "  list --installed [--sort none|name|file|path|size|type] [--no-cache]\n"
+        "                      The same for the installed fonts, as the \"Installed\" item\n"
+        "                      shows them: every font file the system's font configuration\n"
+        "                      knows (.ttf, .ttc, .otf, .woff, .woff2, and .pfm beside a\n"
+        "                      .pfb), each file once.\n");
+}
+
+// Qt's own options, which the window takes: how many values follow the option (0 or 1),
+// or -1 for an option Qt does not know. Qt accepts "--name" for "-name" too.
+int WindowOptionValues(const QString &Arg) {
+    static const char *const withValue[] = {"platform",      "platformpluginpath",
+                                            "platformtheme", "plugin",
+                                            "qmljsdebugger", "qwindowgeometry",
+                                            "qwindowicon",   "qwindowtitle",
+                                            "session",       "style",
+                                            "stylesheet",    "display",
+                                            "geometry",      "name",
+                                            "title"};
+    static const char *const flags[] = {"reverse", "widgetcount", "nograb", "dograb", "sync"};
+    QString name = Arg.mid(Arg.startsWith(u"--") ? 2 : 1);
+    const bool joined = name.contains(u'=');
+    name = name.section(u'=', 0, 0);
+    for (const char *option : withValue)
+        if (name == QLatin1String(option))
+            return joined ? 0 : 1;
+    for (const char *option : flags)
+        if (name == QLatin1String(option) && !joined)
+            return 0;
+    return -1;
+}
+
+// The first of Args (the window's arguments) that is an option Qt does not take; empty
+// when there is none.
+QString FirstUnknownOption(const QStringList &Args) {
+    for (int i = 0; i < Args.size(); ++i) {
+        if (!OVIsCommandOption(Args[i]))
+            continue;
+        const int values = WindowOptionValues(Args[i]);
+        if (values < 0)
+            return Args[i];
+        i += values;
+    }
+    return {};
+}
+
 QString Absolute(const QString &Path) {
     return QDir::cleanPath(QFileInfo(Path).absoluteFilePath());
 }
 
-int RunInfo(const QStringList &Files, QTextStream &Out) {
+int RunInfo(const QStringList &Files, QTextStream &Out, QTextStream &Err) {
+    for (const QString &arg : Files) {
+        if (OVIsCommandOption(arg)) {
+            Err << "orvelfont info: unknown option " << arg << '\n';
+            return 2;
+        }
+    }
+    if (Files.isEmpty()) {
+        Err << "orvelfont info: no file given\n";
+        return 2;
+    }
     TOVFontList list;
     list.SetSortType(TOVFontSortType::fstNone);
     TJsonWriter json(Out);
@@ -96,7 +223,7 @@ int RunInfo(const QStringList &Files, QTextStream &Out) {
         const QString file = Absolute(arg);
         const int before = list.Count();
         try {
-            list.Add(file);
+            OVAddFontFile(list, file);
         } catch (const EOVFontError &e) {
             for (int i = before; i < list.Count(); ++i)
                 WriteRecord(json, file, *list[i]);
@@ -118,7 +245,7 @@ int RunInfo(const QStringList &Files, QTextStream &Out) {
     return failed ? 1 : 0;
 }
 
-int RunList(QStringList Args, QTextStream &Out, QTextStream &Err) {
+int RunList(const QStringList &Args, QTextStream &Out, QTextStream &Err) {
     TOVFontSortType sort = TOVFontSortType::fstName;
     QStringList folders;
     bool installed = false;
@@ -136,7 +263,7 @@ int RunList(QStringList Args, QTextStream &Out, QTextStream &Err) {
                     << "\" (none, name, file, path, size or type)\n";
                 return 2;
             }
-        } else if (a.startsWith(u"--")) {
+        } else if (OVIsCommandOption(a)) {
             Err << "orvelfont list: unknown option " << a << '\n';
             return 2;
         } else {
@@ -148,64 +275,35 @@ int RunList(QStringList Args, QTextStream &Out, QTextStream &Err) {
         return 2;
     }
     if (!installed && folders.isEmpty()) {
-        Err << "orvelfont list: no folder given\n" << OVCommandLineHelp();
+        Err << "orvelfont list: no folder given\n";
         return 2;
     }
 
     bool failed = false;
-    QStringList paths;
+    QStringList files;
     std::vector<TOVFileStatus> statuses;
     const qint64 lookedAt = OVWallClockNs();
     if (installed) {
         // As the "Installed" item shows them; the enumeration lists each file once.
-        EnumInstalledFonts(paths);
+        EnumInstalledFonts(files);
     }
-    for (const QString &folder : std::as_const(folders)) {
-        const QDir dir(folder);
-        if (!dir.exists()) {
-            Err << "orvelfont list: no such folder: " << folder << '\n';
-            failed = true;
-            continue;
-        }
-        // The readable files of the folder (links followed), by name; each looked at
-        // once, on several threads, which also gives what the cache checks.
-        const QString base = QDir::cleanPath(dir.absolutePath());
-        QStringList found;
-        for (const QString &name : OVFolderEntryNames(base))
-            if (IsFontFileExt(name))
-                found << base + u'/' + name;
-        std::sort(found.begin(), found.end());
-        std::vector<TOVFileStatus> status(size_t(found.size()));
-        std::vector<char> listed(status.size());
-        OVParallelFileChunks(status.size(), [&](size_t From, size_t To) {
-            for (size_t i = From; i < To; ++i) {
-                const QString &path = found[qsizetype(i)];
-                status[i] = OVFileStatus(path);
-                listed[i] = status[i].Regular && status[i].Size != 0 && OVIsReadable(path);
-            }
-        });
-        for (size_t i = 0; i < status.size(); ++i) {
-            if (!listed[i])
-                continue;
-            paths << found[qsizetype(i)];
-            statuses.push_back(status[i]);
-        }
-    }
+    if (OVFolderFontFiles(folders, false, QStringLiteral("list"), files, Err, &statuses).Failed)
+        failed = true;
     if (installed)
-        statuses.clear(); // taken by the reader, for every path
+        statuses.clear(); // the reader looks at each file itself
     // What the record cache holds for a file that did not change since is not read again;
     // what is read goes into the cache.
     const TOVFontCache cache(cached ? TOVFontCache::DefaultFolder({}) : QString());
-    TOVCachedReadAhead reader(cache, paths, std::move(statuses), lookedAt);
+    TOVCachedReadAhead reader(cache, files, std::move(statuses), lookedAt);
     TOVFontList list;
     list.SetSortType(sort);
     list.BeginUpdate();
-    for (int i = 0; i < paths.size(); ++i) {
+    for (int i = 0; i < files.size(); ++i) {
         std::optional<TOVFontFileRead> read;
         while (!(read = reader.Take(i, 1000))) {
         }
         try {
-            list.AddRead(std::move(*read));
+            OVAddFontRead(list, std::move(*read));
         } catch (const EOVFontError &e) {
             Err << e.FileName << "\terror " << e.ErrorCode << ": " << e.Message << '\n';
             failed = true;
@@ -224,6 +322,10 @@ int RunList(QStringList Args, QTextStream &Out, QTextStream &Err) {
 
 } // namespace
 
+bool OVIsCommandOption(const QString &Arg) {
+    return Arg.size() > 1 && Arg.startsWith(u'-');
+}
+
 bool OVParseSortName(const QString &Text, TOVFontSortType &Sort) {
     static const std::pair<const char *, TOVFontSortType> names[] = {
         {"none", TOVFontSortType::fstNone},     {"name", TOVFontSortType::fstName},
@@ -240,41 +342,25 @@ bool OVParseSortName(const QString &Text, TOVFontSortType &Sort) {
 }
 
 QString OVCommandLineHelp() {
-    QString help = QStringLiteral(
-        "Usage: orvelfont [COMMAND ARGS...]\n"
-        "\n"
-        "Commands (no display needed):\n"
-        "  info FILE...        Print what the font reader finds in each font file as one\n"
-        "                      JSON array: one object per face (a collection gives one per\n"
-        "                      member), an \"error\" object for a file that cannot be read,\n"
-        "                      \"skipped\": true for a file without Windows names.\n"
-        "                      Exit status 0 when every file was read, 1 when any failed.\n"
-        "  list [--sort none|name|file|path|size|type] [--no-cache] FOLDER...\n"
-        "                      Print the display name, a TAB and the path of each font\n"
-        "                      (.ttf, .ttc, .otf, .pfm) lying directly in the folders, in\n"
-        "                      the chosen order (name by default). Files that cannot be\n"
-        "                      read go to standard error; the exit status is then 1.\n"
-        "                      A file that did not change since the font cache took it is\n"
-        "                      not read again; --no-cache reads every file.\n"
-        "  list --installed [--sort none|name|file|path|size|type] [--no-cache]\n"
-        "                      The same for the installed fonts, as the \"Installed\" item\n"
-        "                      shows them: every font file the system's font configuration\n"
-        "                      knows (.ttf, .ttc, .otf, and .pfm beside a .pfb), each once.\n"
-        "  --help              Show this text.\n"
-        "\n"
-        "Exit status 2 means the command line was not understood.\n");
-    help.insert(help.indexOf(QLatin1String("  --help")),
-                OVRenderCommandHelp() + OVDuplicatesCommandHelp() + OVPrintCommandHelp());
-    return help;
+    return QStringLiteral("Usage: orvelfont [COMMAND ARGS...]\n"
+                          "\n"
+                          "Without a command the main window opens. Commands (no display "
+                          "needed):\n") +
+           InfoHelp() + ListHelp() + OVRenderCommandHelp() + OVDuplicatesCommandHelp() +
+           OVPrintCommandHelp() +
+           QStringLiteral("  --version, -v       Print the version.\n"
+                          "  --help, -h          Show this text; COMMAND --help shows the\n"
+                          "                      command's part of it.\n"
+                          "\n") +
+           QLatin1String(StatusHelp);
 }
 
 bool OVIsCommandLine(const QStringList &Args) {
     if (Args.isEmpty())
         return false;
-    // The window takes no words of its own, only Qt's "-option"s; a word is a verb, and a
-    // mistyped one gets the usage text rather than a window.
-    const QString &verb = Args.first();
-    return !verb.startsWith(u'-') || verb == u"--help" || verb == u"-h";
+    // A word first is a verb, known or not: a mistyped one gets the usage text rather
+    // than a window. The window takes Qt's own options and nothing else.
+    return !OVIsCommandOption(Args.first()) || !FirstUnknownOption(Args).isEmpty();
 }
 
 int OVRunCommandLine(const QStringList &Args, QTextStream &Out, QTextStream &Err) {
@@ -284,25 +370,49 @@ int OVRunCommandLine(const QStringList &Args, QTextStream &Out, QTextStream &Err
     }
     const QString verb = Args.first();
     const QStringList rest = Args.mid(1);
-    if (verb == u"--help" || verb == u"-h" || verb == u"help") {
+    if (OVIsCommandOption(verb)) {
+        // Options alone, Qt's among them: answered here, as no window opens for them.
+        if (Args.contains(u"--help"_qs) || Args.contains(u"-h"_qs)) {
+            Out << OVCommandLineHelp();
+            return 0;
+        }
+        if (Args.contains(u"--version"_qs) || Args.contains(u"-v"_qs)) {
+            Out << OVProductName << ' ' << OVVersionText << '\n';
+            return 0;
+        }
+        Err << "orvelfont: unknown option " << FirstUnknownOption(Args) << '\n'
+            << OVCommandLineHelp();
+        return 2;
+    }
+    if (verb == u"help") {
         Out << OVCommandLineHelp();
         return 0;
     }
-    if (verb == u"info") {
-        if (rest.isEmpty()) {
-            Err << "orvelfont info: no file given\n" << OVCommandLineHelp();
-            return 2;
+    using TRun = int (*)(const QStringList &, QTextStream &, QTextStream &);
+    static const struct {
+        const char *Name;
+        TRun Run;
+        QString (*Help)();
+    } verbs[] = {
+        {"info", RunInfo, InfoHelp},
+        {"list", RunList, ListHelp},
+        {"render", OVRunRenderCommand, OVRenderCommandHelp},
+        {"duplicates", OVRunDuplicatesCommand, OVDuplicatesCommandHelp},
+        {"print", OVRunPrintCommand, OVPrintCommandHelp},
+    };
+    for (const auto &v : verbs) {
+        if (verb != QLatin1String(v.Name))
+            continue;
+        if (rest.contains(u"--help"_qs) || rest.contains(u"-h"_qs)) {
+            Out << "Usage:\n" << v.Help() << '\n' << StatusHelp;
+            return 0;
         }
-        return RunInfo(rest, Out);
+        const int status = v.Run(rest, Out, Err);
+        // After what was not understood, how the verb is used.
+        if (status == 2)
+            Err << "Usage:\n" << v.Help();
+        return status;
     }
-    if (verb == u"render")
-        return OVRunRenderCommand(rest, Out, Err);
-    if (verb == u"print")
-        return OVRunPrintCommand(rest, Out, Err);
-    if (verb == u"list")
-        return RunList(rest, Out, Err);
-    if (verb == u"duplicates")
-        return OVRunDuplicatesCommand(rest, Out, Err);
     Err << "orvelfont: unknown command \"" << verb << "\"\n" << OVCommandLineHelp();
     return 2;
 }

@@ -1,5 +1,6 @@
 #include "app/cli/duplicatescommand.h"
 
+#include "app/cli/cli.h"
 #include "app/cli/jsonwriter.h"
 #include "ops/duplicatesearch.h"
 #include "platform/fileops.h"
@@ -16,7 +17,8 @@ QString OVDuplicatesCommandHelp() {
         "                      one JSON object: \"groups\", one per header in list order with\n"
         "                      its \"name\", \"fileSize\", \"version\" and \"files\" (paths in\n"
         "                      list order), and \"unreadable\", the .ttf files the font\n"
-        "                      reader rejected. A missing folder is named on standard error.\n");
+        "                      reader rejected, which go to standard error too, as do\n"
+        "                      folders that are missing or cannot be read.\n");
 }
 
 int OVRunDuplicatesCommand(const QStringList &Args, QTextStream &Out, QTextStream &Err) {
@@ -25,7 +27,7 @@ int OVRunDuplicatesCommand(const QStringList &Args, QTextStream &Out, QTextStrea
     for (const QString &arg : Args) {
         if (arg == u"--recursive" || arg == u"-r") {
             recursive = true;
-        } else if (arg.startsWith(u'-') && arg.size() > 1) {
+        } else if (OVIsCommandOption(arg)) {
             Err << "orvelfont duplicates: unknown option " << arg << '\n';
             return 2;
         } else {
@@ -36,13 +38,22 @@ int OVRunDuplicatesCommand(const QStringList &Args, QTextStream &Out, QTextStrea
         Err << "orvelfont duplicates: no folder given\n";
         return 2;
     }
+    bool failed = false;
     for (const QString &folder : std::as_const(folders)) {
-        if (!OVIsFolder(folder))
+        if (!OVIsFolder(folder)) {
             Err << "orvelfont duplicates: no such folder: " << folder << '\n';
+            failed = true;
+        }
     }
 
+    QStringList unreadableFolders;
     TOVDuplicateSearch search;
-    search.Run(OVScanFolders(folders, recursive));
+    search.Run(OVScanFolders(folders, recursive, &unreadableFolders));
+    for (const QString &folder : std::as_const(unreadableFolders))
+        Err << "orvelfont duplicates: cannot read folder: " << folder << '\n';
+    for (const QString &file : search.Unreadable())
+        Err << file << "\tcannot be read\n";
+    failed = failed || !unreadableFolders.isEmpty() || !search.Unreadable().isEmpty();
 
     TJsonWriter json(Out);
     json.BeginObject();
@@ -68,5 +79,5 @@ int OVRunDuplicatesCommand(const QStringList &Args, QTextStream &Out, QTextStrea
     json.EndArray();
     json.EndObject();
     Out << '\n';
-    return 0;
+    return failed ? 1 : 0;
 }

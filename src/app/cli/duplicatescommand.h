@@ -5,8 +5,8 @@
 #include <QStringList>
 #include <QTextStream>
 
-// Runs "duplicates" with the arguments after the verb: 0 done (whatever was found), 2 a
-// usage error.
+// Runs "duplicates" with the arguments after the verb: 0 done (whatever was found), 1 a
+// folder or a file could not be read, 2 a usage error.
 int OVRunDuplicatesCommand(const QStringList &Args, QTextStream &Out, QTextStream &Err);
 // The verb's part of the help text.
 QString OVDuplicatesCommandHelp();

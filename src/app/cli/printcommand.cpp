@@ -1,5 +1,6 @@
 #include "app/cli/printcommand.h"
 
+#include "app/cli/cli.h"
 #include "app/cli/folderfonts.h"
 #include "fontlib/textfile.h"
 #include "fontview/ovfontlistview.h"
@@ -61,7 +62,7 @@ int ParseOptions(const QStringList &Args, TPrintOptions &O, QTextStream &Err) {
             } else {
                 O.Text = OVUnescapeCommandText(v);
             }
-        } else if (a.startsWith(u"--")) {
+        } else if (OVIsCommandOption(a)) {
             Err << "orvelfont print: unknown option " << a << '\n';
             return 2;
         } else {
@@ -89,12 +90,13 @@ QString OVPrintCommandHelp() {
         "                      line and the sample text (--text; \\n starts a new line)\n"
         "                      at N points (16), under the title (--title), on A4 with\n"
         "                      the default margins. The catalogue is written as a PDF\n"
-        "                      file, each sample in its font's own face. Files that\n"
-        "                      cannot be read or drawn go to standard error; the exit\n"
-        "                      status is then 1, also when nothing could be printed.\n");
+        "                      file, each sample in its font's own face. Files and\n"
+        "                      folders that cannot be read, and fonts that cannot be\n"
+        "                      drawn, go to standard error; a catalogue with nothing to\n"
+        "                      print is not written (exit status 1).\n");
 }
 
-int OVRunPrintCommand(const QStringList &Args, QTextStream &Out, QTextStream &Err) {
+int OVRunPrintCommand(const QStringList &Args, QTextStream & /*Out*/, QTextStream &Err) {
     TPrintOptions opt;
     if (const int status = ParseOptions(Args, opt, Err))
         return status;
@@ -117,7 +119,13 @@ int OVRunPrintCommand(const QStringList &Args, QTextStream &Out, QTextStream &Er
 
     TOVFontList master;
     master.SetSortType(TOVFontSortType::fstName);
-    bool failed = !OVAddFolderFonts(opt.Folders, master, QStringLiteral("print"), Err);
+    const TOVFolderResult folders =
+        OVAddFolderFonts(opt.Folders, master, QStringLiteral("print"), Err);
+    if (!folders.AnyFolderRead) {
+        Err << "orvelfont print: nothing written\n";
+        return 1;
+    }
+    bool failed = folders.Failed;
     QList<TOVFontInfo *> records;
     for (int i = 0; i < master.Count(); ++i)
         records << master[i];
@@ -159,7 +167,7 @@ int OVRunPrintCommand(const QStringList &Args, QTextStream &Out, QTextStream &Er
         Err << "orvelfont print: cannot write " << opt.Pdf << ": " << written.Error << '\n';
         return 1;
     }
-    Out << "Wrote " << opt.Pdf << ": " << records.size() << " fonts, " << result.Pages
+    Err << "Wrote " << opt.Pdf << ": " << records.size() << " fonts, " << result.Pages
         << " pages\n";
     return failed ? 1 : 0;
 }

@@ -84,7 +84,7 @@ int ParseOptions(const QStringList &Args, TRenderOptions &O, QTextStream &Err) {
             } else {
                 O.Out = v;
             }
-        } else if (a.startsWith(u"--")) {
+        } else if (OVIsCommandOption(a)) {
             Err << "orvelfont render: unknown option " << a << '\n';
             return 2;
         } else {
@@ -143,11 +143,12 @@ QString OVRenderCommandHelp() {
         "                      16 by default) in a list W x H pixels (1000 x 800), and\n"
         "                      write its first page as a PNG picture. T is the sample\n"
         "                      text (\\n starts a new line); --antialias smooths it by\n"
-        "                      supersampling. Files that cannot be read or drawn go to\n"
-        "                      standard error; the exit status is then 1.\n");
+        "                      supersampling. Files and folders that cannot be read,\n"
+        "                      and fonts that cannot be drawn, go to standard error; when\n"
+        "                      no folder can be read, nothing is written.\n");
 }
 
-int OVRunRenderCommand(const QStringList &Args, QTextStream &Out, QTextStream &Err) {
+int OVRunRenderCommand(const QStringList &Args, QTextStream & /*Out*/, QTextStream &Err) {
     TRenderOptions opt;
     if (const int status = ParseOptions(Args, opt, Err))
         return status;
@@ -155,7 +156,14 @@ int OVRunRenderCommand(const QStringList &Args, QTextStream &Out, QTextStream &E
     // The master list owns the records and so the fonts they make drawable.
     TOVFontList master;
     master.SetSortType(TOVFontSortType::fstNone);
-    bool failed = !OVAddFolderFonts(opt.Folders, master, QStringLiteral("render"), Err);
+    const TOVFolderResult folders =
+        OVAddFolderFonts(opt.Folders, master, QStringLiteral("render"), Err);
+    // Not a picture of nothing for folders that could not be read.
+    if (!folders.AnyFolderRead) {
+        Err << "orvelfont render: nothing written\n";
+        return 1;
+    }
+    bool failed = folders.Failed;
 
     TOVFontListView view;
     view.setAttribute(Qt::WA_DontShowOnScreen);
@@ -183,7 +191,8 @@ int OVRunRenderCommand(const QStringList &Args, QTextStream &Out, QTextStream &E
         Err << "orvelfont render: cannot write " << opt.Out << '\n';
         return 1;
     }
-    Out << "Wrote " << opt.Out << ": " << view.Fonts().Count() << " fonts, "
+    // Standard output is for data; what was done is told where messages go.
+    Err << "Wrote " << opt.Out << ": " << view.Fonts().Count() << " fonts, "
         << std::min(view.Fonts().Count(), view.VisibleRows()) << " rows drawn\n";
     return failed ? 1 : 0;
 }

@@ -3,7 +3,7 @@
 #include "app/library/libraryxml.h"
 #include "app/library/orvelfontdata.h"
 #include "app/tags/ovtags.h"
-#include "fontlib/common.h"
+#include "fontlib/fontfile.h"
 #include "fontlib/ovfonterror.h"
 #include "fontlib/parallel.h"
 #include "platform/filestatus.h"
@@ -548,8 +548,8 @@ int TOVLibraryFill::AddRead(TOVFontFileRead Read, TOVFontList &List) {
     if (!installed)
         record->LoadFont(tableFaces); // sets Loaded when the face table took the file
 
-    const int collection =
-        record->Format() == TFontFileFormat::ffTrueTypeCollection ? record->CollectionIndex() : -1;
+    // The faces of a collection or of a variable font share a collection number.
+    const int collection = record->CollectionIndex();
     if (record->Loaded()) {
         if (!FUndrawable.isEmpty() && FUndrawable.contains(record->FileName()))
             AddFailedFile(record->FileName());

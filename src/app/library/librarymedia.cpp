@@ -1,12 +1,19 @@
 #include "app/library/librarymedia.h"
 
-#include "fontlib/common.h"
 #include "platform/drives.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QStringList>
+
+QString ProgramDrive;
+int ProgramDriveType = dtUnknown;
+
+void SetProgramDrive(const QString &ProgramFolder) {
+    ProgramDrive = OVMountPoint(ProgramFolder);
+    ProgramDriveType = OVDriveType(ProgramFolder);
+}
 
 namespace {
 

@@ -10,6 +10,15 @@
 
 #include <QString>
 
+// Mount point of the program's folder ("/" or "/media/ann/STICK") and the kind of that
+// medium, a TOVDriveType value of platform/drives.h (2 removable, 3 fixed, 4 network,
+// 5 optical ...). Set by SetProgramDrive at start; empty and 0 until then.
+extern QString ProgramDrive;
+extern int ProgramDriveType;
+
+// Sets ProgramDrive and ProgramDriveType from the folder the program runs from.
+void SetProgramDrive(const QString &ProgramFolder);
+
 class TOVLibraryMedia {
 public:
     virtual ~TOVLibraryMedia() = default;

@@ -1,22 +1,28 @@
 #include "app/library/orvelfontdata.h"
 
 #include "app/library/libraryxml.h"
-#include "fontlib/common.h"
+#include "fontlib/installedfonts.h"
 #include "fontlib/textfile.h"
 #include "platform/pathstatus.h"
+#include "platform/textcompare.h"
 #include "ui/langkeys.h"
 #include "ui/langmanager.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QXmlStreamReader>
-#include <QXmlStreamWriter>
 
 #include <algorithm>
 
 namespace X = OVLibraryXml;
 
 namespace {
+
+// The installed list's order: without regard to case, as the list shows it, and paths
+// that differ only in case (two files here) by their exact text.
+bool InstalledOrder(const QString &A, const QString &B) {
+    const int folded = A.compare(B, Qt::CaseInsensitive);
+    return folded != 0 ? folded < 0 : A < B;
+}
 
 // The element's text, as paths are stored.
 QString TextOf(const QDomElement &Element) {
@@ -42,79 +48,7 @@ std::optional<QStringList> ReadLines(const QString &FileName) {
     }
 }
 
-// Attributes in a fixed order so that a saved file is the same bytes every time.
-QList<QDomAttr> OrderedAttributes(const QDomElement &Element) {
-    QList<QDomAttr> result;
-    const QDomNamedNodeMap map = Element.attributes();
-    for (int i = 0; i < map.count(); ++i)
-        result.append(map.item(i).toAttr());
-    auto rank = [](const QString &Name) {
-        if (Name == X::Name)
-            return 0;
-        if (Name == X::Expanded)
-            return 1;
-        return 2;
-    };
-    std::sort(result.begin(), result.end(), [&](const QDomAttr &A, const QDomAttr &B) {
-        const int ra = rank(A.name()), rb = rank(B.name());
-        return ra != rb ? ra < rb : A.name() < B.name();
-    });
-    return result;
-}
-
-// Recursive, which is safe because Load refuses documents deeper than X::MaxDepth and no
-// change through the library nests deeper than its shape.
-void WriteNode(QXmlStreamWriter &W, const QDomNode &Node) {
-    switch (Node.nodeType()) {
-    case QDomNode::ElementNode: {
-        const QDomElement e = Node.toElement();
-        if (e.firstChild().isNull())
-            W.writeEmptyElement(e.tagName());
-        else
-            W.writeStartElement(e.tagName());
-        for (const QDomAttr &a : OrderedAttributes(e))
-            W.writeAttribute(a.name(), a.value());
-        if (!e.firstChild().isNull()) {
-            for (QDomNode c = e.firstChild(); !c.isNull(); c = c.nextSibling())
-                WriteNode(W, c);
-            W.writeEndElement();
-        }
-        break;
-    }
-    case QDomNode::TextNode:
-    case QDomNode::CDATASectionNode:
-        W.writeCharacters(Node.nodeValue());
-        break;
-    case QDomNode::CommentNode:
-        W.writeComment(Node.nodeValue());
-        break;
-    case QDomNode::ProcessingInstructionNode: {
-        const QDomProcessingInstruction pi = Node.toProcessingInstruction();
-        // The declaration is written by the writer itself.
-        if (pi.target() != u"xml")
-            W.writeProcessingInstruction(pi.target(), pi.data());
-        break;
-    }
-    default:
-        break;
-    }
-}
-
 } // namespace
-
-EOVLibraryError::EOVLibraryError(const QString &AFileName, const QString &AMessage, int ALine,
-                                 int AColumn)
-    : std::runtime_error((ALine > 0 ? QStringLiteral("%1, line %2, column %3: %4")
-                                          .arg(AFileName)
-                                          .arg(ALine)
-                                          .arg(AColumn)
-                                          .arg(AMessage)
-                                    : QStringLiteral("%1: %2").arg(AFileName, AMessage))
-                             .toStdString())
-    , FileName(AFileName)
-    , Message(AMessage)
-    , Line(ALine)
-    , Column(AColumn) {}
 
 TOVOrvelFontLibrary::TOVOrvelFontLibrary()
     : FInstalledSource([](QStringList &List) { EnumInstalledFonts(List); })
@@ -123,32 +57,6 @@ TOVOrvelFontLibrary::TOVOrvelFontLibrary()
 TOVOrvelFontLibrary::~TOVOrvelFontLibrary() = default;
 
 // --- Persistence --------------------------------------------------------------------------
-
-namespace {
-
-// The first element nested deeper than a library can be, found by a streaming read that
-// stops there: a deep document never reaches the tree parser (whose time grows with the
-// depth) or the recursive writer. Reading errors are left to the tree parser to report.
-std::optional<std::pair<qint64, qint64>> TooDeep(const QByteArray &Bytes) {
-    QXmlStreamReader reader(Bytes);
-    int depth = 0;
-    while (!reader.atEnd()) {
-        switch (reader.readNext()) {
-        case QXmlStreamReader::StartElement:
-            if (++depth > X::MaxDepth)
-                return std::pair{reader.lineNumber(), reader.columnNumber()};
-            break;
-        case QXmlStreamReader::EndElement:
-            --depth;
-            break;
-        default:
-            break;
-        }
-    }
-    return std::nullopt;
-}
-
-} // namespace
 
 bool TOVOrvelFontLibrary::Load(const QString &Path) {
     FDocument = QDomDocument();
@@ -159,22 +67,7 @@ bool TOVOrvelFontLibrary::Load(const QString &Path) {
         FFileName = Path;
         return false;
     }
-    QByteArray bytes;
-    try {
-        bytes = OVLoadFileBytes(Path);
-    } catch (const EOVFileError &e) {
-        throw EOVLibraryError(Path, e.Message);
-    }
-    if (const auto where = TooDeep(bytes))
-        throw EOVLibraryError(
-            Path, QStringLiteral("elements nested deeper than %1 levels").arg(X::MaxDepth),
-            int(where->first), int(where->second));
-    QString message;
-    int line = 0, column = 0;
-    QDomDocument document;
-    if (!document.setContent(bytes, &message, &line, &column))
-        throw EOVLibraryError(Path, message, line, column);
-    FDocument = document;
+    FDocument = OVReadLibraryFile(Path);
     FFileName = Path;
     return true;
 }
@@ -193,45 +86,14 @@ void TOVOrvelFontLibrary::BuildStarter() {
 }
 
 QByteArray TOVOrvelFontLibrary::ToXml() const {
-    QByteArray bytes;
-    QXmlStreamWriter w(&bytes);
-    w.setAutoFormatting(true);
-    w.setAutoFormattingIndent(2);
-    w.writeStartDocument(X::Version);
-    for (QDomNode n = FDocument.firstChild(); !n.isNull(); n = n.nextSibling())
-        WriteNode(w, n);
-    w.writeEndDocument();
-    // The writer stops at a character XML cannot carry and leaves a document that no
-    // reader takes: better nothing than that.
-    if (w.hasError())
-        return {};
-    // The writer ends an empty root element with an extra blank line; one line end it is.
-    while (bytes.endsWith("\n\n"))
-        bytes.chop(1);
-    return bytes;
+    return OVLibraryFileBytes(FDocument);
 }
 
 bool TOVOrvelFontLibrary::Save(const QString &Path) {
     const QString target = Path.isEmpty() ? FFileName : Path;
-    FLastError.clear();
-    if (target.isEmpty()) {
-        FLastError = QStringLiteral("No library file to save to");
-        return false;
-    }
-    const QByteArray bytes = ToXml();
-    if (bytes.isEmpty()) {
-        FLastError = QStringLiteral("Cannot write file: the library holds text that XML "
-                                    "cannot store: %1")
-                         .arg(target);
-        return false;
-    }
-    try {
-        OVSaveFileBytes(target, bytes);
-    } catch (const EOVFileError &e) {
-        FLastError = QString::fromStdString(e.what());
-        return false;
-    }
-    return true;
+    FLastError = target.isEmpty() ? QStringLiteral("No library file to save to")
+                                  : OVWriteLibraryFile(target, FDocument);
+    return FLastError.isEmpty();
 }
 
 // --- Groups and sets alike -----------------------------------------------------------------
@@ -345,10 +207,10 @@ QString TOVOrvelFontLibrary::UniqueName(const TListKind &Kind, const QString &Ba
 }
 
 QDomElement TOVOrvelFontLibrary::FindEntry(const QDomElement &Item, const TListKind &Kind,
-                                           const QString &Path, Qt::CaseSensitivity Case) const {
+                                           const QString &Path) const {
     for (QDomElement e = Item.firstChildElement(Kind.Entry); !e.isNull();
          e = e.nextSiblingElement(Kind.Entry))
-        if (TextOf(e).compare(Path, Case) == 0)
+        if (OVSameFileName(TextOf(e), Path))
             return e;
     return {};
 }
@@ -516,7 +378,7 @@ int TOVOrvelFontLibrary::AddFolder(const QString &GroupName, const QString &Path
     QDomElement g = FindGroup(GroupName);
     if (g.isNull())
         return -1;
-    if (!FindEntry(g, GroupKind, Path, Qt::CaseInsensitive).isNull())
+    if (!FindEntry(g, GroupKind, Path).isNull())
         return -2;
     const int position = EntryCount(g, GroupKind);
     AppendEntry(g, GroupKind, PathLastComponent(Path), Path);
@@ -532,7 +394,7 @@ bool TOVOrvelFontLibrary::RemoveFolder(const QString &GroupName, int FolderPosit
 }
 
 bool TOVOrvelFontLibrary::GroupHasFolder(const QString &GroupName, const QString &Path) const {
-    return !FindEntry(FindGroup(GroupName), GroupKind, Path, Qt::CaseInsensitive).isNull();
+    return !FindEntry(FindGroup(GroupName), GroupKind, Path).isNull();
 }
 
 std::optional<bool> TOVOrvelFontLibrary::GetGroupExpanded(const QString &Name) const {
@@ -581,14 +443,14 @@ bool TOVOrvelFontLibrary::RenameSet(const QString &OldName, const QString &NewNa
 bool TOVOrvelFontLibrary::AddFontToSet(const QString &SetName, const QString &Path,
                                        const QString &FontName) {
     QDomElement s = FindSet(SetName);
-    if (s.isNull() || !FindEntry(s, SetKind, Path, Qt::CaseSensitive).isNull())
+    if (s.isNull() || !FindEntry(s, SetKind, Path).isNull())
         return false;
     AppendEntry(s, SetKind, FontName, Path);
     return true;
 }
 
 bool TOVOrvelFontLibrary::RemoveFontFromSet(const QString &SetName, const QString &Path) {
-    const QDomElement f = FindEntry(FindSet(SetName), SetKind, Path, Qt::CaseInsensitive);
+    const QDomElement f = FindEntry(FindSet(SetName), SetKind, Path);
     if (f.isNull())
         return false;
     f.parentNode().removeChild(f);
@@ -612,17 +474,19 @@ void TOVOrvelFontLibrary::UpdateSetFonts(int Mode, const QStringList &Files,
                                          const QString &DestFolder, const QStringList &NewPaths) {
     if (Mode != umMoved && Mode != umDeleted)
         return;
-    // Paths compare without regard to case: the first of Files for each folded path.
+    // The first of Files for each path.
     QHash<QString, int> fileIndex;
-    for (int i = 0; i < Files.size(); ++i)
-        if (!fileIndex.contains(Files[i].toCaseFolded()))
-            fileIndex.insert(Files[i].toCaseFolded(), i);
+    for (int i = 0; i < Files.size(); ++i) {
+        const QString key = OVFileNameKey(Files[i]);
+        if (!fileIndex.contains(key))
+            fileIndex.insert(key, i);
+    }
     for (const QDomElement &s : Index(SetKind).Items) {
         QDomElement f = s.firstChildElement(X::Font);
         while (!f.isNull()) {
             QDomElement next = f.nextSiblingElement(X::Font);
             const QString old = TextOf(f);
-            const auto it = fileIndex.constFind(old.toCaseFolded());
+            const auto it = fileIndex.constFind(OVFileNameKey(old));
             if (it != fileIndex.cend()) {
                 if (Mode == umDeleted) {
                     f.parentNode().removeChild(f);
@@ -644,12 +508,8 @@ void TOVOrvelFontLibrary::FillInstalled() {
     QStringList paths;
     if (FInstalledSource)
         FInstalledSource(paths);
-    std::sort(paths.begin(), paths.end(), [](const QString &A, const QString &B) {
-        return A.compare(B, Qt::CaseInsensitive) < 0;
-    });
-    auto last = std::unique(paths.begin(), paths.end(), [](const QString &A, const QString &B) {
-        return A.compare(B, Qt::CaseInsensitive) == 0;
-    });
+    std::sort(paths.begin(), paths.end(), InstalledOrder);
+    auto last = std::unique(paths.begin(), paths.end(), OVSameFileName);
     paths.erase(last, paths.end());
     FInstalledFonts = paths;
     FInstalledFilled = true;
@@ -667,11 +527,8 @@ void TOVOrvelFontLibrary::RefreshInstalled() {
 
 bool TOVOrvelFontLibrary::IsInstalled(const QString &Path) {
     const QStringList &list = GetInstalled();
-    const auto it =
-        std::lower_bound(list.begin(), list.end(), Path, [](const QString &A, const QString &B) {
-            return A.compare(B, Qt::CaseInsensitive) < 0;
-        });
-    return it != list.end() && it->compare(Path, Qt::CaseInsensitive) == 0;
+    const auto it = std::lower_bound(list.begin(), list.end(), Path, InstalledOrder);
+    return it != list.end() && OVSameFileName(*it, Path);
 }
 
 void TOVOrvelFontLibrary::SetInstalledSource(TInstalledSource Source) {

@@ -8,9 +8,8 @@
 // for the same way it asks for a group.
 //
 // Positions count elements of one kind under one parent from 0 ("group" elements under
-// "groups", "folder" elements under one "group"). Group and set names compare exactly;
-// folder paths without regard to case; font paths exactly when adding to a set and
-// without regard to case when removing.
+// "groups", "folder" elements under one "group"). Group and set names compare exactly,
+// and so do folder and font paths: Linux file systems tell "One.ttf" from "one.ttf".
 //
 // Groups and sets are looked up by name and position through an index of each list, so
 // loading a library and walking all its groups is linear in their number. The index
@@ -23,6 +22,7 @@
 //     if (!Library->Save())
 //         QMessageBox::warning(this, windowTitle(), Library->LastError());
 
+#include "app/library/libraryfile.h"
 #include "app/library/librarymedia.h"
 
 #include <QDomDocument>
@@ -35,20 +35,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <stdexcept>
-
-// Raised by Load for a file that cannot be read (also: no regular file, larger than
-// OVMaxDataFileSize), is not well-formed XML or is nested deeper than a library can be
-// (OVLibraryXml::MaxDepth). The file is left as it is; the message names it and, for bad
-// XML, the line and column.
-class EOVLibraryError : public std::runtime_error {
-public:
-    EOVLibraryError(const QString &FileName, const QString &Message, int Line = 0, int Column = 0);
-    QString FileName;
-    QString Message; // the parser's or the system's own text
-    int Line;
-    int Column;
-};
 
 // A set's name with the number of "font" elements it holds.
 struct TOVSetEntry {
@@ -73,8 +59,9 @@ public:
     // --- Persistence ------------------------------------------------------------------
     // Reads Path when a file is there and returns true; otherwise builds the starter
     // document (one folded group "SAMPLE_GROUP", one set "SAMPLE_SET") in memory and
-    // returns false. Nothing is written. Raises EOVLibraryError for a file that cannot be
-    // read or parsed; then no file name is kept, so a later Save cannot overwrite it.
+    // returns false. Nothing is written. Raises EOVLibraryError (libraryfile.h) for a file
+    // that cannot be read or parsed; then no file name is kept, so a later Save cannot
+    // overwrite it.
     bool Load(const QString &Path);
     // Writes the whole document to Path or to the loaded file name when Path is empty,
     // replacing the file only once all of it is on the disk. False when there is no
@@ -128,13 +115,14 @@ public:
     // but neither listed nor counted. 0 when the set does not exist.
     int GetSetFonts(const QString &SetName, QStringList *List = nullptr);
     // After files were moved (umMoved) or deleted (umDeleted): every set entry whose path
-    // equals one of Files (without regard to case) follows. The new path of Files[i] is
-    // NewPaths[i] when given and not empty, else DestFolder joined with its file name.
+    // equals one of Files follows. The new path of Files[i] is NewPaths[i] when given and
+    // not empty, else DestFolder joined with its file name.
     void UpdateSetFonts(int Mode, const QStringList &Files, const QString &DestFolder,
                         const QStringList &NewPaths = {});
 
     // --- Installed fonts ------------------------------------------------------------------
-    // Sorted without regard to case, no duplicates; filled on first use.
+    // Sorted without regard to case (paths that differ only in case by their exact
+    // text), no path twice; filled on first use.
     const QStringList &GetInstalled();
     void RefreshInstalled();
     bool IsInstalled(const QString &Path);
@@ -193,8 +181,8 @@ private:
     bool DeleteItem(const TListKind &Kind, int Position);
     bool RenameItem(const TListKind &Kind, const QString &OldName, const QString &NewName);
     QString UniqueName(const TListKind &Kind, const QString &Base) const;
-    QDomElement FindEntry(const QDomElement &Item, const TListKind &Kind, const QString &Path,
-                          Qt::CaseSensitivity Case) const;
+    QDomElement FindEntry(const QDomElement &Item, const TListKind &Kind,
+                          const QString &Path) const;
     static QDomElement EntryAt(const QDomElement &Item, const TListKind &Kind, int Position);
     static int EntryCount(const QDomElement &Item, const TListKind &Kind);
     void AppendEntry(QDomElement &Item, const TListKind &Kind, const QString &Name,

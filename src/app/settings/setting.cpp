@@ -4,6 +4,8 @@
 #include "fontlib/textfile.h"
 #include "platform/oslocale.h"
 
+#include "ovupdatecheck.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -184,7 +186,7 @@ void TOrvelFontSetting::SetDefaults() {
     LastShowing = OVShowingInstalled;
     LastShowingName.clear();
     Sort = 0;
-    CheckUpdate = 1;
+    CheckUpdate = OVCheckUpdateDefault;
     LastTextIndex = 0;
     Backup = 1;
     BackupPath = u"backup"_qs;
@@ -277,7 +279,7 @@ void TOrvelFontSetting::ReadSettings(const QStringList &Lines) {
     LastShowing = OrWhenEmpty(ReadString(Lines, OVKeyLastShowing), OVShowingInstalled);
     LastShowingName = ReadString(Lines, OVKeyLastShowingName);
     Sort = ReadInt(Lines, OVKeySort, 0);
-    CheckUpdate = ReadInt(Lines, OVKeyCheckUpdate, 1);
+    CheckUpdate = ReadInt(Lines, OVKeyCheckUpdate, OVCheckUpdateDefault);
     LastTextIndex = ReadInt(Lines, OVKeyLastTextIndex, 0);
 
     Backup = ReadInt(Lines, OVKeyBackup, 1);
@@ -305,16 +307,19 @@ void TOrvelFontSetting::ReadSettings(const QStringList &Lines) {
     FindDuplicateFolders = ReadListSection(Lines, OVSecFindDuplicate);
 }
 
+QString OVCutText(QString Text, qsizetype Max) {
+    if (Text.size() > Max) {
+        Text.truncate(Max);
+        if (Text.back().isHighSurrogate())
+            Text.chop(1);
+    }
+    return Text;
+}
+
 void TOrvelFontSetting::ReadSamples(const QStringList &Lines) {
     QStringList block;
     const auto flush = [&] {
-        QString text = block.join(u'\n');
-        if (text.size() > OVMaxSampleLength) {
-            text.truncate(OVMaxSampleLength);
-            // Never half of a surrogate pair at the cut.
-            if (text.back().isHighSurrogate())
-                text.chop(1);
-        }
+        const QString text = OVCutText(block.join(u'\n'), OVMaxHistoryEntryLength);
         if (!text.isEmpty())
             AddSample(text);
         block.clear();

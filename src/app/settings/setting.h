@@ -8,9 +8,14 @@
 #include <QString>
 #include <QStringList>
 
-// The most characters a sample text holds, as the sample box takes them; a longer entry
-// of a hand-edited history is cut to this when loaded.
+// The most characters a sample text holds as typed into the sample box.
 inline constexpr qsizetype OVMaxSampleLength = 255;
+// The most characters an entry of the sample history holds: a hand-edited history may
+// hold longer entries than the box lets one type; a longer one is cut to this when loaded.
+inline constexpr qsizetype OVMaxHistoryEntryLength = 511;
+
+// Text cut to at most Max UTF-16 units, never between the two halves of a surrogate pair.
+QString OVCutText(QString Text, qsizetype Max);
 
 // A font as the settings file stores it: name, size in points and style set.
 struct TOVSettingFont {
@@ -32,7 +37,7 @@ public:
     // files are written at once. Throws EOVFileError (fontlib/textfile.h) when a file that
     // exists cannot be read (also when it is no regular file or larger than
     // OVMaxDataFileSize) or a first-run file cannot be written. Sample entries longer than
-    // OVMaxSampleLength are cut.
+    // OVMaxHistoryEntryLength are cut.
     void Load(const QString &Path);
     // Load from "orvelfont.ini" in the user data folder. When that folder has none but
     // ProgramFolder (when given) holds one, that copy is taken over first, never

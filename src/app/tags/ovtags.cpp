@@ -1,9 +1,7 @@
 #include "app/tags/ovtags.h"
 
 #include "app/tags/delimitedtext.h"
-#include "fontlib/common.h"
 #include "fontlib/textfile.h"
-#include "platform/drives.h"
 
 #include <QFileInfo>
 
@@ -37,9 +35,10 @@ QStringList OVSplitTags(const QString &Text) {
 }
 
 TOVTags::TOVTags()
-    : FEntries(Separator, false) {}
+    : FEntries(Separator, true) {}
 
-void TOVTags::Load(const QString &Path, const TPathMover &MoveVanished) {
+void TOVTags::Load(const QString &Path, const TPathMover &MoveVanished,
+                   TOVDriveType ProgramMedium) {
     FFileName = Path;
     FDirty = false;
     FUnread = false;
@@ -54,7 +53,7 @@ void TOVTags::Load(const QString &Path, const TPathMover &MoveVanished) {
     }
     // A program on a memory stick finds the stick under another mount point on the next
     // machine; the fonts on it moved along.
-    if (!MoveVanished || (ProgramDriveType != dtRemovable && ProgramDriveType != dtCDRom))
+    if (!MoveVanished || (ProgramMedium != dtRemovable && ProgramMedium != dtCDRom))
         return;
     for (int i = 0; i < FEntries.Count(); ++i) {
         if (!FEntries.HasName(i))

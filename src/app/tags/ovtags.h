@@ -6,12 +6,14 @@
 // tagged font: the path, a tab, and the tags text, which is the font's tags as delimited
 // text ("," between tags, a tag holding a comma or a double quote enclosed in double
 // quotes with its quotes doubled, a single empty tag written as two double quotes; see
-// delimitedtext.h). Paths compare without regard to letter case. Lines the program does
+// delimitedtext.h). Paths compare exactly, as Linux file systems tell letter case apart
+// ("One.ttf" and "one.ttf" are two files with tags of their own). Lines the program does
 // not understand (no tab) are kept as they are and written back unchanged.
 //
 // The data lives in memory; nothing is written until Save.
 
 #include "app/tags/ovhashedstringlist.h"
+#include "platform/drives.h"
 
 #include <QString>
 #include <QStringList>
@@ -38,11 +40,13 @@ public:
     bool Dirty() const { return FDirty; }
 
     // Takes the lines of Path (a missing file gives an empty database). When the program
-    // runs from a removable medium or an optical disc (ProgramDriveType 2 or 5), a line
-    // whose file is gone gets the path MoveVanished gives for it, when that file exists.
+    // runs from a removable medium or an optical disc (ProgramMedium, the kind of the
+    // program's drive, is dtRemovable or dtCDRom), a line whose file is gone gets the path
+    // MoveVanished gives for it, when that file exists.
     // Throws EOVFileError when the file is there but cannot be read; the database is then
     // empty and Save refuses to write over that file, so its tags are not lost.
-    void Load(const QString &Path, const TPathMover &MoveVanished = {});
+    void Load(const QString &Path, const TPathMover &MoveVanished = {},
+              TOVDriveType ProgramMedium = dtUnknown);
     // Purge, then writes every line to Path, or to FileName when Path is empty, replacing
     // the file only once all is written. Throws EOVFileError when it cannot; the file
     // then stays as it was and the tags stay in memory for the next Save.

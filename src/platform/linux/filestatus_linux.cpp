@@ -40,19 +40,20 @@ TOVFileStatus OVFileStatus(const QString &Path) {
     return status;
 }
 
-QStringList OVFolderEntryNames(const QString &Folder) {
+QStringList OVFolderEntryNames(const QString &Folder, QStringList *Folders) {
     QStringList names;
     const QByteArray encoded = QFile::encodeName(Folder);
     DIR *dir = encoded.isEmpty() ? nullptr : ::opendir(encoded.constData());
     if (!dir)
         return names;
     while (const dirent *e = ::readdir(dir)) {
-        if (e->d_type == DT_DIR)
-            continue;
         const char *name = e->d_name;
         if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
             continue;
-        names << QFile::decodeName(name);
+        if (e->d_type != DT_DIR)
+            names << QFile::decodeName(name);
+        else if (Folders)
+            *Folders << QFile::decodeName(name);
     }
     ::closedir(dir);
     return names;
