@@ -195,15 +195,9 @@ void TOVCachedReadAhead::MakeAndRead() {
         // What the face table will answer for a collection or a Type 1 pair, asked here
         // while the file is at hand: the entry keeps it, so that a showing from the cache
         // looks at no file. A single face just read needs no look (LoadFont).
-        if (!Read.Faces.empty()) {
-            const TOVFontInfo &face = *Read.Faces.front();
-            const bool single =
-                face.NamesLoaded() && (face.Format() == TFontFileFormat::ffTrueType ||
-                                       face.Format() == TFontFileFormat::ffOpenType);
-            if (!single)
-                Read.TableFaces =
-                    TOVFontTable::Instance().FacesOf(OVFontResourceName(face.ResourceName()));
-        }
+        if (!Read.Faces.empty() && !Read.Faces.front()->IsKnownSingleFace())
+            Read.TableFaces = TOVFontTable::Instance().FacesOf(
+                OVFontResourceName(Read.Faces.front()->ResourceName()));
         (*encoded)[size_t(Index)] = TOVFolderCache::EncodeEntry(NameOf(names[Index]), key, Read);
     };
     if (!ahead.isEmpty())

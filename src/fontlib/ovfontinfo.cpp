@@ -437,14 +437,17 @@ TFontFileFormat TOVFontInfo::WrappedFormat() const {
                                  : TFontFileFormat::ffTrueType;
 }
 
+bool TOVFontInfo::IsKnownSingleFace() const {
+    return NamesLoaded() &&
+           (FFormat == TFontFileFormat::ffTrueType || FFormat == TFontFileFormat::ffOpenType ||
+            (OVIsWebFontFormat(FFormat) &&
+             WrappedFormat() != TFontFileFormat::ffTrueTypeCollection));
+}
+
 int TOVFontInfo::LoadFont(int KnownFaces) {
     // A single-face file whose tables were just read needs no second look to be added.
-    const bool known =
-        NamesLoaded() &&
-        (FFormat == TFontFileFormat::ffTrueType || FFormat == TFontFileFormat::ffOpenType ||
-         (OVIsWebFontFormat(FFormat) && WrappedFormat() != TFontFileFormat::ffTrueTypeCollection));
     int added = 0;
-    if (known)
+    if (IsKnownSingleFace())
         added = TOVFontTable::Instance().AddKnown(ResourceName(), 1);
     else if (KnownFaces > 0)
         added = TOVFontTable::Instance().AddVouched(OVFontResourceName(ResourceName()), KnownFaces);

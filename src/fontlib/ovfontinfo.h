@@ -59,6 +59,8 @@ public:
     // KnownFaces: what the face table answered for the file when it was read (the record
     // cache keeps it), or -1 to have it look.
     int LoadFont(int KnownFaces = -1);
+    // A single face whose tables were read: LoadFont adds it without a look at the file.
+    bool IsKnownSingleFace() const;
     bool UnloadFont();
     bool LoadNames();
     bool LoadEncodings();
