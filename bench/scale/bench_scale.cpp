@@ -509,6 +509,10 @@ void BM_Fill(benchmark::State &State) {
         State.PauseTiming();
         f.WorstGap = gaps.Worst;
         f.Fonts = w.View().Fonts().Count();
+        // What the list holds: the cache written and the records taken apart aside done.
+        TOVFontCache::WaitForWrites(60000);
+        QThreadPool::globalInstance()->waitForDone();
+        malloc_trim(0);
         f.HeapMB = (HeapBytes() - before) / 1048576.0;
         f.Failed = int(w.Main->Fill().FailedFiles().size());
         if (broken) {
@@ -889,9 +893,11 @@ int main(int argc, char **argv) {
                     gCancel[Large]);
     if (gUncachedFills.count(Large) && gFills.count(Large)) {
         const TFillFigures &u = gUncachedFills[Large], &c = gFills[Large];
-        std::printf("Heap a listed font at %d, after the fill: %.0f bytes from the cache, %.0f "
-                    "read from the files (goal 1 KB)\n",
-                    Large, c.HeapMB * 1048576 / c.Fonts, u.HeapMB * 1048576 / u.Fonts);
+        std::printf("Fill of %d in the running window from the cache %.0f ms, from the files %.0f "
+                    "ms; longest wait for events %.1f / %.1f ms; heap a listed font after the fill "
+                    "%.0f / %.0f bytes (goal 1 KB)\n",
+                    Large, c.Ms, u.Ms, c.WorstGap, u.WorstGap, c.HeapMB * 1048576 / c.Fonts,
+                    u.HeapMB * 1048576 / u.Fonts);
     }
     if (gFills.count(-Large)) {
         const TFillFigures &b = gFills[-Large];

@@ -61,7 +61,7 @@ void TfMain::ShowFocusedItem() {
     // From the record cache the rows come first, while the folders are looked at; the
     // files that changed then replace their rows, as the user left the list meanwhile.
     bool shownEarly = false;
-    FFill->Show(
+    const bool shown = FFill->Show(
         LibraryItem(item), *Scanning(),
         [this, item](const QStringList &Paths, bool Counted) {
             // Events ran while folders were listed: the item is still there while it has
@@ -75,7 +75,8 @@ void TfMain::ShowFocusedItem() {
         });
     if (!shownEarly) {
         showRows();
-    } else if (FFill->ChangedSinceShown()) {
+    } else if (!shown || FFill->ChangedSinceShown()) {
+        // Filled again, or emptied by a Cancel while the folders did not answer.
         ApplyFilter(true, true);
         RebuildTagBar();
     }

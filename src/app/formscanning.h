@@ -32,6 +32,7 @@ public:
     void Finish() override;
 
     bool Cancelled() const override { return FCancelled; }
+    void ClearCancelled() override { FCancelled = false; }
     void SetCancelled(bool Value) { FCancelled = Value; }
 
     QLabel *lFontName = nullptr;

@@ -238,7 +238,7 @@ std::vector<char> TOVCachedReadAhead::UnchangedFolders() const {
     return same;
 }
 
-void TOVCachedReadAhead::Save() {
+void TOVCachedReadAhead::Save(int DelayMs) {
     if (!FCache.Enabled())
         return;
     // A listing cut short (Cancel) is no listing, and is merged as a set's files are.
@@ -279,6 +279,6 @@ void TOVCachedReadAhead::Save() {
             continue; // merging changes nothing
         w.RealFolder = TOVFontCache::RealFolder(FFolders[f].Path);
         if (!w.RealFolder.isEmpty())
-            FCache.Write(std::move(w));
+            FCache.Write(std::move(w), DelayMs);
     }
 }

@@ -46,8 +46,9 @@ public:
     const TOVCacheKey &Key(int Index) const { return FInfo[size_t(Index)].Key; }
     // The paths taken from the cache.
     int Cached() const { return FCachedCount; }
-    // Writes the caches of the folders of the paths taken so far, in the background.
-    void Save();
+    // Writes the caches of the folders of the paths taken so far, in the background, not
+    // before DelayMs (TOVFontCache::Write).
+    void Save(int DelayMs = 0);
 
     // The folder part of a path and its name, as a folder listing joins them; a folder as
     // the paths of its listing name it.

@@ -14,6 +14,7 @@
 #include <QStandardPaths>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <limits>
@@ -31,8 +32,14 @@ constexpr qint64 MaxCacheBytes = qint64(1) << 30;
 struct TQueue {
     std::mutex Lock;
     std::condition_variable Idle;
-    std::deque<std::function<void()>> Jobs;
+    std::condition_variable Hurry; // WaitForWrites asks the delayed jobs not to wait
+    struct TJob {
+        std::function<void()> Work;
+        std::chrono::steady_clock::time_point NotBefore;
+    };
+    std::deque<TJob> Jobs;
     bool Running = false;
+    bool Hurried = false;
 };
 
 TQueue &Queue() {
@@ -45,7 +52,9 @@ void RunJobs() {
     TQueue &q = Queue();
     std::unique_lock lock(q.Lock);
     while (!q.Jobs.empty()) {
-        std::function<void()> job = std::move(q.Jobs.front());
+        if (!q.Hurried)
+            q.Hurry.wait_until(lock, q.Jobs.front().NotBefore, [&] { return q.Hurried; });
+        std::function<void()> job = std::move(q.Jobs.front().Work);
         lock.unlock();
         try {
             job();
@@ -56,6 +65,7 @@ void RunJobs() {
         q.Jobs.pop_front();
     }
     q.Running = false;
+    q.Hurried = false;
     q.Idle.notify_all();
 }
 
@@ -98,7 +108,12 @@ QString TOVFontCache::DefaultFolder(const QString &ProgramFolder, const QString 
     if (QDir::cleanPath(DataFolder) == QDir::cleanPath(ProgramFolder + QStringLiteral("/userdata")))
         return QDir::cleanPath(DataFolder + QStringLiteral("/cache"));
     const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
-    return base.isEmpty() ? QString() : QDir::cleanPath(base + QStringLiteral("/orvelfont"));
+    if (base.isEmpty())
+        return {};
+    // The user's cache folder is made here, once; the writer makes only its own folder in
+    // it, never a path that went away meanwhile.
+    QDir().mkpath(base);
+    return QDir::cleanPath(base + QStringLiteral("/orvelfont"));
 }
 
 QString TOVFontCache::RealFolder(const QString &Folder) {
@@ -162,10 +177,11 @@ std::optional<int> TOVFontCache::ListedCount(const QString &Folder) const {
     return int(count);
 }
 
-void TOVFontCache::Enqueue(std::function<void()> Job) {
+void TOVFontCache::Enqueue(std::function<void()> Job, int DelayMs) {
     TQueue &q = Queue();
     const std::lock_guard lock(q.Lock);
-    q.Jobs.push_back(std::move(Job));
+    q.Jobs.push_back(
+        {std::move(Job), std::chrono::steady_clock::now() + std::chrono::milliseconds(DelayMs)});
     if (q.Running)
         return;
     try {
@@ -176,10 +192,10 @@ void TOVFontCache::Enqueue(std::function<void()> Job) {
     }
 }
 
-void TOVFontCache::Write(TWrite Work) const {
+void TOVFontCache::Write(TWrite Work, int DelayMs) const {
     if (!Enabled() || Work.RealFolder.isEmpty())
         return;
-    Enqueue([cache = *this, work = std::move(Work)] { cache.WriteNow(work); });
+    Enqueue([cache = *this, work = std::move(Work)] { cache.WriteNow(work); }, DelayMs);
 }
 
 void TOVFontCache::WriteNow(const TWrite &Work) const {
@@ -245,10 +261,11 @@ void TOVFontCache::WriteNow(const TWrite &Work) const {
     }
     const QByteArray bytes =
         TOVFolderCache::Build(Work.RealFolder, TOVCacheContext::Current(), listed, entries);
-    const QDir dir(FFolder);
-    if (!dir.mkpath(QStringLiteral(".")))
+    if (!QFileInfo(FFolder).isDir() && !QDir().mkdir(FFolder))
         return;
-    OVWriteFileAtomically(FileOf(Work.RealFolder), bytes);
+    // Never waited for on the disk: a cache cut short by a crash fails its check and is
+    // written anew, and a wait here would hold up the program's other files.
+    OVWriteFileAtomically(FileOf(Work.RealFolder), bytes, TOVWriteDurability::wdUnsynced);
 }
 
 void TOVFontCache::Clear() const {
@@ -284,6 +301,10 @@ void TOVFontCache::Prune(const QStringList &Keep) const {
 bool TOVFontCache::WaitForWrites(int Ms) {
     TQueue &q = Queue();
     std::unique_lock lock(q.Lock);
+    if (q.Running) {
+        q.Hurried = true;
+        q.Hurry.notify_all();
+    }
     return q.Idle.wait_for(lock, std::chrono::milliseconds(Ms), [&] { return !q.Running; });
 }
 

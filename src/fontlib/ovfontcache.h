@@ -67,15 +67,17 @@ public:
         // seconds), so it is left out and its file read again next time.
         qint64 LookedAtNs = 0;
     };
-    // Writes in the background, after what was asked before.
-    void Write(TWrite Work) const;
+    // Writes in the background, after what was asked before, and not before DelayMs have
+    // passed (unless WaitForWrites is waiting): a window writes once its start is over.
+    void Write(TWrite Work, int DelayMs = 0) const;
     // Removes every cache file (in the background, after what was asked before).
     void Clear() const;
     // Removes, in the background, the cache of every folder but those of Keep (paths as
     // the library holds them).
     void Prune(const QStringList &Keep) const;
 
-    // Waits at most Ms milliseconds for everything asked so far; true when it was done.
+    // Waits at most Ms milliseconds for everything asked so far, delayed writes done at
+    // once; true when it was done.
     static bool WaitForWrites(int Ms);
 
     // The time an entry's file must have stood unchanged before it was looked at: longer
@@ -87,7 +89,7 @@ public:
     static void SetSettleNs(qint64 Ns);
 
 private:
-    static void Enqueue(std::function<void()> Job);
+    static void Enqueue(std::function<void()> Job, int DelayMs = 0);
     void WriteNow(const TWrite &Work) const;
 
     QString FFolder;

@@ -29,6 +29,7 @@ public:
     void SetCount(int) override {}
     void Step(const QString &, int) override {}
     bool Cancelled() const override { return false; }
+    void ClearCancelled() override {}
     void Finish() override {}
     int Started = 0;
 };

@@ -200,7 +200,8 @@ private slots:
     }
 
     void cleanup() {
-        // Each case starts from a first run.
+        // Each case starts from a first run: the font cache of the case written first.
+        TOVFontCache::WaitForWrites(10000);
         QDir(FProgram + QStringLiteral("/userdata")).removeRecursively();
     }
 

@@ -37,6 +37,7 @@ public:
             FCancelled = true;
     }
     bool Cancelled() const override { return FCancelled; }
+    void ClearCancelled() override { FCancelled = false; }
     void Finish() override { ++Finished; }
 
     QList<int> Started, Counts;

@@ -182,6 +182,11 @@ bool TOVLibraryFill::WaitAside(std::function<void()> Work, const QString &Label,
         if (aside->Done.wait(&aside->Lock, EventSliceMs) || aside->Finished)
             break;
         lock.unlock();
+        const auto given = [&] {
+            return Progress.Cancelled() || (Abandon && Abandon());
+        };
+        if (given())
+            return false;
         if (!Started && waited.elapsed() >= ShowAfterMs) {
             Progress.Start(-1);
             Started = true;
@@ -190,7 +195,7 @@ bool TOVLibraryFill::WaitAside(std::function<void()> Work, const QString &Label,
             Progress.Step(Label, 0);
         else
             Progress.Idle();
-        if ((Started && Progress.Cancelled()) || (Abandon && Abandon()))
+        if (given())
             return false;
         lock.relock();
     }
@@ -205,6 +210,7 @@ bool TOVLibraryFill::Show(
     const std::function<void()> &ShownEarly) {
     FChangedSinceShown = false;
     ReleaseRetired();
+    Progress.ClearCancelled();
     bool started = false;
     // Until the load takes the progress over, it is closed here however this ends.
     auto close = qScopeGuard([&] {
@@ -393,6 +399,7 @@ void TOVLibraryFill::ReleaseRetired() {
 // --- Loading ------------------------------------------------------------------------------
 
 void TOVLibraryFill::Load(const QStringList &Paths, bool Replace, TOVFillProgress &Progress) {
+    Progress.ClearCancelled();
     LoadPaths(Paths, Replace, Progress, false, TLoadFrom());
 }
 
@@ -432,13 +439,21 @@ void TOVLibraryFill::LoadPaths(const QStringList &Paths, bool Replace, TOVFillPr
         // What was read goes into the cache, once what was taken from it is settled.
         if (reader && *reader) {
             FFromCache = (*reader)->Cached();
-            (*reader)->Save();
+            (*reader)->Save(CacheWriteDelayMs);
         }
     });
     QElapsedTimer clock;
     clock.start();
     const auto cancelled = [&] {
-        return shown && Progress.Cancelled();
+        return Progress.Cancelled();
+    };
+    // The progress shown once the load takes long; a Cancel asked before (the window
+    // closing) still stands, though showing the progress clears it.
+    const auto show = [&] {
+        if (shown || clock.elapsed() < QuietMs || Progress.Cancelled())
+            return;
+        Progress.Start(int(Paths.size()));
+        shown = true;
     };
     // The files are read on threads of their own and added here in the order of Paths:
     // the list, its order and what failed are what one thread reading them would give.
@@ -474,10 +489,7 @@ void TOVLibraryFill::LoadPaths(const QStringList &Paths, bool Replace, TOVFillPr
     for (int i = 0; i < Paths.size(); ++i) {
         if (cancelled())
             break;
-        if (!shown && clock.elapsed() >= QuietMs) {
-            Progress.Start(int(Paths.size()));
-            shown = true;
-        }
+        show();
         if (i == 0 || slice.elapsed() >= EventSliceMs) {
             if (shown)
                 Progress.Step(FileNamePart(Paths[i]), i + 1);
@@ -496,10 +508,7 @@ void TOVLibraryFill::LoadPaths(const QStringList &Paths, bool Replace, TOVFillPr
         // window goes on with its events, so that Cancel answers.
         std::optional<TOVFontFileRead> read;
         while (!(read = source.Take(i, int(std::max<qint64>(1, EventSliceMs - slice.elapsed()))))) {
-            if (!shown && clock.elapsed() >= QuietMs) {
-                Progress.Start(int(Paths.size()));
-                shown = true;
-            }
+            show();
             if (shown)
                 Progress.Step(FileNamePart(Paths[i]), i + 1);
             else

@@ -46,8 +46,12 @@ public:
     // Before file number Position (from 1) is read: for the first file and then at least
     // every TOVLibraryFill::EventSliceMs. The window shows the name and lets events run.
     virtual void Step(const QString &FileName, int Position) = 0;
-    // Read before every file; the files read so far are kept.
+    // Read before every file; the files read so far are kept. Also asked while nothing
+    // shows yet: closing the window cancels so.
     virtual bool Cancelled() const = 0;
+    // Clears Cancelled without showing anything: at the start of a fill that may show its
+    // progress later, or never.
+    virtual void ClearCancelled() = 0;
     // Lets pending events run once, without showing anything: while the fill waits on
     // work aside that is not worth a progress window yet.
     virtual void Idle() {}
@@ -71,6 +75,9 @@ public:
     // Work that shows its result from the cache first shows a progress only once it has
     // taken this long: a look at the folders, or the few files that changed.
     static constexpr int QuietMs = 400;
+    // The caches of a fill are written this long after it ends: not while the window
+    // shows its first rows.
+    static constexpr int CacheWriteDelayMs = 2000;
 
     explicit TOVLibraryFill(TOVOrvelFontLibrary &Library);
     ~TOVLibraryFill();
