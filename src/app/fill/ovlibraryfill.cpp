@@ -444,9 +444,6 @@ void TOVLibraryFill::LoadPaths(const QStringList &Paths, bool Replace, TOVFillPr
     });
     QElapsedTimer clock;
     clock.start();
-    const auto cancelled = [&] {
-        return Progress.Cancelled();
-    };
     // The progress shown once the load takes long; a Cancel asked before (the window
     // closing) still stands, though showing the progress clears it.
     const auto show = [&] {
@@ -487,7 +484,7 @@ void TOVLibraryFill::LoadPaths(const QStringList &Paths, bool Replace, TOVFillPr
     QElapsedTimer slice;
     slice.start();
     for (int i = 0; i < Paths.size(); ++i) {
-        if (cancelled())
+        if (Progress.Cancelled())
             break;
         show();
         if (i == 0 || slice.elapsed() >= EventSliceMs) {
@@ -496,12 +493,12 @@ void TOVLibraryFill::LoadPaths(const QStringList &Paths, bool Replace, TOVFillPr
             else
                 Progress.Idle();
             slice.restart();
-            if (cancelled())
+            if (Progress.Cancelled())
                 break;
         }
         if (OnStep) {
             OnStep(i, int(Paths.size()));
-            if (cancelled())
+            if (Progress.Cancelled())
                 break;
         }
         // While a read takes its time (a slow disk, a mount that stopped answering) the
@@ -514,7 +511,7 @@ void TOVLibraryFill::LoadPaths(const QStringList &Paths, bool Replace, TOVFillPr
             else
                 Progress.Idle();
             slice.restart();
-            if (cancelled())
+            if (Progress.Cancelled())
                 return;
         }
         AddRead(std::move(*read), FMaster);
