@@ -2,6 +2,7 @@
 
 #include "fontlib/fontfile.h"
 #include "fontlib/ovfontinfo.h"
+#include "platform/facerenderer.h"
 #include "platform/languagename.h"
 #include "tools/elidedlabel.h"
 #include "tools/formaticon.h"
@@ -36,6 +37,32 @@ QString Format(const char *Key, const QString &Value) {
 
 QString FileNameOnly(const QString &Path) {
     return QFileInfo(Path).fileName();
+}
+
+// The formats among Formats by their table names, which are the same in every language.
+QString FormatNames(TOVColorFormats Formats) {
+    static const std::pair<TOVColorFormat, const char *> names[] = {
+        {TOVColorFormat::cfColrV1, "COLR 1"}, {TOVColorFormat::cfColrV0, "COLR 0"},
+        {TOVColorFormat::cfCbdt, "CBDT"},     {TOVColorFormat::cfSbix, "sbix"},
+        {TOVColorFormat::cfSvg, "SVG"},
+    };
+    QStringList list;
+    for (const auto &[format, name] : names)
+        if (Formats.testFlag(format))
+            list << QString::fromLatin1(name);
+    return list.join(QStringLiteral(", "));
+}
+
+// A line for what is drawn in colour, one for what the outlines stand in for or what
+// cannot be drawn at all; nothing for a face without colour glyphs.
+QString ColorGlyphsText(const TOVColorSupport &Support) {
+    QStringList lines;
+    if (Support.Drawn)
+        lines << Format(LK_DLG_COLOR_DRAWN, FormatNames(Support.Drawn));
+    if (const TOVColorFormats rest = Support.Formats & ~Support.Drawn)
+        lines << Format(Support.HasOutlines ? LK_DLG_COLOR_OUTLINES : LK_DLG_COLOR_NOT_DRAWN,
+                        FormatNames(rest));
+    return lines.join(u'\n');
 }
 
 } // namespace
@@ -80,6 +107,9 @@ TfProperties::TfProperties(QWidget *Owner)
     lFileName = OVNewLabel(general, "lFileName");
     lFileLocation = OVNamed(new TOVElidedLabel(Qt::ElideMiddle, general), "lFileLocation");
     lFileSize = OVNewLabel(general, "lFileSize");
+    lColorGlyphs = OVNewLabel(general, "lColorGlyphs");
+    lColorGlyphs->setWordWrap(true);
+    lColorGlyphs->hide();
     for (QLabel *l : std::initializer_list<QLabel *>{lFamilyName, lSubfamilyName, lVersion, lPSName,
                                                      lFileName, lFileLocation, lFileSize})
         l->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -100,7 +130,7 @@ TfProperties::TfProperties(QWidget *Owner)
     page->addLayout(title);
     for (QWidget *w : std::initializer_list<QWidget *>{
              lFamilyName, lSubfamilyName, lVersion, lPSName, lCopyright, mCopyright, lTrademark,
-             mTrademark, lFileName, lFileLocation, lFileSize})
+             mTrademark, lFileName, lFileLocation, lFileSize, lColorGlyphs})
         page->addWidget(w);
     page->addStretch();
 
@@ -162,6 +192,13 @@ bool TfProperties::Fill(const QString &FileName, quint32 Offset, int Instance) {
         QLocale().formattedDataSize(qint64(r.FileSize()), 2, QLocale::DataSizeTraditionalFormat)));
 
     ShowNames(-1);
+
+    // What the renderer makes of the face's colour glyphs.
+    const auto color =
+        TOVFaceRenderer::Instance().ColorSupport(TOVFaceId::FromResource(FileName, Offset));
+    const QString colorText = color ? ColorGlyphsText(*color) : QString();
+    lColorGlyphs->setText(colorText);
+    lColorGlyphs->setVisible(!colorText.isEmpty());
 
     const int icon = OVFormatIconIndex(r.WrappedFormat());
     if (icon >= 0) {
@@ -248,7 +285,7 @@ void OVShowProperties(QWidget *Owner, TOVFontInfo &Record) {
             dialog.exec();
             return;
         }
-        reason = QStringLiteral("the font files are not complete");
+        reason = LangStr(QString::fromLatin1(LK_FONT_FILES_INCOMPLETE));
     } catch (const EOVFontError &e) {
         reason = e.Message;
     }

@@ -1,8 +1,8 @@
 #pragma once
 // TfProperties: the naming-table facts of one font: full, family, subfamily and PostScript
 // names, version, legal notice and trademark, for each language the font has names in,
-// and its file name, folder, size and format. The dialog reads its own record from the
-// file, so a collection member shows its own names.
+// and its file name, folder, size and format, and its colour glyph formats. The dialog
+// reads its own record from the file, so a collection member shows its own names.
 
 #include <QDialog>
 
@@ -55,6 +55,8 @@ public:
     QLabel *lFileName = nullptr;
     TOVElidedLabel *lFileLocation = nullptr;
     QLabel *lFileSize = nullptr;
+    // The colour glyph formats and how they are drawn; hidden for a font without any.
+    QLabel *lColorGlyphs = nullptr;
     QPushButton *btnOk = nullptr;
     TOVVariationsPage *tsVariations = nullptr; // a tab of a variable font only
 
