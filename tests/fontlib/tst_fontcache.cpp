@@ -12,6 +12,7 @@
 #include "fuzz_fontcache.h"
 #include "library/testchild.h"
 #include "platform/atomicfile.h"
+#include "support/mutate.h"
 #include "support/recorddump.h"
 #include "support/sfntwriter.h"
 #include "support/testdir.h"
@@ -84,7 +85,7 @@ QList<TFixture> Fixtures() {
     bare.Encodings.clear();
     list.append({"no encoding records", {{"bare.ttf", bare.Build()}}, "bare.ttf"});
 
-    const TSfntBuilder mac = Named({Raw(1, 0, 0, 4, "Mac Only")});
+    const TSfntBuilder mac = Named({MacName(4, "Mac Only")});
     list.append({"no Windows names", {{"mac.ttf", mac.Build()}}, "mac.ttf"});
 
     const QByteArray collection =
@@ -738,24 +739,7 @@ private slots:
         QRandomGenerator rng(20260102);
         for (const QByteArray &start : {seed, body}) {
             for (int round = 0; round < 300; ++round) {
-                QByteArray b = start;
-                for (int e = 1 + int(rng.bounded(6)); e > 0 && !b.isEmpty(); --e) {
-                    const int at = int(rng.bounded(quint32(b.size())));
-                    switch (rng.bounded(4)) {
-                    case 0:
-                        b[at] = char(rng.bounded(256));
-                        break;
-                    case 1:
-                        b[at] = char(0xFF);
-                        break;
-                    case 2:
-                        b[at] = 0;
-                        break;
-                    default:
-                        b.truncate(at);
-                        break;
-                    }
-                }
+                const QByteArray b = OVMutateBytes(start, rng);
                 OVFuzzFontCache(reinterpret_cast<const uint8_t *>(b.constData()), size_t(b.size()));
             }
         }

@@ -132,16 +132,8 @@ private slots:
         QDir(FFonts).removeRecursively();
         QDir(FMore).removeRecursively();
         QDir(FCache).removeRecursively();
-        const TSfntBuilder mac = [] {
-            TSfntBuilder f;
-            TTestNameRecord r;
-            r.PlatformID = 1;
-            r.EncodingID = 0;
-            r.LanguageID = 0;
-            r.Bytes = "Mac Only";
-            f.Names = {r};
-            return f;
-        }();
+        TSfntBuilder mac;
+        mac.Names = {MacName(4, "Mac Only")};
         TSfntBuilder bare = TSfntBuilder::Simple(QStringLiteral("No Encodings"));
         bare.Encodings.clear();
         const QList<std::pair<const char *, QByteArray>> files{
