@@ -518,8 +518,8 @@ void TOVFontListView::InvalidateRow(int Index) {
 
 TOVFaceFont TOVFontListView::SampleFont(TOVFontInfo &Record) const {
     TOVFaceFont font;
-    font.Face =
-        TOVFaceId::FromResource(Record.ResourceName(), Record.Offset(), Record.InstanceIndex());
+    font.Face = TOVFaceId::FromResource(Record.ResourceName(), Record.Offset(),
+                                        Record.InstanceIndex(), Record.MemberIndex());
     font.PixelSize = PointsToPixels(FFontSize);
     font.Style = FFontStyle;
     if (const TAdobeType1Info *t1 = Record.Type1Info()) {
