@@ -12,6 +12,7 @@
 #include "fontlib/textfile.h"
 #include "fontview/ovfontlistview.h"
 #include "platform/fontchange.h"
+#include "platform/textcompare.h"
 #include "ui/datafolder.h"
 #include "ui/langkeys.h"
 #include "ui/langmanager.h"
@@ -34,6 +35,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QSet>
 #include <QSplitter>
 #include <QSystemTrayIcon>
 #include <QTimer>
@@ -177,13 +179,24 @@ int TfMain::GatherSelectedFonts() {
     if (!FontListView->Selection().isEmpty())
         SelectedFiles = FontListView->Selection();
     else
-        SelectedFiles << TOVMarkedFont{FontListView->Fonts()[current]->FileName(), current};
+        SelectedFiles << TOVMarkedFont::Of(*FontListView->Fonts()[current], current);
     return int(SelectedFiles.size());
 }
 
 TOVFontInfo *TfMain::SelectedRecord(const TOVMarkedFont &Entry) const {
     const TOVFontList &rows = FontListView->Fonts();
     return Entry.Index >= 0 && Entry.Index < rows.Count() ? rows[Entry.Index] : nullptr;
+}
+
+TOVSelectionList TfMain::SelectedFileEntries() const {
+    TOVSelectionList entries;
+    QSet<QString> files;
+    for (const TOVMarkedFont &entry : SelectedFiles)
+        if (const QString key = OVFileNameKey(entry.FileName); !files.contains(key)) {
+            files.insert(key);
+            entries << entry;
+        }
+    return entries;
 }
 
 // --- Show, close ----------------------------------------------------------------------

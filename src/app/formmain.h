@@ -290,6 +290,10 @@ public:
     int GatherSelectedFonts();
     // The preview list's record of an entry of SelectedFiles.
     TOVFontInfo *SelectedRecord(const TOVMarkedFont &Entry) const;
+    // SelectedFiles with one entry per file, its first: what commands on files take, as
+    // several faces of a file (a collection's members, a variable font's instances) may
+    // be marked.
+    TOVSelectionList SelectedFileEntries() const;
 
     // --- Library commands and the tag bar (formmain_library.cpp, formmain_tags.cpp) -----
     // Adds the folder Path to the group of Item (a group, or a folder of it): saved at
