@@ -55,6 +55,10 @@ int OVColorToInt(const QColor &Color) {
 }
 
 TfMain::TfMain(const QString &ProgramFolderOverride, QWidget *Parent)
+    : TfMain(ProgramFolderOverride, nullptr, Parent) {}
+
+TfMain::TfMain(const QString &ProgramFolderOverride, std::unique_ptr<TOVLibraryMedia> Media,
+               QWidget *Parent)
     : QWidget(Parent) {
     if (!fMain)
         fMain = this;
@@ -73,12 +77,12 @@ TfMain::TfMain(const QString &ProgramFolderOverride, QWidget *Parent)
     FLangFolder = ProgramFolderOverride.isEmpty() ? QString() : ProgramFolder;
 
     CreateControls();
-    ConstructObjects();
+    ConstructObjects(std::move(Media));
     DropDonationAccessKey();
     ShowWebCaptions();
 }
 
-void TfMain::ConstructObjects() {
+void TfMain::ConstructObjects(std::unique_ptr<TOVLibraryMedia> Media) {
     // 1. The restore request arrives over the instance channel (program entry).
     OpenMenuIndex = -1;
     // 2. Where the program runs and keeps its data.
@@ -86,6 +90,8 @@ void TfMain::ConstructObjects() {
     DataFolder = GetUserDataFolder(ProgramFolder);
     // 3. Lists; the master font list is the fill's, which reads the library (loaded in 10).
     Library = std::make_unique<TOVOrvelFontLibrary>();
+    if (Media)
+        Library->SetMedia(std::move(Media));
     FFill = std::make_unique<TOVLibraryFill>(*Library);
     SelectedFiles.clear();
     LogLines.clear();
@@ -95,11 +101,16 @@ void TfMain::ConstructObjects() {
     OFSetting = FSetting.get();
     OFSetting->LoadFromFolder(DataFolder, ProgramFolder);
     // 5. The tags database. One that cannot be read keeps its file: the database then
-    // refuses to save over it, and the user is told once the window is up.
+    // refuses to save over it, and the user is told once the window is up. Tagged files
+    // on the program's memory stick are looked for where the stick is mounted now, as the
+    // library's paths are.
     TagsDatabase = std::make_unique<TOVTags>();
     FFill->SetTagsDatabase(TagsDatabase.get());
     try {
-        TagsDatabase->Load(QDir(DataFolder).filePath(QStringLiteral("tags.list")));
+        const TOVLibraryMedia &media = Library->GetMedia();
+        TagsDatabase->Load(
+            QDir(DataFolder).filePath(QStringLiteral("tags.list")),
+            [&media](const QString &Path) { return media.Reroot(Path); }, media.ProgramMedium());
     } catch (const EOVFileError &e) {
         FTagsLoadError = e.Message + u": "_qs + e.FileName;
     }

@@ -43,6 +43,7 @@ class TfScanning;
 class TOVLabel;
 class TOVFocusPicture;
 class TOVLangManager;
+class TOVLibraryMedia;
 class TOVMenuBarSkin;
 class TOVOrvelFontLibrary;
 class TOVTagButton;
@@ -63,6 +64,10 @@ public:
     // the portable "userdata" folder are looked for in; empty means the running program's
     // own folder.
     explicit TfMain(const QString &ProgramFolder = {}, QWidget *Parent = nullptr);
+    // The same, on Media: what the library and the tags know of the media their paths lie
+    // on (a test stands in its own).
+    TfMain(const QString &ProgramFolder, std::unique_ptr<TOVLibraryMedia> Media,
+           QWidget *Parent = nullptr);
     ~TfMain() override;
 
     // --- Operations other commands call ------------------------------------------------
@@ -490,7 +495,7 @@ private:
     void acRefreshExecute();
     void acCheckUpdateExecute();
     // formmain.cpp
-    void ConstructObjects();
+    void ConstructObjects(std::unique_ptr<TOVLibraryMedia> Media);
     void FirstShow();
     void PlaceWindow();
     void RestoreLastShowing();

@@ -16,6 +16,7 @@
 #include "support/sandbox.h"
 #include "support/sfntwriter.h"
 #include "support/testdir.h"
+#include "support/testmedia.h"
 #include "ui/langkeys.h"
 #include "ui/langmanager.h"
 #include "ui/message.h"
@@ -866,6 +867,28 @@ private slots:
         QVERIFY(Item(*main, 0, QStringLiteral("Kept")));
         QVERIFY(!main->Library->FindGroup(QStringLiteral("Kept")).isNull());
         QDir(DataFile("library.xml")).removeRecursively();
+    }
+
+    // The program on a memory stick that is mounted elsewhere on this machine: the tags of
+    // the fonts on the stick follow it there, as the library's paths do.
+    void tagsFollowTheProgramStick() {
+        const QString sticks = FSandbox->MakeDir(QStringLiteral("sticks"));
+        const QString old = sticks + QStringLiteral("/media/OLD/Fonts/sans.ttf");
+        const QString moved = sticks + QStringLiteral("/media/NEW/Fonts/sans.ttf");
+        QVERIFY(QDir().mkpath(QFileInfo(moved).path()));
+        QVERIFY(QFile::link(Fonts("a/sans.ttf"), moved));
+        FSandbox->Write(QStringLiteral("program/userdata/tags.list"),
+                        (old + QStringLiteral("\tserif\r\n")).toUtf8());
+        auto main = std::make_unique<TfMain>(
+            FProgram, std::make_unique<TTestMedia>(sticks, QStringLiteral("NEW"),
+                                                   QSet<QString>{QStringLiteral("NEW")}));
+        FDataFolder = main->DataFolder;
+        main->show();
+        QCOMPARE(main->TagsDatabase->GetTags(moved), QStringLiteral("serif"));
+        QCOMPARE(main->TagsDatabase->IndexOfFont(old), -1);
+        QVERIFY(Shows(*main, MakeGroup(*main, QStringLiteral("S"), {QFileInfo(moved).path()})));
+        QCOMPARE(main->FontListView->Fonts().Count(), 1);
+        QCOMPARE(main->FontListView->Fonts()[0]->Tags(), QStringLiteral("serif"));
     }
 
     // --- The tag bar ----------------------------------------------------------------------------
