@@ -285,7 +285,7 @@ void OVShowProperties(QWidget *Owner, TOVFontInfo &Record) {
             dialog.exec();
             return;
         }
-        reason = QStringLiteral("the font files are not complete");
+        reason = LangStr(QString::fromLatin1(LK_FONT_FILES_INCOMPLETE));
     } catch (const EOVFontError &e) {
         reason = e.Message;
     }

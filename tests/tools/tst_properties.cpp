@@ -16,6 +16,7 @@
 #include "tools/formproperties.h"
 #include "tools/variationspage.h"
 #include "toolstest.h"
+#include "ui/langkeys.h"
 #include "ui/ovlabel.h"
 
 #include <QApplication>
@@ -88,6 +89,7 @@ private slots:
     void colourGlyphFormats_data();
     void colourGlyphFormats();
     void webCollectionMemberColours();
+    void incompleteType1InTheUsersLanguage();
 
 private:
     std::unique_ptr<tools_test::TEnglish> FEnglish;
@@ -316,6 +318,29 @@ void TestProperties::webCollectionMemberColours() {
         QCOMPARE(dialog.lFullName->Caption(), list[i]->GetName());
         QCOMPARE(dialog.lColorGlyphs->text(), texts[i]);
     }
+}
+
+// A Type 1 font whose outline file went: the reason is the user's language's (Korean).
+void TestProperties::incompleteType1InTheUsersLanguage() {
+    TTestDir dir;
+    TPfmFields fields;
+    fields.FaceName = "Orvel Type One";
+    const QString pfm = dir.Write(QStringLiteral("t1.pfm"), BuildPfm(fields));
+    const QString pfb = dir.Write(QStringLiteral("t1.pfb"), BuildPfb("OrvelTypeOne"));
+    TOVFontInfo record(pfm, 0);
+    QVERIFY(record.Type1Info());
+    QVERIFY(QFile::remove(pfb));
+    const tools_test::TKorean korean;
+    QString text;
+    WhenModal<QMessageBox>([&text](QMessageBox *Box) {
+        text = Box->text();
+        Box->button(QMessageBox::Ok)->click();
+    });
+    OVShowProperties(nullptr, record);
+    QCOMPARE(text, LangFormat(
+                       QString::fromLatin1(LK_FONT_CANNOT_OPEN),
+                       {pfm + u'|' + pfb, LangStr(QString::fromLatin1(LK_FONT_FILES_INCOMPLETE))}));
+    QVERIFY(!text.contains(QStringLiteral("complete")));
 }
 
 QTEST_MAIN(TestProperties)
