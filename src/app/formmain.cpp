@@ -13,6 +13,7 @@
 #include "fontlib/textfile.h"
 #include "fontview/ovfontlistview.h"
 #include "platform/fontchange.h"
+#include "platform/textcompare.h"
 #include "ui/datafolder.h"
 #include "ui/dialogfolders.h"
 #include "ui/langkeys.h"
@@ -38,6 +39,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScreen>
+#include <QSet>
 #include <QSplitter>
 #include <QSystemTrayIcon>
 #include <QTimer>
@@ -61,6 +63,10 @@ int OVColorToInt(const QColor &Color) {
 }
 
 TfMain::TfMain(const QString &ProgramFolderOverride, QWidget *Parent)
+    : TfMain(ProgramFolderOverride, nullptr, Parent) {}
+
+TfMain::TfMain(const QString &ProgramFolderOverride, std::unique_ptr<TOVLibraryMedia> Media,
+               QWidget *Parent)
     : QWidget(Parent) {
     if (!fMain)
         fMain = this;
@@ -79,12 +85,12 @@ TfMain::TfMain(const QString &ProgramFolderOverride, QWidget *Parent)
     FLangFolder = ProgramFolderOverride.isEmpty() ? QString() : ProgramFolder;
 
     CreateControls();
-    ConstructObjects();
+    ConstructObjects(std::move(Media));
     DropDonationAccessKey();
     ShowWebCaptions();
 }
 
-void TfMain::ConstructObjects() {
+void TfMain::ConstructObjects(std::unique_ptr<TOVLibraryMedia> Media) {
     // 1. The restore request arrives over the instance channel (program entry).
     OpenMenuIndex = -1;
     // 2. Where the program runs and keeps its data.
@@ -92,6 +98,8 @@ void TfMain::ConstructObjects() {
     DataFolder = GetUserDataFolder(ProgramFolder);
     // 3. Lists; the master font list is the fill's, which reads the library (loaded in 10).
     Library = std::make_unique<TOVOrvelFontLibrary>();
+    if (Media)
+        Library->SetMedia(std::move(Media));
     FFill = std::make_unique<TOVLibraryFill>(*Library);
     FFill->SetCache(TOVFontCache(TOVFontCache::DefaultFolder(ProgramFolder, DataFolder)));
     SelectedFiles.clear();
@@ -103,11 +111,16 @@ void TfMain::ConstructObjects() {
     OFSetting->LoadFromFolder(DataFolder, ProgramFolder);
     OVDialogFolders() = OFSetting->LastFolders;
     // 5. The tags database. One that cannot be read keeps its file: the database then
-    // refuses to save over it, and the user is told once the window is up.
+    // refuses to save over it, and the user is told once the window is up. Tagged files
+    // on the program's memory stick are looked for where the stick is mounted now, as the
+    // library's paths are.
     TagsDatabase = std::make_unique<TOVTags>();
     FFill->SetTagsDatabase(TagsDatabase.get());
     try {
-        TagsDatabase->Load(QDir(DataFolder).filePath(QStringLiteral("tags.list")));
+        const TOVLibraryMedia &media = Library->GetMedia();
+        TagsDatabase->Load(
+            QDir(DataFolder).filePath(QStringLiteral("tags.list")),
+            [&media](const QString &Path) { return media.Reroot(Path); }, media.ProgramMedium());
     } catch (const EOVFileError &e) {
         FTagsLoadError = e.Message + u": "_qs + e.FileName;
     }
@@ -192,13 +205,24 @@ int TfMain::GatherSelectedFonts() {
     if (!FontListView->Selection().isEmpty())
         SelectedFiles = FontListView->Selection();
     else
-        SelectedFiles << TOVMarkedFont{FontListView->Fonts()[current]->FileName(), current};
+        SelectedFiles << TOVMarkedFont::Of(*FontListView->Fonts()[current], current);
     return int(SelectedFiles.size());
 }
 
 TOVFontInfo *TfMain::SelectedRecord(const TOVMarkedFont &Entry) const {
     const TOVFontList &rows = FontListView->Fonts();
     return Entry.Index >= 0 && Entry.Index < rows.Count() ? rows[Entry.Index] : nullptr;
+}
+
+TOVSelectionList TfMain::SelectedFileEntries() const {
+    TOVSelectionList entries;
+    QSet<QString> files;
+    for (const TOVMarkedFont &entry : SelectedFiles)
+        if (const QString key = OVFileNameKey(entry.FileName); !files.contains(key)) {
+            files.insert(key);
+            entries << entry;
+        }
+    return entries;
 }
 
 // --- Show, close ----------------------------------------------------------------------

@@ -43,6 +43,7 @@ class TfScanning;
 class TOVLabel;
 class TOVFocusPicture;
 class TOVLangManager;
+class TOVLibraryMedia;
 class TOVMenuBarSkin;
 class TOVOrvelFontLibrary;
 class TOVTagButton;
@@ -63,6 +64,10 @@ public:
     // the portable "userdata" folder are looked for in; empty means the running program's
     // own folder.
     explicit TfMain(const QString &ProgramFolder = {}, QWidget *Parent = nullptr);
+    // The same, on Media: what the library and the tags know of the media their paths lie
+    // on (a test stands in its own).
+    TfMain(const QString &ProgramFolder, std::unique_ptr<TOVLibraryMedia> Media,
+           QWidget *Parent = nullptr);
     ~TfMain() override;
 
     // --- Operations other commands call ------------------------------------------------
@@ -298,6 +303,10 @@ public:
     int GatherSelectedFonts();
     // The preview list's record of an entry of SelectedFiles.
     TOVFontInfo *SelectedRecord(const TOVMarkedFont &Entry) const;
+    // SelectedFiles with one entry per file, its first: what commands on files take, as
+    // several faces of a file (a collection's members, a variable font's instances) may
+    // be marked.
+    TOVSelectionList SelectedFileEntries() const;
 
     // --- Library commands and the tag bar (formmain_library.cpp, formmain_tags.cpp) -----
     // Adds the folder Path to the group of Item (a group, or a folder of it): saved at
@@ -495,7 +504,7 @@ private:
     void acRefreshExecute();
     void acCheckUpdateExecute();
     // formmain.cpp
-    void ConstructObjects();
+    void ConstructObjects(std::unique_ptr<TOVLibraryMedia> Media);
     void FirstShow();
     void PlaceWindow();
     void RestoreLastShowing();

@@ -114,21 +114,23 @@ void TfMain::RebuildPreview(bool ResetRows) {
 }
 
 void TfMain::ApplyFilter(bool KeepCurrent, bool KeepMarks) {
-    QString current;
+    // The current row and the marks are found again by their faces: a variable font's
+    // instance or a collection's member, not the file's first row.
+    std::optional<TOVMarkedFont> current;
     const int row = FontListView->ItemIndex();
     if (KeepCurrent && row >= 0 && row < FontListView->Fonts().Count())
-        current = FontListView->Fonts().GetItems(row)->FileName();
+        current = TOVMarkedFont::Of(*FontListView->Fonts().GetItems(row), row);
     TOVSelectionList marks;
     if (KeepMarks)
         FontListView->CopySelection(marks);
 
-    // The view restores marks by file name after a change; clear them first unless kept.
+    // The view restores marks by face after a change; clear them first unless kept.
     if (!KeepMarks)
         FontListView->ClearSelection();
     RebuildPreview(false);
 
     const TOVFontList &rows = FontListView->Fonts();
-    const int found = current.isEmpty() ? -1 : rows.IndexOfFileName(current);
+    const int found = current ? FontListView->RowOf(*current) : -1;
     if (found >= 0) {
         FontListView->SetItemIndex(found);
     } else {
@@ -137,7 +139,7 @@ void TfMain::ApplyFilter(bool KeepCurrent, bool KeepMarks) {
     }
     if (KeepMarks) {
         for (const TOVMarkedFont &mark : marks) {
-            const int index = rows.IndexOfFileName(mark.FileName);
+            const int index = FontListView->RowOf(mark);
             if (index >= 0 && !rows.GetItems(index)->Selected())
                 FontListView->Select(index, true, false);
         }

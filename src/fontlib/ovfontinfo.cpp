@@ -215,6 +215,14 @@ bool TOVFontInfo::ReadTables(TTTFTables Tables, TOVFontReader *Opened) {
         return ReadTables(Tables, &image);
     }
 
+    // A face past the start of its file is a collection member: its place in the header is
+    // what the font engine opens it by.
+    if (FOffset != 0 && FMemberIndex < 0) {
+        TOVCollectionHeader collection;
+        if (ReadCollectionHeader(in, collection) == TOVCollectionResult::Ok)
+            FMemberIndex = collection.IndexOf(FOffset).value_or(-1);
+    }
+
     quint16 header[6]; // version (2 units), numTables, searchRange, entrySelector, rangeShift
     if (!in.Seek(FOffset) || !in.U16Array(header, 6))
         Fail(2, FFileName, "Failed to read TTF header!");
@@ -394,6 +402,7 @@ std::unique_ptr<TOVFontInfo> TOVFontInfo::NamedInstance(int Number) const {
     r->FFileDate = FFileDate;
     r->FFormat = FFormat;
     r->FOffset = FOffset;
+    r->FMemberIndex = FMemberIndex;
     r->FFlavor = FFlavor;
     r->FCollectionIndex = FCollectionIndex;
     r->FTags = FTags;
@@ -649,6 +658,7 @@ void TOVFontInfo::Assign(TOVFontInfo &Source) {
     FAutoUnload = Source.FAutoUnload;
     FCollectionIndex = Source.FCollectionIndex;
     FOffset = Source.FOffset;
+    FMemberIndex = Source.FMemberIndex;
     FInstanceIndex = Source.FInstanceIndex;
     FFlavor = Source.FFlavor;
 
@@ -721,6 +731,7 @@ void TOVFontInfo::Reset() {
     FFileSize = 0;
     FFormat = TFontFileFormat::ffTrueType;
     FOffset = 0;
+    FMemberIndex = -1;
     FSelected = false;
     FInstalled = false;
     FLoaded = false;

@@ -123,7 +123,16 @@ public:
     TFontFileFormat Format() const { return FFormat; }
     void SetFormat(TFontFileFormat Format) { FFormat = Format; }
     quint32 Offset() const { return FOffset; }
-    void SetOffset(quint32 Offset) { FOffset = Offset; }
+    // The member's place is found again when the face is read at its new offset.
+    void SetOffset(quint32 Offset) {
+        FOffset = Offset;
+        FMemberIndex = -1;
+    }
+    // Which member of a collection the face is, from 0 in the order of the collection's
+    // header: what the font engine opens it by (a WOFF2 collection's offsets lie in its
+    // decoded image, not in the file). -1 for a font that is no collection member, and
+    // until the face is read.
+    int MemberIndex() const { return FMemberIndex; }
     bool Selected() const { return FSelected; }
     void SetSelected(bool Value) { FSelected = Value; }
     bool Installed() const { return FInstalled; }
@@ -212,6 +221,7 @@ private:
     bool FLoaded = false;
     bool FAutoUnload = false;
     quint32 FOffset = 0;
+    int FMemberIndex = -1;
     int FCollectionIndex = -1;
     int FInstanceIndex = 0;
     quint32 FFlavor = 0;

@@ -277,7 +277,7 @@ private slots:
         QVERIFY(ShowGroup(*main, FFixtures + QStringLiteral("/plain"), QStringLiteral("Fixtures")));
         TOVFontListView &view = *main->FontListView;
         const auto entry = [&](int Row) {
-            return TOVMarkedFont{view.Fonts()[Row]->FileName(), Row};
+            return TOVMarkedFont::Of(*view.Fonts()[Row], Row);
         };
         view.SetItemIndex(2);
         QCOMPARE(main->GatherSelectedFonts(), 1);
