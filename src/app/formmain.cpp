@@ -20,6 +20,7 @@
 #include "app/versioncheck/versioncheck.h"
 #include "app/windowplacement.h"
 #include "fontlib/common.h"
+#include "fontlib/ovfontcache.h"
 #include "fontlib/textfile.h"
 #include "fontview/ovfontlistview.h"
 #include "platform/fontchange.h"
@@ -51,6 +52,10 @@
 TfMain *fMain = nullptr;
 
 TfMain::TfMain(const QString &ProgramFolderOverride, QWidget *Parent)
+    : TfMain(ProgramFolderOverride, nullptr, Parent) {}
+
+TfMain::TfMain(const QString &ProgramFolderOverride, std::unique_ptr<TOVLibraryMedia> Media,
+               QWidget *Parent)
     : QWidget(Parent) {
     if (!fMain)
         fMain = this;
@@ -74,9 +79,14 @@ TfMain::TfMain(const QString &ProgramFolderOverride, QWidget *Parent)
     // 3. The documents the parts share, empty until they are read; the master font list is
     // the preview's fill.
     FLibrary = std::make_unique<TOVOrvelFontLibrary>();
+    if (Media)
+        FLibrary->SetMedia(std::move(Media));
     FTags = std::make_unique<TOVTags>();
 
     CreateControls();
+    // The fill reads the folders' records through their cache.
+    FPreview->Fill().SetCache(
+        TOVFontCache(TOVFontCache::DefaultFolder(FProgramFolder, FDataFolder)));
     ConstructObjects();
     DropDonationAccessKey();
     FWeb->ShowWebCaptions();
@@ -89,9 +99,14 @@ void TfMain::ConstructObjects() {
     OFSetting->LoadFromFolder(FDataFolder, FProgramFolder);
     OVDialogFolders() = OFSetting->LastFolders;
     // 5. The tags database. One that cannot be read keeps its file: the database then
-    // refuses to save over it, and the user is told once the window is up.
+    // refuses to save over it, and the user is told once the window is up. Tagged files
+    // on the program's memory stick are looked for where the stick is mounted now, as the
+    // library's paths are.
     try {
-        FTags->Load(QDir(FDataFolder).filePath(QStringLiteral("tags.list")));
+        const TOVLibraryMedia &media = FLibrary->GetMedia();
+        FTags->Load(
+            QDir(FDataFolder).filePath(QStringLiteral("tags.list")),
+            [&media](const QString &Path) { return media.Reroot(Path); }, media.ProgramMedium());
     } catch (const EOVFileError &e) {
         FTagsLoadError = e.Message + u": "_qs + e.FileName;
     }
@@ -118,7 +133,8 @@ void TfMain::ConstructObjects() {
         FLibrary->ImportFromFolder(FProgramFolder);
     // 11. The skin on the controls, before the pane is filled with its pictures.
     FSkin->Apply();
-    // 12. The pane from the library, groups folded or unfolded as left.
+    // 12. The pane from the library, groups folded or unfolded as left (folder counts from
+    // the record cache where it has them, counted again once the window is up).
     FLibraryPart->BuildPane();
     // 13. The preview list's scroll bar moves the rows one at a time (the preview's own).
 }
@@ -220,6 +236,8 @@ void TfMain::RestoreLastShowing() {
     // painted, so the progress shows over it.
     if (FLibraryPart->FocusStored(OFSetting->LastShowing, OFSetting->LastShowingName))
         QTimer::singleShot(0, this, &TfMain::LibraryItemChanged);
+    else
+        FLibraryPart->RecountFoldersAside();
 }
 
 void TfMain::closeEvent(QCloseEvent *Event) {
@@ -333,6 +351,7 @@ void TfMain::ShowLibraryItem() {
     FPreview->Fill().Request(TOVFillRequest::frShow, [this] {
         FPreview->Show(FLibraryPart->FocusedItem(), FLibraryPart->FocusedItemCounter());
         NotifyFontChange();
+        FLibraryPart->RecountFoldersAside();
         emit LibraryItemShown();
     });
 }

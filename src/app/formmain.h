@@ -43,6 +43,7 @@ class TOVFindPart;
 class TOVFontList;
 class TOVInstallPart;
 class TOVLangManager;
+class TOVLibraryMedia;
 class TOVLibraryPart;
 class TOVOrvelFontLibrary;
 class TOVPaintPanel;
@@ -62,6 +63,10 @@ public:
     // the portable "userdata" folder are looked for in; empty means the running program's
     // own folder.
     explicit TfMain(const QString &ProgramFolder = {}, QWidget *Parent = nullptr);
+    // The same, on Media: what the library and the tags know of the media their paths lie
+    // on (a test stands in its own).
+    TfMain(const QString &ProgramFolder, std::unique_ptr<TOVLibraryMedia> Media,
+           QWidget *Parent = nullptr);
     ~TfMain() override;
 
     // --- Operations other commands call ------------------------------------------------

@@ -133,7 +133,7 @@ void TfMain::CreateMenus() {
     pmTools = NewMenu(this, "pmTools");
     AddMenuEntries(pmTools, {"acExploreSysFolder", "acWindowsCharMap", "-", "acFindDuplicate",
                              "acRenameFile", "-", "acViewBackupFolder", "-", "miHideWhenMinimized",
-                             "miImportOldSettings"});
+                             "miImportOldSettings", "miClearFontCache"});
     tbTools->setMenu(pmTools);
 
     pmHelp = NewMenu(this, "pmHelp");

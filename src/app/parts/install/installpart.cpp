@@ -387,7 +387,8 @@ void TOVInstallPart::RenameSelectedFiles() {
         return;
     QList<TOVFontInfo *> records;
     QHash<const TOVFontInfo *, int> Rows;
-    for (const TOVMarkedFont &entry : FPreview.SelectedFiles())
+    // A file is renamed once, whichever of its faces are marked.
+    for (const TOVMarkedFont &entry : FPreview.SelectedFileEntries())
         if (TOVFontInfo *record = FPreview.SelectedRecord(entry)) {
             records << record;
             Rows.insert(record, entry.Index);

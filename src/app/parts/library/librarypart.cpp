@@ -26,6 +26,7 @@
 #include "ui/windowcontrols.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCursor>
 #include <QDir>
 #include <QDropEvent>
@@ -36,12 +37,17 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QTimer>
 #include <QToolTip>
 #include <QUrl>
 
 #include <algorithm>
+#include <memory>
+#include <system_error>
+#include <thread>
 #include <utility>
+#include <vector>
 
 namespace X = OVSkinXml;
 
@@ -248,7 +254,14 @@ void TOVLibraryPart::CreateCommands() {
 }
 
 void TOVLibraryPart::BuildPane() {
-    OVBuildLibraryPane(*pLibrary, FLibrary, CountFolderFonts);
+    // A folder's count comes from its record cache when it has one, which costs no look
+    // at its files: the folders are counted again aside once the window is up.
+    OVBuildLibraryPane(*pLibrary, FLibrary, [this](const QString &Folder) {
+        bool cached = false;
+        const int count = FPreview.Fill().CountFolderFonts(Folder, &cached);
+        FCountsToCheck = FCountsToCheck || cached;
+        return count;
+    });
     OVLoadExpandStates(*pLibrary, FLibrary);
     pLibrary->SetChangeDelay(TOVTreePanel::DefaultChangeDelay);
     pLibrary->OnChange = [this](TOVTreePanel *) {
@@ -260,9 +273,67 @@ bool TOVLibraryPart::SaveExpandStates() {
     return OVSaveExpandStates(*pLibrary, FLibrary);
 }
 
+void TOVLibraryPart::RecountFoldersAside() {
+    if (!std::exchange(FCountsToCheck, false) || pLibrary->Sections().Count() == 0)
+        return;
+    // Each folder item as group and position, with its path as the library holds it.
+    struct TFolderItem {
+        QString Group;
+        int Position = 0;
+        QString Path;
+        int Count = 0;
+    };
+    auto folders = std::make_shared<std::vector<TFolderItem>>();
+    TOVTreePanelItems &items = pLibrary->GetSections(0)->Items();
+    for (int i = 0; i < items.Count(); ++i) {
+        const TOVTreePanelItem *item = items.Items(i);
+        if (item->Level() == 0)
+            continue;
+        const QString group = items.Items(item->ParentIndex())->Caption();
+        const int position = items.PositionAmongSiblings(item);
+        folders->push_back({group, position, FLibrary.FolderPath(group, position)});
+    }
+    // Counted on a thread of its own: a folder may take long to answer, and nobody waits.
+    const QPointer<TOVLibraryPart> self(this);
+    const auto count = [self, folders] {
+        for (TFolderItem &f : *folders)
+            f.Count = TOVLibraryFill::ListFolderFonts(f.Path);
+        QMetaObject::invokeMethod(
+            qApp,
+            [self, folders] {
+                if (!self || self->pLibrary->Sections().Count() == 0)
+                    return;
+                TOVTreePanelItems &shown = self->pLibrary->GetSections(0)->Items();
+                shown.BeginUpdate();
+                for (const TFolderItem &f : *folders) {
+                    // Only an item that still stands for the same folder.
+                    if (self->FLibrary.FolderPath(f.Group, f.Position) != f.Path)
+                        continue;
+                    for (int i = 0; i < shown.Count(); ++i) {
+                        TOVTreePanelItem *item = shown.Items(i);
+                        if (item->Level() > 0 && shown.PositionAmongSiblings(item) == f.Position &&
+                            shown.Items(item->ParentIndex())->Caption() == f.Group) {
+                            item->SetInfo(QString::number(f.Count));
+                            break;
+                        }
+                    }
+                }
+                shown.EndUpdate();
+            },
+            Qt::QueuedConnection);
+    };
+    try {
+        std::thread(count).detach();
+    } catch (const std::system_error &) {
+        count();
+    }
+}
+
 bool TOVLibraryPart::SaveLibrary() {
-    if (FLibrary.Save())
+    if (FLibrary.Save()) {
+        FPreview.Fill().PruneCache();
         return true;
+    }
     QMessageBox::warning(&FWindow, FWindow.windowTitle(),
                          LangFormat(LK_OVSTR_LIBRARY_NOT_SAVED, {FLibrary.LastError()}));
     return false;

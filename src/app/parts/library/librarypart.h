@@ -52,6 +52,9 @@ public:
     // The groups' expand states into the library, and the library saved; false with the
     // library's LastError when that failed.
     bool SaveExpandStates();
+    // The folder items whose counts came from the record cache (BuildPane) are counted
+    // again on a thread of their own, and show what they hold once done.
+    void RecountFoldersAside();
 
     // --- Items ------------------------------------------------------------------------------
     // The kind of a pane item: an item of the second section is a set; else a second-level
@@ -145,6 +148,8 @@ private:
     // The pane menu was opened on an item (it acts on that one, the "+" menu on the
     // focused item).
     bool FFromPaneMenu = false;
+    // A folder count of the pane came from the record cache.
+    bool FCountsToCheck = false;
     QTimer *FHintTimer = nullptr;
     TOVLibraryItem FHintItem;
     QString FHintText;

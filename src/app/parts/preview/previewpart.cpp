@@ -2,10 +2,12 @@
 
 #include "app/parts/preview/formerrorfiles.h"
 #include "app/parts/preview/formscanning.h"
+#include "platform/textcompare.h"
 #include "ui/desktopopen.h"
 #include "ui/langcount.h"
 #include "ui/langkeys.h"
 #include "ui/langmanager.h"
+#include "ui/message.h"
 #include "ui/ovlabel.h"
 #include "ui/ovscrollbar.h"
 #include "ui/ovskin.h"
@@ -13,6 +15,7 @@
 #include "ui/skinxml.h"
 #include "ui/windowcontrols.h"
 
+#include <QAction>
 #include <QContextMenuEvent>
 #include <QLabel>
 #include <QLocale>
@@ -23,6 +26,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -84,6 +88,10 @@ TOVPreviewPart::TOVPreviewPart(QWidget &Window, QWidget &ListFrame, QWidget &Sta
     QFont bold = lQuickSearch->font();
     bold.setBold(true);
     lQuickSearch->setFont(bold);
+
+    miClearFontCache = new QAction(QStringLiteral("Clear Font C&ache"), this);
+    miClearFontCache->setObjectName(QStringLiteral("miClearFontCache"));
+    connect(miClearFontCache, &QAction::triggered, this, &TOVPreviewPart::ClearFontCache);
 }
 
 TOVPreviewPart::~TOVPreviewPart() {
@@ -104,16 +112,34 @@ void TOVPreviewPart::Show(
     const std::function<void(const QStringList &Paths, bool Counted)> &Gathered) {
     // The copies point at faces the master records are about to withdraw.
     FontListView->Fonts().Clear();
-    {
-        // The mark shows exactly when files failed, however the fill ends.
-        const auto mark = qScopeGuard([this] { ShowFailedMark(); });
-        FFill->Show(Item, *Scanning(), Gathered);
+    // The mark shows exactly when files failed, however the fill ends.
+    const auto mark = qScopeGuard([this] { ShowFailedMark(); });
+    const auto showRows = [this] {
+        // The search of the item before means nothing here.
+        FFilter.Search.clear();
+        FontListView->ClearSearchText();
+        RebuildRows(true);
+        emit Shown();
+        ShowFailedMark();
+    };
+    bool shownEarly = false;
+    const bool shown = FFill->Show(Item, *Scanning(), Gathered, [&] {
+        shownEarly = true;
+        showRows();
+    });
+    if (!shownEarly) {
+        showRows();
+    } else if (!shown || FFill->ChangedSinceShown()) {
+        // Filled again, or emptied by a Cancel while the folders did not answer.
+        ApplyFilter(true, true);
+        emit FontsChanged();
     }
-    // The search of the item before means nothing here.
-    FFilter.Search.clear();
-    FontListView->ClearSearchText();
-    RebuildRows(true);
-    emit Shown();
+    FFill->ReleaseRetired();
+}
+
+void TOVPreviewPart::ClearFontCache() {
+    FFill->Cache().Clear();
+    ShowWindowNotice(FWindow, LangStr(LK_FONT_CACHE_CLEARED), 2500);
 }
 
 void TOVPreviewPart::LoadFiles(const QStringList &Paths, bool Replace) {
@@ -141,21 +167,23 @@ void TOVPreviewPart::RebuildRows(bool ResetRows) {
 }
 
 void TOVPreviewPart::ApplyFilter(bool KeepCurrent, bool KeepMarks) {
-    QString current;
+    // The current row and the marks are found again by their faces: a variable font's
+    // instance or a collection's member, not the file's first row.
+    std::optional<TOVMarkedFont> current;
     const int row = FontListView->ItemIndex();
     if (KeepCurrent && row >= 0 && row < FontListView->Fonts().Count())
-        current = FontListView->Fonts().GetItems(row)->FileName();
+        current = TOVMarkedFont::Of(*FontListView->Fonts().GetItems(row), row);
     TOVSelectionList marks;
     if (KeepMarks)
         FontListView->CopySelection(marks);
 
-    // The view restores marks by file name after a change; clear them first unless kept.
+    // The view restores marks by face after a change; clear them first unless kept.
     if (!KeepMarks)
         FontListView->ClearSelection();
     RebuildRows(false);
 
     const TOVFontList &rows = FontListView->Fonts();
-    const int found = current.isEmpty() ? -1 : rows.IndexOfFileName(current);
+    const int found = current ? FontListView->RowOf(*current) : -1;
     if (found >= 0) {
         FontListView->SetItemIndex(found);
     } else {
@@ -164,7 +192,7 @@ void TOVPreviewPart::ApplyFilter(bool KeepCurrent, bool KeepMarks) {
     }
     if (KeepMarks) {
         for (const TOVMarkedFont &mark : marks) {
-            const int index = rows.IndexOfFileName(mark.FileName);
+            const int index = FontListView->RowOf(mark);
             if (index >= 0 && !rows.GetItems(index)->Selected())
                 FontListView->Select(index, true, false);
         }
@@ -201,7 +229,7 @@ int TOVPreviewPart::GatherSelectedFonts() {
     if (!FontListView->Selection().isEmpty())
         FSelectedFiles = FontListView->Selection();
     else
-        FSelectedFiles << TOVMarkedFont{FontListView->Fonts()[current]->FileName(), current};
+        FSelectedFiles << TOVMarkedFont::Of(*FontListView->Fonts()[current], current);
     return int(FSelectedFiles.size());
 }
 
@@ -210,9 +238,20 @@ TOVFontInfo *TOVPreviewPart::SelectedRecord(const TOVMarkedFont &Entry) const {
     return Entry.Index >= 0 && Entry.Index < rows.Count() ? rows[Entry.Index] : nullptr;
 }
 
+TOVSelectionList TOVPreviewPart::SelectedFileEntries() const {
+    TOVSelectionList entries;
+    QSet<QString> files;
+    for (const TOVMarkedFont &entry : FSelectedFiles)
+        if (const QString key = OVFileNameKey(entry.FileName); !files.contains(key)) {
+            files.insert(key);
+            entries << entry;
+        }
+    return entries;
+}
+
 QList<TOVSelectedFont> TOVPreviewPart::SelectedFonts() const {
     QList<TOVSelectedFont> fonts;
-    for (const TOVMarkedFont &entry : FSelectedFiles)
+    for (const TOVMarkedFont &entry : SelectedFileEntries())
         fonts.append({entry.FileName, SelectedRecord(entry)});
     return fonts;
 }

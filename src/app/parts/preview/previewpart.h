@@ -23,6 +23,7 @@
 #include <functional>
 #include <memory>
 
+class QAction;
 class QLabel;
 class QMenu;
 class QWidget;
@@ -51,7 +52,9 @@ public:
     // Item's fonts read afresh into MasterFonts with the progress window, the search text
     // and the quick search emptied (the rows shown are then the rows the box says), the
     // rows built from the first; Gathered as TOVLibraryFill::Show. The pressed tags stay.
-    // Shown follows.
+    // Shown tells when the rows are up: from the record cache they come first, while the
+    // folders are looked at, and the files that changed then replace their rows, as the
+    // user left the list meanwhile.
     void Show(const TOVLibraryItem &Item,
               const std::function<void(const QStringList &Paths, bool Counted)> &Gathered);
     // Paths read into MasterFonts with the progress window (in place of what it held when
@@ -87,7 +90,11 @@ public:
     const TOVSelectionList &SelectedFiles() const { return FSelectedFiles; }
     // The row's record of an entry of SelectedFiles; null when the row is gone.
     TOVFontInfo *SelectedRecord(const TOVMarkedFont &Entry) const;
-    // SelectedFiles with their records.
+    // SelectedFiles with one entry per file, its first: what commands on files take, as
+    // several faces of a file (a collection's members, a variable font's instances) may
+    // be marked.
+    TOVSelectionList SelectedFileEntries() const;
+    // SelectedFileEntries with their records: a file goes into a job once.
     QList<TOVSelectedFont> SelectedFonts() const;
     // The current row's record, or none.
     TOVFontInfo *CurrentFont() const;
@@ -105,6 +112,10 @@ public:
     // elsewhere (or the menu key) Fonts.
     void SetMenus(QMenu *CheckColumn, QMenu *Fonts);
 
+    // Tools > Clear Font Cache: the record cache emptied, so every folder is read from its
+    // files at its next showing.
+    void ClearFontCache();
+
     // The skin's row icons and scroll bar.
     void ApplySkin(const TOVSkin &Skin);
 
@@ -115,7 +126,7 @@ signals:
     void MarksChanged();
     // MasterFonts or its fonts' tags changed: the tag bar lists them again.
     void FontsChanged();
-    // A Show has ended, whatever it found.
+    // A Show has put up its rows (from the record cache perhaps, before it ends).
     void Shown();
 
 protected:
@@ -137,6 +148,7 @@ private:
     QLabel *lQuickSearch = nullptr;
     QPointer<QMenu> FCheckMenu;
     QPointer<QMenu> FFontMenu;
+    QAction *miClearFontCache = nullptr;
     TOVFontFilter FFilter;
     TOVSelectionList FSelectedFiles;
     int FStatusLeft = 0;

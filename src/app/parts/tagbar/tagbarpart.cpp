@@ -29,6 +29,7 @@
 #include <QShortcut>
 
 #include <algorithm>
+#include <optional>
 
 namespace X = OVSkinXml;
 
@@ -334,17 +335,20 @@ void TOVTagBarPart::tbSelectedClick() {
     view.CopySelection(marks);
     TOVFontList &rows = view.Fonts();
     const int row = view.ItemIndex();
-    const QString current = row >= 0 && row < rows.Count() ? rows[row]->FileName() : QString();
+    std::optional<TOVMarkedFont> current;
+    if (row >= 0 && row < rows.Count())
+        current = TOVMarkedFont::Of(*rows[row], row);
     rows.BeginUpdate();
     for (int i = rows.Count() - 1; i >= 0; --i)
         if (!rows[i]->Selected())
             rows.Delete(i);
     view.ClearSelection();
     rows.EndUpdate();
+    // Marks and the current row come back on their own faces.
     for (const TOVMarkedFont &mark : marks)
-        if (const int i = rows.IndexOfFileName(mark.FileName); i >= 0 && !rows[i]->Selected())
+        if (const int i = view.RowOf(mark); i >= 0 && !rows[i]->Selected())
             view.Select(i, true, false);
-    const int found = current.isEmpty() ? -1 : rows.IndexOfFileName(current);
+    const int found = current ? view.RowOf(*current) : -1;
     if (found >= 0) {
         view.SetItemIndex(found);
     } else {
