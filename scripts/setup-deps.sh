@@ -4,7 +4,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  build-essential cmake ninja-build pkg-config clang-format git
+  build-essential cmake ninja-build pkg-config clang-format git python3
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-translations-l10n libgl-dev libegl-dev libxkbcommon-dev
   libfontconfig-dev libfreetype-dev libharfbuzz-dev libicu-dev libgif-dev libbrotli-dev
   libbenchmark-dev zlib1g-dev libxcb1-dev
