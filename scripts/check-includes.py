@@ -108,15 +108,22 @@ def circles(graph):
             visit(node)
     lines = []
     for members in sets:
-        # One way round: from the first folder, always to a member, back to the start.
+        # The shortest way round from the first folder, found breadth first.
         start = min(members)
-        path, node = [start], start
-        while True:
-            nxt = min(n for n in graph[node] if n in members and (n == start or n not in path))
-            if nxt == start:
-                break
-            path.append(nxt)
-            node = nxt
+        came_from, queue, end = {}, [start], None
+        while queue and end is None:
+            node = queue.pop(0)
+            for nxt in sorted(graph[node]):
+                if nxt == start:
+                    end = node
+                    break
+                if nxt in members and nxt not in came_from:
+                    came_from[nxt] = node
+                    queue.append(nxt)
+        path = [end]
+        while path[-1] != start:
+            path.append(came_from[path[-1]])
+        path.reverse()
         steps = [graph[a][b] for a, b in zip(path, path[1:] + [start])]
         lines.append("folders include each other: " + " -> ".join(path + [start]) + " (" +
                      "; ".join(f"{s} includes {t}" for s, t in steps) + ")")
