@@ -19,15 +19,15 @@ QByteArray NameTable(const QString &Family) {
 }
 
 std::optional<QByteArray> SfntWithFamily(TOVFontReader &In, quint32 Offset, const QString &Family,
-                                         QString &Error) {
+                                         TOVFaceDataError &Error) {
     uchar head[12];
     if (!In.Seek(Offset) || !In.Read(head, sizeof head)) {
-        Error = QStringLiteral("the font header cannot be read");
+        Error = TOVFaceDataError::fdCutOff;
         return std::nullopt;
     }
     const int count = qFromBigEndian<quint16>(head + 4);
     if (count == 0 || count > MaxTables) {
-        Error = QStringLiteral("the font has no table directory");
+        Error = TOVFaceDataError::fdNoTables;
         return std::nullopt;
     }
     QList<TOVSfntTable> tables;
@@ -36,7 +36,7 @@ std::optional<QByteArray> SfntWithFamily(TOVFontReader &In, quint32 Offset, cons
     for (int i = 0; i < count; ++i) {
         uchar entry[16]; // tag, checksum, offset, length
         if (!In.Seek(qint64(Offset) + 12 + 16 * i) || !In.Read(entry, sizeof entry)) {
-            Error = QStringLiteral("the table directory is cut off");
+            Error = TOVFaceDataError::fdCutOff;
             return std::nullopt;
         }
         const quint32 tag = qFromBigEndian<quint32>(entry);
@@ -51,12 +51,12 @@ std::optional<QByteArray> SfntWithFamily(TOVFontReader &In, quint32 Offset, cons
         // claiming the whole file for each of its entries must not cost a copy each.
         copied += length;
         if (length > In.Size() || copied > In.Size()) {
-            Error = QStringLiteral("the tables are larger than the file");
+            Error = TOVFaceDataError::fdTablesTooLarge;
             return std::nullopt;
         }
         QByteArray data(qsizetype(length), Qt::Uninitialized);
         if (!In.Seek(at) || !In.Read(data.data(), length)) {
-            Error = QStringLiteral("a table lies outside the file");
+            Error = TOVFaceDataError::fdOutsideFile;
             return std::nullopt;
         }
         tables.push_back({tag, std::move(data)});
@@ -98,7 +98,8 @@ bool ReplaceString(QByteArray &Clear, const QByteArray &Key, const QByteArray &V
     return true;
 }
 
-std::optional<QByteArray> Type1WithFamily(QByteArray Font, const QString &Family, QString &Error) {
+std::optional<QByteArray> Type1WithFamily(QByteArray Font, const QString &Family,
+                                          TOVFaceDataError &Error) {
     const QByteArray name = Family.toLatin1();
     const auto rename = [&](QByteArray &Clear) {
         const bool family = ReplaceString(Clear, "/FamilyName", name);
@@ -110,12 +111,12 @@ std::optional<QByteArray> Type1WithFamily(QByteArray Font, const QString &Family
         // holds the clear text.
         const quint32 length = qFromLittleEndian<quint32>(Font.constData() + 2);
         if (length > quint32(Font.size() - 6)) {
-            Error = QStringLiteral("the font program is cut off");
+            Error = TOVFaceDataError::fdCutOff;
             return std::nullopt;
         }
         QByteArray clear = Font.mid(6, length);
         if (!rename(clear)) {
-            Error = QStringLiteral("the font program names no family");
+            Error = TOVFaceDataError::fdNoFamily;
             return std::nullopt;
         }
         QByteArray out = Font.left(2);
@@ -128,7 +129,7 @@ std::optional<QByteArray> Type1WithFamily(QByteArray Font, const QString &Family
     const qsizetype cut = eexec < 0 ? Font.size() : eexec;
     QByteArray clear = Font.left(cut);
     if (!Font.startsWith("%!") || !rename(clear)) {
-        Error = QStringLiteral("the file is not a Type 1 font program naming its family");
+        Error = TOVFaceDataError::fdNotAFont;
         return std::nullopt;
     }
     return clear + Font.mid(cut);
@@ -189,19 +190,19 @@ QByteArray OVWindowsNameTable(const QList<std::pair<quint16, QString>> &Names) {
 }
 
 std::optional<QByteArray> OVFaceDataWithFamily(const QString &FileName, quint32 Offset,
-                                               const QString &Family, QString &Error) {
+                                               const QString &Family, TOVFaceDataError &Error) {
     TOVFontReader in;
     if (!in.Open(FileName)) {
-        Error = QStringLiteral("the file cannot be opened");
+        Error = TOVFaceDataError::fdCannotOpen;
         return std::nullopt;
     }
     if (in.Size() > MaxFaceFileSize) {
-        Error = QStringLiteral("the file is too large");
+        Error = TOVFaceDataError::fdTooLarge;
         return std::nullopt;
     }
     uchar magic[4] = {};
     if (!in.Seek(Offset) || !in.Read(magic, sizeof magic)) {
-        Error = QStringLiteral("the file is too short for a font");
+        Error = TOVFaceDataError::fdTooShort;
         return std::nullopt;
     }
     const quint32 tag = qFromBigEndian<quint32>(magic);
@@ -209,7 +210,7 @@ std::optional<QByteArray> OVFaceDataWithFamily(const QString &FileName, quint32 
         return SfntWithFamily(in, Offset, Family, Error);
     QByteArray all(qsizetype(in.Size()), Qt::Uninitialized);
     if (!in.Seek(0) || !in.Read(all.data(), all.size())) {
-        Error = QStringLiteral("the file cannot be read");
+        Error = TOVFaceDataError::fdCannotRead;
         return std::nullopt;
     }
     return Type1WithFamily(std::move(all), Family, Error);

@@ -13,13 +13,29 @@
 #include <optional>
 #include <utility>
 
+// Why a face could not be made a file of its own (the tools tell it in the user's
+// language).
+enum class TOVFaceDataError : quint8 {
+    fdNone,
+    fdCannotOpen,     // the file cannot be opened
+    fdTooLarge,       // larger than MaxFaceFileSize
+    fdTooShort,       // too short for a font
+    fdCannotRead,     // a read failed
+    fdCutOff,         // the header, the table directory or a font program segment is cut off
+    fdNoTables,       // a table directory of no (or too many) tables
+    fdTablesTooLarge, // the tables together are larger than the file
+    fdOutsideFile,    // a table lies outside the file
+    fdNoFamily,       // a Type 1 font program that names no family
+    fdNotAFont,       // neither an sfnt face nor a Type 1 font program
+};
+
 // TrueType and OpenType faces (a collection member by its header offset): the face's
 // tables with a new naming table that names Family (full name too, style "Regular",
 // PostScript name without blanks). Type 1 (.pfb or .pfa): the font program with the
 // family and full name of its font information replaced. Nothing, with Error set, when
 // the file cannot be read, is larger than MaxFaceFileSize or is not such a font.
 std::optional<QByteArray> OVFaceDataWithFamily(const QString &FileName, quint32 Offset,
-                                               const QString &Family, QString &Error);
+                                               const QString &Family, TOVFaceDataError &Error);
 
 inline constexpr qint64 MaxFaceFileSize = qint64(256) << 20;
 

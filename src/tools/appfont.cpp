@@ -1,6 +1,8 @@
 #include "tools/appfont.h"
 
 #include "fontlib/facedata.h"
+#include "ui/langkeys.h"
+#include "ui/langmanager.h"
 
 #include <QAtomicInt>
 #include <QCoreApplication>
@@ -15,16 +17,56 @@ QString UniqueFamily() {
         .arg(counter.fetchAndAddRelaxed(1) + 1);
 }
 
+QString FaceDataReason(TOVFaceDataError Error) {
+    const char *key = LK_FACE_NOT_A_FONT;
+    switch (Error) {
+    case TOVFaceDataError::fdCannotOpen:
+        key = LK_FACE_CANNOT_OPEN;
+        break;
+    case TOVFaceDataError::fdTooLarge:
+        key = LK_FACE_TOO_LARGE;
+        break;
+    case TOVFaceDataError::fdTooShort:
+        key = LK_FACE_TOO_SHORT;
+        break;
+    case TOVFaceDataError::fdCannotRead:
+        key = LK_FACE_CANNOT_READ;
+        break;
+    case TOVFaceDataError::fdCutOff:
+        key = LK_FACE_CUT_OFF;
+        break;
+    case TOVFaceDataError::fdNoTables:
+        key = LK_FACE_NO_TABLES;
+        break;
+    case TOVFaceDataError::fdTablesTooLarge:
+        key = LK_FACE_TABLES_TOO_LARGE;
+        break;
+    case TOVFaceDataError::fdOutsideFile:
+        key = LK_FACE_OUTSIDE_FILE;
+        break;
+    case TOVFaceDataError::fdNoFamily:
+        key = LK_FACE_NO_FAMILY;
+        break;
+    case TOVFaceDataError::fdNone:
+    case TOVFaceDataError::fdNotAFont:
+        break;
+    }
+    return LangStr(QString::fromLatin1(key));
+}
+
 } // namespace
 
 TOVAppFont::TOVAppFont(const TOVToolFont &Font) {
     const QString family = UniqueFamily();
-    const auto data = OVFaceDataWithFamily(Font.Face.FileName, Font.Face.Offset, family, FError);
-    if (!data)
+    TOVFaceDataError failure = TOVFaceDataError::fdNone;
+    const auto data = OVFaceDataWithFamily(Font.Face.FileName, Font.Face.Offset, family, failure);
+    if (!data) {
+        FError = FaceDataReason(failure);
         return;
+    }
     const int id = QFontDatabase::addApplicationFontFromData(*data);
     if (id < 0) {
-        FError = QStringLiteral("the font database does not take the face");
+        FError = LangStr(QString::fromLatin1(LK_FACE_NOT_TAKEN));
         return;
     }
     const QStringList families = QFontDatabase::applicationFontFamilies(id);
@@ -32,7 +74,7 @@ TOVAppFont::TOVAppFont(const TOVToolFont &Font) {
         // The engine read another name than the one written: drawing by it could pick
         // any font of that name.
         QFontDatabase::removeApplicationFont(id);
-        FError = QStringLiteral("the face came out as \"%1\"").arg(families.join(u", "));
+        FError = LangFormat(QString::fromLatin1(LK_FACE_OTHER_NAME), {families.join(u", ")});
         return;
     }
     FId = id;

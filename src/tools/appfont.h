@@ -17,8 +17,8 @@ public:
     TOVAppFont(const TOVAppFont &) = delete;
     TOVAppFont &operator=(const TOVAppFont &) = delete;
 
-    // False when the face could not be registered (Error says why); Font() is then
-    // the application's default font.
+    // False when the face could not be registered (Error says why, in the user's
+    // language); Font() is then the application's default font.
     bool IsValid() const { return FId >= 0; }
     QString Error() const { return FError; }
     QString Family() const { return FFamily; }

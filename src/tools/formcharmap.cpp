@@ -110,6 +110,11 @@ bool TfCharMap::ShowCharMap(const TOVToolFont &Font, QString &Reason) {
     lLargeChar->SetFace(Font);
     FEditFont = std::make_unique<TOVAppFont>(Font);
     eSelect->setFont(FEditFont->Font(EditTextHeight));
+    // The box draws through the font database: when the face cannot go there, its hint
+    // says that the characters show in another font, and why.
+    if (!FEditFont->IsValid())
+        eSelect->setToolTip(
+            LangFormat(QString::fromLatin1(LK_CHARMAP_EDIT_OTHER_FONT), {FEditFont->Error()}));
     // The file as it is now, not a face the renderer opened before it changed.
     TOVFaceRenderer &renderer = TOVFaceRenderer::Instance();
     renderer.Forget(Font.Face.FileName);

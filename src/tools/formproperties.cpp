@@ -261,12 +261,12 @@ void TfProperties::ShowType1Names() {
     lPSName->setText(Format(LK_OVSTR_DLG_PSNAME, QString()));
     mTrademark->clear();
     mCopyright->setPlainText(t1->Notice);
-    QString style;
+    QStringList style;
     if (t1->Bold)
-        style = QStringLiteral("Bold");
+        style << LangStr(QString::fromLatin1(LK_TYPE1_BOLD));
     if (t1->Italic)
-        style += (style.isEmpty() ? QString() : QStringLiteral(", ")) + QStringLiteral("Italic");
-    lSubfamilyName->setText(Format(LK_OVSTR_DLG_SUBFAMILYNAME, style));
+        style << LangStr(QString::fromLatin1(LK_TYPE1_ITALIC));
+    lSubfamilyName->setText(Format(LK_OVSTR_DLG_SUBFAMILYNAME, style.join(u", ")));
 }
 
 void TfProperties::cbLangsChange() {

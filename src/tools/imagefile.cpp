@@ -75,7 +75,8 @@ QString OVPictureFilter(const QStringList &Leading) {
     QStringList patterns;
     for (const QString &ext : order)
         patterns << QStringLiteral("*.") + ext;
-    QStringList entries{QStringLiteral("All (%1)").arg(patterns.join(u' '))};
+    QStringList entries{
+        LangFormat(QString::fromLatin1(LK_PICTURE_FILTER_ALL), {patterns.join(u' ')})};
     for (const QString &ext : order)
         entries << OVPictureFilterEntry(ext);
     return entries.join(QStringLiteral(";;"));

@@ -209,6 +209,24 @@ inline constexpr char LK_PICTURE_GIF_FAILED[] = "PICTURE_GIF_FAILED"; // %s the 
 inline constexpr char LK_PRINT_NOT_STARTED[] = "PRINT_NOT_STARTED";
 inline constexpr char LK_PRINT_NOT_TAKEN[] = "PRINT_NOT_TAKEN";
 inline constexpr char LK_PRINT_USE_PRINTER[] = "PRINT_USE_PRINTER";
+// Why a listed face cannot be shown in a box that draws with the font database, the
+// Type 1 style words of the properties window, the pictures' filter of the save dialogs.
+inline constexpr char LK_FACE_CANNOT_OPEN[] = "FACE_CANNOT_OPEN";
+inline constexpr char LK_FACE_TOO_LARGE[] = "FACE_TOO_LARGE";
+inline constexpr char LK_FACE_TOO_SHORT[] = "FACE_TOO_SHORT";
+inline constexpr char LK_FACE_CANNOT_READ[] = "FACE_CANNOT_READ";
+inline constexpr char LK_FACE_CUT_OFF[] = "FACE_CUT_OFF";
+inline constexpr char LK_FACE_NO_TABLES[] = "FACE_NO_TABLES";
+inline constexpr char LK_FACE_TABLES_TOO_LARGE[] = "FACE_TABLES_TOO_LARGE";
+inline constexpr char LK_FACE_OUTSIDE_FILE[] = "FACE_OUTSIDE_FILE";
+inline constexpr char LK_FACE_NO_FAMILY[] = "FACE_NO_FAMILY";
+inline constexpr char LK_FACE_NOT_A_FONT[] = "FACE_NOT_A_FONT";
+inline constexpr char LK_FACE_NOT_TAKEN[] = "FACE_NOT_TAKEN";
+inline constexpr char LK_FACE_OTHER_NAME[] = "FACE_OTHER_NAME";                 // %s the names read
+inline constexpr char LK_CHARMAP_EDIT_OTHER_FONT[] = "CHARMAP_EDIT_OTHER_FONT"; // %s the reason
+inline constexpr char LK_TYPE1_BOLD[] = "TYPE1_BOLD";
+inline constexpr char LK_TYPE1_ITALIC[] = "TYPE1_ITALIC";
+inline constexpr char LK_PICTURE_FILTER_ALL[] = "PICTURE_FILTER_ALL"; // %s the patterns
 inline constexpr std::array OVLangStringKeys = {
     TOVLangKey{LK_SAMPLE_GROUP, ""},
     TOVLangKey{LK_SAMPLE_SET, ""},
@@ -380,6 +398,22 @@ inline constexpr std::array OVLangStringKeys = {
     TOVLangKey{LK_PRINT_NOT_STARTED, ""},
     TOVLangKey{LK_PRINT_NOT_TAKEN, ""},
     TOVLangKey{LK_PRINT_USE_PRINTER, ""},
+    TOVLangKey{LK_FACE_CANNOT_OPEN, ""},
+    TOVLangKey{LK_FACE_TOO_LARGE, ""},
+    TOVLangKey{LK_FACE_TOO_SHORT, ""},
+    TOVLangKey{LK_FACE_CANNOT_READ, ""},
+    TOVLangKey{LK_FACE_CUT_OFF, ""},
+    TOVLangKey{LK_FACE_NO_TABLES, ""},
+    TOVLangKey{LK_FACE_TABLES_TOO_LARGE, ""},
+    TOVLangKey{LK_FACE_OUTSIDE_FILE, ""},
+    TOVLangKey{LK_FACE_NO_FAMILY, ""},
+    TOVLangKey{LK_FACE_NOT_A_FONT, ""},
+    TOVLangKey{LK_FACE_NOT_TAKEN, ""},
+    TOVLangKey{LK_FACE_OTHER_NAME, "%s"},
+    TOVLangKey{LK_CHARMAP_EDIT_OTHER_FONT, "%s"},
+    TOVLangKey{LK_TYPE1_BOLD, ""},
+    TOVLangKey{LK_TYPE1_ITALIC, ""},
+    TOVLangKey{LK_PICTURE_FILTER_ALL, "%s"},
 };
 
 // Section names of the windows that can be translated (TOVLangManager::TranslateForm).

@@ -58,6 +58,7 @@ private slots:
     void folderThatCannotBeWritten();
     void pictureReasonsInTheUsersLanguage_data();
     void pictureReasonsInTheUsersLanguage();
+    void pictureFilterInTheUsersLanguage();
 
 private:
     std::unique_ptr<TEnglish> FEnglish;
@@ -207,6 +208,17 @@ void TestExportImage::pictureReasonsInTheUsersLanguage() {
     QVERIFY(!OVSavePicture(picture, dir.Path(File), error));
     QCOMPARE(error, Reason);
     QVERIFY(!error.contains(QStringLiteral("picture")));
+}
+
+// The save dialogs' first filter names every picture format in the user's language
+// (Korean), the leading ones first.
+void TestExportImage::pictureFilterInTheUsersLanguage() {
+    const TKorean korean;
+    const QStringList filters =
+        OVPictureFilter({QStringLiteral("png")}).split(QStringLiteral(";;"));
+    QVERIFY2(filters.first().startsWith(QStringLiteral(u"모든 그림 (*.png *.gif")),
+             qPrintable(filters.first()));
+    QVERIFY(filters.contains(OVPictureFilterEntry(QStringLiteral("gif"))));
 }
 
 QTEST_MAIN(TestExportImage)

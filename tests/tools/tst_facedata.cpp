@@ -56,10 +56,10 @@ void TestFaceData::memberBecomesOwnFile() {
     second.Encodings = {{3, 1}, {0, 3}};
     const QByteArray ttc = BuildCollection({TSfntBuilder::Simple(QStringLiteral("First")), second});
     const QString path = dir.Write(QStringLiteral("pair.ttc"), ttc);
-    QString error;
+    TOVFaceDataError error = TOVFaceDataError::fdNone;
     const auto data = OVFaceDataWithFamily(path, qFromBigEndian<quint32>(ttc.constData() + 16),
                                            QStringLiteral("Own Family"), error);
-    QVERIFY2(data, qPrintable(error));
+    QVERIFY2(data, qPrintable(QString::number(int(error))));
     // The member's own tables, a new naming table, and read back as a font of that name.
     QCOMPARE(Table(*data, "cmap").mid(0, 4), QByteArray::fromHex("00000002"));
     const QString file = dir.Write(QStringLiteral("own.ttf"), *data);
@@ -81,10 +81,10 @@ void TestFaceData::type1FamilyReplaced() {
     pfb += QByteArray("\x80\x02\x04\x00\x00\x00"
                       "ABCD\x80\x03",
                       12);
-    QString error;
+    TOVFaceDataError error = TOVFaceDataError::fdNone;
     const auto data = OVFaceDataWithFamily(dir.Write(QStringLiteral("t.pfb"), pfb), 0,
                                            QStringLiteral("OrvelFont Face 1"), error);
-    QVERIFY2(data, qPrintable(error));
+    QVERIFY2(data, qPrintable(QString::number(int(error))));
     const quint32 length = qFromLittleEndian<quint32>(data->constData() + 2);
     const QByteArray text = data->mid(6, length);
     QVERIFY(text.contains("/FamilyName (OrvelFont Face 1) readonly def"));
@@ -95,36 +95,35 @@ void TestFaceData::type1FamilyReplaced() {
 
 void TestFaceData::refused_data() {
     QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<QString>("error");
+    QTest::addColumn<TOVFaceDataError>("error");
     const QByteArray font = TSfntBuilder::Simple(QStringLiteral("F")).Build();
-    QTest::newRow("empty") << QByteArray() << QStringLiteral("too short");
-    QTest::newRow("not a font") << QByteArray(64, 'x')
-                                << QStringLiteral("not a Type 1 font program");
+    QTest::newRow("empty") << QByteArray() << TOVFaceDataError::fdTooShort;
+    QTest::newRow("not a font") << QByteArray(64, 'x') << TOVFaceDataError::fdNotAFont;
     QTest::newRow("every table the whole file")
-        << EntriesClaimingTheFile(font) << QStringLiteral("larger than the file");
+        << EntriesClaimingTheFile(font) << TOVFaceDataError::fdTablesTooLarge;
     QByteArray cut = font;
     qToBigEndian<quint32>(quint32(font.size() - 4), cut.data() + 12 + 8);
     qToBigEndian<quint32>(64, cut.data() + 12 + 12);
-    QTest::newRow("table past the end") << cut << QStringLiteral("outside the file");
-    QTest::newRow("directory cut off") << font.left(20) << QStringLiteral("cut off");
+    QTest::newRow("table past the end") << cut << TOVFaceDataError::fdOutsideFile;
+    QTest::newRow("directory cut off") << font.left(20) << TOVFaceDataError::fdCutOff;
     QByteArray segment("\x80\x01\xff\xff\xff\x7f"
                        "abc",
                        9);
-    QTest::newRow("segment longer than the file") << segment << QStringLiteral("cut off");
+    QTest::newRow("segment longer than the file") << segment << TOVFaceDataError::fdCutOff;
     QByteArray nameless("\x80\x01\x05\x00\x00\x00"
                         "%!abc",
                         11);
-    QTest::newRow("program without a family") << nameless << QStringLiteral("names no family");
+    QTest::newRow("program without a family") << nameless << TOVFaceDataError::fdNoFamily;
 }
 
 void TestFaceData::refused() {
     QFETCH(QByteArray, bytes);
-    QFETCH(QString, error);
+    QFETCH(TOVFaceDataError, error);
     TTestDir dir;
-    QString reason;
+    TOVFaceDataError reason = TOVFaceDataError::fdNone;
     QVERIFY(!OVFaceDataWithFamily(dir.Write(QStringLiteral("f.bin"), bytes), 0, QStringLiteral("X"),
                                   reason));
-    QVERIFY2(reason.contains(error), qPrintable(reason));
+    QCOMPARE(reason, error);
 }
 
 void TestFaceData::hostileFiles() {
@@ -150,9 +149,9 @@ void TestFaceData::hostileFiles() {
                 }
                 QCOMPARE(total, quint64(set->GlyphsSupported));
             }
-            QString error;
+            TOVFaceDataError error = TOVFaceDataError::fdNone;
             const auto data = OVFaceDataWithFamily(path, offset, QStringLiteral("X"), error);
-            QVERIFY2(data || !error.isEmpty(), qPrintable(name));
+            QVERIFY2(data || error != TOVFaceDataError::fdNone, qPrintable(name));
             if (data)
                 QVERIFY(data->size() <= QFileInfo(path).size() + 4096);
         }

@@ -15,6 +15,7 @@
 #include "tools/formexportasimage.h"
 #include "tools/formprint.h"
 #include "toolstest.h"
+#include "ui/langkeys.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -122,6 +123,7 @@ private slots:
     void webCollectionMembersAreTheirOwn();
     void editBoxFamilyIsItsOwn();
     void type1DrawsThroughItsOutlineFile();
+    void editBoxTellsWhyItShowsAnotherFont();
 
 private:
     std::unique_ptr<TEnglish> FEnglish;
@@ -257,6 +259,25 @@ void TestOwnGlyphs::type1DrawsThroughItsOutlineFile() {
     QVERIFY(InkPixels(form.sgCharMap->viewport()->grab().toImage()) > 100);
     QVERIFY2(form.EditFont()->IsValid(), qPrintable(form.EditFont()->Error()));
     QVERIFY(QFontDatabase::families().contains(form.EditFont()->Family()));
+}
+
+// A file the font database cannot take: the character map's box of collected characters
+// says that it shows the window's font, and why, in the user's language (Korean).
+void TestOwnGlyphs::editBoxTellsWhyItShowsAnotherFont() {
+    TTestDir dir;
+    TOVToolFont font;
+    font.Name = QStringLiteral("Not A Font");
+    font.FileName = dir.Write(QStringLiteral("x.ttf"), QByteArray(64, 'x'));
+    font.Face.FileName = font.FileName;
+    const TKorean korean;
+    TfCharMap form;
+    QString reason;
+    form.ShowCharMap(font, reason);
+    QVERIFY(!form.EditFont()->IsValid());
+    const QString notAFont = LangStr(QString::fromLatin1(LK_FACE_NOT_A_FONT));
+    QCOMPARE(form.EditFont()->Error(), notAFont);
+    QCOMPARE(form.eSelect->toolTip(),
+             LangFormat(QString::fromLatin1(LK_CHARMAP_EDIT_OTHER_FONT), {notAFont}));
 }
 
 QTEST_MAIN(TestOwnGlyphs)

@@ -90,6 +90,7 @@ private slots:
     void colourGlyphFormats();
     void webCollectionMemberColours();
     void incompleteType1InTheUsersLanguage();
+    void type1StylesInTheUsersLanguage();
 
 private:
     std::unique_ptr<tools_test::TEnglish> FEnglish;
@@ -341,6 +342,23 @@ void TestProperties::incompleteType1InTheUsersLanguage() {
                        QString::fromLatin1(LK_FONT_CANNOT_OPEN),
                        {pfm + u'|' + pfb, LangStr(QString::fromLatin1(LK_FONT_FILES_INCOMPLETE))}));
     QVERIFY(!text.contains(QStringLiteral("complete")));
+}
+
+// A bold italic Type 1 font's style words are the user's language's (Korean).
+void TestProperties::type1StylesInTheUsersLanguage() {
+    TTestDir dir;
+    TPfmFields fields;
+    fields.FaceName = "Orvel Type One";
+    fields.Weight = 700;
+    fields.Italic = 1;
+    const QString pfm = dir.Write(QStringLiteral("t1.pfm"), BuildPfm(fields));
+    const QString pfb = dir.Write(QStringLiteral("t1.pfb"), BuildPfb("OrvelTypeOne"));
+    const tools_test::TKorean korean;
+    TfProperties dialog;
+    QVERIFY(dialog.Fill(pfm + u'|' + pfb, 0));
+    QCOMPARE(dialog.lSubfamilyName->text(),
+             LangFormat(QString::fromLatin1(LK_OVSTR_DLG_SUBFAMILYNAME),
+                        {QStringLiteral(u"굵게, 기울임꼴")}));
 }
 
 QTEST_MAIN(TestProperties)
