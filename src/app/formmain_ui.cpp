@@ -119,7 +119,10 @@ void TfMain::CreateMenuBar() {
 }
 
 void TfMain::CreateParts() {
-    // The list first: every command takes its fonts from it.
+    // In the order they use one another, the list first: every command takes its fonts
+    // from it. A new part is made here after the parts it uses, places its controls in the
+    // frame it is given, names its commands in the menus (CreateMenus) and, when the skin
+    // dresses it, adds itself as a skin target (CreateSkinPart).
     FPreview =
         std::make_unique<TOVPreviewPart>(*this, *pListFrame, *pBottom, *FLibrary, FTags.get());
     FLibraryPart =
