@@ -506,6 +506,8 @@ void TfMain::LibraryItemChanged() {
 
 void TfMain::changeEvent(QEvent *Event) {
     QWidget::changeEvent(Event);
+    if (Event->type() == QEvent::PaletteChange)
+        FollowPalette();
     if (Event->type() == QEvent::WindowStateChange && isMinimized() && OFSetting &&
         OFSetting->HideWhenMinimized == 1)
         // Hiding from inside the state change confuses some window managers.

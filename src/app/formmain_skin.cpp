@@ -1,8 +1,9 @@
-// The skin on the main window, and the web commands. The skin is read once while the
-// window is built and applied once the library is read: each element the skin has changes
-// the controls it names, each part only where the skin sets it; everything else keeps the
-// look built in (formmain_ui.cpp). The bars are painted with it at every paint, the search
-// box swaps its picture with the focus, and tag buttons made later take its colours.
+// The skin on the main window, and the web commands. The skin is read while the window is
+// built and applied once the library is read: each element the skin has changes the
+// controls it names, each part only where the skin sets it; everything else keeps the look
+// built in (formmain_ui.cpp). The bars are painted with it at every paint, the search box
+// swaps its picture with the focus, and tag buttons made later take its colours. On a dark
+// palette the skin's dark one is read instead, and again when the palette turns.
 
 #include "app/formmain.h"
 
@@ -19,6 +20,7 @@
 #include "ui/skinlayout.h"
 #include "ui/skinpaint.h"
 #include "ui/skinxml.h"
+#include "ui/themecolors.h"
 #include "ui/webaddresses.h"
 #include "ui/webcommands.h"
 
@@ -106,7 +108,18 @@ private:
 
 void TfMain::LoadSkin() {
     FSkin = std::make_unique<TOVSkin>();
-    FSkinProblems = FSkin->LoadSkin(QDir(SkinFolder).filePath(X::FileName), devicePixelRatioF());
+    FSkinForDark = OVIsDarkPalette(palette());
+    FSkinProblems = OVLoadSkinFor(*FSkin, QDir(SkinFolder).filePath(X::FileName), FSkinForDark,
+                                  devicePixelRatioF());
+}
+
+void TfMain::FollowPalette() {
+    // Before the skin is read, and while the ground stays as it was, nothing changes.
+    if (!FSkin || OVIsDarkPalette(palette()) == FSkinForDark)
+        return;
+    LoadSkin();
+    ApplySkin();
+    ShowSkinProblems();
 }
 
 void TfMain::ShowSkinProblems() {
@@ -160,13 +173,14 @@ void TfMain::ApplySkin() {
         SetPaletteColor(panel, QPalette::WindowText, e->Color);
     }
     if (const TOVSkinElement *e = s.FindElement(X::MainMenu)) {
-        delete FMenuBarSkin;
-        FMenuBarSkin = new TOVMenuBarSkin(tbMainMenu);
-        const std::pair<QToolButton *, QMenu *> titles[] = {
-            {tbFont, pmFont},   {tbEdit, pmEdit}, {tbView, pmView},
-            {tbTools, pmTools}, {tbHelp, pmHelp}, {tbDonation, nullptr}};
-        for (const auto &[title, menu] : titles)
-            FMenuBarSkin->AddButton(title, menu);
+        if (!FMenuBarSkin) {
+            FMenuBarSkin = new TOVMenuBarSkin(tbMainMenu);
+            const std::pair<QToolButton *, QMenu *> titles[] = {
+                {tbFont, pmFont},   {tbEdit, pmEdit}, {tbView, pmView},
+                {tbTools, pmTools}, {tbHelp, pmHelp}, {tbDonation, nullptr}};
+            for (const auto &[title, menu] : titles)
+                FMenuBarSkin->AddButton(title, menu);
+        }
         FMenuBarSkin->SetPicture(e->Image);
         FMenuBarSkin->SetTextColor(e->Color);
         if (IsSet(e->Height))

@@ -133,7 +133,6 @@ void TfMain::CreateControls() {
     leftLayout->setContentsMargins(0, 0, 0, 0);
     pLibrary = new TOVTreePanel(pLeftPane);
     pLibrary->setObjectName(QStringLiteral("pLibrary"));
-    pLibrary->SetColor(QColor(0xF4, 0xF4, 0xF4));
     leftLayout->addWidget(pLibrary);
     CreateListFrame();
     Splitter1->addWidget(pLeftPane);
