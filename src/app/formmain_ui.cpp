@@ -1,6 +1,6 @@
 // The controls of the main window and where they sit. Positions are the designed ones and
-// the looks built in: plain bars in colours close to the designed look, and pictures drawn
-// here for the buttons. The skin (formmain_skin.cpp) replaces what it gives.
+// the looks built in: plain bars in the palette's colours, and pictures drawn here for the
+// buttons. The skin (formmain_skin.cpp) replaces what it gives.
 
 #include "app/formmain.h"
 
@@ -14,9 +14,11 @@
 #include "ui/ovpngbutton.h"
 #include "ui/skinlayout.h"
 #include "ui/skinpaint.h"
+#include "ui/themecolors.h"
 
 #include <QComboBox>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -36,14 +38,13 @@
 
 namespace {
 
-// A bar with its own children placed by hand, painted by the window: a flat background
-// until the skin tiles a picture over it.
-TOVPaintPanel *NewBar(QWidget *Parent, const char *Name, int Height, const char *Background) {
+// A bar with its own children placed by hand, painted by the window: the palette's flat
+// background until the skin tiles a picture over it.
+TOVPaintPanel *NewBar(QWidget *Parent, const char *Name, int Height) {
     auto *bar = new TOVPaintPanel(Parent);
     bar->setObjectName(QString::fromLatin1(Name));
     bar->setFixedHeight(Height);
     bar->SetCustomDraw(true);
-    bar->SetColor(QColor(QString::fromLatin1(Background)));
     return bar;
 }
 
@@ -97,9 +98,13 @@ QImage Centred(const QImage &Picture, QSize Size, bool Field = false) {
     result.fill(Qt::transparent);
     QPainter painter(&result);
     if (Field) {
+        const QPalette palette = QGuiApplication::palette();
+        const QColor highlight = palette.color(QPalette::Highlight);
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QColor(0x8d, 0xa2, 0xc4));
-        painter.setBrush(QColor(0xdc, 0xe6, 0xf5));
+        painter.setPen(OVToneColor(palette, QColor(0x8d, 0xa2, 0xc4), QPalette::Highlight));
+        painter.setBrush(OVIsDarkPalette(palette)
+                             ? OVMix(highlight, palette.color(QPalette::Window), 35)
+                             : QColor(0xdc, 0xe6, 0xf5));
         painter.drawRoundedRect(QRectF(QPointF(0.5, 0.5), QSizeF(Size) - QSizeF(1, 1)), 4, 4);
     }
     const QSize inset = (QSizeF(Size) - Picture.deviceIndependentSize()).toSize() / 2;
@@ -125,7 +130,7 @@ void TfMain::CreateControls() {
     Splitter1->setObjectName(QStringLiteral("Splitter1"));
     Splitter1->setHandleWidth(1);
     Splitter1->setChildrenCollapsible(false);
-    Splitter1->setStyleSheet(QStringLiteral("QSplitter::handle { background: silver; }"));
+    Splitter1->setStyleSheet(QStringLiteral("QSplitter::handle { background: palette(mid); }"));
     pLeftPane = new QWidget(Splitter1);
     pLeftPane->setObjectName(QStringLiteral("pLeftPane"));
     pLeftPane->setMinimumWidth(180);
@@ -158,9 +163,6 @@ void TfMain::CreateMenuBar() {
     tbMainMenu->setObjectName(QStringLiteral("tbMainMenu"));
     tbMainMenu->setFixedHeight(21);
     tbMainMenu->setAutoFillBackground(true);
-    QPalette plain = tbMainMenu->palette();
-    plain.setColor(QPalette::Window, QColor(0xf3, 0xf3, 0xf3));
-    tbMainMenu->setPalette(plain);
     auto *row = new QHBoxLayout(tbMainMenu);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
@@ -173,12 +175,13 @@ void TfMain::CreateMenuBar() {
         Button->setPopupMode(QToolButton::InstantPopup);
         Button->setMinimumSize(50, 21);
         Button->setFixedHeight(21);
-        // The designed flat look: no arrow, black when open or under the mouse.
+        // The designed flat look: no arrow, in the text colour when open or under the mouse
+        // (black on a light palette).
         Button->setStyleSheet(QStringLiteral(
-            "QToolButton { border: none; padding: 0 6px; color: #222; }"
-            "QToolButton:hover, QToolButton:pressed, QToolButton:open { background: black;"
-            " color: white; }"
-            "QToolButton:disabled { color: #999; }"
+            "QToolButton { border: none; padding: 0 6px; color: palette(window-text); }"
+            "QToolButton:hover, QToolButton:pressed, QToolButton:open {"
+            " background: palette(window-text); color: palette(window); }"
+            "QToolButton:disabled { color: palette(mid); }"
             "QToolButton::menu-indicator { image: none; width: 0; }"));
         row->addWidget(Button);
     };
@@ -193,7 +196,7 @@ void TfMain::CreateMenuBar() {
 }
 
 void TfMain::CreateToolbar() {
-    pToolbar = NewBar(this, "pToolbar", 74, "#e9e9e9");
+    pToolbar = NewBar(this, "pToolbar", 74);
     const qreal ratio = devicePixelRatioF();
     // The buttons carry pictures; the actions' captions stay in the menus.
     auto big = [&](TOVPngButton *&Button, const char *Name, int X, QAction *Action,
@@ -229,7 +232,7 @@ void TfMain::CreateToolbar() {
     pSampleText = new QFrame(pToolbar);
     pSampleText->setObjectName(QStringLiteral("pSampleText"));
     pSampleText->setGeometry(244, 8, 363, 42);
-    pSampleText->setStyleSheet(QStringLiteral("#pSampleText { background: #7f7f7f; }"));
+    pSampleText->setStyleSheet(QStringLiteral("#pSampleText { background: palette(dark); }"));
     mSampleText = new QPlainTextEdit(pSampleText);
     mSampleText->setObjectName(QStringLiteral("mSampleText"));
     mSampleText->setGeometry(1, 1, 361, 40);
@@ -350,7 +353,7 @@ void TfMain::CreateListFrame() {
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    pListBar = NewBar(pListFrame, "pListBar", 26, "#dedede");
+    pListBar = NewBar(pListFrame, "pListBar", 26);
     CreateTagBar(); // "Selected" and "All"
     iDivider = new QLabel(pListBar);
     iDivider->setObjectName(QStringLiteral("iDivider"));
@@ -362,8 +365,8 @@ void TfMain::CreateListFrame() {
     btnMoreTags->setVisible(false); // shown only when tags do not fit
     iSearch = new QLabel(pListBar);
     iSearch->setObjectName(QStringLiteral("iSearch"));
-    iSearch->setStyleSheet(QStringLiteral(
-        "#iSearch { background: white; border: 1px solid #aaa; border-radius: 9px; }"));
+    iSearch->setStyleSheet(QStringLiteral("#iSearch { background: palette(base);"
+                                          " border: 1px solid palette(mid); border-radius: 9px; }"));
     eSearch = new QLineEdit(iSearch);
     eSearch->setObjectName(QStringLiteral("eSearch"));
     eSearch->setFrame(false);
@@ -397,7 +400,7 @@ void TfMain::CreateListFrame() {
 }
 
 void TfMain::CreateStatusBar() {
-    pBottom = NewBar(this, "pBottom", 26, "#e4e4e4");
+    pBottom = NewBar(this, "pBottom", 26);
     btnLibraryAdd = NewPngButton(pBottom, "btnLibraryAdd", QRect(4, 4, 19, 20));
     btnLibraryAdd->SetImageNormal(
         OVGlyphPicture(QStringLiteral("+"), 16, font(), devicePixelRatioF()));
@@ -508,10 +511,10 @@ bool TfMain::eventFilter(QObject *Watched, QEvent *Event) {
         // A right click in the check column offers marking; elsewhere, or from the menu
         // key, the font menu.
         const auto *menu = static_cast<QContextMenuEvent *>(Event);
-        QMenu *popup = menu->reason() == QContextMenuEvent::Mouse &&
-                               menu->pos().x() < TOVFontListView::CheckAreaWidth
-                           ? pmSelect
-                           : pmFontList;
+        QMenu *popup =
+            menu->reason() == QContextMenuEvent::Mouse && FontListView->IsCheckColumn(menu->pos())
+                ? pmSelect
+                : pmFontList;
         popup->popup(menu->globalPos());
         return true;
     }
