@@ -478,6 +478,9 @@ private:
     void LayoutToolbar();
     void LayoutListBar();
     void LayoutStatusBar();
+    // Tab and Shift+Tab through every control in reading order (again once the tag bar's
+    // buttons change).
+    void SetTabOrder();
     // formmain_actions.cpp
     void CreateActions();
     void CreateMenus();

@@ -11,7 +11,9 @@
 #include "app/tags/ovtagbutton.h"
 #include "app/versioncheck.h"
 #include "fontview/ovfontlistview.h"
+#include "ui/focusframe.h"
 #include "ui/formabout.h"
+#include "ui/mirrorplace.h"
 #include "ui/ovfocuspicture.h"
 #include "ui/ovmenubarskin.h"
 #include "ui/ovpaintpanel.h"
@@ -26,6 +28,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -72,17 +75,25 @@ void ShowPicture(QLabel &Label, const QImage &Picture) {
     Label.setPixmap(QPixmap::fromImage(Picture));
 }
 
-// A click on a control runs a command; a double click runs it once, not twice.
+// A click on a control runs a command; a double click runs it once, not twice. Tab reaches
+// the control, and Space or Enter runs the command as well.
 class TClickCommand : public QObject {
 public:
     TClickCommand(QWidget *Control, std::function<void()> Command)
         : QObject(Control)
         , FCommand(std::move(Command)) {
+        Control->setFocusPolicy(Qt::TabFocus);
+        OVShowFocus(Control);
         Control->installEventFilter(this);
     }
 
 protected:
     bool eventFilter(QObject *Watched, QEvent *Event) override {
+        if (Event->type() == QEvent::KeyPress &&
+            OVIsActivationKey(*static_cast<QKeyEvent *>(Event))) {
+            FCommand();
+            return true;
+        }
         if (Event->type() == QEvent::MouseButtonRelease &&
             static_cast<QMouseEvent *>(Event)->button() == Qt::LeftButton) {
             // The second click of a double click is no click of its own.
@@ -189,7 +200,7 @@ void TfMain::ApplySkin() {
 
     // 3. The "+" button: its place and its strip, whose frames always lie side by side.
     if (const TOVSkinElement *e = s.FindElement(X::LibraryAdd)) {
-        QRect bounds = btnLibraryAdd->geometry();
+        QRect bounds = OVLogicalGeometry(btnLibraryAdd);
         if (IsSet(e->Height))
             bounds.setHeight(e->Height);
         if (IsSet(e->Width))
@@ -198,7 +209,7 @@ void TfMain::ApplySkin() {
             bounds.moveLeft(e->Left);
         if (IsSet(e->Top))
             bounds.moveTop(e->Top);
-        btnLibraryAdd->setGeometry(bounds);
+        OVPlace(btnLibraryAdd, bounds);
         SkinButton(*btnLibraryAdd, e, ratio, true);
     }
 
@@ -245,10 +256,11 @@ void TfMain::ApplySkin() {
 
     // 9-10. The sample box in its frame, and the history button right of it.
     const TOVSampleTextGeometry sample = OVSampleTextGeometry(
-        s, {pSampleText->geometry(), mSampleText->geometry(), btnSamples->geometry()}, ratio);
-    pSampleText->setGeometry(sample.Frame);
+        s, {OVLogicalGeometry(pSampleText), mSampleText->geometry(), OVLogicalGeometry(btnSamples)},
+        ratio);
+    OVPlace(pSampleText, sample.Frame);
     mSampleText->setGeometry(sample.TextBox);
-    btnSamples->setGeometry(sample.Button);
+    OVPlace(btnSamples, sample.Button);
     FSampleWidth = sample.Frame.width();
     for (auto &[control, designedX] : FRightOfSample)
         if (control == btnSamples)
@@ -300,6 +312,11 @@ void TfMain::ApplySkin() {
     const QImage track = plainPicture(X::ScrollBarBg);
     const QImage arrows = plainPicture(X::ScrollBarButton);
     const QImage thumb = plainPicture(X::ScrollBarThumb);
+    // The bars' controls where the skin put them, mirrored right to left.
+    for (QWidget *bar : {static_cast<QWidget *>(pToolbar), static_cast<QWidget *>(pListBar),
+                         static_cast<QWidget *>(pBottom)})
+        OVPlaceAgain(bar);
+
     for (TOVScrollBar *bar : {pLibrary->ScrollBar(), FontListView->ScrollBar()}) {
         if (!bar)
             continue;
@@ -326,6 +343,9 @@ TOVListBarGeometry TfMain::ListBarGeometry() const {
 }
 
 void TfMain::SkinTagButton(TOVTagButton *Button) const {
+    // A light shadow lifts dark captions off a light bar; on a dark one it would blur them.
+    Button->SetTextShadowColor(OVIsDarkPalette(palette()) ? palette().color(QPalette::Shadow)
+                                                          : QColor(Qt::white));
     if (!FTagLook.FontName.isEmpty()) {
         QFont font = Button->font();
         font.setFamily(FTagLook.FontName);

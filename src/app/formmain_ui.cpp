@@ -8,6 +8,8 @@
 #include "app/settings/setting.h"
 #include "app/tags/ovtagbutton.h"
 #include "fontview/ovfontlistview.h"
+#include "ui/focusframe.h"
+#include "ui/mirrorplace.h"
 #include "ui/ovlabel.h"
 #include "ui/ovmenustyle.h"
 #include "ui/ovpaintpanel.h"
@@ -60,12 +62,15 @@ TOVPngButton *NewPngButton(QWidget *Parent, const char *Name, const QRect &Bound
     return button;
 }
 
+// A small button of the tool bar: Tab reaches it (a click leaves the keyboard where it was)
+// and shows the focus with a frame.
 QToolButton *NewToolButton(QWidget *Parent, const char *Name, const QRect &Bounds) {
     auto *button = new QToolButton(Parent);
     button->setObjectName(QString::fromLatin1(Name));
     button->setAutoRaise(true);
-    button->setFocusPolicy(Qt::NoFocus);
+    button->setFocusPolicy(Qt::TabFocus);
     button->setGeometry(Bounds);
+    OVShowFocus(button);
     return button;
 }
 
@@ -155,6 +160,22 @@ void TfMain::CreateControls() {
     OVApplyMenuStyle(this);
     CreateDisplayCommands();
     CreateWebCommands();
+    SetTabOrder();
+}
+
+void TfMain::SetTabOrder() {
+    // Reading order: the tool bar from its left, the search box, the tag bar, the pane, the
+    // list, and the status bar's controls. The menu bar is reached with F10 and Alt.
+    QList<QWidget *> order{btnPrint,     btnInstall, btnUninstall, btnCharMap, btnProperties,
+                           mSampleText,  btnSamples, sFontColor,   sBackColor, iDefColor,
+                           iExcColor,    cbFontSize, btnBold,      btnItalic,  btnUnderline,
+                           btnAntiAlias, btnTrash,   eSearch,      tbSelected, tbAll};
+    for (const TTagEntry &entry : TagButtons)
+        if (entry.Button)
+            order << entry.Button;
+    order << btnMoreTags << pLibrary << FontListView << btnLibraryAdd << lLoadFailed << lWebLink;
+    for (qsizetype i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
 void TfMain::CreateMenuBar() {
@@ -299,7 +320,7 @@ void TfMain::CreateToolbar() {
     cbFontSize->setObjectName(QStringLiteral("cbFontSize"));
     cbFontSize->setGeometry(677, 28, 44, 21);
     cbFontSize->setEditable(true);
-    cbFontSize->setFocusPolicy(Qt::ClickFocus);
+    cbFontSize->setFocusPolicy(Qt::StrongFocus);
     cbFontSize->setMaxVisibleItems(20);
     cbFontSize->setInsertPolicy(QComboBox::NoInsert);
     cbFontSize->setToolTip(QStringLiteral("Font Size (F8)"));
@@ -365,13 +386,14 @@ void TfMain::CreateListFrame() {
     btnMoreTags->setVisible(false); // shown only when tags do not fit
     iSearch = new QLabel(pListBar);
     iSearch->setObjectName(QStringLiteral("iSearch"));
-    iSearch->setStyleSheet(QStringLiteral("#iSearch { background: palette(base);"
-                                          " border: 1px solid palette(mid); border-radius: 9px; }"));
+    iSearch->setStyleSheet(
+        QStringLiteral("#iSearch { background: palette(base);"
+                       " border: 1px solid palette(mid); border-radius: 9px; }"));
     eSearch = new QLineEdit(iSearch);
     eSearch->setObjectName(QStringLiteral("eSearch"));
     eSearch->setFrame(false);
     eSearch->setPlaceholderText(QStringLiteral("Search"));
-    eSearch->setFocusPolicy(Qt::ClickFocus);
+    eSearch->setFocusPolicy(Qt::StrongFocus);
     eSearch->setClearButtonEnabled(true);
     eSearch->setStyleSheet(QStringLiteral("background: transparent;"));
     connect(eSearch, &QLineEdit::textChanged, this, [this] { ApplyFilter(true, false); });
@@ -413,6 +435,8 @@ void TfMain::CreateStatusBar() {
     lLoadFailed->setCursor(Qt::PointingHandCursor);
     lLoadFailed->setToolTip(QStringLiteral("Some font files could not be loaded"));
     lLoadFailed->setVisible(false);
+    lLoadFailed->setFocusPolicy(Qt::TabFocus); // Space or Enter lists the files
+    OVShowFocus(lLoadFailed);
     lLoadFailed->installEventFilter(this);
     lFontCount = new TOVLabel(pBottom);
     lFontCount->setObjectName(QStringLiteral("lFontCount"));
@@ -428,8 +452,10 @@ void TfMain::CreateStatusBar() {
     pBottom->installEventFilter(this);
 }
 
+// The bars' controls are placed in reading order (ui/mirrorplace.h): right to left the
+// bars show them mirrored.
 void TfMain::LayoutToolbar() {
-    btnTrash->move(pToolbar->width() - TrashSpace, 9);
+    OVMove(btnTrash, {pToolbar->width() - TrashSpace, 9});
     // Narrower than designed, the sample box gives up width and what lies right of it
     // moves along, so that nothing slides under the delete button.
     const int shrink = std::clamp(DesignedToolbarWidth - pToolbar->width(), 0,
@@ -437,19 +463,20 @@ void TfMain::LayoutToolbar() {
     pSampleText->resize(FSampleWidth - shrink, pSampleText->height());
     mSampleText->resize(pSampleText->width() - 2, mSampleText->height());
     for (const auto &[control, designedX] : FRightOfSample)
-        control->move(designedX - shrink, control->y());
+        OVMove(control, {designedX - shrink, control->y()});
+    OVPlaceAgain(pToolbar);
 }
 
 void TfMain::LayoutListBar() {
     const int h = pListBar->height();
     // The tag buttons size themselves to their captions.
-    tbSelected->move(4, (h - tbSelected->height()) / 2);
-    iDivider->move(tbSelected->geometry().right() + 3, (h - iDivider->height()) / 2);
-    tbAll->move(iDivider->geometry().right() + 3, (h - tbAll->height()) / 2);
+    OVMove(tbSelected, {4, (h - tbSelected->height()) / 2});
+    OVMove(iDivider, {OVLogicalGeometry(tbSelected).right() + 3, (h - iDivider->height()) / 2});
+    OVMove(tbAll, {OVLogicalGeometry(iDivider).right() + 3, (h - tbAll->height()) / 2});
     const TOVListBarGeometry places = ListBarGeometry();
-    iSearch->setGeometry(places.Search);
+    OVPlace(iSearch, places.Search);
     eSearch->setGeometry(places.SearchInput.translated(-places.Search.topLeft()));
-    btnMoreTags->setGeometry(places.MoreTags);
+    OVPlace(btnMoreTags, places.MoreTags);
     LayoutTagBar();
 }
 
@@ -457,23 +484,26 @@ void TfMain::LayoutStatusBar() {
     if (!pBottom)
         return;
     const int h = pBottom->height();
-    // The mark sits at the splitter's left edge, the count 6 pixels after it.
+    // The mark sits at the splitter's edge, the count 6 pixels after it.
     const int splitterLeft = pLeftPane->isHidden() ? 30 : pLeftPane->width();
     lLoadFailed->adjustSize();
-    lLoadFailed->move(splitterLeft, (h - lLoadFailed->height()) / 2);
+    OVMove(lLoadFailed, {splitterLeft, (h - lLoadFailed->height()) / 2});
     lFontCount->adjustSize();
-    lFontCount->move(lLoadFailed->geometry().right() + 1 + 6, (h - lFontCount->height()) / 2);
+    OVMove(lFontCount,
+           {OVLogicalGeometry(lLoadFailed).right() + 1 + 6, (h - lFontCount->height()) / 2});
     lSelInfo2->adjustSize();
-    lSelInfo2->move(lFontCount->geometry().right() + 1 + 30, (h - lSelInfo2->height()) / 2);
+    OVMove(lSelInfo2,
+           {OVLogicalGeometry(lFontCount).right() + 1 + 30, (h - lSelInfo2->height()) / 2});
     lWebLink->adjustSize();
-    lWebLink->move(pBottom->width() - lWebLink->width() - 8, (h - lWebLink->height()) / 2);
+    OVMove(lWebLink, {pBottom->width() - lWebLink->width() - 8, (h - lWebLink->height()) / 2});
     lQuickSearch->adjustSize();
-    lQuickSearch->move(lWebLink->x() - lQuickSearch->width() - 12,
-                       (h - lQuickSearch->height()) / 2);
+    OVMove(lQuickSearch, {OVLogicalGeometry(lWebLink).x() - lQuickSearch->width() - 12,
+                          (h - lQuickSearch->height()) / 2});
+    OVPlaceAgain(pBottom);
 }
 
 bool TfMain::eventFilter(QObject *Watched, QEvent *Event) {
-    if (Event->type() == QEvent::Resize) {
+    if (Event->type() == QEvent::Resize || Event->type() == QEvent::LayoutDirectionChange) {
         if (Watched == pToolbar)
             LayoutToolbar();
         else if (Watched == pListBar || Watched == tbSelected || Watched == tbAll)
@@ -483,6 +513,11 @@ bool TfMain::eventFilter(QObject *Watched, QEvent *Event) {
     } else if (Watched == lLoadFailed && Event->type() == QEvent::MouseButtonRelease) {
         if (static_cast<QMouseEvent *>(Event)->button() == Qt::LeftButton &&
             !FFill->FailedFiles().isEmpty())
+            ShowFailedFiles();
+        return true;
+    } else if (Watched == lLoadFailed && Event->type() == QEvent::KeyPress &&
+               OVIsActivationKey(*static_cast<QKeyEvent *>(Event))) {
+        if (!FFill->FailedFiles().isEmpty())
             ShowFailedFiles();
         return true;
     } else if (Watched == cbFontSize->lineEdit() && Event->type() == QEvent::KeyPress) {

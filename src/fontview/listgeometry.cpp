@@ -65,8 +65,7 @@ int TOVListGeometry::RowAt(int X, int Y) const {
 QRect TOVListGeometry::Visual(const QRect &Logical) const {
     if (!RightToLeft)
         return Logical;
-    return {Rows() - Logical.x() - Logical.width(), Logical.y(), Logical.width(),
-            Logical.height()};
+    return {Rows() - Logical.x() - Logical.width(), Logical.y(), Logical.width(), Logical.height()};
 }
 
 int TOVListGeometry::LogicalX(int ClientX) const {

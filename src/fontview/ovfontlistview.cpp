@@ -222,8 +222,13 @@ QPoint TOVFontListView::ToClient(const QPointF &Point) const {
 }
 
 TOVListGeometry TOVFontListView::Geometry() const {
-    return {FItemHeight, ClientWidth(),  ClientHeight(),
-            FFonts.Count(), FTopIndex, FItemWidth, layoutDirection() == Qt::RightToLeft};
+    return {FItemHeight,
+            ClientWidth(),
+            ClientHeight(),
+            FFonts.Count(),
+            FTopIndex,
+            FItemWidth,
+            layoutDirection() == Qt::RightToLeft};
 }
 
 int TOVFontListView::DpiY() const {
@@ -275,7 +280,8 @@ void TOVFontListView::PlaceScrollBar() {
         return;
     const QRect c = contentsRect();
     // At the rows' far end: the right edge, or the left one right to left.
-    const int x = layoutDirection() == Qt::RightToLeft ? c.left() : c.right() + 1 - FScrollBar->width();
+    const int x =
+        layoutDirection() == Qt::RightToLeft ? c.left() : c.right() + 1 - FScrollBar->width();
     FScrollBar->setGeometry(x, c.top(), FScrollBar->width(), c.height());
 }
 
@@ -680,8 +686,8 @@ void TOVFontListView::DrawItem(QImage &Canvas, int Index, bool EraseBackground, 
     const auto metrics = TOVFaceRenderer::Instance().Metrics(font);
     if (metrics) {
         const int d = std::max(0, (h - (metrics->Height() + 4) * FLineCount - t) / 2);
-        const QRect sample = geometry.Visual(
-            QRect(QPoint(c + 10, Y + t + d), QPoint(w - 2 - 1, Y + h - 1)));
+        const QRect sample =
+            geometry.Visual(QRect(QPoint(c + 10, Y + t + d), QPoint(w - 2 - 1, Y + h - 1)));
         // Right to left the sample ends at the row's start, at the column.
         QPoint origin = sample.topLeft();
         if (geometry.RightToLeft)

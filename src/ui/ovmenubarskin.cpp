@@ -82,10 +82,9 @@ void TOVMenuBarSkin::PaintButton(int Index) {
         p.setPen(OVToneColor(palette, Qt::white, QPalette::HighlightedText));
     } else {
         FJustClosed = false;
-        const QColor text = FTextColor.isValid()
-                                ? FTextColor
-                                : OVToneColor(palette, QColor(DefaultTextColor),
-                                              QPalette::WindowText, 100);
+        const QColor text = FTextColor.isValid() ? FTextColor
+                                                 : OVToneColor(palette, QColor(DefaultTextColor),
+                                                               QPalette::WindowText, 100);
         p.setPen(button->isEnabled()
                      ? text
                      : button->palette().color(QPalette::Disabled, QPalette::ButtonText));

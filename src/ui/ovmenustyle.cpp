@@ -17,7 +17,6 @@
 
 namespace {
 
-
 // The property that marks a recent-destination item; it holds the folder shown.
 constexpr char DestinationProperty[] = "ovMenuDestination";
 
@@ -49,8 +48,7 @@ void DrawMark(QPainter *Painter, const std::array<const char *, N> &Mark, int Le
         const int width = int(std::strlen(Mark[y]));
         for (int x = 0; x < width; ++x)
             if (Mark[y][x] == '#')
-                Painter->fillRect(Left + (Mirrored ? width - 1 - x : x), Top + int(y), 1, 1,
-                                  Color);
+                Painter->fillRect(Left + (Mirrored ? width - 1 - x : x), Top + int(y), 1, 1, Color);
     }
 }
 
@@ -315,9 +313,8 @@ void TOVMenuStyle::DrawItem(const QStyleOptionMenuItem &Option, QPainter *Painte
         textColor = colors.HighlightText;
     }
     if (Option.checkType != QStyleOptionMenuItem::NotCheckable && Option.checked) {
-        const QRect box =
-            visual(QRect(r.left(), r.top() + (r.height() - CheckAreaWidth) / 2, CheckAreaWidth,
-                         CheckAreaWidth));
+        const QRect box = visual(QRect(r.left(), r.top() + (r.height() - CheckAreaWidth) / 2,
+                                       CheckAreaWidth, CheckAreaWidth));
         DrawMark(Painter,
                  Option.checkType == QStyleOptionMenuItem::Exclusive ? RadioMark : TickMark,
                  box.left(), box.top(), textColor, mirrored);
@@ -346,8 +343,9 @@ void TOVMenuStyle::DrawItem(const QStyleOptionMenuItem &Option, QPainter *Painte
     }
     if (Option.menuItemType == QStyleOptionMenuItem::SubMenu) {
         const int arrowWidth = int(std::strlen(ArrowMark[0]));
-        const QRect arrow = visual(QRect(right - 7, r.top() + (r.height() - int(ArrowMark.size())) / 2,
-                                         arrowWidth, int(ArrowMark.size())));
+        const QRect arrow =
+            visual(QRect(right - 7, r.top() + (r.height() - int(ArrowMark.size())) / 2, arrowWidth,
+                         int(ArrowMark.size())));
         DrawMark(Painter, ArrowMark, arrow.left(), arrow.top(), textColor, mirrored);
     }
     Painter->restore();

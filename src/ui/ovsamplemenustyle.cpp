@@ -24,7 +24,7 @@ struct TSampleColors {
 TSampleColors SampleColors(const QPalette &Palette) {
     if (!OVIsDarkPalette(Palette))
         // The separator as in the common look.
-        return {QColor(255, 255, 255), QColor(128, 128, 128), QColor(0, 0, 0),
+        return {QColor(255, 255, 255), QColor(128, 128, 128),    QColor(0, 0, 0),
                 QColor(255, 255, 255), QColor(0x80, 0x80, 0x80), QColor(0xE0, 0xE0, 0xE0),
                 QColor(200, 200, 200)};
     const TOVMenuStyle::TColors common = TOVMenuStyle::Colors(Palette);
