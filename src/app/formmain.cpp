@@ -107,7 +107,7 @@ void TfMain::ConstructObjects() {
     // 7. Language (Qt's own dialogs too), then the window in it.
     FLang = std::make_unique<TOVLangManager>(OFSetting->Language, FLangFolder);
     OFLang = FLang.get();
-    OVLoadQtTranslations(OFLang->Locale());
+    OVFollowLanguage(*OFLang);
     OFLang->TranslateForm(QString::fromLatin1(LF_formMain), this);
     // 8. What the rows' titles show.
     FontListView->SetShowFileName(OFSetting->ShowFileName != 0);

@@ -45,6 +45,8 @@ inline constexpr char LK_NO_LOG_FOUND[] = "NO_LOG_FOUND";
 inline constexpr char LK_OVSTR_APPLY_LANG[] = "OVSTR_APPLY_LANG";
 // The locale of the file's texts (TOVLangManager::Locale), which Qt's own dialogs follow.
 inline constexpr char LK_LOCALE[] = "LOCALE";
+// The direction of the file's script, "ltr" or "rtl" (TOVLangManager::Direction).
+inline constexpr char LK_DIRECTION[] = "DIRECTION";
 // Preview list.
 inline constexpr char LK_OVSTR_MSG_CANNOT_DRAW[] = "OVSTR_MSG_CANNOT_DRAW"; // %s reason
 // Tags.
@@ -201,6 +203,7 @@ inline constexpr std::array OVLangStringKeys = {
     TOVLangKey{LK_NO_LOG_FOUND, ""},
     TOVLangKey{LK_OVSTR_APPLY_LANG, ""},
     TOVLangKey{LK_LOCALE, ""},
+    TOVLangKey{LK_DIRECTION, ""},
     TOVLangKey{LK_OVSTR_MSG_CANNOT_DRAW, "%s"},
     TOVLangKey{LK_TITLE_EDITTAGS, ""},
     TOVLangKey{LK_MSG_EDITTAGS1, "%s"},
