@@ -8,15 +8,18 @@
 #include "app/settings/setting.h"
 #include "app/tags/ovtags.h"
 #include "app/versioncheck.h"
+#include "app/windowplacement.h"
 #include "fontlib/common.h"
 #include "fontlib/textfile.h"
 #include "fontview/ovfontlistview.h"
 #include "platform/fontchange.h"
 #include "ui/datafolder.h"
+#include "ui/dialogfolders.h"
 #include "ui/langkeys.h"
 #include "ui/langmanager.h"
 #include "ui/languagemenu.h"
 #include "ui/message.h"
+#include "ui/modaldismiss.h"
 #include "ui/ovmenustyle.h"
 #include "ui/qttranslations.h"
 
@@ -39,6 +42,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 
@@ -62,7 +66,7 @@ TfMain::TfMain(const QString &ProgramFolderOverride, QWidget *Parent)
     windowFont.setPixelSize(11);
     setFont(windowFont);
     setMinimumSize(MinWindowWidth, 400);
-    resize(997, 737);
+    resize(DesignedSize);
 
     ProgramFolder = ProgramFolderOverride.isEmpty() ? QCoreApplication::applicationDirPath()
                                                     : QDir::cleanPath(ProgramFolderOverride);
@@ -92,6 +96,7 @@ void TfMain::ConstructObjects() {
     FSetting = std::make_unique<TOrvelFontSetting>();
     OFSetting = FSetting.get();
     OFSetting->LoadFromFolder(DataFolder, ProgramFolder);
+    OVDialogFolders() = OFSetting->LastFolders;
     // 5. The tags database. One that cannot be read keeps its file: the database then
     // refuses to save over it, and the user is told once the window is up.
     TagsDatabase = std::make_unique<TOVTags>();
@@ -202,8 +207,10 @@ void TfMain::FirstShow() {
     PlaceWindow();
     // 3. Pane and status bar.
     pLeftPane->setVisible(s.ShowLeftPane != 0);
-    Splitter1->setSizes(
-        {qMax(s.LeftPaneWidth, pLeftPane->minimumWidth()), qMax(1, width() - s.LeftPaneWidth)});
+    // A saved pane width leaves the list room, whatever the file says.
+    const int paneWidth = std::clamp(s.LeftPaneWidth, pLeftPane->minimumWidth(),
+                                     std::max(pLeftPane->minimumWidth(), width() - MinListWidth));
+    Splitter1->setSizes({paneWidth, qMax(1, width() - paneWidth)});
     LayoutStatusBar();
     // 4. Display values.
     FontListView->SetFontColor(OVColorFromInt(s.FontColor));
@@ -248,20 +255,16 @@ void TfMain::PlaceWindow() {
         showMaximized();
         return;
     }
-    move(s.Left, s.Top);
-    resize(qMax(s.Width, minimumWidth()), qMax(s.Height, minimumHeight()));
-    const QPoint topLeft(s.Left, s.Top);
-    bool onAMonitor = false;
+    QList<QRect> workAreas;
+    if (const QScreen *primary = QGuiApplication::primaryScreen())
+        workAreas << primary->availableGeometry();
     for (const QScreen *screen : QGuiApplication::screens())
-        if (screen->availableGeometry().contains(topLeft))
-            onAMonitor = true;
-    if (!onAMonitor)
-        if (const QScreen *primary = QGuiApplication::primaryScreen()) {
-            const QRect work = primary->availableGeometry();
-            const QSize outer = frameGeometry().size();
-            move(work.left() + (work.width() - outer.width()) / 2,
-                 work.top() + (work.height() - outer.height()) / 2);
-        }
+        if (screen != QGuiApplication::primaryScreen())
+            workAreas << screen->availableGeometry();
+    const QRect place = OVPlaceWindow({s.Left, s.Top, s.Width, s.Height}, minimumSize(),
+                                      DesignedSize, workAreas, frameGeometry().size() - size());
+    resize(place.size());
+    move(place.topLeft());
 }
 
 TOVTreePanelItem *TfMain::GroupItem(int Section, const QString &Caption) const {
@@ -340,7 +343,14 @@ void TfMain::closeEvent(QCloseEvent *Event) {
 }
 
 void TfMain::SessionEnding() {
-    FQuietClose = true;
+    // Whatever waits for the user is answered no, now and until the window has closed
+    // (a message that a fill shows as it unwinds), so that nothing holds the end up.
+    if (!std::exchange(FQuietClose, true)) {
+        auto *dismiss = new QTimer(this);
+        connect(dismiss, &QTimer::timeout, this, [] { OVDismissModalWindows(); });
+        dismiss->start(ModalDismissInterval);
+    }
+    OVDismissModalWindows();
     acExit->trigger();
 }
 
@@ -365,6 +375,7 @@ QStringList TfMain::SaveState() {
     s.FontStyle = FontListView->FontStyle() &
                   (TFontStyle::fsBold | TFontStyle::fsItalic | TFontStyle::fsUnderline);
     s.AntiAlias = FontListView->AntiAlias() ? 1 : 0;
+    s.LastFolders = OVDialogFolders();
 
     const TOVLibraryItem item = LibraryItem(pLibrary->FocusedItem());
     s.LastShowing = OVItemKindName(item.Kind);
@@ -500,8 +511,25 @@ void TfMain::LibraryItemChanged() {
     ShowLibraryItem();
     const bool installed = FocusedKind() == TOVItemKind::ikInstalled;
     SetCommandEnabled(acInstall, !installed);
-    SetCommandEnabled(acUninstall, installed);
     SetCommandEnabled(acRenameFile, !installed);
+    UpdateFontCommands();
+}
+
+void TfMain::UpdateFontCommands() {
+    if (!acUninstall)
+        return; // the list speaks before the actions exist
+    // Uninstall from any view, as soon as the working selection holds an installed font.
+    const TOVFontList &rows = FontListView->Fonts();
+    const auto installed = [&rows](int Row) {
+        return Row >= 0 && Row < rows.Count() && rows.GetItems(Row)->Installed();
+    };
+    const TOVSelectionList &marks = FontListView->Selection();
+    const bool any = marks.isEmpty()
+                         ? installed(FontListView->ItemIndex())
+                         : std::any_of(marks.begin(), marks.end(), [&](const TOVMarkedFont &Mark) {
+                               return installed(Mark.Index);
+                           });
+    SetCommandEnabled(acUninstall, any);
 }
 
 void TfMain::changeEvent(QEvent *Event) {

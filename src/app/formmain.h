@@ -198,6 +198,8 @@ private:
     // are cleared once it has started.
     TOVGlyphdropResult RunGlyphdrop(TOVJobVerb Verb, const QList<TOVJobItem> &Job,
                                     const QString &Folder, const char *CaptionKey);
+    // A run that could not start is told and goes into the install log.
+    void TellGlyphdropNotStarted(const QString &Program, const QString &Reason);
     // LogLines appended to DataFolder/install.log; what went wrong goes to Problems.
     void AppendInstallLog(QStringList &Problems);
     // The tags database saved; what went wrong goes to Problems.
@@ -408,7 +410,7 @@ public:
     TOVPaintPanel *pBottom = nullptr;
     TOVPngButton *btnLibraryAdd = nullptr;
     QLabel *lLoadFailed = nullptr, *lSelInfo2 = nullptr, *lQuickSearch = nullptr,
-           *lWebLink = nullptr;
+           *lDeveloper = nullptr;
     TOVLabel *lFontCount = nullptr;
 
     // --- Menus ----------------------------------------------------------------------------
@@ -502,8 +504,11 @@ private:
     QStringList SaveState();
     void ReportSaveFailure(const QStringList &Failures);
     void LibraryItemChanged();
+    // The commands that depend on the working selection follow it (Uninstall).
+    void UpdateFontCommands();
     TOVTreePanelItem *GroupItem(int Section, const QString &Caption) const;
-    // The size box: a typed size is taken when typing ends; the box shows the list's size.
+    // The size box: a typed size is taken once typing pauses and when it ends; then the
+    // box shows the list's size.
     void ApplyFontSizeText();
     void FollowFontSize();
     // formmain_fill.cpp
@@ -526,6 +531,10 @@ private:
     static constexpr int DesignedSampleWidth = 363;
     static constexpr int MinSampleWidth = 160;
     static constexpr int TrashSpace = 40 + 8;
+    static constexpr QSize DesignedSize{997, 737};
+    static constexpr int MinListWidth = 200;
+    // How often a run that is ending answers what asks the user, in ms.
+    static constexpr int ModalDismissInterval = 10;
     // The style buttons end at 840; the delete button keeps 12 pixels from them.
     static constexpr int DesignedToolbarWidth = 840 + 12 + TrashSpace;
     static constexpr int MinWindowWidth =

@@ -10,6 +10,7 @@
 #include "app/settings/setting.h"
 #include "app/versioncheck.h"
 #include "fontview/ovfontlistview.h"
+#include "ui/dialogfolders.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -612,11 +613,12 @@ void TfMain::ToggleHideWhenMinimized() {
 // --- Import of the previous version's lists ---------------------------------------------
 
 void TfMain::ImportOldSettings() {
-    const QString fileName =
-        QFileDialog::getOpenFileName(this, miImportOldSettings->text().remove(u'&'), QString(),
-                                     QStringLiteral("OrvelFont 2 Settings (*.list)"));
+    const QString fileName = QFileDialog::getOpenFileName(
+        this, miImportOldSettings->text().remove(u'&'), OVDialogStartFolder(OVDialogImportSettings),
+        QStringLiteral("OrvelFont 2 Settings (*.list)"));
     if (fileName.isEmpty())
         return;
+    OVRememberDialogChoice(OVDialogImportSettings, fileName);
     Library->ImportOldSettings(fileName);
     OVRebuildLibraryPane(*pLibrary, *Library, [](const QString &Folder) {
         return TOVLibraryFill::ListFolderFonts(Folder);

@@ -10,6 +10,7 @@
 #include "app/library/ovtreepanel.h"
 #include "app/tags/ovtagbutton.h"
 #include "fontview/ovfontlistview.h"
+#include "ui/langcount.h"
 #include "ui/langkeys.h"
 #include "ui/langmanager.h"
 #include "ui/ovlabel.h"
@@ -143,7 +144,7 @@ void TfMain::UpdateFontCount() {
     }
     lFontCount->SetCaption(QStringLiteral("<b>%1</b> %2 (<b>%3</b> MB)")
                                .arg(rows.Count())
-                               .arg(LangStr(QString::fromLatin1(LK_OVSTR_FONTS)))
+                               .arg(LangCount(LK_OVSTR_FONTS, rows.Count(), {}))
                                .arg(Megabytes(size)));
     LayoutStatusBar();
     UpdateSelectionInfo();

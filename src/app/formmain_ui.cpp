@@ -33,12 +33,16 @@
 #include <QSplitter>
 #include <QStyle>
 #include <QStyleOption>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
 namespace {
+
+// How long typing in the size box pauses before the list takes the size, in ms.
+constexpr int FontSizeTypingPause = 400;
 
 // A bar with its own children placed by hand, painted by the window: the palette's flat
 // background until the skin tiles a picture over it.
@@ -173,7 +177,7 @@ void TfMain::SetTabOrder() {
     for (const TTagEntry &entry : TagButtons)
         if (entry.Button)
             order << entry.Button;
-    order << btnMoreTags << pLibrary << FontListView << btnLibraryAdd << lLoadFailed << lWebLink;
+    order << btnMoreTags << pLibrary << FontListView << btnLibraryAdd << lLoadFailed << lDeveloper;
     for (qsizetype i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
 }
@@ -326,15 +330,31 @@ void TfMain::CreateToolbar() {
     cbFontSize->setToolTip(QStringLiteral("Font Size (F8)"));
     for (int size : {6, 7, 8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72})
         cbFontSize->addItem(QString::number(size));
-    // A size is taken when typing ends (Enter, leaving the box) or an item is chosen, so
-    // that a half-typed "4" of "48" never reaches the list; digits only, three at most.
+    // A typed size is taken once typing pauses, so that a quickly typed "48" never draws
+    // at 4 first, and at once when typing ends (Enter, leaving the box) or an item is
+    // chosen; digits only, three at most.
     cbFontSize->lineEdit()->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("\\d{0,3}")), cbFontSize));
-    connect(cbFontSize->lineEdit(), &QLineEdit::editingFinished, this, [this] {
+    auto *typing = new QTimer(cbFontSize);
+    typing->setObjectName(QStringLiteral("FontSizeTypingTimer"));
+    typing->setSingleShot(true);
+    typing->setInterval(FontSizeTypingPause);
+    connect(cbFontSize->lineEdit(), &QLineEdit::textEdited, typing, qOverload<>(&QTimer::start));
+    connect(typing, &QTimer::timeout, this, [this] {
+        // The box keeps what is being typed; it shows the list's size once typing ends.
+        bool ok = false;
+        const int size = cbFontSize->currentText().toInt(&ok);
+        if (ok)
+            FontListView->SetFontSize(size);
+    });
+    connect(cbFontSize->lineEdit(), &QLineEdit::editingFinished, this, [this, typing] {
+        typing->stop();
         if (cbFontSize->lineEdit()->isModified())
             ApplyFontSizeText();
     });
     connect(cbFontSize, &QComboBox::activated, this, &TfMain::ApplyFontSizeText);
+    // Keys reach the box itself, which hands them to its line edit without filters.
+    cbFontSize->installEventFilter(this);
     cbFontSize->lineEdit()->installEventFilter(this);
 
     // Toggles that show the list's styles: each follows its action (checked, enabled) and a
@@ -404,9 +424,11 @@ void TfMain::CreateListFrame() {
     FontListView->setObjectName(QStringLiteral("FontListView"));
     FontListView->OnChange = [this](TOVFontListView *) {
         UpdateFontCount();
+        UpdateFontCommands();
     };
     FontListView->OnSelectChange = [this](TOVFontListView *) {
         UpdateSelectionInfo();
+        UpdateFontCommands();
     };
     FontListView->OnQuickSearchChange = [this](TOVFontListView *Sender) {
         lQuickSearch->setText(Sender->SearchText().toLower());
@@ -448,7 +470,7 @@ void TfMain::CreateStatusBar() {
     QFont bold = lQuickSearch->font();
     bold.setBold(true);
     lQuickSearch->setFont(bold);
-    lWebLink = NewLabel(pBottom, "lWebLink");
+    lDeveloper = NewLabel(pBottom, "lDeveloper");
     pBottom->installEventFilter(this);
 }
 
@@ -494,10 +516,11 @@ void TfMain::LayoutStatusBar() {
     lSelInfo2->adjustSize();
     OVMove(lSelInfo2,
            {OVLogicalGeometry(lFontCount).right() + 1 + 30, (h - lSelInfo2->height()) / 2});
-    lWebLink->adjustSize();
-    OVMove(lWebLink, {pBottom->width() - lWebLink->width() - 8, (h - lWebLink->height()) / 2});
+    lDeveloper->adjustSize();
+    OVMove(lDeveloper,
+           {pBottom->width() - lDeveloper->width() - 8, (h - lDeveloper->height()) / 2});
     lQuickSearch->adjustSize();
-    OVMove(lQuickSearch, {OVLogicalGeometry(lWebLink).x() - lQuickSearch->width() - 12,
+    OVMove(lQuickSearch, {OVLogicalGeometry(lDeveloper).x() - lQuickSearch->width() - 12,
                           (h - lQuickSearch->height()) / 2});
     OVPlaceAgain(pBottom);
 }
@@ -520,7 +543,8 @@ bool TfMain::eventFilter(QObject *Watched, QEvent *Event) {
         if (!FFill->FailedFiles().isEmpty())
             ShowFailedFiles();
         return true;
-    } else if (Watched == cbFontSize->lineEdit() && Event->type() == QEvent::KeyPress) {
+    } else if ((Watched == cbFontSize || Watched == cbFontSize->lineEdit()) &&
+               Event->type() == QEvent::KeyPress) {
         // Enter takes the size, Escape keeps the list's; both give the list the keyboard.
         const auto *key = static_cast<QKeyEvent *>(Event);
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;

@@ -19,6 +19,7 @@
 #include <vector>
 
 class TOVFontReader;
+struct TOVVariations;
 
 // Days since 1899-12-30, local time (the platform's date-time number).
 using TDateTime = double;
@@ -71,6 +72,35 @@ public:
     // records that share their names.
     std::optional<QString> KnownName() const;
 
+    // --- Variable fonts and web fonts ---
+    // The axes and named instances of the file's face; none for a font without axes.
+    // Shared by every record of the file and by copies; held, they outlive a later read
+    // of the names, which makes new ones.
+    std::shared_ptr<const TOVVariations> Variations() const { return Tables().Variations; }
+    bool IsVariable() const { return Tables().Variations != nullptr; }
+    // Which instance of a variable font the record is: the named instance's number from
+    // 1, as the font engine takes it in the high 16 bits of a face index; 0 for the
+    // default instance and for every other font.
+    int InstanceIndex() const { return FInstanceIndex; }
+    // Sets the number; the names become the instance's when they are read next.
+    void SetInstanceIndex(int Value) { FInstanceIndex = Value; }
+    // The design coordinates the face is drawn at (16.16 fixed point, one per axis): the
+    // named instance's, else the axes' defaults; empty for a font without axes.
+    QList<qint32> DesignCoordinates() const;
+    // The record of named instance Number (from 1) of this record's variable font: the
+    // same file and face, named as the instance. Reads nothing.
+    std::unique_ptr<TOVFontInfo> NamedInstance(int Number) const;
+    // The text of a name ID (an axis's, an instance's) in the group the display name comes
+    // from, else in US English, else in the first group that has it.
+    QString NameText(quint16 NameID);
+    // The sfnt version of the face: 0x00010000 or 'true' for TrueType outlines, 'OTTO'
+    // for CFF ones; of a web font, that of the font it wraps. 0 until the face is read.
+    quint32 SfntFlavor() const { return FFlavor; }
+    // A web font's format as the font it wraps would have it (a collection for a WOFF2
+    // collection's member, else OpenType for CFF outlines, TrueType otherwise); Format()
+    // for every other font.
+    TFontFileFormat WrappedFormat() const;
+
     void ClearNames(bool AlsoType1);
     void ClearEncodings();
     void Reset();
@@ -121,6 +151,8 @@ private:
     struct TTables {
         std::vector<TTTFNameInfo> Names;
         std::vector<TTTFEncodingInfo> Encodings;
+        // Read with the names: a variable font's axes and named instances.
+        std::shared_ptr<const TOVVariations> Variations;
         bool NamesLoaded = false;
         bool EncodingsLoaded = false;
         // The group GetDefaultName chose for the user language DefaultLang; -2 until chosen,
@@ -168,6 +200,8 @@ private:
     bool FAutoUnload = false;
     quint32 FOffset = 0;
     int FCollectionIndex = -1;
+    int FInstanceIndex = 0;
+    quint32 FFlavor = 0;
     std::shared_ptr<TTables> FTables;
     std::unique_ptr<TAdobeType1Info> FType1Info;
     QString FTags;

@@ -541,7 +541,8 @@ void TOVFontListView::InvalidateRow(int Index) {
 
 TOVFaceFont TOVFontListView::SampleFont(TOVFontInfo &Record) const {
     TOVFaceFont font;
-    font.Face = TOVFaceId::FromResource(Record.ResourceName(), Record.Offset());
+    font.Face =
+        TOVFaceId::FromResource(Record.ResourceName(), Record.Offset(), Record.InstanceIndex());
     font.PixelSize = PointsToPixels(FFontSize);
     font.Style = FFontStyle;
     if (const TAdobeType1Info *t1 = Record.Type1Info()) {
@@ -635,7 +636,7 @@ void TOVFontListView::DrawItem(QImage &Canvas, int Index, bool EraseBackground, 
     const int titleWidth = QFontMetrics(titleFont).horizontalAdvance(title);
 
     const QImage *formatIcon = nullptr;
-    switch (record.Format()) {
+    switch (record.WrappedFormat()) { // a web font shows the icon of the font it wraps
     case TFontFileFormat::ffTrueType:
         formatIcon = &Icon(TOVListIcon::liTrueType);
         break;

@@ -121,6 +121,14 @@ QString OVFitFileName(const QString &Base, const QString &Ext) {
 
 QString OVProposedFileName(TOVFontInfo &Record) {
     QString name = Record.GetName();
+    // A variable font's file holds all its instances: it takes their family's name.
+    if (Record.IsVariable()) {
+        const TTTFNameInfo *names = Record.GetDefaultName();
+        const QString typographic = Record.NameText(16);
+        const QString family = typographic.isEmpty() && names ? names->FamilyName : typographic;
+        if (!family.isEmpty())
+            name = family;
+    }
     if (Record.Format() == TFontFileFormat::ffType1 && Record.Type1Info()) {
         if (Record.Type1Info()->Bold)
             name += QStringLiteral(" Bold");

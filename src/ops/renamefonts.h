@@ -17,7 +17,8 @@
 class TOVFontInfo;
 class TOVFontList;
 
-// The file name a font is proposed to get: its display name, for a Type 1 font with
+// The file name a font is proposed to get: its display name (of a variable font, whose
+// file holds all its instances, their family's name), for a Type 1 font with
 // " Bold" and then " Italic" after it as its styles say, and the old extension as it was
 // written (".TTF" stays upper case). Font names come from the files, so every character a
 // file name must not hold ("/", NUL and the other control characters, and

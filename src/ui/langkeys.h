@@ -99,6 +99,18 @@ inline constexpr char LK_OVSTR_DLG_PSNAME[] = "OVSTR_DLG_PSNAME";             //
 inline constexpr char LK_OVSTR_DLG_FILENAME[] = "OVSTR_DLG_FILENAME";         // %s
 inline constexpr char LK_OVSTR_DLG_FILELOCATION[] = "OVSTR_DLG_FILELOCATION"; // %s
 inline constexpr char LK_OVSTR_DLG_FILESIZE[] = "OVSTR_DLG_FILESIZE";         // %s
+// The face's colour glyph formats: drawn in colour, shown by the outlines, not drawn.
+inline constexpr char LK_DLG_COLOR_DRAWN[] = "DLG_COLOR_DRAWN";         // %s formats
+inline constexpr char LK_DLG_COLOR_OUTLINES[] = "DLG_COLOR_OUTLINES";   // %s formats
+inline constexpr char LK_DLG_COLOR_NOT_DRAWN[] = "DLG_COLOR_NOT_DRAWN"; // %s formats
+inline constexpr char LK_OVSTR_DLG_AXES[] = "OVSTR_DLG_AXES";
+inline constexpr char LK_OVSTR_DLG_INSTANCES[] = "OVSTR_DLG_INSTANCES";
+inline constexpr char LK_OVSTR_DLG_AXISTAG[] = "OVSTR_DLG_AXISTAG";
+inline constexpr char LK_OVSTR_DLG_AXISNAME[] = "OVSTR_DLG_AXISNAME";
+inline constexpr char LK_OVSTR_DLG_AXISMIN[] = "OVSTR_DLG_AXISMIN";
+inline constexpr char LK_OVSTR_DLG_AXISDEFAULT[] = "OVSTR_DLG_AXISDEFAULT";
+inline constexpr char LK_OVSTR_DLG_AXISMAX[] = "OVSTR_DLG_AXISMAX";
+inline constexpr char LK_OVSTR_DLG_INSTANCENAME[] = "OVSTR_DLG_INSTANCENAME";
 // Character map, print.
 inline constexpr char LK_OVSTR_CHARMAP[] = "OVSTR_CHARMAP";
 inline constexpr char LK_FONTLIST_BY_ORVELFONT[] = "FONTLIST_BY_ORVELFONT";
@@ -172,6 +184,33 @@ inline constexpr char LK_OVSTR_NAME_NOT_USABLE[] = "OVSTR_NAME_NOT_USABLE"; // %
 inline constexpr char LK_OVSTR_FOLDER_NOT_STORABLE[] = "OVSTR_FOLDER_NOT_STORABLE";
 inline constexpr char LK_OVSTR_LIBRARY_NOT_SAVED[] = "OVSTR_LIBRARY_NOT_SAVED"; // %s reason
 
+// The installer that did not start, the delete question, what the desktop did not open.
+inline constexpr char LK_GLYPHDROP_NOT_STARTED[] = "GLYPHDROP_NOT_STARTED"; // %s program, %s reason
+inline constexpr char LK_GLYPHDROP_NO_BLOCK[] = "GLYPHDROP_NO_BLOCK";
+inline constexpr char LK_GLYPHDROP_JOB_TOO_LARGE[] = "GLYPHDROP_JOB_TOO_LARGE";
+inline constexpr char LK_OVSTR_MSG_DELWARNING3[] = "OVSTR_MSG_DELWARNING3"; // %d files
+inline constexpr char LK_DESKTOP_NOT_OPENED[] = "DESKTOP_NOT_OPENED";       // %s path or address
+inline constexpr char LK_BTN_COPY[] = "BTN_COPY";
+// The texts for exactly one of a count (ui/langcount.h builds these names).
+inline constexpr char LK_INSTALL_DONE_ONE[] = "INSTALL_DONE_ONE";
+inline constexpr char LK_UNINSTALL_DONE_ONE[] = "UNINSTALL_DONE_ONE";
+inline constexpr char LK_COPY_DONE_ONE[] = "COPY_DONE_ONE";
+inline constexpr char LK_MOVE_DONE_ONE[] = "MOVE_DONE_ONE";
+inline constexpr char LK_DELETE_DONE_ONE[] = "DELETE_DONE_ONE";
+inline constexpr char LK_RENAME_DONE_ONE[] = "RENAME_DONE_ONE";
+inline constexpr char LK_SETFONT_ADDED_ONE[] = "SETFONT_ADDED_ONE";
+inline constexpr char LK_SETFONT_REMOVED_ONE[] = "SETFONT_REMOVED_ONE";
+inline constexpr char LK_OVSTR_FONTS_ONE[] = "OVSTR_FONTS_ONE";
+// Reasons the font tools and the printer give.
+inline constexpr char LK_FONT_FILES_INCOMPLETE[] = "FONT_FILES_INCOMPLETE";
+inline constexpr char LK_PICTURE_NO_FORMAT[] = "PICTURE_NO_FORMAT"; // %s extension
+inline constexpr char LK_PICTURE_EMPTY[] = "PICTURE_EMPTY";
+inline constexpr char LK_PICTURE_GIF_TOO_LARGE[] = "PICTURE_GIF_TOO_LARGE";
+inline constexpr char LK_PICTURE_NO_MEMORY[] = "PICTURE_NO_MEMORY";
+inline constexpr char LK_PICTURE_GIF_FAILED[] = "PICTURE_GIF_FAILED"; // %s the encoder's reason
+inline constexpr char LK_PRINT_NOT_STARTED[] = "PRINT_NOT_STARTED";
+inline constexpr char LK_PRINT_NOT_TAKEN[] = "PRINT_NOT_TAKEN";
+inline constexpr char LK_PRINT_USE_PRINTER[] = "PRINT_USE_PRINTER";
 inline constexpr std::array OVLangStringKeys = {
     TOVLangKey{LK_SAMPLE_GROUP, ""},
     TOVLangKey{LK_SAMPLE_SET, ""},
@@ -249,6 +288,17 @@ inline constexpr std::array OVLangStringKeys = {
     TOVLangKey{LK_OVSTR_DLG_FILENAME, "%s"},
     TOVLangKey{LK_OVSTR_DLG_FILELOCATION, "%s"},
     TOVLangKey{LK_OVSTR_DLG_FILESIZE, "%s"},
+    TOVLangKey{LK_DLG_COLOR_DRAWN, "%s"},
+    TOVLangKey{LK_DLG_COLOR_OUTLINES, "%s"},
+    TOVLangKey{LK_DLG_COLOR_NOT_DRAWN, "%s"},
+    TOVLangKey{LK_OVSTR_DLG_AXES, ""},
+    TOVLangKey{LK_OVSTR_DLG_INSTANCES, ""},
+    TOVLangKey{LK_OVSTR_DLG_AXISTAG, ""},
+    TOVLangKey{LK_OVSTR_DLG_AXISNAME, ""},
+    TOVLangKey{LK_OVSTR_DLG_AXISMIN, ""},
+    TOVLangKey{LK_OVSTR_DLG_AXISDEFAULT, ""},
+    TOVLangKey{LK_OVSTR_DLG_AXISMAX, ""},
+    TOVLangKey{LK_OVSTR_DLG_INSTANCENAME, ""},
     TOVLangKey{LK_OVSTR_CHARMAP, ""},
     TOVLangKey{LK_FONTLIST_BY_ORVELFONT, ""},
     TOVLangKey{LK_PRINT_FONTSIZE, "%d"},
@@ -309,6 +359,30 @@ inline constexpr std::array OVLangStringKeys = {
     TOVLangKey{LK_PICTURE_TOO_LARGE, "%d%d"},
     TOVLangKey{LK_FONT_CANNOT_OPEN, "%s%s"},
     TOVLangKey{LK_NO_SYSTEM_CHARMAP, ""},
+    TOVLangKey{LK_GLYPHDROP_NOT_STARTED, "%s%s"},
+    TOVLangKey{LK_GLYPHDROP_NO_BLOCK, ""},
+    TOVLangKey{LK_GLYPHDROP_JOB_TOO_LARGE, ""},
+    TOVLangKey{LK_OVSTR_MSG_DELWARNING3, "%d"},
+    TOVLangKey{LK_DESKTOP_NOT_OPENED, "%s"},
+    TOVLangKey{LK_BTN_COPY, ""},
+    TOVLangKey{LK_INSTALL_DONE_ONE, "%d"},
+    TOVLangKey{LK_UNINSTALL_DONE_ONE, "%d"},
+    TOVLangKey{LK_COPY_DONE_ONE, "%d"},
+    TOVLangKey{LK_MOVE_DONE_ONE, "%d"},
+    TOVLangKey{LK_DELETE_DONE_ONE, "%d"},
+    TOVLangKey{LK_RENAME_DONE_ONE, "%d"},
+    TOVLangKey{LK_SETFONT_ADDED_ONE, "%d%s"},
+    TOVLangKey{LK_SETFONT_REMOVED_ONE, "%d"},
+    TOVLangKey{LK_OVSTR_FONTS_ONE, ""},
+    TOVLangKey{LK_FONT_FILES_INCOMPLETE, ""},
+    TOVLangKey{LK_PICTURE_NO_FORMAT, "%s"},
+    TOVLangKey{LK_PICTURE_EMPTY, ""},
+    TOVLangKey{LK_PICTURE_GIF_TOO_LARGE, ""},
+    TOVLangKey{LK_PICTURE_NO_MEMORY, ""},
+    TOVLangKey{LK_PICTURE_GIF_FAILED, "%s"},
+    TOVLangKey{LK_PRINT_NOT_STARTED, ""},
+    TOVLangKey{LK_PRINT_NOT_TAKEN, ""},
+    TOVLangKey{LK_PRINT_USE_PRINTER, ""},
 };
 
 // Section names of the windows that can be translated (TOVLangManager::TranslateForm).

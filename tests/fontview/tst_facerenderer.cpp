@@ -16,6 +16,7 @@ namespace {
 const QString Cjk = QStringLiteral("/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc");
 const QString Sans = QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
 const QString Serif = QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf");
+const QString Inter = QStringLiteral("/usr/share/fonts/truetype/inter-vf/Inter-roman.var.ttf");
 const QString Type1 = QStringLiteral("/usr/share/fonts/X11/Type1/NimbusRoman-Regular.pfb");
 
 // The sample band of a row: right of the check column, below the title band.
@@ -56,6 +57,7 @@ private slots:
     void unopenableFaceIsMarkedAndFailed();
     void openSetStaysBounded();
     void outlinesAndStyles();
+    void instanceRowsDrawAtTheirWeight();
 };
 
 void TestFaceRenderer::collectionMembersDrawTheirOwnGlyphs() {
@@ -212,6 +214,28 @@ void TestFaceRenderer::outlinesAndStyles() {
     }
     QCOMPARE(plainRow, 0);
     QVERIFY(underRow > 30);
+}
+
+// A variable font's rows: each named instance drawn at its own weight.
+void TestFaceRenderer::instanceRowsDrawAtTheirWeight() {
+    if (!QFile::exists(Inter))
+        QSKIP("fonts-inter-variable is not installed");
+    auto view = MakeView();
+    view->Fonts().Add(Inter);
+    const int thin = view->Fonts().IndexOf(QStringLiteral("Inter Thin"));
+    const int black = view->Fonts().IndexOf(QStringLiteral("Inter Black"));
+    QVERIFY(thin >= 0 && black >= 0);
+    view->SetItemIndex(4); // neither row shaded as the current one
+    QVERIFY(view->ItemIndex() != thin && view->ItemIndex() != black);
+    // Each row scrolled into view.
+    view->SetTopIndex(thin);
+    const QImage light = SampleOf(*view, thin);
+    view->SetTopIndex(black);
+    QVERIFY(black >= view->TopIndex() && black < view->TopIndex() + view->VisibleRows());
+    const QImage heavy = SampleOf(*view, black);
+    QVERIFY(InkPixels(light) > 100);
+    QVERIFY2(InkPixels(heavy) > 2 * InkPixels(light),
+             qPrintable(QStringLiteral("%1 %2").arg(InkPixels(heavy)).arg(InkPixels(light))));
 }
 
 QTEST_MAIN(TestFaceRenderer)

@@ -700,6 +700,52 @@ private slots:
         QCOMPARE(group->ChildCount(), Folders.size());
     }
 
+    // What the desktop's file managers send: the drag enters over any item (here
+    // "Installed"), and the group it then moves over lights up and takes the folders.
+    void dropFromFileManagers_data() {
+        QTest::addColumn<QString>("Format");
+        QTest::addColumn<QByteArray>("Bytes"); // %1, %2: the dropped folders' addresses
+        QTest::newRow("uri-list, CR LF and a comment")
+            << "text/uri-list" << QByteArray("# from a file manager\r\n%1\r\n%2\r\n");
+        QTest::newRow("plain text of file addresses") << "text/plain" << QByteArray("%1\n%2\n");
+    }
+
+    void dropFromFileManagers() {
+        QFETCH(QString, Format);
+        QFETCH(QByteArray, Bytes);
+        auto main = NewWindow();
+        TOVTreePanelItem *group =
+            MakeGroup(*main, QStringLiteral("G"), {Fonts(QStringLiteral("a"))});
+        TOVTreePanelItem *installed = Item(*main, 0, LangStr(LK_INSTALLED));
+        QMimeData data;
+        data.setData(Format, QString::fromUtf8(Bytes)
+                                 .arg(QUrl::fromLocalFile(Fonts(QStringLiteral("b"))).toString(),
+                                      QUrl::fromLocalFile(Fonts(QStringLiteral("c"))).toString())
+                                 .toUtf8());
+        const auto at = [&](TOVTreePanelItem *Over) {
+            return main->pLibrary->GetItemRect(Over).center();
+        };
+        QDragEnterEvent enter(at(installed), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton,
+                              Qt::NoModifier);
+        QCoreApplication::sendEvent(main->pLibrary, &enter);
+        QVERIFY(enter.isAccepted()); // else no move would follow
+        QCOMPARE(main->pLibrary->DragOverItem(), nullptr);
+        QDragMoveEvent move(at(group), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton,
+                            Qt::NoModifier);
+        QCoreApplication::sendEvent(main->pLibrary, &move);
+        QVERIFY(move.isAccepted());
+        QCOMPARE(move.dropAction(), Qt::CopyAction);
+        QCOMPARE(main->pLibrary->DragOverItem(), group);
+        QDropEvent drop(at(group), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton,
+                        Qt::NoModifier);
+        QCoreApplication::sendEvent(main->pLibrary, &drop);
+        QVERIFY(drop.isAccepted());
+        QCOMPARE(main->pLibrary->DragOverItem(), nullptr);
+        QTRY_COMPARE(::Notice(), LangFormat(LK_FOLDERS_ADDED, {2}));
+        QCOMPARE(group->ChildCount(), 3);
+        QCOMPARE(Saved()->GetFolder("G", 2).text(), Fonts(QStringLiteral("c")));
+    }
+
     void dragRefusedOffAGroup_data() {
         const TLanguage lang(FProgram);
         QTest::addColumn<int>("Section");
@@ -773,6 +819,41 @@ private slots:
                         Qt::NoButton, Qt::NoModifier);
         QCoreApplication::sendEvent(main->pLibrary, &off);
         QTRY_COMPARE(QToolTip::text(), QString());
+    }
+
+    // A menu opening takes the hint away, the one shown and the one about to come, so
+    // that none covers its items.
+    void menuHidesFolderHint() {
+        auto main = NewWindow();
+        MakeGroup(*main, QStringLiteral("G"), {Fonts(QStringLiteral("a"))});
+        TOVTreePanelItem *folder = Item(*main, 0, QStringLiteral("a"));
+        const QPoint at = main->pLibrary->GetItemRect(folder).center();
+        const auto hover = [&] {
+            QMouseEvent move(QEvent::MouseMove, at, main->pLibrary->mapToGlobal(at), Qt::NoButton,
+                             Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(main->pLibrary, &move);
+        };
+        const auto openMenu = [&] {
+            main->pmLibrary->popup(main->pLibrary->mapToGlobal(at));
+            QTRY_VERIFY(main->pmLibrary->isVisible());
+        };
+        hover();
+        QTRY_VERIFY(QToolTip::isVisible());
+        openMenu();
+        QTRY_VERIFY(!QToolTip::isVisible());
+        main->pmLibrary->hide();
+
+        // Asked for just before the menu opens: it never comes.
+        const auto *timer = main->findChild<QTimer *>(QStringLiteral("FolderHintTimer"));
+        QVERIFY(timer);
+        QMouseEvent away(QEvent::MouseMove, QPoint(1, 1), main->pLibrary->mapToGlobal(QPoint(1, 1)),
+                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(main->pLibrary, &away);
+        hover();
+        QVERIFY(timer->isActive());
+        openMenu();
+        QVERIFY(!timer->isActive());
+        main->pmLibrary->hide();
     }
 
     // --- Sets ---------------------------------------------------------------------------------

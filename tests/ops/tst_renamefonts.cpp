@@ -76,6 +76,7 @@ private slots:
     void fitName();
     void proposals_data();
     void proposals();
+    void variableFontNamedByItsFamily();
 
     void noReplace_data();
     void noReplace();
@@ -173,6 +174,11 @@ void TestRenameFonts::proposals_data() {
                                                << "Alpha" << false << false << "Alpha.TTF";
     QTest::newRow("OpenType") << "a.otf"
                               << "Alpha Pro" << false << false << "Alpha Pro.otf";
+    QTest::newRow("WOFF") << "a.woff"
+                          << "Alpha Web" << false << false << "Alpha Web.woff";
+    QTest::newRow("WOFF2, upper-case extension kept")
+        << "a.WOFF2"
+        << "Alpha Web" << false << false << "Alpha Web.WOFF2";
     QTest::newRow("TrueType styles are in the name")
         << "a.ttf"
         << "Alpha Bold" << true << true << "Alpha Bold.ttf";
@@ -479,6 +485,27 @@ void TestRenameFonts::collectionFacesFollowTheirFile() {
     QCOMPARE(list[1]->FileName(), dir.Path("Col A.ttc"));
     QCOMPARE(seen, QStringList({dir.Path("Col A.ttc"), dir.Path("Col A.ttc")}));
     QVERIFY(InTable(dir.Path("Col A.ttc")));
+}
+
+// A variable font's file holds every instance: it is named after its family, and the
+// other instances follow it as a collection's faces do.
+void TestRenameFonts::variableFontNamedByItsFamily() {
+    TTestDir dir;
+    TSfntBuilder flex = TSfntBuilder::Variable("Flex", {{100, "Thin"}, {700, "Bold"}});
+    flex.Names << WinName(16, "Flex Pro");
+    const QString path = dir.Write("v.ttf", flex.Build());
+    TOVFontList list;
+    list.SetSortType(TOVFontSortType::fstNone);
+    list.Add(path);
+    QCOMPARE(list.Count(), 3);
+    QCOMPARE(list[2]->GetName(), QString("Flex Pro Bold"));
+    QCOMPARE(OVProposedFileName(*list[2]), QString("Flex Pro.ttf"));
+    const TOVRenameOutcome outcome = OVRenameFontFiles(
+        {{list[2], OVProposedFileName(*list[2])}, {list[1], OVProposedFileName(*list[1])}}, {});
+    QVERIFY(outcome.Failures.isEmpty());
+    QCOMPARE(outcome.Renamed, 1);
+    QCOMPARE(Files(dir), QStringList({"Flex Pro.ttf"}));
+    QCOMPARE(list[1]->FileName(), dir.Path("Flex Pro.ttf"));
 }
 
 // The main window's own records (its master list) follow a renamed preview copy: every

@@ -245,12 +245,14 @@ void TestSettings::roundTripKeepsEveryField() {
     a.SecFont = {"Noto Sans CJK KR", 14, TFontStyle::fsUnderline};
     a.FavDests = QStringList{"/a", "/b"};
     a.FindDuplicateFolders = QStringList{"/c"};
+    a.LastFolders = {{"AddFolder", "/d/with = sign"}, {"SaveAs", "/e"}};
     a.Samples = QStringList{"one", "two\nlines"};
     a.Save();
 
     TOrvelFontSetting b;
     b.Load(a.FileName);
     QCOMPARE(b.SettingsLines(), a.SettingsLines());
+    QCOMPARE(b.LastFolders, a.LastFolders);
     QCOMPARE(b.Samples, a.Samples);
     QCOMPARE(b.SecFont.Name, a.SecFont.Name);
     QCOMPARE(b.SecFont.Size, 14);

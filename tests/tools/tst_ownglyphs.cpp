@@ -28,10 +28,10 @@ const QString NimbusPfb = QStringLiteral("/usr/share/fonts/X11/Type1/NimbusRoman
 // The pictures one tool makes of a font, by name.
 using TPictures = QMap<QString, QImage>;
 
-TPictures CharMapPictures(const QString &Path) {
+TPictures CharMapPictures(const TOVToolFont &Font) {
     TfCharMap form;
     QString reason;
-    form.ShowCharMap(ToolFontOf(Path), reason);
+    form.ShowCharMap(Font, reason);
     form.show();
     TOVCharGrid &grid = *form.sgCharMap;
     QPoint a(-1, -1);
@@ -57,11 +57,10 @@ TPictures CharMapPictures(const QString &Path) {
     return p;
 }
 
-TPictures PrintPictures(const QString &Path) {
+TPictures PrintPictures(const TOVToolFont &Font) {
     TPictures p;
     TfPrint dialog;
-    dialog.Setup({ToolFontOf(Path)}, TOVPrintSettings{}, QStringLiteral("Rag"), 1,
-                 QStringLiteral("28"));
+    dialog.Setup({Font}, TOVPrintSettings{}, QStringLiteral("Rag"), 1, QStringLiteral("28"));
     const TPrintLayout l = dialog.PreviewLayout();
     // The sample band of the first entry, below its name line.
     const QRect band(l.MarginLeft, l.MarginTop + l.NameHeight + OVDpiPart(l.Dpi, 0.061),
@@ -72,16 +71,16 @@ TPictures PrintPictures(const QString &Path) {
     QPainter painter(&page);
     TPrintLayout one = l;
     one.FromPage = one.ToPage = 1;
-    OVPaintPages(painter, {ToolFontOf(Path)}, one, l.Dpi, TOVSampleDrawing::sdVector);
+    OVPaintPages(painter, {Font}, one, l.Dpi, TOVSampleDrawing::sdVector);
     painter.end();
     p[QStringLiteral("printed outlines")] = page.copy(band);
     return p;
 }
 
-TPictures ExportPictures(const QString &Path) {
+TPictures ExportPictures(const TOVToolFont &Font) {
     TfExportAsImage dialog;
     dialog.FontSize = 28;
-    dialog.Prepare({ToolFontOf(Path)}, QStringLiteral("Rag"));
+    dialog.Prepare({Font}, QStringLiteral("Rag"));
     const TOVExportExtent e = dialog.Extent();
     return {
         {QStringLiteral("exported picture"),
@@ -99,6 +98,8 @@ private slots:
 
     void renamedCopyKeepsItsGlyphs_data();
     void renamedCopyKeepsItsGlyphs();
+    void instancesDrawAtTheirWeight_data() { renamedCopyKeepsItsGlyphs_data(); }
+    void instancesDrawAtTheirWeight();
     void editBoxFamilyIsItsOwn();
     void type1DrawsThroughItsOutlineFile();
 
@@ -121,9 +122,9 @@ void TestOwnGlyphs::renamedCopyKeepsItsGlyphs() {
     const QString renamed = WriteRenamedSerif(dir, QStringLiteral("renamed.ttf"));
     QCOMPARE(ToolFontOf(renamed).Name, QStringLiteral("DejaVu Sans"));
     const auto pictures = [tool](const QString &Path) {
-        return tool == 0   ? CharMapPictures(Path)
-               : tool == 1 ? PrintPictures(Path)
-                           : ExportPictures(Path);
+        return tool == 0   ? CharMapPictures(ToolFontOf(Path))
+               : tool == 1 ? PrintPictures(ToolFontOf(Path))
+                           : ExportPictures(ToolFontOf(Path));
     };
     const TPictures copy = pictures(renamed);
     const TPictures serif = pictures(Serif);
@@ -135,6 +136,35 @@ void TestOwnGlyphs::renamedCopyKeepsItsGlyphs() {
                  qPrintable(what + QStringLiteral(": not the serif face")));
         QVERIFY2(DifferentPixels(*it, sans[what]) > 20,
                  qPrintable(what + QStringLiteral(": drawn like the font of the same name")));
+    }
+}
+
+// A variable font's named instances, each drawn at its own weight by every tool (the edit
+// box aside: the face registered for it is the font's default instance).
+void TestOwnGlyphs::instancesDrawAtTheirWeight() {
+    const QString inter = QStringLiteral("/usr/share/fonts/truetype/inter-vf/Inter-roman.var.ttf");
+    OV_NEED_FONT(inter);
+    QFETCH(int, tool);
+    TOVFontList list;
+    list.Add(inter);
+    const int thin = list.IndexOf(QStringLiteral("Inter Thin"));
+    const int black = list.IndexOf(QStringLiteral("Inter Black"));
+    QVERIFY(thin >= 0 && black >= 0);
+    const auto pictures = [tool](const TOVToolFont &Font) {
+        return tool == 0   ? CharMapPictures(Font)
+               : tool == 1 ? PrintPictures(Font)
+                           : ExportPictures(Font);
+    };
+    const TPictures light = pictures(OVToolFont(*list.GetItems(thin)));
+    const TPictures heavy = pictures(OVToolFont(*list.GetItems(black)));
+    for (auto it = light.begin(); it != light.end(); ++it) {
+        if (it.key() == QLatin1String("edit box font"))
+            continue;
+        QVERIFY2(InkPixels(heavy[it.key()]) > InkPixels(*it) * 3 / 2,
+                 qPrintable(QStringLiteral("%1: %2 against %3")
+                                .arg(it.key())
+                                .arg(InkPixels(heavy[it.key()]))
+                                .arg(InkPixels(*it))));
     }
 }
 

@@ -10,21 +10,68 @@
 #include "fontlib/fontfile.h"
 #include "fontlib/installedfonts.h"
 #include "fontlib/ovfontlist.h"
+#include "fontlib/variations.h"
 
 #include <QDir>
 #include <QFileInfo>
 
 namespace {
 
+void WriteCoordinates(TJsonWriter &J, const char *Key, const QList<qint32> &Coordinates) {
+    J.Key(Key);
+    J.BeginArray();
+    for (const qint32 c : Coordinates)
+        J.Value(OVFixedToDouble(c));
+    J.EndArray();
+}
+
+// The axes of a variable font and its named instances, their names chosen as the display
+// name is; empty for any other font.
+void WriteVariations(TJsonWriter &J, TOVFontInfo &R) {
+    const auto v = R.Variations();
+    J.Field("instanceIndex", qint64(R.InstanceIndex()));
+    WriteCoordinates(J, "coordinates", R.DesignCoordinates());
+    J.Key("axes");
+    J.BeginArray();
+    for (const TOVVariationAxis &a : v ? v->Axes : QList<TOVVariationAxis>()) {
+        J.BeginObject();
+        J.Field("tag", OVTagText(a.Tag));
+        J.Field("name", R.NameText(a.NameID));
+        J.Field("min", OVFixedToDouble(a.Min));
+        J.Field("default", OVFixedToDouble(a.Default));
+        J.Field("max", OVFixedToDouble(a.Max));
+        J.Field("hidden", a.Hidden());
+        J.EndObject();
+    }
+    J.EndArray();
+    J.Key("instances");
+    J.BeginArray();
+    for (int i = 0; v && i < v->Instances.size(); ++i) {
+        const auto instance = R.NamedInstance(i + 1);
+        const TTTFNameInfo *names = instance->GetDefaultName();
+        J.BeginObject();
+        J.Field("instanceIndex", qint64(i + 1));
+        J.Field("name", instance->GetName());
+        J.Field("subfamilyName", names ? names->SubfamilyName : QString());
+        J.Field("postScriptName", names ? names->PostScriptName : QString());
+        WriteCoordinates(J, "coordinates", v->Instances[i].Coordinates);
+        J.EndObject();
+    }
+    J.EndArray();
+}
+
 void WriteRecord(TJsonWriter &J, const QString &File, TOVFontInfo &R) {
     J.BeginObject();
     J.Field("file", File);
     J.Field("format", FontFileFormatName(R.Format()));
+    // Of a web font, the font it wraps; the format itself for any other.
+    J.Field("flavor", FontFileFormatName(R.WrappedFormat()));
     J.Field("offset", qint64(R.Offset()));
     J.Field("collectionIndex", qint64(R.CollectionIndex()));
     J.Field("fileSize", qint64(R.FileSize()));
     J.Field("name", R.GetName());
     J.Field("engName", R.GetEngName());
+    WriteVariations(J, R);
     J.Key("names");
     J.BeginArray();
     for (int i = 0; i < R.NamesCount(); ++i) {
@@ -90,21 +137,25 @@ QString InfoHelp() {
     return QStringLiteral(
         "  info FILE...        Print what the font reader finds in each font file as one\n"
         "                      JSON array: one object per face (a collection gives one per\n"
-        "                      member), an \"error\" object for a file that cannot be read,\n"
-        "                      \"skipped\": true for a file without Windows names.\n");
+        "                      member, a variable font one per named instance, with its\n"
+        "                      \"axes\" and \"instances\"), an \"error\" object for a file that\n"
+        "                      cannot be read, \"skipped\": true for a file without Windows\n"
+        "                      names.\n");
 }
 
 QString ListHelp() {
     return QStringLiteral(
         "  list [--sort none|name|file|path|size|type] FOLDER...\n"
         "                      Print the display name, a TAB and the path of each font\n"
-        "                      (.ttf, .ttc, .otf, .pfm) lying directly in the folders, in\n"
+        "                      (.ttf, .ttc, .otf, .pfm, .woff, .woff2) lying directly in\n"
+        "                      the folders, each named instance of a variable font too, in\n"
         "                      the chosen order (name by default). Files and folders that\n"
         "                      cannot be read go to standard error.\n"
         "  list --installed [--sort none|name|file|path|size|type]\n"
         "                      The same for the installed fonts, as the \"Installed\" item\n"
         "                      shows them: every font file the system's font configuration\n"
-        "                      knows (.ttf, .ttc, .otf, and .pfm beside a .pfb), each once.\n");
+        "                      knows (.ttf, .ttc, .otf, .woff, .woff2, and .pfm beside a\n"
+        "                      .pfb), each file once.\n");
 }
 
 // Qt's own options, which the window takes: how many values follow the option (0 or 1),

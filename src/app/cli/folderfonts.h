@@ -17,10 +17,10 @@ struct TOVFolderResult {
     bool AnyFolderRead = false; // at least one of the folders given could be listed
 };
 
-// Appends the font files (.ttf, .ttc, .otf, .pfm, not empty; named pipes and devices
-// are no files here) lying directly in each folder, with Tree also in every folder below
-// it (each folder once, however it is reached), in path order. A folder that is missing
-// or cannot be listed, given or met below, is named on Err ("orvelfont VERB: ...").
+// Appends the font files (.ttf, .ttc, .otf, .pfm, .woff, .woff2, not empty; named pipes
+// and devices are no files here) lying directly in each folder, with Tree also in every
+// folder below it (each folder once, however it is reached), in path order. A folder that is
+// missing or cannot be listed, given or met below, is named on Err ("orvelfont VERB: ...").
 TOVFolderResult OVFolderFontFiles(const QStringList &Folders, bool Tree, const QString &Verb,
                                   QStringList &Files, QTextStream &Err);
 

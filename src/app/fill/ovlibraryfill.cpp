@@ -330,8 +330,8 @@ int TOVLibraryFill::AddRead(TOVFontFileRead Read, TOVFontList &List) {
     if (!installed)
         record->LoadFont(); // sets Loaded when the face table took the file
 
-    const int collection =
-        record->Format() == TFontFileFormat::ffTrueTypeCollection ? record->CollectionIndex() : -1;
+    // The faces of a collection or of a variable font share a collection number.
+    const int collection = record->CollectionIndex();
     if (record->Loaded()) {
         if (!FUndrawable.isEmpty() && FUndrawable.contains(record->FileName()))
             AddFailedFile(record->FileName());

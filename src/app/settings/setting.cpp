@@ -305,6 +305,15 @@ void TOrvelFontSetting::ReadSettings(const QStringList &Lines) {
 
     FavDests = ReadListSection(Lines, OVSecFavDests);
     FindDuplicateFolders = ReadListSection(Lines, OVSecFindDuplicate);
+    LastFolders.clear();
+    for (const QString &line : Lines) {
+        const qsizetype eq = line.indexOf(u'=');
+        if (eq > OVKeyLastFolderPrefix.size() &&
+            line.startsWith(OVKeyLastFolderPrefix, Qt::CaseInsensitive))
+            LastFolders.insert(
+                line.mid(OVKeyLastFolderPrefix.size(), eq - OVKeyLastFolderPrefix.size()),
+                line.mid(eq + 1));
+    }
 }
 
 QString OVCutText(QString Text, qsizetype Max) {
@@ -362,6 +371,11 @@ QStringList TOrvelFontSetting::SettingsLines() const {
           << IntLine(OVKeyPBottom, pBottom);
     lines << OVSecFavDests << FavDests;
     lines << OVSecFindDuplicate << FindDuplicateFolders;
+    // Written only once a dialog was used, so a file of the older program reads the same.
+    if (!LastFolders.isEmpty())
+        lines << OVSecLastFolders;
+    for (auto it = LastFolders.cbegin(); it != LastFolders.cend(); ++it)
+        lines << QString(OVKeyLastFolderPrefix) + it.key() + u'=' + it.value();
     return lines;
 }
 

@@ -34,6 +34,10 @@ int CountFaces(const QString &FileName) {
     case 0x4F54544F: // 'OTTO'
     case 0x74727565: // 'true'
     case 0x74797031: // 'typ1'
+    // Web fonts: one face at least (the members of a WOFF2 collection lie inside its
+    // compressed stream); the table only needs to know the file can be drawn.
+    case 0x774F4646: // 'wOFF'
+    case 0x774F4632: // 'wOF2'
         return 1;
     default:
         break;
