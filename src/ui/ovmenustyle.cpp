@@ -305,6 +305,7 @@ void TOVMenuStyle::DrawItem(const QStyleOptionMenuItem &Option, QPainter *Painte
     const TColors colors = Colors(Option.palette);
     Painter->save();
     Painter->setRenderHint(QPainter::Antialiasing, false);
+    Painter->setLayoutDirection(Option.direction);
     Painter->fillRect(Option.rect, colors.ItemBackground);
     QColor textColor = colors.ItemText;
     if (highlighted) {

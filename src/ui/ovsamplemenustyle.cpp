@@ -139,6 +139,7 @@ void TOVSampleMenuStyle::drawControl(ControlElement Element, const QStyleOption 
     Painter->save();
     Painter->setRenderHint(QPainter::Antialiasing, false);
     Painter->setFont(item->font);
+    Painter->setLayoutDirection(item->direction);
     Painter->fillRect(r, colors.Background);
     const QFontMetrics &metrics = item->fontMetrics;
     // Right to left the texts start at the right (the painter's alignment follows by itself).

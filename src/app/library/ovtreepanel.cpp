@@ -41,8 +41,8 @@ QColor AdjustLuma(const QColor &Color, int Steps) {
     return QColor::fromHsl(h, s, (luma * 255 + hlsMax / 2) / hlsMax);
 }
 
-// Left is the leading edge: the painter takes the pane's direction, so right to left it
-// means the right edge.
+// Left is the leading edge: the painter takes the pane's direction (paintEvent), so right
+// to left it means the right edge.
 constexpr int TextFlags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine;
 
 } // namespace
@@ -607,6 +607,7 @@ void TOVTreePanel::paintEvent(QPaintEvent *Event) {
     // Only the rows the changed region touches are drawn, each once: a focus change paints
     // two rows, however many items lie above them.
     QPainter p(this);
+    p.setLayoutDirection(layoutDirection()); // texts align to the rows' start
     p.setClipRegion(Event->region());
     p.fillRect(Event->rect(), Color());
     const std::vector<TRow> &rows = Layout().Rows;
