@@ -14,6 +14,7 @@
 #include "ui/ovmenustyle.h"
 #include "ui/ovpaintpanel.h"
 #include "ui/ovpngbutton.h"
+#include "ui/ovsplitter.h"
 #include "ui/skinlayout.h"
 #include "ui/skinpaint.h"
 #include "ui/themecolors.h"
@@ -135,11 +136,10 @@ void TfMain::CreateControls() {
     CreateToolbar();
     main->addWidget(pToolbar);
 
-    Splitter1 = new QSplitter(Qt::Horizontal, this);
+    Splitter1 = new TOVSplitter(Qt::Horizontal, this);
     Splitter1->setObjectName(QStringLiteral("Splitter1"));
     Splitter1->setHandleWidth(1);
     Splitter1->setChildrenCollapsible(false);
-    Splitter1->setStyleSheet(QStringLiteral("QSplitter::handle { background: palette(mid); }"));
     pLeftPane = new QWidget(Splitter1);
     pLeftPane->setObjectName(QStringLiteral("pLeftPane"));
     pLeftPane->setMinimumWidth(180);
