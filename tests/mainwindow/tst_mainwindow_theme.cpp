@@ -242,6 +242,23 @@ private slots:
         main->pmView->hide();
     }
 
+    // The desktop's own dark theme: GTK's Adwaita dark through Qt's gtk3 platform theme
+    // (the suite started so by tst_mainwindow_theme_gtk, on a display of its own) gives
+    // the window the skin's dark set and dark surfaces.
+    void desktopDarkTheme() {
+        if (qgetenv("QT_QPA_PLATFORMTHEME") != "gtk3")
+            QSKIP("runs as tst_mainwindow_theme_gtk, under the gtk3 platform theme");
+        QVERIFY2(QApplication::palette().color(QPalette::Window).lightness() < 128,
+                 "no dark palette from GTK: scripts/setup-deps.sh installs "
+                 "qt6-gtk-platformtheme");
+        auto main = OpenWindow();
+        QVERIFY(main);
+        QVERIFY(ShowsAt(main->pToolbar->grab().toImage(), BarEdge(FDarkSkin, X::Toolbar),
+                        QPoint(0, 0)));
+        for (QWidget *surface : {static_cast<QWidget *>(main->pLibrary), main->tbMainMenu})
+            QVERIFY2(MeanGrey(surface) < 90, qPrintable(surface->objectName()));
+    }
+
     // The palette turning while the window runs (the desktop switching its theme) brings
     // the skin drawn for the new ground at once, and back again.
     void paletteTurnsAtRunTime() {
