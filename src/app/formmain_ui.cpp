@@ -169,7 +169,7 @@ void TfMain::CreateControls() {
 
 void TfMain::SetTabOrder() {
     // Reading order: the tool bar from its left, the search box, the tag bar, the pane, the
-    // list, and the status bar's controls. The menu bar is reached with F10 and Alt.
+    // list, and the status bar's controls. The menu bar's titles are not in it.
     QList<QWidget *> order{btnPrint,     btnInstall, btnUninstall, btnCharMap, btnProperties,
                            mSampleText,  btnSamples, sFontColor,   sBackColor, iDefColor,
                            iExcColor,    cbFontSize, btnBold,      btnItalic,  btnUnderline,
