@@ -15,6 +15,7 @@
 #include "fontview/ovfontlistview.h"
 #include "support/sandbox.h"
 #include "support/sfntwriter.h"
+#include "support/showsat.h"
 #include "support/testdir.h"
 #include "ui/ovlabel.h"
 #include "ui/ovpaintpanel.h"
@@ -69,24 +70,6 @@ int MeanGrey(QWidget *Widget) {
 QImage BarEdge(const TOVSkin &Skin, QLatin1StringView Bar) {
     const QImage tile = Skin.FindElement(Bar)->Image;
     return tile.copy(0, 0, 8, tile.height());
-}
-
-// Whether Shot shows every fully opaque pixel of Picture with its top-left corner at At.
-bool ShowsAt(const QImage &Shot, const QImage &Picture, QPoint At) {
-    const QImage p = Picture.convertToFormat(QImage::Format_ARGB32);
-    if (!Shot.rect().contains(QRect(At, p.size())))
-        return false;
-    int compared = 0;
-    for (int y = 0; y < p.height(); ++y)
-        for (int xp = 0; xp < p.width(); ++xp) {
-            const QRgb pixel = p.pixel(xp, y);
-            if (qAlpha(pixel) != 255)
-                continue;
-            if ((Shot.pixel(At.x() + xp, At.y() + y) & 0xFFFFFF) != (pixel & 0xFFFFFF))
-                return false;
-            ++compared;
-        }
-    return compared > 0;
 }
 
 // Pixels of Image in Color.
