@@ -43,6 +43,7 @@ class TfScanning;
 class TOVLabel;
 class TOVFocusPicture;
 class TOVLangManager;
+class TOVLibraryMedia;
 class TOVMenuBarSkin;
 class TOVOrvelFontLibrary;
 class TOVTagButton;
@@ -63,6 +64,10 @@ public:
     // the portable "userdata" folder are looked for in; empty means the running program's
     // own folder.
     explicit TfMain(const QString &ProgramFolder = {}, QWidget *Parent = nullptr);
+    // The same, on Media: what the library and the tags know of the media their paths lie
+    // on (a test stands in its own).
+    TfMain(const QString &ProgramFolder, std::unique_ptr<TOVLibraryMedia> Media,
+           QWidget *Parent = nullptr);
     ~TfMain() override;
 
     // --- Operations other commands call ------------------------------------------------
@@ -70,6 +75,9 @@ public:
     void RefreshInstalledCount();
     // Every folder and set item shows its current number of font files.
     void RefreshPaneCounts();
+    // The folder items whose counts came from the record cache are counted again on a
+    // thread of their own, and show what they hold once done.
+    void RecountFoldersAside();
     // Fonts were made drawable or withdrawn: the font configuration is asked to look again.
     void NotifyFontChange();
     // A transient notice over the window; the keyboard focus stays here.
@@ -172,6 +180,9 @@ public:
     void RemoveFont(int Index, TOVFontList &List);
     // Loads more files into MasterFonts with the progress window (the caller re-filters).
     void AddFilesToMaster(const QStringList &Paths);
+    // Tools > Clear Font Cache: the record cache emptied, so every folder is read from its
+    // files at its next showing.
+    void ClearFontCache();
     // The fill: MasterFonts, FailedFiles, AddFontFile, ListFolderFonts and the one fill
     // that may run at a time.
     TOVLibraryFill &Fill() { return *FFill; }
@@ -296,6 +307,10 @@ public:
     int GatherSelectedFonts();
     // The preview list's record of an entry of SelectedFiles.
     TOVFontInfo *SelectedRecord(const TOVMarkedFont &Entry) const;
+    // SelectedFiles with one entry per file, its first: what commands on files take, as
+    // several faces of a file (a collection's members, a variable font's instances) may
+    // be marked.
+    TOVSelectionList SelectedFileEntries() const;
 
     // --- Library commands and the tag bar (formmain_library.cpp, formmain_tags.cpp) -----
     // Adds the folder Path to the group of Item (a group, or a folder of it): saved at
@@ -423,9 +438,10 @@ public:
     QList<QAction *> SampleItems;  // mSample1 .. mSample8
     QList<QAction *> FavDestItems; // six per copy-to and move-to menu, four menus
     QAction *miShowFileName = nullptr, *miShowFullPath = nullptr, *miShowEngName = nullptr,
-            *miHideWhenMinimized = nullptr, *miImportOldSettings = nullptr, *miDonate = nullptr,
-            *pmiRemoveFromSet = nullptr, *pmiAddSet = nullptr, *mClearHistory = nullptr,
-            *pmiTrayOpen = nullptr, *pmiTrayExit = nullptr;
+            *miHideWhenMinimized = nullptr, *miImportOldSettings = nullptr,
+            *miClearFontCache = nullptr, *miDonate = nullptr, *pmiRemoveFromSet = nullptr,
+            *pmiAddSet = nullptr, *mClearHistory = nullptr, *pmiTrayOpen = nullptr,
+            *pmiTrayExit = nullptr;
 
     // --- The action list --------------------------------------------------------------------
     QAction *acInstall = nullptr, *acUninstall = nullptr, *acEditTags = nullptr,
@@ -495,7 +511,7 @@ private:
     void acRefreshExecute();
     void acCheckUpdateExecute();
     // formmain.cpp
-    void ConstructObjects();
+    void ConstructObjects(std::unique_ptr<TOVLibraryMedia> Media);
     void FirstShow();
     void PlaceWindow();
     void RestoreLastShowing();
@@ -544,6 +560,8 @@ private:
     std::unique_ptr<TOVLibraryFill> FFill;
     QString FTagsLoadError; // told once the window shows
     bool FShownOnce = false;
+    // A folder count of the pane came from the record cache.
+    bool FCountsToCheck = false;
     bool FSavedAtClose = false;
     bool FSaveFailed = false;
     bool FQuietClose = false;

@@ -465,6 +465,9 @@ void TfMain::CreateMenus() {
         NewItem(pmTools, "miImportOldSettings", QStringLiteral("Import Old Settings"));
     connect(miImportOldSettings, &QAction::triggered, this, &TfMain::ImportOldSettings);
     pmTools->addAction(miImportOldSettings);
+    miClearFontCache = NewItem(pmTools, "miClearFontCache", QStringLiteral("Clear Font C&ache"));
+    connect(miClearFontCache, &QAction::triggered, this, &TfMain::ClearFontCache);
+    pmTools->addAction(miClearFontCache);
     tbTools->setMenu(pmTools);
 
     pmHelp = NewMenu(this, "pmHelp");

@@ -101,8 +101,9 @@ bool TfMain::HoldCloseForGlyphdrop(QCloseEvent *Event) {
 }
 
 QList<TOVSelectedFont> TfMain::SelectedFonts() const {
+    // A file goes into a job once, however many of its faces are marked.
     QList<TOVSelectedFont> fonts;
-    for (const TOVMarkedFont &entry : SelectedFiles)
+    for (const TOVMarkedFont &entry : SelectedFileEntries())
         fonts.append({entry.FileName, SelectedRecord(entry)});
     return fonts;
 }
@@ -324,7 +325,8 @@ void TfMain::RenameSelectedFiles() {
         return;
     QList<TOVFontInfo *> records;
     QHash<const TOVFontInfo *, int> Rows;
-    for (const TOVMarkedFont &entry : SelectedFiles)
+    // A file is renamed once, whichever of its faces are marked.
+    for (const TOVMarkedFont &entry : SelectedFileEntries())
         if (TOVFontInfo *record = SelectedRecord(entry)) {
             records << record;
             Rows.insert(record, entry.Index);

@@ -121,8 +121,10 @@ void TfMain::CreateLibraryCommands() {
 }
 
 bool TfMain::SaveLibrary() {
-    if (Library->Save())
+    if (Library->Save()) {
+        FFill->PruneCache();
         return true;
+    }
     QMessageBox::warning(this, windowTitle(),
                          LangFormat(LK_OVSTR_LIBRARY_NOT_SAVED, {Library->LastError()}));
     return false;

@@ -43,6 +43,7 @@ inline constexpr char LK_OVSTR_MSG_FIND_FAILED[] = "OVSTR_MSG_FIND_FAILED";
 inline constexpr char LK_OVSTR_MSG_COPYTOCLIPBOARD[] = "OVSTR_MSG_COPYTOCLIPBOARD";
 inline constexpr char LK_NO_LOG_FOUND[] = "NO_LOG_FOUND";
 inline constexpr char LK_OVSTR_APPLY_LANG[] = "OVSTR_APPLY_LANG";
+inline constexpr char LK_FONT_CACHE_CLEARED[] = "FONT_CACHE_CLEARED";
 // The locale of the file's texts (TOVLangManager::Locale), which Qt's own dialogs follow.
 inline constexpr char LK_LOCALE[] = "LOCALE";
 // The direction of the file's script, "ltr" or "rtl" (TOVLangManager::Direction).
@@ -241,6 +242,7 @@ inline constexpr std::array OVLangStringKeys = {
     TOVLangKey{LK_OVSTR_MSG_COPYTOCLIPBOARD, ""},
     TOVLangKey{LK_NO_LOG_FOUND, ""},
     TOVLangKey{LK_OVSTR_APPLY_LANG, ""},
+    TOVLangKey{LK_FONT_CACHE_CLEARED, ""},
     TOVLangKey{LK_LOCALE, ""},
     TOVLangKey{LK_DIRECTION, ""},
     TOVLangKey{LK_OVSTR_MSG_CANNOT_DRAW, "%s"},

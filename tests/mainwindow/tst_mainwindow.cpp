@@ -12,6 +12,7 @@
 #include "app/settings/setting.h"
 #include "app/singleinstance.h"
 #include "app/windowplacement.h"
+#include "fontlib/ovfontcache.h"
 #include "fontview/ovfontlistview.h"
 #include "platform/instancechannel.h"
 #include "platform/signalwatcher.h"
@@ -23,7 +24,9 @@
 #include "tools/formexportasimage.h"
 #include "tools/formprint.h"
 #include "tools/formproperties.h"
+#include "ui/langkeys.h"
 #include "ui/langmanager.h"
+#include "ui/message.h"
 #include "ui/ovlabel.h"
 
 #include <QApplication>
@@ -199,7 +202,8 @@ private slots:
     }
 
     void cleanup() {
-        // Each case starts from a first run.
+        // Each case starts from a first run: the font cache of the case written first.
+        TOVFontCache::WaitForWrites(10000);
         QDir(FProgram + QStringLiteral("/userdata")).removeRecursively();
     }
 
@@ -273,7 +277,7 @@ private slots:
         QVERIFY(ShowGroup(*main, FFixtures + QStringLiteral("/plain"), QStringLiteral("Fixtures")));
         TOVFontListView &view = *main->FontListView;
         const auto entry = [&](int Row) {
-            return TOVMarkedFont{view.Fonts()[Row]->FileName(), Row};
+            return TOVMarkedFont::Of(*view.Fonts()[Row], Row);
         };
         view.SetItemIndex(2);
         QCOMPARE(main->GatherSelectedFonts(), 1);
@@ -514,10 +518,10 @@ private slots:
                                              "miShowFileName", "miShowFullPath", "miShowEngName",
                                              "miSortBy",       "miLanguage"};
         QTest::newRow("Tools") << "pmTools"
-                               << QStringList{"acExploreSysFolder", "acWindowsCharMap",
-                                              "acFindDuplicate",    "acRenameFile",
-                                              "acViewBackupFolder", "miHideWhenMinimized",
-                                              "miImportOldSettings"};
+                               << QStringList{"acExploreSysFolder",  "acWindowsCharMap",
+                                              "acFindDuplicate",     "acRenameFile",
+                                              "acViewBackupFolder",  "miHideWhenMinimized",
+                                              "miImportOldSettings", "miClearFontCache"};
         QTest::newRow("Help") << "pmHelp" << QStringList{"acHelp",  "acHomepage",    "acEmail",
                                                          "acAbout", "acCheckUpdate", "acShowLog"};
     }
@@ -650,6 +654,61 @@ private slots:
         TOrvelFontSetting saved;
         saved.Load(FDataFolder + QStringLiteral("/orvelfont.ini"));
         QCOMPARE(saved.LastShowingName, QStringLiteral("Many"));
+    }
+
+    // A start shows its rows from the record cache and ends with what the files hold: a
+    // font changed since the last start shows its new name, and a folder's count that the
+    // cache gave is counted again. Clear Font Cache empties the cache and says so.
+    void cachedStartEndsAsTheFilesSay() {
+        TOVFontCache::SetSettleNs(0);
+        const auto settle =
+            qScopeGuard([] { TOVFontCache::SetSettleNs(TOVFontCache::DefaultSettleNs); });
+        const QString folder = FSandbox->MakeDir(QStringLiteral("fonts/cached"));
+        const QString other = FSandbox->MakeDir(QStringLiteral("fonts/other"));
+        const auto write = [&](const QString &File, const QString &Name) {
+            TSfntBuilder f = TSfntBuilder::Simple(Name);
+            f.Outlines = TTestOutlines{};
+            FSandbox->Write(QStringLiteral("fonts/") + File, f.Build());
+        };
+        write(QStringLiteral("cached/a.ttf"), QStringLiteral("Cached Alpha"));
+        write(QStringLiteral("cached/b.ttf"), QStringLiteral("Cached Bravo"));
+        write(QStringLiteral("cached/c.ttf"), QStringLiteral("Cached Charlie"));
+        write(QStringLiteral("other/x.ttf"), QStringLiteral("Other X"));
+        const auto otherCount = [](TfMain &Main) {
+            TOVTreePanelItems &items = Main.pLibrary->GetSections(0)->Items();
+            const TOVTreePanelItem *group =
+                items.Items(items.IndexOfCaption(QStringLiteral("Other")));
+            return items.Items(group->Index() + 1)->Info();
+        };
+        {
+            auto main = NewWindow();
+            main->show();
+            AddGroup(*main, other, QStringLiteral("Other"));
+            QVERIFY(ShowGroup(*main, other, QStringLiteral("Other")));
+            QVERIFY(ShowGroup(*main, folder, QStringLiteral("Cached")));
+            QCOMPARE(main->Fill().FilesFromCache(), 0);
+            QVERIFY(main->close());
+        }
+        QVERIFY(TOVFontCache::WaitForWrites(10000));
+        const QDir cache(FProgram + QStringLiteral("/userdata/cache"));
+        QCOMPARE(cache.entryList({QStringLiteral("*.cache")}, QDir::Files).size(), 2);
+
+        write(QStringLiteral("cached/b.ttf"), QStringLiteral("Cached Bravo Two"));
+        write(QStringLiteral("other/y.ttf"), QStringLiteral("Other Y"));
+        auto main = NewWindow();
+        QCOMPARE(otherCount(*main), QStringLiteral("1")); // as the cache has it
+        main->pLibrary->SetChangeDelay(600000);
+        QVERIFY(ShowWindow(*main));
+        QCOMPARE(ShownNames(*main),
+                 (QStringList{"Cached Alpha", "Cached Bravo Two", "Cached Charlie"}));
+        QCOMPARE(main->Fill().FilesFromCache(), 2);
+        QVERIFY(main->Fill().ChangedSinceShown());
+        QTRY_COMPARE(otherCount(*main), QStringLiteral("2"));
+
+        main->miClearFontCache->trigger();
+        QTRY_COMPARE(fMessage ? fMessage->Text() : QString(), LangStr(LK_FONT_CACHE_CLEARED));
+        QVERIFY(TOVFontCache::WaitForWrites(10000));
+        QCOMPARE(cache.entryList({QStringLiteral("*.cache")}, QDir::Files), QStringList());
     }
 
     void stateSurvivesRestart_data() {

@@ -14,7 +14,9 @@
 #include "ops/formgettext.h"
 #include "support/modalanswer.h"
 #include "support/sandbox.h"
+#include "support/sfntwriter.h"
 #include "support/testdir.h"
+#include "support/testmedia.h"
 #include "ui/langkeys.h"
 #include "ui/langmanager.h"
 #include "ui/message.h"
@@ -948,6 +950,28 @@ private slots:
         QDir(DataFile("library.xml")).removeRecursively();
     }
 
+    // The program on a memory stick that is mounted elsewhere on this machine: the tags of
+    // the fonts on the stick follow it there, as the library's paths do.
+    void tagsFollowTheProgramStick() {
+        const QString sticks = FSandbox->MakeDir(QStringLiteral("sticks"));
+        const QString old = sticks + QStringLiteral("/media/OLD/Fonts/sans.ttf");
+        const QString moved = sticks + QStringLiteral("/media/NEW/Fonts/sans.ttf");
+        QVERIFY(QDir().mkpath(QFileInfo(moved).path()));
+        QVERIFY(QFile::link(Fonts("a/sans.ttf"), moved));
+        FSandbox->Write(QStringLiteral("program/userdata/tags.list"),
+                        (old + QStringLiteral("\tserif\r\n")).toUtf8());
+        auto main = std::make_unique<TfMain>(
+            FProgram, std::make_unique<TTestMedia>(sticks, QStringLiteral("NEW"),
+                                                   QSet<QString>{QStringLiteral("NEW")}));
+        FDataFolder = main->DataFolder;
+        main->show();
+        QCOMPARE(main->TagsDatabase->GetTags(moved), QStringLiteral("serif"));
+        QCOMPARE(main->TagsDatabase->IndexOfFont(old), -1);
+        QVERIFY(Shows(*main, MakeGroup(*main, QStringLiteral("S"), {QFileInfo(moved).path()})));
+        QCOMPARE(main->FontListView->Fonts().Count(), 1);
+        QCOMPARE(main->FontListView->Fonts()[0]->Tags(), QStringLiteral("serif"));
+    }
+
     // --- The tag bar ----------------------------------------------------------------------------
 
     void tagBarOverflowsAndComesBack() {
@@ -1049,6 +1073,50 @@ private slots:
         QVERIFY(!main->tbSelected->Checked());
         QCOMPARE(RowFiles(*main), all);
         QCOMPARE(main->FontListView->Selection().size(), 2);
+    }
+
+    // A variable font's instances are rows of one file: the current row and the marks come
+    // back on their own instances, not on the file's first row, after a new search, the
+    // "Selected" filter and its release.
+    void marksAndCurrentKeepTheirFaces() {
+        TSfntBuilder flex =
+            TSfntBuilder::Variable(QStringLiteral("Flex"), {{100, QStringLiteral("Thin")},
+                                                            {400, QStringLiteral("Regular")},
+                                                            {900, QStringLiteral("Black")}});
+        flex.Outlines = TTestOutlines{};
+        flex.TableCount = 9; // the six of the outlines, cmap, name and fvar
+        const QString folder =
+            QFileInfo(FSandbox->Write(QStringLiteral("flex/flex.ttf"), flex.Build())).path();
+        auto main = NewWindow();
+        QVERIFY(Shows(*main, MakeGroup(*main, QStringLiteral("V"), {folder})));
+        TOVFontListView &view = *main->FontListView;
+        const auto row = [&](const char *Style) {
+            return view.Fonts().IndexOf(u"Flex "_qs + QLatin1String(Style));
+        };
+        const auto state = [&] {
+            QStringList marked;
+            for (int i = 0; i < view.Fonts().Count(); ++i)
+                if (view.Fonts()[i]->Selected())
+                    marked << view.Fonts()[i]->GetName();
+            return QStringList{view.Fonts()[view.ItemIndex()]->GetName(), marked.join(u',')};
+        };
+        QCOMPARE(row("Black"), 0); // the file's first row
+        view.SetItemIndex(row("Regular"));
+        main->eSearch->setText(QStringLiteral("flex"));
+        QCOMPARE(state(), (QStringList{"Flex Regular", ""}));
+        view.Select(row("Regular"), true, true);
+        view.Select(row("Thin"), true, true);
+        // Two faces for the tools; one file for the commands on files.
+        QCOMPARE(main->GatherSelectedFonts(), 2);
+        QCOMPARE(main->SelectedFileEntries().size(), 1);
+        view.SetItemIndex(row("Thin"));
+        QTest::mouseClick(main->tbSelected, Qt::LeftButton);
+        QCOMPARE(view.Fonts().Count(), 2);
+        QCOMPARE(state(), (QStringList{"Flex Thin", "Flex Regular,Flex Thin"}));
+        QTest::mouseClick(main->tbSelected, Qt::LeftButton);
+        QCOMPARE(view.Fonts().Count(), 3);
+        QCOMPARE(state(), (QStringList{"Flex Thin", "Flex Regular,Flex Thin"}));
+        QCOMPARE(view.Selection().size(), 2);
     }
 
     void editTagsOfSeveralFonts() {
