@@ -2,6 +2,7 @@
 
 #include "fontlib/ovcachestream.h"
 #include "fontlib/variations.h"
+#include "platform/fontformat.h"
 
 #include <QHash>
 
@@ -164,7 +165,7 @@ QString TOVFontRecordCodec::OutlineOf(const QString &MetricsFile) {
 
 void TOVFontRecordCodec::WriteRecord(TOVCacheWriter &Out, const TOVFontInfo &Record,
                                      int Variations) {
-    static_assert(sizeof(void *) != 8 || sizeof(TOVFontInfo) == 136, "carry the new field");
+    static_assert(sizeof(void *) != 8 || sizeof(TOVFontInfo) == 144, "carry the new field");
     static_assert(sizeof(void *) != 8 || sizeof(TOVFontInfo::TTables) == 208,
                   "carry the new field");
     Out.U8(quint8(Record.FFormat));
@@ -172,6 +173,7 @@ void TOVFontRecordCodec::WriteRecord(TOVCacheWriter &Out, const TOVFontInfo &Rec
     Out.U32(Record.FFileSize);
     Out.Text(Record.FName);
     Out.U32(quint32(Record.FInstanceIndex));
+    Out.U32(quint32(Record.FMemberIndex));
     Out.U32(Record.FFlavor);
     Out.Bool(Record.FTables != nullptr);
     if (Record.FTables) {
@@ -227,7 +229,12 @@ bool TOVFontRecordCodec::ReadRecord(
     Record.FFileSize = In.U32();
     Record.FName = In.Text(Pool);
     Record.FInstanceIndex = int(In.U32());
+    Record.FMemberIndex = int(In.U32());
     Record.FFlavor = In.U32();
+    // -1 for a face that is no collection member; a collection holds at most the members
+    // its header parser takes.
+    if (Record.FMemberIndex < -1 || Record.FMemberIndex >= TOVCollectionHeader::MaxMembers)
+        return false;
     const auto date = OVFileDateOf(ModifiedMSecs);
     if (!date)
         return false;

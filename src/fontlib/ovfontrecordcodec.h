@@ -21,7 +21,7 @@ struct TOVVariations;
 class TOVFontRecordCodec {
 public:
     // The version of everything the cache holds; a cache of any other is not read.
-    static constexpr quint32 Version = 2;
+    static constexpr quint32 Version = 3;
 
     // The fields of Record the reader set, but its file name (the entry names the file);
     // its variations are the read's number Variations (-1: none), written with the read.

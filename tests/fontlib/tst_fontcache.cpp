@@ -208,12 +208,13 @@ QByteArray OneFace(const std::function<void(TOVCacheWriter &)> &Face, quint8 Fla
 }
 
 void GoodFace(TOVCacheWriter &W, quint8 Format = 0, quint32 Groups = 1, bool NamesLoaded = true,
-              qint32 Variations = -1, quint32 Instance = 0) {
+              qint32 Variations = -1, quint32 Instance = 0, qint32 Member = -1) {
     W.U8(Format);
     W.U32(0);    // offset
     W.U32(1000); // size
     W.Text({});
     W.U32(Instance);
+    W.U32(quint32(Member));
     W.U32(0x00010000); // flavor
     W.Bool(true);      // tables
     W.Bool(NamesLoaded);
@@ -377,6 +378,13 @@ QList<THostile> HostileCases() {
         {"format out of range",
          [] {
              return TBody{1, {}, {Entry(OneFace([](auto &W) { GoodFace(W, 8); }))}}.Bytes();
+         },
+         TExpect::NoRead},
+        {"collection member past any collection",
+         [] {
+             return TBody{
+                 1, {}, {Entry(OneFace([](auto &W) { GoodFace(W, 0, 1, true, -1, 0, 64); }))}}
+                 .Bytes();
          },
          TExpect::NoRead},
         {"unknown read flag",

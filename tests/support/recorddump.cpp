@@ -72,7 +72,8 @@ QStringList OVDescribeRecord(const TOVFontInfo &R) {
     d << u"file "_qs + R.FileName() << u"size "_qs + QString::number(R.FileSize())
       << u"date "_qs + QString::number(R.FileDate(), 'g', 17)
       << u"format "_qs + QString::number(int(R.Format()))
-      << u"offset "_qs + QString::number(R.Offset())
+      << u"offset "_qs + QString::number(R.Offset()) + u" member "_qs +
+             QString::number(R.MemberIndex())
       << u"flags "_qs + QString::number(R.Selected()) + QString::number(R.Installed()) +
              QString::number(R.Loaded()) + QString::number(R.AutoUnload())
       << u"collection "_qs + QString::number(R.CollectionIndex()) << u"tags "_qs + R.Tags()
