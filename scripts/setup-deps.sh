@@ -10,7 +10,7 @@ PACKAGES=(
   libbenchmark-dev zlib1g-dev libxcb1-dev
   fontconfig fonts-dejavu-core fonts-noto-cjk fonts-nanum gsfonts fonts-urw-base35
   fonts-inter-variable fonts-dejavu-web fonts-noto-color-emoji
-  xvfb xauth imagemagick dbus-x11 dbus-daemon
+  xvfb xauth imagemagick dbus-x11 dbus-daemon qt6-gtk-platformtheme
   openssl
   librsvg2-bin desktop-file-utils shared-mime-info appstream dpkg-dev file lintian
   pkexec

@@ -115,7 +115,7 @@ void TfMain::ConstructObjects() {
     // 7. Language (Qt's own dialogs too), then the window in it.
     FLang = std::make_unique<TOVLangManager>(OFSetting->Language, FLangFolder);
     OFLang = FLang.get();
-    OVLoadQtTranslations(OFLang->Locale());
+    OVFollowLanguage(*OFLang);
     OFLang->TranslateForm(QString::fromLatin1(LF_formMain), this);
     // 8. What the rows' titles show.
     FDisplay->ShowTitleOptions();
@@ -397,6 +397,10 @@ void TfMain::LibraryItemChanged() {
 
 void TfMain::changeEvent(QEvent *Event) {
     QWidget::changeEvent(Event);
+    // The skin drawn for the palette's ground (light or dark) takes over when the desktop's
+    // palette turns from one to the other.
+    if (Event->type() == QEvent::PaletteChange && FSkin)
+        FSkin->FollowPalette();
     if (Event->type() == QEvent::WindowStateChange && isMinimized() && OFSetting &&
         OFSetting->HideWhenMinimized == 1)
         // Hiding from inside the state change confuses some window managers.

@@ -130,6 +130,9 @@ private:
     void CreateParts();
     void CreateSkinPart();
     void LayoutStatusBar();
+    // Tab and Shift+Tab through every control in reading order (again once the tag bar's
+    // buttons change).
+    void SetTabOrder();
     // Alt+D is the sample box's: the Donation title keeps its caption without an access
     // key, after every translation.
     void DropDonationAccessKey();

@@ -18,9 +18,12 @@
 #include "app/parts/tagbar/tagbarpart.h"
 #include "app/parts/tools/toolspart.h"
 #include "app/parts/web/webpart.h"
+#include "app/tags/ovtagbutton.h"
 #include "app/tags/ovtags.h"
+#include "ui/mirrorplace.h"
 #include "ui/ovmenustyle.h"
 #include "ui/ovpaintpanel.h"
+#include "ui/ovsplitter.h"
 #include "ui/windowcontrols.h"
 
 #include <QEvent>
@@ -38,14 +41,13 @@ void TfMain::CreateControls() {
 
     CreateMenuBar();
     main->addWidget(tbMainMenu);
-    pToolbar = OVNewBar(this, "pToolbar", 74, "#e9e9e9");
+    pToolbar = OVNewBar(this, "pToolbar", 74);
     main->addWidget(pToolbar);
 
-    Splitter1 = new QSplitter(Qt::Horizontal, this);
+    Splitter1 = new TOVSplitter(Qt::Horizontal, this);
     Splitter1->setObjectName(QStringLiteral("Splitter1"));
     Splitter1->setHandleWidth(1);
     Splitter1->setChildrenCollapsible(false);
-    Splitter1->setStyleSheet(QStringLiteral("QSplitter::handle { background: silver; }"));
     pLeftPane = new QWidget(Splitter1);
     pLeftPane->setObjectName(QStringLiteral("pLeftPane"));
     pLeftPane->setMinimumWidth(180);
@@ -56,7 +58,7 @@ void TfMain::CreateControls() {
     auto *column = new QVBoxLayout(pListFrame);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    pListBar = OVNewBar(pListFrame, "pListBar", 26, "#dedede");
+    pListBar = OVNewBar(pListFrame, "pListBar", 26);
     column->addWidget(pListBar);
     Splitter1->addWidget(pLeftPane);
     Splitter1->addWidget(pListFrame);
@@ -66,7 +68,7 @@ void TfMain::CreateControls() {
     connect(Splitter1, &QSplitter::splitterMoved, this, [this] { LayoutStatusBar(); });
     main->addWidget(Splitter1, 1);
 
-    pBottom = OVNewBar(this, "pBottom", 26, "#e4e4e4");
+    pBottom = OVNewBar(this, "pBottom", 26);
     pBottom->installEventFilter(this);
     main->addWidget(pBottom);
 
@@ -76,6 +78,28 @@ void TfMain::CreateControls() {
     CreateMenus();
     OVApplyMenuStyle(this);
     CreateSkinPart();
+    SetTabOrder();
+}
+
+void TfMain::SetTabOrder() {
+    // Reading order: the tool bar from its left, the search box, the tag bar, the pane, the
+    // list, and the status bar's controls. The menu bar's titles are not in it.
+    QList<QWidget *> order;
+    for (const char *name :
+         {"btnPrint",     "btnInstall", "btnUninstall", "btnCharMap", "btnProperties",
+          "mSampleText",  "btnSamples", "sFontColor",   "sBackColor", "iDefColor",
+          "iExcColor",    "cbFontSize", "btnBold",      "btnItalic",  "btnUnderline",
+          "btnAntiAlias", "btnTrash",   "eSearch",      "tbSelected", "tbAll"})
+        order << findChild<QWidget *>(QString::fromLatin1(name));
+    for (const TOVTagBarPart::TTagEntry &entry : FTagBar->TagButtons())
+        if (entry.Button)
+            order << entry.Button;
+    for (const char *name :
+         {"btnMoreTags", "pLibrary", "FontListView", "btnLibraryAdd", "lLoadFailed", "lDeveloper"})
+        order << findChild<QWidget *>(QString::fromLatin1(name));
+    order.removeAll(nullptr);
+    for (qsizetype i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
 void TfMain::CreateMenuBar() {
@@ -84,9 +108,6 @@ void TfMain::CreateMenuBar() {
     tbMainMenu->setObjectName(QStringLiteral("tbMainMenu"));
     tbMainMenu->setFixedHeight(21);
     tbMainMenu->setAutoFillBackground(true);
-    QPalette plain = tbMainMenu->palette();
-    plain.setColor(QPalette::Window, QColor(0xf3, 0xf3, 0xf3));
-    tbMainMenu->setPalette(plain);
     auto *row = new QHBoxLayout(tbMainMenu);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
@@ -99,12 +120,13 @@ void TfMain::CreateMenuBar() {
         Button->setPopupMode(QToolButton::InstantPopup);
         Button->setMinimumSize(50, 21);
         Button->setFixedHeight(21);
-        // The designed flat look: no arrow, black when open or under the mouse.
+        // The designed flat look: no arrow, in the text colour when open or under the mouse
+        // (black on a light palette).
         Button->setStyleSheet(QStringLiteral(
-            "QToolButton { border: none; padding: 0 6px; color: #222; }"
-            "QToolButton:hover, QToolButton:pressed, QToolButton:open { background: black;"
-            " color: white; }"
-            "QToolButton:disabled { color: #999; }"
+            "QToolButton { border: none; padding: 0 6px; color: palette(window-text); }"
+            "QToolButton:hover, QToolButton:pressed, QToolButton:open {"
+            " background: palette(window-text); color: palette(window); }"
+            "QToolButton:disabled { color: palette(mid); }"
             "QToolButton::menu-indicator { image: none; width: 0; }"));
         row->addWidget(Button);
     };
@@ -138,6 +160,8 @@ void TfMain::CreateParts() {
     FWeb = std::make_unique<TOVWebPart>(*this, *pBottom);
 
     connect(FLibraryPart.get(), &TOVLibraryPart::ItemChanged, this, &TfMain::LibraryItemChanged);
+    // The tag bar's buttons come and go with the shown fonts: Tab follows them.
+    connect(FTagBar.get(), &TOVTagBarPart::ButtonsChanged, this, &TfMain::SetTabOrder);
     connect(tbDonation, &QToolButton::clicked, FWeb.get(), &TOVWebPart::OpenDonation);
 }
 
@@ -167,14 +191,18 @@ void TfMain::LayoutStatusBar() {
     if (!FPreview)
         return;
     // The homepage at the right; the list's texts from the splitter's left edge up to it.
+    // In reading order (ui/mirrorplace.h): right to left the bar shows them mirrored.
     QLabel &link = FWeb->HomepageLabel();
     link.adjustSize();
-    link.move(pBottom->width() - link.width() - 8, (pBottom->height() - link.height()) / 2);
-    FPreview->PlaceStatus(pLeftPane->isHidden() ? 30 : pLeftPane->width(), link.x() - 12);
+    OVMove(&link, {pBottom->width() - link.width() - 8, (pBottom->height() - link.height()) / 2});
+    FPreview->PlaceStatus(pLeftPane->isHidden() ? 30 : pLeftPane->width(),
+                          OVLogicalGeometry(&link).x() - 12);
+    OVPlaceAgain(pBottom);
 }
 
 bool TfMain::eventFilter(QObject *Watched, QEvent *Event) {
-    if (Watched == pBottom && Event->type() == QEvent::Resize)
+    if (Watched == pBottom &&
+        (Event->type() == QEvent::Resize || Event->type() == QEvent::LayoutDirectionChange))
         LayoutStatusBar();
     return QWidget::eventFilter(Watched, Event);
 }

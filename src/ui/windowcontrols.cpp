@@ -1,21 +1,23 @@
 #include "ui/windowcontrols.h"
 
+#include "ui/focusframe.h"
 #include "ui/ovpaintpanel.h"
 #include "ui/ovpngbutton.h"
 #include "ui/skinpaint.h"
+#include "ui/themecolors.h"
 
+#include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
 #include <QPainter>
 #include <QStyleOption>
 #include <QToolButton>
 
-TOVPaintPanel *OVNewBar(QWidget *Parent, const char *Name, int Height, const char *Background) {
+TOVPaintPanel *OVNewBar(QWidget *Parent, const char *Name, int Height) {
     auto *bar = new TOVPaintPanel(Parent);
     bar->setObjectName(QString::fromLatin1(Name));
     bar->setFixedHeight(Height);
     bar->SetCustomDraw(true);
-    bar->SetColor(QColor(QString::fromLatin1(Background)));
     return bar;
 }
 
@@ -53,8 +55,9 @@ QToolButton *OVNewToolButton(QWidget *Parent, const char *Name, const QRect &Bou
     auto *button = new QToolButton(Parent);
     button->setObjectName(QString::fromLatin1(Name));
     button->setAutoRaise(true);
-    button->setFocusPolicy(Qt::NoFocus);
+    button->setFocusPolicy(Qt::TabFocus);
     button->setGeometry(Bounds);
+    OVShowFocus(button);
     return button;
 }
 
@@ -84,9 +87,13 @@ QImage OVCentredPicture(const QImage &Picture, QSize Size, bool Field) {
     result.fill(Qt::transparent);
     QPainter painter(&result);
     if (Field) {
+        const QPalette palette = QGuiApplication::palette();
+        const QColor highlight = palette.color(QPalette::Highlight);
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QColor(0x8d, 0xa2, 0xc4));
-        painter.setBrush(QColor(0xdc, 0xe6, 0xf5));
+        painter.setPen(OVToneColor(palette, QColor(0x8d, 0xa2, 0xc4), QPalette::Highlight));
+        painter.setBrush(OVIsDarkPalette(palette)
+                             ? OVMix(highlight, palette.color(QPalette::Window), 35)
+                             : QColor(0xdc, 0xe6, 0xf5));
         painter.drawRoundedRect(QRectF(QPointF(0.5, 0.5), QSizeF(Size) - QSizeF(1, 1)), 4, 4);
     }
     const QSize inset = (QSizeF(Size) - Picture.deviceIndependentSize()).toSize() / 2;

@@ -1,7 +1,7 @@
 #pragma once
 // The controls of the main window in their designed looks, for the parts that place them on
-// its bars: plain bars in colours close to the designed look, and pictures drawn here for
-// the buttons. The skin replaces what it gives.
+// its bars: plain bars in the palette's colours, and pictures drawn here for the buttons.
+// The skin replaces what it gives.
 
 #include <QImage>
 #include <QRect>
@@ -20,9 +20,10 @@ class TOVPngButton;
 // delete button), whatever its width.
 inline constexpr int OVToolbarEndSpace = 40 + 8;
 
-// A bar with its own children placed by hand, painted by the window: a flat Background
-// until the skin tiles a picture over it.
-TOVPaintPanel *OVNewBar(QWidget *Parent, const char *Name, int Height, const char *Background);
+// A bar with its own children placed by hand, painted by the window: the palette's flat
+// background until the skin tiles a picture over it. Its controls are placed in reading
+// order (ui/mirrorplace.h): right to left the bar shows them mirrored.
+TOVPaintPanel *OVNewBar(QWidget *Parent, const char *Name, int Height);
 
 // A picture button at its designed place; the skin's pictures are centred in it. Without
 // a picture of its own for the mouse over it, it is tinted blue.
@@ -34,7 +35,8 @@ TOVPngButton *OVNewToolbarButton(QWidget *Parent, const char *Name, int X, QActi
                                  QStyle::StandardPixmap Fallback, const char *Theme,
                                  const char *Glyph, const QString &Hint);
 
-// A flat tool button that takes no keyboard focus.
+// A small button of the tool bar: Tab reaches it (a click leaves the keyboard where it was)
+// and shows the focus with a frame.
 QToolButton *OVNewToolButton(QWidget *Parent, const char *Name, const QRect &Bounds);
 
 QLabel *OVNewLabel(QWidget *Parent, const char *Name, const QString &Text = {});
@@ -42,6 +44,6 @@ QLabel *OVNewLabel(QWidget *Parent, const char *Name, const QString &Text = {});
 // The built-in picture of a drop-down button: the style's arrow in a box of Size.
 QImage OVArrowPicture(const QWidget *Owner, QSize Size, qreal Ratio);
 
-// Picture centred on a transparent one of Size (in the window's units), over a light blue
-// rounded field when Field: the built-in looks of a style button, off and on.
+// Picture centred on a transparent one of Size (in the window's units), over a rounded field
+// of the highlight's tone when Field: the built-in looks of a style button, off and on.
 QImage OVCentredPicture(const QImage &Picture, QSize Size, bool Field = false);

@@ -3,6 +3,7 @@
 #include "app/settings/setting.h"
 #include "fontview/ovfontlistview.h"
 #include "ui/actiontable.h"
+#include "ui/mirrorplace.h"
 #include "ui/ovmenustyle.h"
 #include "ui/ovpngbutton.h"
 #include "ui/ovsamplemenustyle.h"
@@ -175,7 +176,7 @@ void TOVDisplayPart::CreateToolbar() {
     pSampleText = new QFrame(&FToolbar);
     pSampleText->setObjectName(QStringLiteral("pSampleText"));
     pSampleText->setGeometry(244, 8, DesignedSampleWidth, 42);
-    pSampleText->setStyleSheet(QStringLiteral("#pSampleText { background: #7f7f7f; }"));
+    pSampleText->setStyleSheet(QStringLiteral("#pSampleText { background: palette(dark); }"));
     mSampleText = new QPlainTextEdit(pSampleText);
     mSampleText->setObjectName(QStringLiteral("mSampleText"));
     mSampleText->setGeometry(1, 1, DesignedSampleWidth - 2, 40);
@@ -254,7 +255,7 @@ void TOVDisplayPart::CreateToolbar() {
     cbFontSize->setObjectName(QStringLiteral("cbFontSize"));
     cbFontSize->setGeometry(677, 28, 44, 21);
     cbFontSize->setEditable(true);
-    cbFontSize->setFocusPolicy(Qt::ClickFocus);
+    cbFontSize->setFocusPolicy(Qt::StrongFocus);
     cbFontSize->setMaxVisibleItems(20);
     cbFontSize->setInsertPolicy(QComboBox::NoInsert);
     cbFontSize->setToolTip(QStringLiteral("Font Size (F8)"));
@@ -622,11 +623,13 @@ void TOVDisplayPart::UpdateViewMenu() {
 
 void TOVDisplayPart::FitToolbar() {
     if (FRightOfSample.empty()) {
-        // Whatever the parts placed between the sample box and the delete button's room.
+        // Whatever the parts placed between the sample box and the delete button's room, in
+        // the bar's reading order (ui/mirrorplace.h).
         const int room = DesignedToolbarWidth - OVToolbarEndSpace;
+        const int sampleRight = OVLogicalGeometry(pSampleText).right();
         for (QWidget *control : FToolbar.findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-            if (control->x() > pSampleText->geometry().right() && control->x() < room)
-                FRightOfSample.emplace_back(control, control->x());
+            if (const int x = OVLogicalGeometry(control).x(); x > sampleRight && x < room)
+                FRightOfSample.emplace_back(control, x);
     }
     // Narrower than designed, the sample box gives up width and what lies right of it
     // moves along, so that nothing slides under the delete button.
@@ -635,12 +638,13 @@ void TOVDisplayPart::FitToolbar() {
     pSampleText->resize(FSampleWidth - shrink, pSampleText->height());
     mSampleText->resize(pSampleText->width() - 2, mSampleText->height());
     for (const auto &[control, designedX] : FRightOfSample)
-        control->move(designedX - shrink, control->y());
+        OVMove(control, {designedX - shrink, control->y()});
+    OVPlaceAgain(&FToolbar);
 }
 
 bool TOVDisplayPart::eventFilter(QObject *Watched, QEvent *Event) {
     if (Watched == &FToolbar) {
-        if (Event->type() == QEvent::Resize)
+        if (Event->type() == QEvent::Resize || Event->type() == QEvent::LayoutDirectionChange)
             FitToolbar();
     } else if ((Watched == cbFontSize || Watched == cbFontSize->lineEdit()) &&
                Event->type() == QEvent::KeyPress) {
@@ -671,10 +675,12 @@ bool TOVDisplayPart::eventFilter(QObject *Watched, QEvent *Event) {
 void TOVDisplayPart::ApplySkin(const TOVSkin &Skin, qreal Ratio) {
     // The sample box in its frame, and the history button right of it.
     const TOVSampleTextGeometry sample = OVSampleTextGeometry(
-        Skin, {pSampleText->geometry(), mSampleText->geometry(), btnSamples->geometry()}, Ratio);
-    pSampleText->setGeometry(sample.Frame);
+        Skin,
+        {OVLogicalGeometry(pSampleText), mSampleText->geometry(), OVLogicalGeometry(btnSamples)},
+        Ratio);
+    OVPlace(pSampleText, sample.Frame);
     mSampleText->setGeometry(sample.TextBox);
-    btnSamples->setGeometry(sample.Button);
+    OVPlace(btnSamples, sample.Button);
     FSampleWidth = sample.Frame.width();
     for (auto &[control, designedX] : FRightOfSample)
         if (control == btnSamples)

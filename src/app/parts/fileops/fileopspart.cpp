@@ -17,6 +17,7 @@
 #include "ui/langkeys.h"
 #include "ui/langmanager.h"
 #include "ui/message.h"
+#include "ui/mirrorplace.h"
 #include "ui/ovmenustyle.h"
 #include "ui/ovpngbutton.h"
 #include "ui/ovskin.h"
@@ -184,9 +185,10 @@ QMenu *TOVFileOpsPart::NewDestinationMenu(const char *Name, const QString &Title
 }
 
 bool TOVFileOpsPart::eventFilter(QObject *Watched, QEvent *Event) {
-    // The delete button keeps to the tool bar's right end.
-    if (Watched == &FToolbar && Event->type() == QEvent::Resize)
-        btnTrash->move(FToolbar.width() - OVToolbarEndSpace, 9);
+    // The delete button keeps to the tool bar's end (mirrored right to left).
+    if (Watched == &FToolbar &&
+        (Event->type() == QEvent::Resize || Event->type() == QEvent::LayoutDirectionChange))
+        OVMove(btnTrash, {FToolbar.width() - OVToolbarEndSpace, 9});
     return QObject::eventFilter(Watched, Event);
 }
 

@@ -18,6 +18,7 @@
 #include "ui/langmanager.h"
 #include "ui/menutips.h"
 #include "ui/message.h"
+#include "ui/mirrorplace.h"
 #include "ui/ovpngbutton.h"
 #include "ui/ovscrollbar.h"
 #include "ui/ovskin.h"
@@ -123,7 +124,6 @@ TOVLibraryPart::TOVLibraryPart(QWidget &Window, QWidget &LeftPane, QWidget &Stat
     setObjectName(QStringLiteral("LibraryPart"));
     pLibrary = new TOVTreePanel(&LeftPane);
     pLibrary->setObjectName(QStringLiteral("pLibrary"));
-    pLibrary->SetColor(QColor(0xF4, 0xF4, 0xF4));
     if (LeftPane.layout())
         LeftPane.layout()->addWidget(pLibrary);
     btnLibraryAdd = OVNewPngButton(&StatusBar, "btnLibraryAdd", QRect(4, 4, 19, 20));
@@ -930,7 +930,7 @@ void TOVLibraryPart::ApplySkin(const TOVSkin &Skin, qreal Ratio) {
     }
     // The "+" button: its place and its strip, whose frames always lie side by side.
     if (const TOVSkinElement *e = Skin.FindElement(X::LibraryAdd)) {
-        QRect bounds = btnLibraryAdd->geometry();
+        QRect bounds = OVLogicalGeometry(btnLibraryAdd);
         if (e->Height != TOVSkinElement::NotSet)
             bounds.setHeight(e->Height);
         if (e->Width != TOVSkinElement::NotSet)
@@ -939,7 +939,7 @@ void TOVLibraryPart::ApplySkin(const TOVSkin &Skin, qreal Ratio) {
             bounds.moveLeft(e->Left);
         if (e->Top != TOVSkinElement::NotSet)
             bounds.moveTop(e->Top);
-        btnLibraryAdd->setGeometry(bounds);
+        OVPlace(btnLibraryAdd, bounds);
         OVSkinControlButton(*btnLibraryAdd, e, Ratio, true);
     }
     if (TOVScrollBar *bar = pLibrary->ScrollBar())

@@ -4,10 +4,12 @@
 #include "app/parts/preview/formscanning.h"
 #include "platform/textcompare.h"
 #include "ui/desktopopen.h"
+#include "ui/focusframe.h"
 #include "ui/langcount.h"
 #include "ui/langkeys.h"
 #include "ui/langmanager.h"
 #include "ui/message.h"
+#include "ui/mirrorplace.h"
 #include "ui/ovlabel.h"
 #include "ui/ovscrollbar.h"
 #include "ui/ovskin.h"
@@ -17,6 +19,7 @@
 
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
@@ -77,6 +80,8 @@ TOVPreviewPart::TOVPreviewPart(QWidget &Window, QWidget &ListFrame, QWidget &Sta
     lLoadFailed->setCursor(Qt::PointingHandCursor);
     lLoadFailed->setToolTip(QStringLiteral("Some font files could not be loaded"));
     lLoadFailed->setVisible(false);
+    lLoadFailed->setFocusPolicy(Qt::TabFocus); // Space or Enter lists the files
+    OVShowFocus(lLoadFailed);
     lLoadFailed->installEventFilter(this);
     lFontCount = new TOVLabel(&StatusBar);
     lFontCount->setObjectName(QStringLiteral("lFontCount"));
@@ -284,15 +289,18 @@ void TOVPreviewPart::PlaceStatus(int Left, int Right) {
 
 void TOVPreviewPart::LayoutStatus() {
     const int h = lLoadFailed->parentWidget()->height();
-    // The mark sits at the splitter's left edge, the count 6 pixels after it.
+    // The mark sits at the splitter's edge, the count 6 pixels after it; in reading order
+    // (ui/mirrorplace.h), so that right to left the bar shows them mirrored.
     lLoadFailed->adjustSize();
-    lLoadFailed->move(FStatusLeft, (h - lLoadFailed->height()) / 2);
+    OVMove(lLoadFailed, {FStatusLeft, (h - lLoadFailed->height()) / 2});
     lFontCount->adjustSize();
-    lFontCount->move(lLoadFailed->geometry().right() + 1 + 6, (h - lFontCount->height()) / 2);
+    OVMove(lFontCount,
+           {OVLogicalGeometry(lLoadFailed).right() + 1 + 6, (h - lFontCount->height()) / 2});
     lSelInfo2->adjustSize();
-    lSelInfo2->move(lFontCount->geometry().right() + 1 + 30, (h - lSelInfo2->height()) / 2);
+    OVMove(lSelInfo2,
+           {OVLogicalGeometry(lFontCount).right() + 1 + 30, (h - lSelInfo2->height()) / 2});
     lQuickSearch->adjustSize();
-    lQuickSearch->move(FStatusRight - lQuickSearch->width(), (h - lQuickSearch->height()) / 2);
+    OVMove(lQuickSearch, {FStatusRight - lQuickSearch->width(), (h - lQuickSearch->height()) / 2});
 }
 
 void TOVPreviewPart::ShowFontCount() {
@@ -352,6 +360,12 @@ bool TOVPreviewPart::eventFilter(QObject *Watched, QEvent *Event) {
             ShowFailedFiles();
         return true;
     }
+    if (Watched == lLoadFailed && Event->type() == QEvent::KeyPress &&
+        OVIsActivationKey(*static_cast<QKeyEvent *>(Event))) {
+        if (!FFill->FailedFiles().isEmpty())
+            ShowFailedFiles();
+        return true;
+    }
     if (Watched != FontListView)
         return QObject::eventFilter(Watched, Event);
     if (Event->type() == QEvent::MouseButtonDblClick) {
@@ -365,10 +379,10 @@ bool TOVPreviewPart::eventFilter(QObject *Watched, QEvent *Event) {
         // A right click in the check column offers marking; elsewhere, or from the menu
         // key, the font menu.
         const auto *menu = static_cast<QContextMenuEvent *>(Event);
-        QMenu *popup = menu->reason() == QContextMenuEvent::Mouse &&
-                               menu->pos().x() < TOVFontListView::CheckAreaWidth
-                           ? FCheckMenu.data()
-                           : FFontMenu.data();
+        QMenu *popup =
+            menu->reason() == QContextMenuEvent::Mouse && FontListView->IsCheckColumn(menu->pos())
+                ? FCheckMenu.data()
+                : FFontMenu.data();
         if (popup)
             popup->popup(menu->globalPos());
         return true;

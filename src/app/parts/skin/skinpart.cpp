@@ -1,9 +1,11 @@
 #include "app/parts/skin/skinpart.h"
 
+#include "ui/mirrorplace.h"
 #include "ui/ovmenubarskin.h"
 #include "ui/ovpaintpanel.h"
 #include "ui/skinpaint.h"
 #include "ui/skinxml.h"
+#include "ui/themecolors.h"
 
 #include <QDir>
 #include <QMessageBox>
@@ -25,7 +27,18 @@ TOVSkinPart::~TOVSkinPart() = default;
 void TOVSkinPart::Load(const QString &Folder) {
     FFolder = Folder;
     FSkin = TOVSkin();
-    FProblems = FSkin.LoadSkin(QDir(Folder).filePath(X::FileName), FWindow.devicePixelRatioF());
+    FForDark = OVIsDarkPalette(FWindow.palette());
+    FProblems = OVLoadSkinFor(FSkin, QDir(Folder).filePath(X::FileName), FForDark,
+                              FWindow.devicePixelRatioF());
+}
+
+void TOVSkinPart::FollowPalette() {
+    // Before the skin is read, and while the ground stays as it was, nothing changes.
+    if (FFolder.isEmpty() || OVIsDarkPalette(FWindow.palette()) == FForDark)
+        return;
+    Load(FFolder);
+    Apply();
+    ShowProblems();
 }
 
 void TOVSkinPart::AddTarget(TTarget Target) {
@@ -63,10 +76,11 @@ void TOVSkinPart::Apply() {
         OVSetSkinColor(*panel, QPalette::WindowText, e->Color);
     }
     if (const TOVSkinElement *e = FSkin.FindElement(X::MainMenu); e && FFrame.MenuBar) {
-        delete FMenuBarSkin;
-        FMenuBarSkin = new TOVMenuBarSkin(FFrame.MenuBar);
-        for (const auto &[title, menu] : std::as_const(FFrame.Titles))
-            FMenuBarSkin->AddButton(title, menu);
+        if (!FMenuBarSkin) {
+            FMenuBarSkin = new TOVMenuBarSkin(FFrame.MenuBar);
+            for (const auto &[title, menu] : std::as_const(FFrame.Titles))
+                FMenuBarSkin->AddButton(title, menu);
+        }
         FMenuBarSkin->SetPicture(e->Image);
         FMenuBarSkin->SetTextColor(e->Color);
         if (e->Height != TOVSkinElement::NotSet)
@@ -75,4 +89,10 @@ void TOVSkinPart::Apply() {
     const qreal ratio = FWindow.devicePixelRatioF();
     for (const TTarget &target : FTargets)
         target(FSkin, ratio);
+    // The bars' controls where the skin put them, mirrored right to left.
+    for (QWidget *bar :
+         {static_cast<QWidget *>(FFrame.Toolbar), static_cast<QWidget *>(FFrame.ListBar),
+          static_cast<QWidget *>(FFrame.StatusBar)})
+        if (bar)
+            OVPlaceAgain(bar);
 }

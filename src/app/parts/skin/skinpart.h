@@ -4,7 +4,8 @@
 // and applied once the library is read: the bars and the menu bar here, every other
 // control by the part that owns it (each part's ApplySkin, registered with AddTarget).
 // Each element the skin has changes the controls it names, each value only where the skin
-// sets it; a control whose element is missing or unsound keeps its built-in look.
+// sets it; a control whose element is missing or unsound keeps its built-in look. On a
+// dark palette the skin's dark one is read instead, and again when the palette turns.
 //
 //     TOVSkinPart Skin(Window, {pToolbar, pListBar, pBottom, tbMainMenu, Titles});
 //     Skin.AddTarget([&](const TOVSkin &S, qreal R) { Library.ApplySkin(S, R); });
@@ -44,8 +45,12 @@ public:
     TOVSkinPart(QWidget &Window, TFrame Frame);
     ~TOVSkinPart() override;
 
-    // skin.xml of Folder read afresh for the window's density; its faults are kept.
+    // skin.xml of Folder (or the dark skin it names, on a dark palette) read afresh for the
+    // window's density; its faults are kept.
     void Load(const QString &Folder);
+    // The skin drawn for the palette's ground takes over when the window's palette turns
+    // from light to dark or back, and is applied at once; nothing before the first Load.
+    void FollowPalette();
     const QString &Folder() const { return FFolder; }
     const TOVSkin &Skin() const { return FSkin; }
     // A part that dresses its controls from the skin, in the order added.
@@ -62,6 +67,7 @@ private:
     // Held by value, so that a target may keep a pointer to it across loads.
     TOVSkin FSkin;
     TOVSkinProblems FProblems;
+    bool FForDark = false; // the skin read is the one for a dark ground
     std::vector<TTarget> FTargets;
     QPointer<TOVMenuBarSkin> FMenuBarSkin;
 };

@@ -12,10 +12,12 @@
 #include "ui/langkeys.h"
 #include "ui/langmanager.h"
 #include "ui/message.h"
+#include "ui/mirrorplace.h"
 #include "ui/ovfocuspicture.h"
 #include "ui/ovpngbutton.h"
 #include "ui/ovskin.h"
 #include "ui/skinxml.h"
+#include "ui/themecolors.h"
 #include "ui/windowcontrols.h"
 
 #include <QAction>
@@ -80,13 +82,13 @@ bool IsPressed(const QStringList &Filter, const QString &Tag) {
 TOVTagButton *NewBarButton(QWidget *Bar, const QString &Caption) {
     auto *button = new TOVTagButton(Bar);
     button->SetMargins({1, 0, 1, 0});
-    button->SetTextShadowColor(Qt::white);
     button->SetCaption(Caption);
     return button;
 }
 
+// In the bar's reading order (ui/mirrorplace.h).
 int RightEdge(const TOVTagButton *Button) {
-    return Button->x() + Button->width() + Button->Margins().right();
+    return OVLogicalGeometry(Button).x() + Button->width() + Button->Margins().right();
 }
 
 } // namespace
@@ -128,13 +130,14 @@ TOVTagBarPart::TOVTagBarPart(QWidget &Window, QWidget &Bar, TOVTags &Tags, TOVPr
 
     iSearch = new QLabel(&Bar);
     iSearch->setObjectName(QStringLiteral("iSearch"));
-    iSearch->setStyleSheet(QStringLiteral(
-        "#iSearch { background: white; border: 1px solid #aaa; border-radius: 9px; }"));
+    iSearch->setStyleSheet(
+        QStringLiteral("#iSearch { background: palette(base);"
+                       " border: 1px solid palette(mid); border-radius: 9px; }"));
     eSearch = new QLineEdit(iSearch);
     eSearch->setObjectName(QStringLiteral("eSearch"));
     eSearch->setFrame(false);
     eSearch->setPlaceholderText(QStringLiteral("Search"));
-    eSearch->setFocusPolicy(Qt::ClickFocus);
+    eSearch->setFocusPolicy(Qt::StrongFocus);
     eSearch->setClearButtonEnabled(true);
     eSearch->setStyleSheet(QStringLiteral("background: transparent;"));
     connect(eSearch, &QLineEdit::textChanged, this, [this](const QString &Text) {
@@ -163,8 +166,9 @@ TOVTagBarPart::TOVTagBarPart(QWidget &Window, QWidget &Bar, TOVTags &Tags, TOVPr
 TOVTagBarPart::~TOVTagBarPart() = default;
 
 bool TOVTagBarPart::eventFilter(QObject *Watched, QEvent *Event) {
-    // Also when a caption (another language) resized a fixed button.
-    if (Event->type() == QEvent::Resize &&
+    // Also when a caption (another language) resized a fixed button, and when the bar's
+    // direction turned.
+    if ((Event->type() == QEvent::Resize || Event->type() == QEvent::LayoutDirectionChange) &&
         (Watched == &FBar || Watched == tbSelected || Watched == tbAll))
         LayoutListBar();
     return QObject::eventFilter(Watched, Event);
@@ -172,14 +176,14 @@ bool TOVTagBarPart::eventFilter(QObject *Watched, QEvent *Event) {
 
 void TOVTagBarPart::LayoutListBar() {
     const int h = FBar.height();
-    // The tag buttons size themselves to their captions.
-    tbSelected->move(4, (h - tbSelected->height()) / 2);
-    iDivider->move(tbSelected->geometry().right() + 3, (h - iDivider->height()) / 2);
-    tbAll->move(iDivider->geometry().right() + 3, (h - tbAll->height()) / 2);
+    // The tag buttons size themselves to their captions; all in the bar's reading order.
+    OVMove(tbSelected, {4, (h - tbSelected->height()) / 2});
+    OVMove(iDivider, {OVLogicalGeometry(tbSelected).right() + 3, (h - iDivider->height()) / 2});
+    OVMove(tbAll, {OVLogicalGeometry(iDivider).right() + 3, (h - tbAll->height()) / 2});
     const TOVListBarGeometry places = ListBarGeometry();
-    iSearch->setGeometry(places.Search);
+    OVPlace(iSearch, places.Search);
     eSearch->setGeometry(places.SearchInput.translated(-places.Search.topLeft()));
-    btnMoreTags->setGeometry(places.MoreTags);
+    OVPlace(btnMoreTags, places.MoreTags);
     LayoutTagBar();
 }
 
@@ -226,7 +230,7 @@ void TOVTagBarPart::RebuildTagBar() {
 }
 
 void TOVTagBarPart::LayoutTagBar() {
-    const int limit = btnMoreTags->x() - 4;
+    const int limit = OVLogicalGeometry(btnMoreTags).x() - 4;
     const QStringList &pressed = FPreview.Filter().Tags;
     // 1. From the last tag back, the buttons that reach past the limit go (a narrower bar).
     bool freed = false;
@@ -257,12 +261,14 @@ void TOVTagBarPart::LayoutTagBar() {
             button->OnClick = [this](TOVTagButton *Sender) {
                 TagClick(Sender);
             };
-            button->move(x + room.left(), (FBar.height() - button->height()) / 2);
+            OVMove(button, {x + room.left(), (FBar.height() - button->height()) / 2});
             button->show();
             entry.Button = button;
             x = RightEdge(button);
         }
+        emit ButtonsChanged();
     }
+    OVPlaceAgain(&FBar);
     // 3. The rest are the more-tags menu's (made when it opens: a bar with thousands of
     // tags is laid out at every resize).
     btnMoreTags->setVisible(std::any_of(FTagButtons.begin(), FTagButtons.end(),
@@ -459,6 +465,10 @@ void TOVTagBarPart::ApplySkin(const TOVSkin &Skin, qreal Ratio) {
 }
 
 void TOVTagBarPart::SkinTagButton(TOVTagButton *Button) const {
+    // A light shadow lifts dark captions off a light bar; on a dark one it would blur them.
+    const QPalette palette = FWindow.palette();
+    Button->SetTextShadowColor(OVIsDarkPalette(palette) ? palette.color(QPalette::Shadow)
+                                                        : QColor(Qt::white));
     if (!FTagLook.FontName.isEmpty()) {
         QFont font = Button->font();
         font.setFamily(FTagLook.FontName);

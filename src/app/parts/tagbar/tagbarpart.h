@@ -54,6 +54,10 @@ public:
 
     void ApplySkin(const TOVSkin &Skin, qreal Ratio);
 
+signals:
+    // Tag buttons were made (the window's Tab order takes them in).
+    void ButtonsChanged();
+
 protected:
     bool eventFilter(QObject *Watched, QEvent *Event) override;
 

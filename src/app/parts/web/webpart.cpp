@@ -3,12 +3,14 @@
 #include "app/settings/setting.h"
 #include "app/versioncheck/versioncheck.h"
 #include "ui/actiontable.h"
+#include "ui/focusframe.h"
 #include "ui/formabout.h"
 #include "ui/webaddresses.h"
 #include "ui/webcommands.h"
 #include "ui/windowcontrols.h"
 
 #include <QAction>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 
@@ -17,17 +19,25 @@
 
 namespace {
 
-// A click on a control runs a command; a double click runs it once, not twice.
+// A click on a control runs a command; a double click runs it once, not twice. Tab reaches
+// the control, and Space or Enter runs the command as well.
 class TClickCommand : public QObject {
 public:
     TClickCommand(QWidget *Control, std::function<void()> Command)
         : QObject(Control)
         , FCommand(std::move(Command)) {
+        Control->setFocusPolicy(Qt::TabFocus);
+        OVShowFocus(Control);
         Control->installEventFilter(this);
     }
 
 protected:
     bool eventFilter(QObject *Watched, QEvent *Event) override {
+        if (Event->type() == QEvent::KeyPress &&
+            OVIsActivationKey(*static_cast<QKeyEvent *>(Event))) {
+            FCommand();
+            return true;
+        }
         if (Event->type() == QEvent::MouseButtonRelease &&
             static_cast<QMouseEvent *>(Event)->button() == Qt::LeftButton) {
             // The second click of a double click is no click of its own.
