@@ -24,18 +24,6 @@
 
 namespace {
 
-QMenu *NewMenu(QWidget *Parent, const char *Name, const QString &Title = {}) {
-    auto *menu = new QMenu(Title, Parent);
-    menu->setObjectName(QString::fromLatin1(Name));
-    return menu;
-}
-
-QAction *NewItem(QObject *Parent, const char *Name, const QString &Caption) {
-    auto *item = new QAction(Caption, Parent);
-    item->setObjectName(QString::fromLatin1(Name));
-    return item;
-}
-
 // While a menu is open it has the mouse, so a title whose menu closes by a click elsewhere
 // never hears the pointer leave and stays lit. It is told once the menu is gone, unless
 // the pointer is over it.
@@ -74,8 +62,8 @@ void TfMain::CreateActions() {
                              ShowLibraryItem();
                          }},
                     });
-    miHideWhenMinimized =
-        NewItem(this, "miHideWhenMinimized", QStringLiteral("Hide When Minimized"));
+    miHideWhenMinimized = OVNewMenuItem(this, QStringLiteral("miHideWhenMinimized"),
+                                        QStringLiteral("Hide When Minimized"));
     miHideWhenMinimized->setCheckable(true);
     connect(miHideWhenMinimized, &QAction::triggered, this, &TfMain::ToggleHideWhenMinimized);
 }
@@ -97,7 +85,7 @@ void TfMain::AddMenuEntries(QMenu *Menu, std::initializer_list<const char *> Nam
 }
 
 void TfMain::CreateMenus() {
-    pmFont = NewMenu(this, "pmFont");
+    pmFont = OVNewMenu(this, QStringLiteral("pmFont"));
     AddMenuEntries(pmFont, {"acInstall", "acUninstall", "-", "acEditTags", "-", "acCharMap",
                             "acExploreFolder", "acProperties", "-", "acPrint", "acExportAsImage"});
     // "Preview" and "Export as Html" have no command: their items stay hidden.
@@ -111,32 +99,32 @@ void TfMain::CreateMenus() {
     AddMenuEntries(pmFont, {"-", "acExit"});
     tbFont->setMenu(pmFont);
 
-    pmEdit = NewMenu(this, "pmEdit");
+    pmEdit = OVNewMenu(this, QStringLiteral("pmEdit"));
     AddMenuEntries(pmEdit, {"acSelect", "acSelectAll", "acDeselectAll", "-", "acCopyFontName",
                             "acCopyFileName", "-", "miCopyTo", "miMoveTo", "acDelete", "-",
                             "acFind", "acFindNext", "-", "acPrevSelected", "acNextSelected"});
     connect(pmEdit, &QMenu::aboutToShow, FFind.get(), &TOVFindPart::UpdateEditMenu);
     tbEdit->setMenu(pmEdit);
 
-    pmView = NewMenu(this, "pmView");
+    pmView = OVNewMenu(this, QStringLiteral("pmView"));
     AddMenuEntries(pmView, {"acBold", "acItalic", "acUnderline", "acAntiAliasing", "-",
                             "acFontColor", "acBackColor", "-", "miShowFileName", "miShowFullPath",
                             "miShowEngName", "miSortBy", "-"});
     QAction *refreshItem = pmView->addAction(acRefresh->text());
     refreshItem->setObjectName(QStringLiteral("miRefresh"));
     refreshItem->setVisible(false); // the key works through the action
-    miLanguage = NewMenu(this, "miLanguage", QStringLiteral("UI &Language"));
+    miLanguage = OVNewMenu(this, QStringLiteral("miLanguage"), QStringLiteral("UI &Language"));
     pmView->addMenu(miLanguage);
     connect(pmView, &QMenu::aboutToShow, FDisplay.get(), &TOVDisplayPart::UpdateViewMenu);
     tbView->setMenu(pmView);
 
-    pmTools = NewMenu(this, "pmTools");
+    pmTools = OVNewMenu(this, QStringLiteral("pmTools"));
     AddMenuEntries(pmTools, {"acExploreSysFolder", "acWindowsCharMap", "-", "acFindDuplicate",
                              "acRenameFile", "-", "acViewBackupFolder", "-", "miHideWhenMinimized",
                              "miImportOldSettings", "miClearFontCache"});
     tbTools->setMenu(pmTools);
 
-    pmHelp = NewMenu(this, "pmHelp");
+    pmHelp = OVNewMenu(this, QStringLiteral("pmHelp"));
     AddMenuEntries(pmHelp, {"acHelp", "acHomepage", "acEmail", "miDonate", "acAbout", "-",
                             "acCheckUpdate", "-", "acShowLog"});
     tbHelp->setMenu(pmHelp);
@@ -144,7 +132,7 @@ void TfMain::CreateMenus() {
         ReleaseTitleWhenMenuCloses(title);
 
     // The font list's menu; the check column has its own.
-    pmFontList = NewMenu(this, "pmFontList");
+    pmFontList = OVNewMenu(this, QStringLiteral("pmFontList"));
     AddMenuEntries(pmFontList, {"acInstall", "acUninstall", "-", "acEditTags", "pmiCopyTo",
                                 "pmiMoveTo", "acDelete", "-", "pmiAddToSet", "pmiRemoveFromSet",
                                 "-", "acCharMap", "acProperties"});
@@ -154,9 +142,11 @@ void TfMain::CreateMenus() {
     FPreview->SetMenus(FFind->CheckColumnMenu(), pmFontList);
 
     // Tray.
-    pmTray = NewMenu(this, "pmTray");
-    QAction *trayOpen = NewItem(pmTray, "pmiTrayOpen", QStringLiteral("&Open"));
-    QAction *trayExit = NewItem(pmTray, "pmiTrayExit", QStringLiteral("E&xit"));
+    pmTray = OVNewMenu(this, QStringLiteral("pmTray"));
+    QAction *trayOpen =
+        OVNewMenuItem(pmTray, QStringLiteral("pmiTrayOpen"), QStringLiteral("&Open"));
+    QAction *trayExit =
+        OVNewMenuItem(pmTray, QStringLiteral("pmiTrayExit"), QStringLiteral("E&xit"));
     connect(trayOpen, &QAction::triggered, this, &TfMain::RestoreFromTray);
     connect(trayExit, &QAction::triggered, acExit, &QAction::trigger);
     pmTray->addActions({trayOpen, trayExit});

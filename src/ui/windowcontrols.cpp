@@ -6,9 +6,11 @@
 #include "ui/skinpaint.h"
 #include "ui/themecolors.h"
 
+#include <QAction>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
+#include <QMenu>
 #include <QPainter>
 #include <QStyleOption>
 #include <QToolButton>
@@ -65,6 +67,18 @@ QLabel *OVNewLabel(QWidget *Parent, const char *Name, const QString &Text) {
     auto *label = new QLabel(Text, Parent);
     label->setObjectName(QString::fromLatin1(Name));
     return label;
+}
+
+QMenu *OVNewMenu(QWidget *Parent, const QString &Name, const QString &Title) {
+    auto *menu = new QMenu(Title, Parent);
+    menu->setObjectName(Name);
+    return menu;
+}
+
+QAction *OVNewMenuItem(QObject *Owner, const QString &Name, const QString &Caption) {
+    auto *item = new QAction(Caption, Owner);
+    item->setObjectName(Name);
+    return item;
 }
 
 QImage OVArrowPicture(const QWidget *Owner, QSize Size, qreal Ratio) {

@@ -11,6 +11,7 @@
 
 class QAction;
 class QLabel;
+class QMenu;
 class QToolButton;
 class QWidget;
 class TOVPaintPanel;
@@ -40,6 +41,11 @@ TOVPngButton *OVNewToolbarButton(QWidget *Parent, const char *Name, int X, QActi
 QToolButton *OVNewToolButton(QWidget *Parent, const char *Name, const QRect &Bounds);
 
 QLabel *OVNewLabel(QWidget *Parent, const char *Name, const QString &Text = {});
+
+// A menu, and a menu item owned by Owner, by their object names (the language files
+// translate them by those).
+QMenu *OVNewMenu(QWidget *Parent, const QString &Name, const QString &Title = {});
+QAction *OVNewMenuItem(QObject *Owner, const QString &Name, const QString &Caption);
 
 // The built-in picture of a drop-down button: the style's arrow in a box of Size.
 QImage OVArrowPicture(const QWidget *Owner, QSize Size, qreal Ratio);

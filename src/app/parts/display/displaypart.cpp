@@ -45,18 +45,6 @@ QString SwatchSheet(const QColor &Color) {
     return QStringLiteral("background:%1;border:1px solid #666;").arg(Color.name());
 }
 
-QMenu *NewMenu(QWidget &Parent, const char *Name, const QString &Title = {}) {
-    auto *menu = new QMenu(Title, &Parent);
-    menu->setObjectName(QString::fromLatin1(Name));
-    return menu;
-}
-
-QAction *NewItem(QObject *Parent, const QString &Name, const QString &Caption) {
-    auto *item = new QAction(Caption, Parent);
-    item->setObjectName(Name);
-    return item;
-}
-
 } // namespace
 
 TOVDisplayPart::TOVDisplayPart(QWidget &Window, QWidget &Toolbar, TOVFontListView &View)
@@ -317,9 +305,9 @@ void TOVDisplayPart::CreateMenus() {
     // Sample history: eight entries and "Clear History", opened by its button, drawing
     // whole sample texts: the common look first, so that the window's later pass over its
     // menus leaves this one's own.
-    pmSamples = NewMenu(FWindow, "pmSamples");
+    pmSamples = OVNewMenu(&FWindow, QStringLiteral("pmSamples"));
     for (int i = 0; i < MaxSamples; ++i) {
-        QAction *item = NewItem(pmSamples, QStringLiteral("mSample%1").arg(i + 1), QString());
+        QAction *item = OVNewMenuItem(pmSamples, QStringLiteral("mSample%1").arg(i + 1), QString());
         item->setData(i);
         item->setVisible(false);
         pmSamples->addAction(item);
@@ -328,7 +316,7 @@ void TOVDisplayPart::CreateMenus() {
     }
     pmSamples->addSeparator();
     mClearHistory =
-        NewItem(pmSamples, QStringLiteral("mClearHistory"), QStringLiteral("Clear History"));
+        OVNewMenuItem(pmSamples, QStringLiteral("mClearHistory"), QStringLiteral("Clear History"));
     mClearHistory->setData(9);
     mClearHistory->setEnabled(false);
     pmSamples->addAction(mClearHistory);
@@ -348,12 +336,12 @@ void TOVDisplayPart::CreateMenus() {
     // The View menu's items of this part; the sort commands' tags are the list's sort
     // types.
     miShowFileName =
-        NewItem(this, QStringLiteral("miShowFileName"), QStringLiteral("Show File Name"));
+        OVNewMenuItem(this, QStringLiteral("miShowFileName"), QStringLiteral("Show File Name"));
     miShowFullPath =
-        NewItem(this, QStringLiteral("miShowFullPath"), QStringLiteral("Show Full Path"));
-    miShowEngName =
-        NewItem(this, QStringLiteral("miShowEngName"), QStringLiteral("Show Font Name In English"));
-    miSortBy = NewMenu(FWindow, "miSortBy", QStringLiteral("S&ort By"));
+        OVNewMenuItem(this, QStringLiteral("miShowFullPath"), QStringLiteral("Show Full Path"));
+    miShowEngName = OVNewMenuItem(this, QStringLiteral("miShowEngName"),
+                                  QStringLiteral("Show Font Name In English"));
+    miSortBy = OVNewMenu(&FWindow, QStringLiteral("miSortBy"), QStringLiteral("S&ort By"));
     auto *sortGroup = new QActionGroup(miSortBy);
     int tag = int(TOVFontSortType::fstName);
     for (QAction *sort : {acSortByName, acSortByFile, acSortByPath, acSortBySize, acSortByType}) {

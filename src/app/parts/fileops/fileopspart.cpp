@@ -137,13 +137,13 @@ TOVFileOpsPart::TOVFileOpsPart(QWidget &Window, QWidget &Toolbar, TOVPreviewPart
                                   acCopyToFolder, TOVFileOpCode::foCopy);
     miMoveTo = NewDestinationMenu("miMoveTo", QStringLiteral("&Move to"), "miMoveToDest",
                                   acMoveToFolder, TOVFileOpCode::foMove);
-    auto *popupCopyBrowse = new QAction(QStringLiteral("&Browse..."), this);
-    popupCopyBrowse->setObjectName(QStringLiteral("pmiCopyToFolder"));
+    QAction *popupCopyBrowse =
+        OVNewMenuItem(this, QStringLiteral("pmiCopyToFolder"), QStringLiteral("&Browse..."));
     connect(popupCopyBrowse, &QAction::triggered, this, browse(TOVFileOpCode::foCopy));
     pmiCopyTo = NewDestinationMenu("pmiCopyTo", QStringLiteral("Copy &To"), "pmiCopyToDest",
                                    popupCopyBrowse, TOVFileOpCode::foCopy);
-    auto *popupMoveBrowse = new QAction(QStringLiteral("&Browse..."), this);
-    popupMoveBrowse->setObjectName(QStringLiteral("pmiMoveToFolder"));
+    QAction *popupMoveBrowse =
+        OVNewMenuItem(this, QStringLiteral("pmiMoveToFolder"), QStringLiteral("&Browse..."));
     connect(popupMoveBrowse, &QAction::triggered, this, browse(TOVFileOpCode::foMove));
     pmiMoveTo = NewDestinationMenu("pmiMoveTo", QStringLiteral("&Move To"), "pmiMoveToDest",
                                    popupMoveBrowse, TOVFileOpCode::foMove);
@@ -165,11 +165,10 @@ TOVFileOpsPart::~TOVFileOpsPart() = default;
 QMenu *TOVFileOpsPart::NewDestinationMenu(const char *Name, const QString &Title,
                                           const char *Prefix, QAction *Browse,
                                           TOVFileOpCode Operation) {
-    auto *menu = new QMenu(Title, &FWindow);
-    menu->setObjectName(QString::fromLatin1(Name));
+    QMenu *menu = OVNewMenu(&FWindow, QString::fromLatin1(Name), Title);
     for (int i = 0; i < OVMaxFavDests; ++i) {
-        auto *item = new QAction(menu);
-        item->setObjectName(QStringLiteral("%1%2").arg(QLatin1String(Prefix)).arg(i + 1));
+        QAction *item = OVNewMenuItem(
+            menu, QStringLiteral("%1%2").arg(QLatin1String(Prefix)).arg(i + 1), QString());
         item->setVisible(false);
         connect(item, &QAction::triggered, this, [this, Operation, i] {
             OnSelection([this, Operation, i] {

@@ -7,6 +7,7 @@
 #include "ui/langkeys.h"
 #include "ui/langmanager.h"
 #include "ui/message.h"
+#include "ui/windowcontrols.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -91,12 +92,12 @@ TOVFindPart::TOVFindPart(QWidget &Window, TOVPreviewPart &Preview)
     acFindNext->setEnabled(false); // until there is a find text
 
     // The check column's menu.
-    pmSelect = new QMenu(&Window);
-    pmSelect->setObjectName(QStringLiteral("pmSelect"));
-    QAction *selectAllItem = pmSelect->addAction(QStringLiteral("Select All"));
-    selectAllItem->setObjectName(QStringLiteral("pmiSelectAll"));
-    QAction *deselectAllItem = pmSelect->addAction(QStringLiteral("Deselect All"));
-    deselectAllItem->setObjectName(QStringLiteral("pmiDeselectAll"));
+    pmSelect = OVNewMenu(&Window, QStringLiteral("pmSelect"));
+    QAction *selectAllItem =
+        OVNewMenuItem(pmSelect, QStringLiteral("pmiSelectAll"), QStringLiteral("Select All"));
+    QAction *deselectAllItem =
+        OVNewMenuItem(pmSelect, QStringLiteral("pmiDeselectAll"), QStringLiteral("Deselect All"));
+    pmSelect->addActions({selectAllItem, deselectAllItem});
     connect(selectAllItem, &QAction::triggered, this, [&view] { view.SelectAll(); });
     connect(deselectAllItem, &QAction::triggered, this, [&view] { view.ClearSelection(); });
     connect(pmSelect, &QMenu::aboutToShow, this,

@@ -97,18 +97,6 @@ Qt::DropAction TakenAction(const QDropEvent &Event) {
     return Qt::IgnoreAction;
 }
 
-QMenu *NewMenu(QWidget &Parent, const char *Name, const QString &Title = {}) {
-    auto *menu = new QMenu(Title, &Parent);
-    menu->setObjectName(QString::fromLatin1(Name));
-    return menu;
-}
-
-QAction *NewItem(QObject *Parent, const char *Name, const QString &Caption) {
-    auto *item = new QAction(Caption, Parent);
-    item->setObjectName(QString::fromLatin1(Name));
-    return item;
-}
-
 int CountFolderFonts(const QString &Folder) {
     return TOVLibraryFill::ListFolderFonts(Folder);
 }
@@ -193,7 +181,7 @@ void TOVLibraryPart::CreateCommands() {
     acLibraryAddFonts->setVisible(false); // no command: its items stay hidden
 
     // The pane's menu and the "+" button's.
-    pmLibrary = NewMenu(FWindow, "pmLibrary");
+    pmLibrary = OVNewMenu(&FWindow, QStringLiteral("pmLibrary"));
     pmLibrary->addActions(
         {acLibraryAddGroup, acLibraryAddSet, acLibraryAddFolder, acLibraryAddFonts});
     pmLibrary->addSeparator();
@@ -205,7 +193,7 @@ void TOVLibraryPart::CreateCommands() {
     // one leaves the next command to the "+" menu's rule.
     connect(pmLibrary, &QMenu::aboutToHide, this,
             [this] { QTimer::singleShot(0, this, [this] { FFromPaneMenu = false; }); });
-    pmLibraryAdd = NewMenu(FWindow, "pmLibraryAdd");
+    pmLibraryAdd = OVNewMenu(&FWindow, QStringLiteral("pmLibraryAdd"));
     pmLibraryAdd->addActions(
         {acLibraryAddGroup, acLibraryAddSet, acLibraryAddFolder, acLibraryAddFonts});
     connect(pmLibraryAdd, &QMenu::aboutToShow, this, &TOVLibraryPart::PrepareLibraryAddMenu);
@@ -220,17 +208,19 @@ void TOVLibraryPart::CreateCommands() {
     };
 
     // The font list's set items: the sets come before the separator when the submenu opens.
-    pmiAddToSet = NewMenu(FWindow, "pmiAddToSet", QStringLiteral("&Add to Set"));
+    pmiAddToSet = OVNewMenu(&FWindow, QStringLiteral("pmiAddToSet"), QStringLiteral("&Add to Set"));
     pmiAddToSet->addSeparator();
-    pmiAddSet = NewItem(pmiAddToSet, "pmiAddSet", QStringLiteral("&Add Set..."));
+    pmiAddSet =
+        OVNewMenuItem(pmiAddToSet, QStringLiteral("pmiAddSet"), QStringLiteral("&Add Set..."));
     pmiAddToSet->addAction(pmiAddSet);
-    pmiRemoveFromSet = NewItem(this, "pmiRemoveFromSet", QStringLiteral("Remove From &Set"));
+    pmiRemoveFromSet =
+        OVNewMenuItem(this, QStringLiteral("pmiRemoveFromSet"), QStringLiteral("Remove From &Set"));
     connect(pmiAddToSet, &QMenu::aboutToShow, this, &TOVLibraryPart::pmiAddToSetPopup);
     connect(pmiAddSet, &QAction::triggered, this, &TOVLibraryPart::pmiAddSetClick);
     connect(pmiRemoveFromSet, &QAction::triggered, this, &TOVLibraryPart::pmiRemoveFromSetClick);
 
-    miImportOldSettings =
-        NewItem(this, "miImportOldSettings", QStringLiteral("Import Old Settings"));
+    miImportOldSettings = OVNewMenuItem(this, QStringLiteral("miImportOldSettings"),
+                                        QStringLiteral("Import Old Settings"));
     connect(miImportOldSettings, &QAction::triggered, this, &TOVLibraryPart::ImportOldSettings);
 
     pLibrary->setAcceptDrops(true);

@@ -94,8 +94,8 @@ TOVPreviewPart::TOVPreviewPart(QWidget &Window, QWidget &ListFrame, QWidget &Sta
     bold.setBold(true);
     lQuickSearch->setFont(bold);
 
-    miClearFontCache = new QAction(QStringLiteral("Clear Font C&ache"), this);
-    miClearFontCache->setObjectName(QStringLiteral("miClearFontCache"));
+    miClearFontCache = OVNewMenuItem(this, QStringLiteral("miClearFontCache"),
+                                     QStringLiteral("Clear Font C&ache"));
     connect(miClearFontCache, &QAction::triggered, this, &TOVPreviewPart::ClearFontCache);
 }
 

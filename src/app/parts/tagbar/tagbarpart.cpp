@@ -123,8 +123,7 @@ TOVTagBarPart::TOVTagBarPart(QWidget &Window, QWidget &Bar, TOVTags &Tags, TOVPr
     btnMoreTags = OVNewPngButton(&Bar, "btnMoreTags", QRect(0, 3, 20, 20));
     btnMoreTags->SetImageNormal(OVArrowPicture(&Window, QSize(12, 12), Window.devicePixelRatioF()));
     btnMoreTags->setVisible(false); // shown only when tags do not fit
-    pmMoreTags = new QMenu(&Window);
-    pmMoreTags->setObjectName(QStringLiteral("pmMoreTags"));
+    pmMoreTags = OVNewMenu(&Window, QStringLiteral("pmMoreTags"));
     btnMoreTags->SetDropDownMenu(pmMoreTags);
     connect(pmMoreTags, &QMenu::aboutToShow, this, &TOVTagBarPart::FillMoreTagsMenu);
 

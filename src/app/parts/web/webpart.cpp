@@ -104,8 +104,7 @@ TOVWebPart::TOVWebPart(QWidget &Window, QWidget &StatusBar)
                              StartVersionCheck(false, OFSetting->Language);
                          }},
                     });
-    miDonate = new QAction(QStringLiteral("&Donation"), this);
-    miDonate->setObjectName(QStringLiteral("miDonate"));
+    miDonate = OVNewMenuItem(this, QStringLiteral("miDonate"), QStringLiteral("&Donation"));
     miDonate->setVisible(false);
     connect(miDonate, &QAction::triggered, this, &TOVWebPart::OpenDonation);
 
