@@ -121,7 +121,14 @@ TOVLibraryPart::TOVLibraryPart(QWidget &Window, QWidget &LeftPane, QWidget &Stat
 }
 
 TOVLibraryPart::~TOVLibraryPart() {
+    // The pane outlives the part, and tells it nothing more.
     pLibrary->OnChange = nullptr;
+    pLibrary->OnDragMove = nullptr;
+    pLibrary->OnDragLeave = nullptr;
+    pLibrary->OnDrop = nullptr;
+    pLibrary->OnMouseMove = nullptr;
+    pLibrary->OnMouseLeave = nullptr;
+    btnLibraryAdd->OnDropDown = nullptr;
 }
 
 void TOVLibraryPart::CreateCommands() {

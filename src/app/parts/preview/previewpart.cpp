@@ -100,8 +100,13 @@ TOVPreviewPart::TOVPreviewPart(QWidget &Window, QWidget &ListFrame, QWidget &Sta
 }
 
 TOVPreviewPart::~TOVPreviewPart() {
-    // The rows' copies point at faces the master records withdraw as they go.
+    // The rows' copies point at faces the master records withdraw as they go; the list
+    // outlives the part, and tells it nothing more.
     FontListView->Fonts().Clear();
+    FontListView->OnChange = nullptr;
+    FontListView->OnSelectChange = nullptr;
+    FontListView->OnQuickSearchChange = nullptr;
+    FontListView->OnFaceFailed = nullptr;
 }
 
 TfScanning *TOVPreviewPart::Scanning() {
