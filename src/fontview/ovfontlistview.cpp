@@ -175,6 +175,13 @@ void TOVFontListView::SetAntiAlias(bool Value) {
     Redraw();
 }
 
+void TOVFontListView::SetTypography(const TOVTypography &Value) {
+    if (Value == FTypography)
+        return;
+    FTypography = Value;
+    Redraw();
+}
+
 void TOVFontListView::SetFontStyle(TFontStyles Value) {
     if (Value == FFontStyle)
         return;
@@ -520,6 +527,8 @@ TOVFaceFont TOVFontListView::SampleFont(TOVFontInfo &Record) const {
     TOVFaceFont font;
     font.Face =
         TOVFaceId::FromResource(Record.ResourceName(), Record.Offset(), Record.InstanceIndex());
+    font.Face.Coordinates = OVCoordinatesFor(Record, FTypography);
+    font.Features = OVFeaturesFor(Record, FTypography);
     font.PixelSize = PointsToPixels(FFontSize);
     font.Style = FFontStyle;
     if (const TAdobeType1Info *t1 = Record.Type1Info()) {

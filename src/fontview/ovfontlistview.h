@@ -6,6 +6,7 @@
 
 #include "fontlib/fontstyle.h"
 #include "fontlib/ovfontlist.h"
+#include "fontlib/typography.h"
 #include "fontview/listgeometry.h"
 #include "platform/facerenderer.h"
 #include "ui/ovscrollbar.h"
@@ -100,6 +101,11 @@ public:
     void SetAntiAlias(bool Value);
     TFontStyles FontStyle() const { return FFontStyle; }
     void SetFontStyle(TFontStyles Value);
+    // The axis values and feature switches the samples are drawn with: each row takes the
+    // axes and features its font has (fontlib/typography.h). A change draws the rows in
+    // view again, no others.
+    const TOVTypography &Typography() const { return FTypography; }
+    void SetTypography(const TOVTypography &Value);
 
     int ItemIndex() const { return FItemIndex; }
     void SetItemIndex(int Value);
@@ -215,6 +221,7 @@ private:
     bool FCtl3D = true;
     bool FAntiAlias = false;
     TFontStyles FFontStyle;
+    TOVTypography FTypography;
     int FItemIndex = -1;
     int FTopIndex = -1;
 

@@ -15,7 +15,7 @@ struct TTestCharMap {
     quint16 PlatformID = 3;
     quint16 EncodingID = 1;
     quint16 Format = 4;
-    QList<std::pair<char32_t, quint16>> Glyphs; // ascending codes
+    QList<std::pair<char32_t, quint16>> Glyphs = {}; // ascending codes
     // The subtable as given, instead of one made from Glyphs.
     std::optional<QByteArray> Bytes = {};
 };
