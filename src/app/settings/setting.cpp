@@ -206,6 +206,7 @@ void TOrvelFontSetting::SetDefaults() {
     pRight = 12;
     pTop = 25;
     pBottom = 15;
+    Typography = {};
 }
 
 void TOrvelFontSetting::AddSample(const QString &Text) {
@@ -305,6 +306,10 @@ void TOrvelFontSetting::ReadSettings(const QStringList &Lines) {
 
     FavDests = ReadListSection(Lines, OVSecFavDests);
     FindDuplicateFolders = ReadListSection(Lines, OVSecFindDuplicate);
+    // This section's keys are looked for in it alone: the other sections keep theirs.
+    const QStringList typography = ReadListSection(Lines, OVSecTypography);
+    Typography.Axes = TOVTypography::ParseAxes(ReadString(typography, OVKeyAxes));
+    Typography.Features = TOVTypography::ParseFeatures(ReadString(typography, OVKeyFeatures));
 }
 
 QString OVCutText(QString Text, qsizetype Max) {
@@ -362,6 +367,10 @@ QStringList TOrvelFontSetting::SettingsLines() const {
           << IntLine(OVKeyPBottom, pBottom);
     lines << OVSecFavDests << FavDests;
     lines << OVSecFindDuplicate << FindDuplicateFolders;
+    // Written only once something is set, so a file of the older program reads the same.
+    if (!Typography.IsEmpty())
+        lines << OVSecTypography << StrLine(OVKeyAxes, Typography.AxesText())
+              << StrLine(OVKeyFeatures, Typography.FeaturesText());
     return lines;
 }
 
