@@ -14,3 +14,7 @@ QString OVLanguageName(quint16 LangID);
 // script alone where the language is undetermined). The tag itself where no name is
 // known for it.
 QString OVLanguageTagName(const QString &Tag, const QString &DisplayLocale);
+
+// The script a language is most likely written in, as ISO 15924 names it ("Latn" for
+// "hu", "Cyrl" for "sr", "Hant" for "zh-tw", "Kore" for "ko"); empty when ICU knows none.
+QString OVLikelyScript(const QString &Tag);

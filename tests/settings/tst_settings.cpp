@@ -395,10 +395,12 @@ void TestSettings::typographySection_data() {
         << QStringList{"[FindDuplicate]", "/x"} << QString() << QString();
     QTest::newRow("both") << QStringList{"[Typography]", "Axes=wght=650,wdth=80",
                                          "Features=smcp,-liga,salt=2"}
-                          << "wght=650,wdth=80" << "smcp,-liga,salt=2";
+                          << "wght=650,wdth=80"
+                          << "smcp,-liga,salt=2";
     QTest::newRow("bad items dropped")
         << QStringList{"[Typography]", "Axes=wght=heavy,opsz=12", "Features=smcp=x,onum"}
-        << "opsz=12" << "onum";
+        << "opsz=12"
+        << "onum";
     QTest::newRow("keys outside the section are not its own")
         << QStringList{"[FindDuplicate]", "Axes=wght=650", "[Typography]", "Features=kern"}
         << QString() << "kern";

@@ -29,17 +29,38 @@ QString OVLanguageName(quint16 LangID) {
     return FromIcu(text, n, err);
 }
 
-QString OVLanguageTagName(const QString &Tag, const QString &DisplayLocale) {
-    // fontconfig's tags in ICU's spelling: "zh-tw" is zh_TW, "und-zsye" und_Zsye.
+namespace {
+
+// fontconfig's tags in ICU's spelling: "zh-tw" is zh_TW, "und-zsye" und_Zsye.
+QStringList IcuParts(const QString &Tag) {
     QStringList parts = Tag.toLower().split(u'-');
-    if (parts.isEmpty() || parts.front().isEmpty())
-        return Tag;
     for (qsizetype i = 1; i < parts.size(); ++i) {
         if (parts[i].size() == 2)
             parts[i] = parts[i].toUpper();
         else if (parts[i].size() == 4)
             parts[i] = parts[i].left(1).toUpper() + parts[i].mid(1);
     }
+    return parts;
+}
+
+} // namespace
+
+QString OVLikelyScript(const QString &Tag) {
+    const QByteArray locale = IcuParts(Tag).join(u'_').toLatin1();
+    char full[ULOC_FULLNAME_CAPACITY] = {};
+    UErrorCode err = U_ZERO_ERROR;
+    uloc_addLikelySubtags(locale.constData(), full, int32_t(sizeof full), &err);
+    if (U_FAILURE(err))
+        return {};
+    char script[ULOC_SCRIPT_CAPACITY] = {};
+    const int32_t n = uloc_getScript(full, script, int32_t(sizeof script), &err);
+    return U_FAILURE(err) || n <= 0 ? QString() : QString::fromLatin1(script, n);
+}
+
+QString OVLanguageTagName(const QString &Tag, const QString &DisplayLocale) {
+    const QStringList parts = IcuParts(Tag);
+    if (parts.isEmpty() || parts.front().isEmpty())
+        return Tag;
     const QByteArray locale = parts.join(u'_').toLatin1();
     const QByteArray display = DisplayLocale.toLatin1();
     UChar text[256] = {};
