@@ -7,10 +7,10 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config clang-format git
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-translations-l10n libgl-dev libegl-dev libxkbcommon-dev
   libfontconfig-dev libfreetype-dev libharfbuzz-dev libicu-dev libgif-dev libbrotli-dev
-  libbenchmark-dev zlib1g-dev
+  libbenchmark-dev zlib1g-dev libxcb1-dev
   fontconfig fonts-dejavu-core fonts-noto-cjk fonts-nanum gsfonts fonts-urw-base35
   fonts-inter-variable fonts-dejavu-web fonts-noto-color-emoji
-  xvfb xauth imagemagick dbus-x11 dbus-daemon
+  xvfb xauth imagemagick dbus-x11 dbus-daemon qt6-gtk-platformtheme
   openssl
   librsvg2-bin desktop-file-utils shared-mime-info appstream dpkg-dev file lintian
   pkexec

@@ -8,7 +8,7 @@
 // (fonts-inter-variable): real files, their pages shared, so the page cache is warm.
 // Each way reads a whole corpus once per run: --benchmark_repetitions=N for more.
 
-#include "fontlib/floorreader.h" // the floor of bench_fontlib
+#include "common/floorreader.h" // the floor of bench_fontlib
 
 #include "fontlib/ovfontlist.h"
 #include "platform/textcompare.h"

@@ -34,13 +34,35 @@ constexpr int MaxNameBytes = OVMaxNameChars - 1;
     throw EOVFontError(Code, FileName, QString::fromLatin1(Message));
 }
 
-// Last-write time as the platform's date number in local time, kept to two seconds as
-// file systems with DOS dates store it. The zone is looked up once: asking the C library
-// for local time checks the zone file on every call, which costs more than reading a
-// font's names. And its offset from UTC is asked once per span between two of its
-// transitions, on each thread: Qt converts a time in a zone under a lock of its own, on
-// which the threads reading many fonts at once would wait.
-std::optional<TDateTime> FileDateOf(qint64 ModifiedMSecs) {
+// A later record of the same name ID in the same run replaces the earlier one, as the
+// slots of name IDs 0 to 7 are replaced.
+void SetOtherName(TTTFNameInfo &Group, quint16 NameID, const QString &Text) {
+    for (auto &[id, text] : Group.OtherNames) {
+        if (id == NameID) {
+            text = Text;
+            return;
+        }
+    }
+    Group.OtherNames.push_back({NameID, Text});
+}
+
+bool IsTag(const uchar *Tag, const char *Wanted) {
+    for (int i = 0; i < 4; ++i) {
+        const char a = Tag[i] >= 'A' && Tag[i] <= 'Z' ? char(Tag[i] + 32) : char(Tag[i]);
+        if (a != Wanted[i])
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+// The zone is looked up once: asking the C library for local time checks the zone file on
+// every call, which costs more than reading a font's names. And its offset from UTC is
+// asked once per span between two of its transitions, on each thread: Qt converts a time
+// in a zone under a lock of its own, on which the threads reading many fonts at once
+// would wait.
+std::optional<TDateTime> OVFileDateOf(qint64 ModifiedMSecs) {
     static const QTimeZone zone = QTimeZone::systemTimeZone();
     constexpr qint64 dayMSecs = 86400000;
     constexpr qint64 yearMSecs = 366 * dayMSecs;
@@ -74,29 +96,6 @@ std::optional<TDateTime> FileDateOf(qint64 ModifiedMSecs) {
     const int seconds = int((local - day * dayMSecs) / 1000) & ~1;
     return double(day + unixEpochDay) + seconds / 86400.0;
 }
-
-// A later record of the same name ID in the same run replaces the earlier one, as the
-// slots of name IDs 0 to 7 are replaced.
-void SetOtherName(TTTFNameInfo &Group, quint16 NameID, const QString &Text) {
-    for (auto &[id, text] : Group.OtherNames) {
-        if (id == NameID) {
-            text = Text;
-            return;
-        }
-    }
-    Group.OtherNames.push_back({NameID, Text});
-}
-
-bool IsTag(const uchar *Tag, const char *Wanted) {
-    for (int i = 0; i < 4; ++i) {
-        const char a = Tag[i] >= 'A' && Tag[i] <= 'Z' ? char(Tag[i] + 32) : char(Tag[i]);
-        if (a != Wanted[i])
-            return false;
-    }
-    return true;
-}
-
-} // namespace
 
 const TOVFontInfo::TTables TOVFontInfo::NoTables;
 
@@ -142,7 +141,7 @@ void TOVFontInfo::ReadFileFacts(const QString &Path, const QString &ErrorName) {
     if (!in.Open(Path))
         Fail(1, ErrorName, "Failed to open a font file");
     FFileSize = quint32(in.Size());
-    const auto date = FileDateOf(in.ModifiedMSecs());
+    const auto date = OVFileDateOf(in.ModifiedMSecs());
     if (!date)
         Fail(7, ErrorName, "Failed to get file date");
     FFileDate = *date;
@@ -190,7 +189,7 @@ void TOVFontInfo::SetFileName(const QString &FileName, TOVFontReader &Reader) {
 void TOVFontInfo::ReadOpenFile(const QString &FileName, TOVFontReader &in) {
     FFileName = FileName;
     FFileSize = quint32(in.FileSize());
-    const auto date = FileDateOf(in.ModifiedMSecs());
+    const auto date = OVFileDateOf(in.ModifiedMSecs());
     if (!date)
         Fail(7, FileName, "Failed to get file date");
     FFileDate = *date;
@@ -216,6 +215,14 @@ bool TOVFontInfo::ReadTables(TTTFTables Tables, TOVFontReader *Opened) {
         TOVFontReader image;
         OVOpenWebFontImage(FFileName, FFormat == TFontFileFormat::ffWoff2, in, image);
         return ReadTables(Tables, &image);
+    }
+
+    // A face past the start of its file is a collection member: its place in the header is
+    // what the font engine opens it by.
+    if (FOffset != 0 && FMemberIndex < 0) {
+        TOVCollectionHeader collection;
+        if (ReadCollectionHeader(in, collection) == TOVCollectionResult::Ok)
+            FMemberIndex = collection.IndexOf(FOffset).value_or(-1);
     }
 
     quint16 header[6]; // version (2 units), numTables, searchRange, entrySelector, rangeShift
@@ -414,6 +421,7 @@ std::unique_ptr<TOVFontInfo> TOVFontInfo::NamedInstance(int Number) const {
     r->FFileDate = FFileDate;
     r->FFormat = FFormat;
     r->FOffset = FOffset;
+    r->FMemberIndex = FMemberIndex;
     r->FFlavor = FFlavor;
     r->FCollectionIndex = FCollectionIndex;
     r->FTags = FTags;
@@ -468,14 +476,22 @@ TFontFileFormat TOVFontInfo::WrappedFormat() const {
                                  : TFontFileFormat::ffTrueType;
 }
 
-int TOVFontInfo::LoadFont() {
+bool TOVFontInfo::IsKnownSingleFace() const {
+    return NamesLoaded() &&
+           (FFormat == TFontFileFormat::ffTrueType || FFormat == TFontFileFormat::ffOpenType ||
+            (OVIsWebFontFormat(FFormat) &&
+             WrappedFormat() != TFontFileFormat::ffTrueTypeCollection));
+}
+
+int TOVFontInfo::LoadFont(int KnownFaces) {
     // A single-face file whose tables were just read needs no second look to be added.
-    const bool known =
-        NamesLoaded() &&
-        (FFormat == TFontFileFormat::ffTrueType || FFormat == TFontFileFormat::ffOpenType ||
-         (OVIsWebFontFormat(FFormat) && WrappedFormat() != TFontFileFormat::ffTrueTypeCollection));
-    const int added = known ? TOVFontTable::Instance().AddKnown(ResourceName(), 1)
-                            : OVAddFontResource(ResourceName());
+    int added = 0;
+    if (IsKnownSingleFace())
+        added = TOVFontTable::Instance().AddKnown(ResourceName(), 1);
+    else if (KnownFaces > 0)
+        added = TOVFontTable::Instance().AddVouched(OVFontResourceName(ResourceName()), KnownFaces);
+    else if (KnownFaces < 0)
+        added = OVAddFontResource(ResourceName());
     FLoaded = added > 0;
     return added;
 }
@@ -672,6 +688,7 @@ void TOVFontInfo::Assign(TOVFontInfo &Source) {
     FAutoUnload = Source.FAutoUnload;
     FCollectionIndex = Source.FCollectionIndex;
     FOffset = Source.FOffset;
+    FMemberIndex = Source.FMemberIndex;
     FInstanceIndex = Source.FInstanceIndex;
     FFlavor = Source.FFlavor;
 
@@ -746,6 +763,7 @@ void TOVFontInfo::Reset() {
     FFileSize = 0;
     FFormat = TFontFileFormat::ffTrueType;
     FOffset = 0;
+    FMemberIndex = -1;
     FSelected = false;
     FInstalled = false;
     FLoaded = false;

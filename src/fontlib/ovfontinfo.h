@@ -20,11 +20,17 @@
 #include <vector>
 
 class TOVFontReader;
+class TOVFontRecordCodec;
 struct TOVLayoutFeatures;
 struct TOVVariations;
 
 // Days since 1899-12-30, local time (the platform's date-time number).
 using TDateTime = double;
+
+// A last-write time (milliseconds since 1970-01-01 UTC) as the platform's date number in
+// local time, kept to two seconds as file systems with DOS dates store it; none for a
+// time the zone cannot convert.
+std::optional<TDateTime> OVFileDateOf(qint64 ModifiedMSecs);
 
 // The texts a record is sorted by.
 enum class TOVSortKeyKind : quint8 { skName, skFileName, skPath };
@@ -52,7 +58,11 @@ public:
     bool RetrieveTTFInfo(TTTFTables Tables);
     bool RetrieveType1Info();
 
-    int LoadFont();
+    // KnownFaces: what the face table answered for the file when it was read (the record
+    // cache keeps it), or -1 to have it look.
+    int LoadFont(int KnownFaces = -1);
+    // A single face whose tables were read: LoadFont adds it without a look at the file.
+    bool IsKnownSingleFace() const;
     bool UnloadFont();
     bool LoadNames();
     bool LoadEncodings();
@@ -128,7 +138,16 @@ public:
     TFontFileFormat Format() const { return FFormat; }
     void SetFormat(TFontFileFormat Format) { FFormat = Format; }
     quint32 Offset() const { return FOffset; }
-    void SetOffset(quint32 Offset) { FOffset = Offset; }
+    // The member's place is found again when the face is read at its new offset.
+    void SetOffset(quint32 Offset) {
+        FOffset = Offset;
+        FMemberIndex = -1;
+    }
+    // Which member of a collection the face is, from 0 in the order of the collection's
+    // header: what the font engine opens it by (a WOFF2 collection's offsets lie in its
+    // decoded image, not in the file). -1 for a font that is no collection member, and
+    // until the face is read.
+    int MemberIndex() const { return FMemberIndex; }
     bool Selected() const { return FSelected; }
     void SetSelected(bool Value) { FSelected = Value; }
     bool Installed() const { return FInstalled; }
@@ -160,6 +179,9 @@ public:
     void SetSortKey(TOVSortKeyKind Kind, const QString &Text, QCollatorSortKey Key);
 
 private:
+    // The record cache writes and reads the fields the reader sets.
+    friend class TOVFontRecordCodec;
+
     // What the naming and character-map tables gave, with what is derived from them.
     // A record and the copies Assign makes of it share one: copies cost a pointer, not
     // their names. Never changed while shared: a record that changes it gets its own.
@@ -218,6 +240,7 @@ private:
     bool FLoaded = false;
     bool FAutoUnload = false;
     quint32 FOffset = 0;
+    int FMemberIndex = -1;
     int FCollectionIndex = -1;
     int FInstanceIndex = 0;
     quint32 FFlavor = 0;

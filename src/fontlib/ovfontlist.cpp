@@ -235,9 +235,15 @@ void TOVFontList::Clear() {
     // A long list's records are taken apart on the thread pool (the font resources they
     // added going with them): freeing a hundred thousand records waits on memory for a
     // fifth of a second, which the window need not spend.
-    OVFreeLater(std::move(FList));
-    FList.clear();
+    OVFreeLater(TakeAll());
     Change();
+}
+
+std::vector<std::unique_ptr<TOVFontInfo>> TOVFontList::TakeAll() {
+    std::vector<std::unique_ptr<TOVFontInfo>> records = std::move(FList);
+    FList.clear();
+    FCollectionCount = -1;
+    return records;
 }
 
 void TOVFontList::Delete(int Index) {

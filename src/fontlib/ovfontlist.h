@@ -40,6 +40,9 @@ struct TOVFontFileRead {
     // What ended the reading (an EOVFontError for a bad file), raised by AddRead once the
     // faces read before it are added; none when the file was read through.
     std::exception_ptr Error;
+    // What the face table answers for the file (TOVFontTable::FacesOf), when it was looked
+    // at as the file was read: 0 it refuses it, -1 not looked at (LoadFont looks).
+    int TableFaces = -1;
 };
 
 class TOVFontList {
@@ -75,7 +78,11 @@ public:
     void EndUpdate();
     virtual void Change();
 
+    // Empties the list. The collection numbers are handed out afresh after it, so a list
+    // filled again numbers its collections as a new list would.
     void Clear();
+    // Takes every record out without freeing it, as Clear empties the list.
+    std::vector<std::unique_ptr<TOVFontInfo>> TakeAll();
     void Delete(int Index);
     // Takes a record out without freeing it.
     std::unique_ptr<TOVFontInfo> Extract(int Index);

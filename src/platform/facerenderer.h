@@ -41,6 +41,10 @@ struct TOVFaceId {
     QString FileName;        // the file opened: the font file, for Type 1 the .pfb or .pfa
     QString MetricsFileName; // Type 1: the .pfm or .afm whose metrics are attached
     quint32 Offset = 0;      // header offset of a collection member, 0 otherwise
+    // The collection member opened, from 0 in the header's order; -1 finds it by Offset in
+    // the file's collection header. A WOFF2 collection's offsets lie in its decoded image,
+    // so its members are opened by their number.
+    int MemberIndex = -1;
     // A variable font's named instance, from 1 (the engine's numbering); 0 draws the
     // default instance, and every font without axes.
     int InstanceIndex = 0;
@@ -51,9 +55,9 @@ struct TOVFaceId {
     QList<qint32> Coordinates = {};
 
     // From a font-table resource name ("font.ttf", or "metrics.pfm|outline.pfb" in
-    // either order) and the record's member offset.
+    // either order) and the record's member offset and number.
     static TOVFaceId FromResource(const QString &ResourceName, quint32 Offset,
-                                  int InstanceIndex = 0);
+                                  int InstanceIndex = 0, int MemberIndex = -1);
     bool operator==(const TOVFaceId &) const = default;
 };
 

@@ -194,8 +194,8 @@ bool TfProperties::Fill(const QString &FileName, quint32 Offset, int Instance) {
     ShowNames(-1);
 
     // What the renderer makes of the face's colour glyphs.
-    const auto color =
-        TOVFaceRenderer::Instance().ColorSupport(TOVFaceId::FromResource(FileName, Offset));
+    const auto color = TOVFaceRenderer::Instance().ColorSupport(
+        TOVFaceId::FromResource(r.ResourceName(), r.Offset(), r.InstanceIndex(), r.MemberIndex()));
     const QString colorText = color ? ColorGlyphsText(*color) : QString();
     lColorGlyphs->setText(colorText);
     lColorGlyphs->setVisible(!colorText.isEmpty());
@@ -285,7 +285,7 @@ void OVShowProperties(QWidget *Owner, TOVFontInfo &Record) {
             dialog.exec();
             return;
         }
-        reason = QStringLiteral("the font files are not complete");
+        reason = LangStr(QString::fromLatin1(LK_FONT_FILES_INCOMPLETE));
     } catch (const EOVFontError &e) {
         reason = e.Message;
     }

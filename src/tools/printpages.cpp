@@ -212,12 +212,12 @@ TOVPrintResult OVPrintCatalogue(QPagedPaintDevice &Device, const QList<TOVToolFo
     QPainter painter;
     if (!painter.begin(&Device)) {
         result.Pages = 0;
-        result.Error = QStringLiteral("the printer could not be started");
+        result.Error = LangStr(QString::fromLatin1(LK_PRINT_NOT_STARTED));
         return result;
     }
     result.Failed = OVPaintPages(painter, Fonts, layout, ScreenDpi, TOVSampleDrawing::sdVector);
     result.Ok = painter.end();
     if (!result.Ok)
-        result.Error = QStringLiteral("the printer did not take the pages");
+        result.Error = LangStr(QString::fromLatin1(LK_PRINT_NOT_TAKEN));
     return result;
 }

@@ -43,8 +43,11 @@ inline constexpr char LK_OVSTR_MSG_FIND_FAILED[] = "OVSTR_MSG_FIND_FAILED";
 inline constexpr char LK_OVSTR_MSG_COPYTOCLIPBOARD[] = "OVSTR_MSG_COPYTOCLIPBOARD";
 inline constexpr char LK_NO_LOG_FOUND[] = "NO_LOG_FOUND";
 inline constexpr char LK_OVSTR_APPLY_LANG[] = "OVSTR_APPLY_LANG";
+inline constexpr char LK_FONT_CACHE_CLEARED[] = "FONT_CACHE_CLEARED";
 // The locale of the file's texts (TOVLangManager::Locale), which Qt's own dialogs follow.
 inline constexpr char LK_LOCALE[] = "LOCALE";
+// The direction of the file's script, "ltr" or "rtl" (TOVLangManager::Direction).
+inline constexpr char LK_DIRECTION[] = "DIRECTION";
 // Preview list.
 inline constexpr char LK_OVSTR_MSG_CANNOT_DRAW[] = "OVSTR_MSG_CANNOT_DRAW"; // %s reason
 // Tags.
@@ -152,8 +155,9 @@ inline constexpr char LK_SKIN_BAD_COLOR[] = "SKIN_BAD_COLOR";     // %s attr, el
 inline constexpr char LK_SKIN_BAD_NUMBER[] = "SKIN_BAD_NUMBER";   // %s attr, element, value; %d..%d
 inline constexpr char LK_SKIN_BAD_BOOLEAN[] = "SKIN_BAD_BOOLEAN"; // %s attr, element, value
 inline constexpr char LK_SKIN_OUTSIDE[] = "SKIN_OUTSIDE";         // %s src, element
-inline constexpr char LK_SKIN_NO_PICTURE[] = "SKIN_NO_PICTURE";   // %s src, element
-inline constexpr char LK_SKIN_BAD_PICTURE[] = "SKIN_BAD_PICTURE"; // %s src, element, reason
+inline constexpr char LK_SKIN_DARK_OUTSIDE[] = "SKIN_DARK_OUTSIDE"; // %s file
+inline constexpr char LK_SKIN_NO_PICTURE[] = "SKIN_NO_PICTURE";     // %s src, element
+inline constexpr char LK_SKIN_BAD_PICTURE[] = "SKIN_BAD_PICTURE";   // %s src, element, reason
 inline constexpr char LK_SKIN_PICTURE_TOO_LARGE[] = "SKIN_PICTURE_TOO_LARGE"; // %s %s %d %d %d
 inline constexpr char LK_SKIN_STRIP_TOO_SHORT[] = "SKIN_STRIP_TOO_SHORT";     // %s %s %d %d
 inline constexpr char LK_SKIN_TOO_MUCH_MEMORY[] = "SKIN_TOO_MUCH_MEMORY";     // %d MB, %d MB
@@ -181,6 +185,33 @@ inline constexpr char LK_OVSTR_NAME_NOT_USABLE[] = "OVSTR_NAME_NOT_USABLE"; // %
 inline constexpr char LK_OVSTR_FOLDER_NOT_STORABLE[] = "OVSTR_FOLDER_NOT_STORABLE";
 inline constexpr char LK_OVSTR_LIBRARY_NOT_SAVED[] = "OVSTR_LIBRARY_NOT_SAVED"; // %s reason
 
+// The installer that did not start, the delete question, what the desktop did not open.
+inline constexpr char LK_GLYPHDROP_NOT_STARTED[] = "GLYPHDROP_NOT_STARTED"; // %s program, %s reason
+inline constexpr char LK_GLYPHDROP_NO_BLOCK[] = "GLYPHDROP_NO_BLOCK";
+inline constexpr char LK_GLYPHDROP_JOB_TOO_LARGE[] = "GLYPHDROP_JOB_TOO_LARGE";
+inline constexpr char LK_OVSTR_MSG_DELWARNING3[] = "OVSTR_MSG_DELWARNING3"; // %d files
+inline constexpr char LK_DESKTOP_NOT_OPENED[] = "DESKTOP_NOT_OPENED";       // %s path or address
+inline constexpr char LK_BTN_COPY[] = "BTN_COPY";
+// The texts for exactly one of a count (ui/langcount.h builds these names).
+inline constexpr char LK_INSTALL_DONE_ONE[] = "INSTALL_DONE_ONE";
+inline constexpr char LK_UNINSTALL_DONE_ONE[] = "UNINSTALL_DONE_ONE";
+inline constexpr char LK_COPY_DONE_ONE[] = "COPY_DONE_ONE";
+inline constexpr char LK_MOVE_DONE_ONE[] = "MOVE_DONE_ONE";
+inline constexpr char LK_DELETE_DONE_ONE[] = "DELETE_DONE_ONE";
+inline constexpr char LK_RENAME_DONE_ONE[] = "RENAME_DONE_ONE";
+inline constexpr char LK_SETFONT_ADDED_ONE[] = "SETFONT_ADDED_ONE";
+inline constexpr char LK_SETFONT_REMOVED_ONE[] = "SETFONT_REMOVED_ONE";
+inline constexpr char LK_OVSTR_FONTS_ONE[] = "OVSTR_FONTS_ONE";
+// Reasons the font tools and the printer give.
+inline constexpr char LK_FONT_FILES_INCOMPLETE[] = "FONT_FILES_INCOMPLETE";
+inline constexpr char LK_PICTURE_NO_FORMAT[] = "PICTURE_NO_FORMAT"; // %s extension
+inline constexpr char LK_PICTURE_EMPTY[] = "PICTURE_EMPTY";
+inline constexpr char LK_PICTURE_GIF_TOO_LARGE[] = "PICTURE_GIF_TOO_LARGE";
+inline constexpr char LK_PICTURE_NO_MEMORY[] = "PICTURE_NO_MEMORY";
+inline constexpr char LK_PICTURE_GIF_FAILED[] = "PICTURE_GIF_FAILED"; // %s the encoder's reason
+inline constexpr char LK_PRINT_NOT_STARTED[] = "PRINT_NOT_STARTED";
+inline constexpr char LK_PRINT_NOT_TAKEN[] = "PRINT_NOT_TAKEN";
+inline constexpr char LK_PRINT_USE_PRINTER[] = "PRINT_USE_PRINTER";
 inline constexpr std::array OVLangStringKeys = {
     TOVLangKey{LK_SAMPLE_GROUP, ""},
     TOVLangKey{LK_SAMPLE_SET, ""},
@@ -211,7 +242,9 @@ inline constexpr std::array OVLangStringKeys = {
     TOVLangKey{LK_OVSTR_MSG_COPYTOCLIPBOARD, ""},
     TOVLangKey{LK_NO_LOG_FOUND, ""},
     TOVLangKey{LK_OVSTR_APPLY_LANG, ""},
+    TOVLangKey{LK_FONT_CACHE_CLEARED, ""},
     TOVLangKey{LK_LOCALE, ""},
+    TOVLangKey{LK_DIRECTION, ""},
     TOVLangKey{LK_OVSTR_MSG_CANNOT_DRAW, "%s"},
     TOVLangKey{LK_TITLE_EDITTAGS, ""},
     TOVLangKey{LK_MSG_EDITTAGS1, "%s"},
@@ -288,6 +321,7 @@ inline constexpr std::array OVLangStringKeys = {
     TOVLangKey{LK_SKIN_NO_NAME, ""},
     TOVLangKey{LK_SKIN_NO_SRC, "%s"},
     TOVLangKey{LK_SKIN_BAD_COLOR, "%s%s%s"},
+    TOVLangKey{LK_SKIN_DARK_OUTSIDE, "%s"},
     TOVLangKey{LK_SKIN_BAD_NUMBER, "%s%s%s%d%d"},
     TOVLangKey{LK_SKIN_BAD_BOOLEAN, "%s%s%s"},
     TOVLangKey{LK_SKIN_OUTSIDE, "%s%s"},
@@ -327,6 +361,30 @@ inline constexpr std::array OVLangStringKeys = {
     TOVLangKey{LK_PICTURE_TOO_LARGE, "%d%d"},
     TOVLangKey{LK_FONT_CANNOT_OPEN, "%s%s"},
     TOVLangKey{LK_NO_SYSTEM_CHARMAP, ""},
+    TOVLangKey{LK_GLYPHDROP_NOT_STARTED, "%s%s"},
+    TOVLangKey{LK_GLYPHDROP_NO_BLOCK, ""},
+    TOVLangKey{LK_GLYPHDROP_JOB_TOO_LARGE, ""},
+    TOVLangKey{LK_OVSTR_MSG_DELWARNING3, "%d"},
+    TOVLangKey{LK_DESKTOP_NOT_OPENED, "%s"},
+    TOVLangKey{LK_BTN_COPY, ""},
+    TOVLangKey{LK_INSTALL_DONE_ONE, "%d"},
+    TOVLangKey{LK_UNINSTALL_DONE_ONE, "%d"},
+    TOVLangKey{LK_COPY_DONE_ONE, "%d"},
+    TOVLangKey{LK_MOVE_DONE_ONE, "%d"},
+    TOVLangKey{LK_DELETE_DONE_ONE, "%d"},
+    TOVLangKey{LK_RENAME_DONE_ONE, "%d"},
+    TOVLangKey{LK_SETFONT_ADDED_ONE, "%d%s"},
+    TOVLangKey{LK_SETFONT_REMOVED_ONE, "%d"},
+    TOVLangKey{LK_OVSTR_FONTS_ONE, ""},
+    TOVLangKey{LK_FONT_FILES_INCOMPLETE, ""},
+    TOVLangKey{LK_PICTURE_NO_FORMAT, "%s"},
+    TOVLangKey{LK_PICTURE_EMPTY, ""},
+    TOVLangKey{LK_PICTURE_GIF_TOO_LARGE, ""},
+    TOVLangKey{LK_PICTURE_NO_MEMORY, ""},
+    TOVLangKey{LK_PICTURE_GIF_FAILED, "%s"},
+    TOVLangKey{LK_PRINT_NOT_STARTED, ""},
+    TOVLangKey{LK_PRINT_NOT_TAKEN, ""},
+    TOVLangKey{LK_PRINT_USE_PRINTER, ""},
     // The registered OpenType features and variation axes, as the interface names them:
     // "FEATURE_" and the tag in capitals (ui/featurenames.h), the numbered stylistic sets
     // and character variants by one key each; "AXIS_" and the tag.

@@ -1,6 +1,7 @@
 // The command-line verbs, run as the real program.
 
 #include "app/versioncheck.h"
+#include "fontlib/ovfontcache.h"
 #include "platform/languagecoverage.h"
 #include "support/sandbox.h"
 #include "support/sfntwriter.h"
@@ -227,6 +228,36 @@ private slots:
                  QString("alpha\t%1\nBravo\t%2\n")
                      .arg(FDir.Path("list/A.TTF"), FDir.Path("list/b.ttf")));
         QVERIFY(r.Err.contains("broken.otf\terror 2: Failed to read TTF header!"));
+    }
+
+    // Through the font cache list prints what --no-cache prints, what the reader
+    // rejected included, also once a file changed; the cache goes to the portable copy's
+    // data folder.
+    void listThroughTheCache() {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("OV_FONT_CACHE_SETTLE_MS"), QStringLiteral("0"));
+        FDir.Write("cached/b.ttf", TSfntBuilder::Simple("Bravo").Build());
+        FDir.Write("cached/c.ttc", BuildCollection({TSfntBuilder::Simple("Coll A"),
+                                                    TSfntBuilder::Simple("Coll B")}));
+        FDir.Write("cached/v.ttf",
+                   TSfntBuilder::Variable("Flex", {{100, "Thin"}, {700, "Bold"}}).Build());
+        FDir.Write("cached/broken.otf", QByteArray(3, 'x'));
+        const QStringList args{"list", FDir.Path("cached")};
+        const QString cacheFile = TOVFontCache(QStringLiteral(OV_PROGRAM_DIR "/userdata/cache"))
+                                      .FileOf(TOVFontCache::RealFolder(FDir.Path("cached")));
+        // The first run writes the cache, the second reads it, the third meets a change.
+        for (const char *expected : {"Bravo", "Bravo", "Brave New"}) {
+            if (qstrcmp(expected, "Brave New") == 0)
+                FDir.Write("cached/b.ttf", TSfntBuilder::Simple("Brave New").Build());
+            const TRun cached = Run(args, 60000, env);
+            const TRun read = Run(QStringList(args) << "--no-cache", 60000, env);
+            QCOMPARE(cached.Status, 1);
+            QCOMPARE(cached.Status, read.Status);
+            QCOMPARE(cached.Out, read.Out);
+            QCOMPARE(cached.Err, read.Err);
+            QVERIFY(cached.Out.contains(expected));
+            QVERIFY2(QFile::exists(cacheFile), qPrintable(cacheFile));
+        }
     }
 
     // Three fonts whose orders differ by every key, so a --sort that is ignored (the
@@ -513,7 +544,9 @@ private slots:
             static const QRegularExpression verb(QStringLiteral("^  ([a-z]+) "));
             if (const QRegularExpressionMatch m = verb.match(line); m.hasMatch())
                 words << m.captured(1);
-            static const QRegularExpression option(QStringLiteral("(?<![\\w-])(--?[a-z]+)"));
+            // An option's name may hold hyphens of its own ("--no-cache").
+            static const QRegularExpression option(
+                QStringLiteral("(?<![\\w-])(--?[a-z]+(?:-[a-z]+)*)"));
             for (const QRegularExpressionMatch &m : option.globalMatch(line))
                 words << m.captured(1);
         }

@@ -6,6 +6,7 @@
 #include "addoutcome.h"
 #include "fontlib/ovfontlist.h"
 #include "fuzz_fontfile.h"
+#include "support/mutate.h"
 #include "support/sfntwriter.h"
 #include "support/testdir.h"
 #include "support/webfontwriter.h"
@@ -128,27 +129,7 @@ private slots:
         QRandomGenerator rng(20261224);
         for (const QByteArray &seed : seeds) {
             for (int round = 0; round < 400; ++round) {
-                QByteArray b = seed;
-                const int edits = 1 + int(rng.bounded(8));
-                for (int e = 0; e < edits; ++e) {
-                    const int at = int(rng.bounded(quint32(b.size())));
-                    switch (rng.bounded(4)) {
-                    case 0:
-                        b[at] = char(rng.bounded(256));
-                        break;
-                    case 1:
-                        b[at] = char(0xFF);
-                        break;
-                    case 2:
-                        b[at] = 0;
-                        break;
-                    default:
-                        b.truncate(at);
-                        break;
-                    }
-                    if (b.isEmpty())
-                        break;
-                }
+                const QByteArray b = OVMutateBytes(seed, rng);
                 OVFuzzFontFile(reinterpret_cast<const uint8_t *>(b.constData()), size_t(b.size()));
             }
         }

@@ -1,4 +1,5 @@
-// Each row draws its own face: the right member of a collection, a copy of a font that
+// Each row draws its own face: the right member of a collection (of a WOFF2 one too), a
+// copy of a font that
 // claims the names of an installed one, a Type 1 font through its outline file. A face
 // that cannot be opened says so in its row. The open set stays within its bound.
 
@@ -6,6 +7,7 @@
 #include "support/sfntedit.h"
 #include "support/sfntwriter.h"
 #include "support/testdir.h"
+#include "support/webfontwriter.h"
 
 #include <QApplication>
 #include <QFile>
@@ -52,6 +54,7 @@ class TestFaceRenderer : public QObject {
 
 private slots:
     void collectionMembersDrawTheirOwnGlyphs();
+    void webCollectionMembersDrawTheirOwnGlyphs();
     void renamedCopyDrawsItsOwnGlyphs();
     void type1DrawsThroughItsOutlineFile();
     void unopenableFaceIsMarkedAndFailed();
@@ -79,6 +82,37 @@ void TestFaceRenderer::collectionMembersDrawTheirOwnGlyphs() {
     QVERIFY(a != b);
     // And a member drawn again draws the same pixels.
     QCOMPARE(SampleOf(*view, jp), a);
+}
+
+// A WOFF2 collection's member offsets lie in its decoded image, not in the file: each
+// row still draws its own member, as the same font outside the collection draws.
+void TestFaceRenderer::webCollectionMembersDrawTheirOwnGlyphs() {
+    TTestDir dir;
+    const auto font = [](const char *Name, qint16 XMin, qint16 XMax) {
+        TSfntBuilder f = TSfntBuilder::Simple(QString::fromLatin1(Name));
+        f.Outlines = TTestOutlines{};
+        f.Outlines->XMin = XMin;
+        f.Outlines->XMax = XMax;
+        return f.Build();
+    };
+    const QByteArray wide = font("Web Wide", 50, 550);
+    const QByteArray narrow = font("Web Narrow", 250, 330);
+    auto view = MakeView();
+    view->SetText(QStringLiteral("HHH"));
+    view->Fonts().Add(
+        dir.Write(QStringLiteral("pair.woff2"), BuildWoff2Collection({wide, narrow})));
+    view->Fonts().Add(dir.Write(QStringLiteral("narrow.ttf"), narrow));
+    view->Fonts().Add(dir.Write(QStringLiteral("other.ttf"), font("Other", 0, 600)));
+    QCOMPARE(view->Fonts().Count(), 4);
+    QCOMPARE(view->Fonts()[1]->GetName(), QStringLiteral("Web Narrow"));
+    view->SetItemIndex(3); // none of the compared rows shaded as the current one
+    const QImage first = SampleOf(*view, 0);
+    const QImage second = SampleOf(*view, 1);
+    QVERIFY(InkPixels(second) > 100);
+    QVERIFY2(InkPixels(first) > 3 * InkPixels(second),
+             qPrintable(QStringLiteral("%1 %2").arg(InkPixels(first)).arg(InkPixels(second))));
+    QCOMPARE(second, SampleOf(*view, 2));
+    QVERIFY(view->FailedFiles().isEmpty());
 }
 
 void TestFaceRenderer::renamedCopyDrawsItsOwnGlyphs() {

@@ -33,6 +33,7 @@ public:
         Steps << QStringLiteral("%1 %2").arg(Position).arg(FileName);
     }
     bool Cancelled() const override { return FCancelled; }
+    void ClearCancelled() override { FCancelled = false; }
     void Finish() override { ++Finished; }
     void Cancel() { FCancelled = true; }
 

@@ -14,6 +14,7 @@
 #include "support/modalanswer.h"
 #include "support/sandbox.h"
 #include "support/sfntwriter.h"
+#include "support/showsat.h"
 #include "support/testdir.h"
 #include "support/urlcatcher.h"
 #include "ui/formabout.h"
@@ -41,26 +42,6 @@
 namespace X = OVSkinXml;
 
 namespace {
-
-// Whether Shot shows Picture with its top-left corner at At: every fully opaque pixel of
-// the picture is there in its own colour (edges blended into the background are not
-// compared).
-bool ShowsAt(const QImage &Shot, const QImage &Picture, QPoint At) {
-    const QImage p = Picture.convertToFormat(QImage::Format_ARGB32);
-    if (!Shot.rect().contains(QRect(At, p.size())))
-        return false;
-    int compared = 0;
-    for (int y = 0; y < p.height(); ++y)
-        for (int xp = 0; xp < p.width(); ++xp) {
-            const QRgb pixel = p.pixel(xp, y);
-            if (qAlpha(pixel) != 255)
-                continue;
-            if ((Shot.pixel(At.x() + xp, At.y() + y) & 0xFFFFFF) != (pixel & 0xFFFFFF))
-                return false;
-            ++compared;
-        }
-    return compared > 0;
-}
 
 // What a button with Picture at its top-left corner shows when grabbed: the picture over
 // the button's background.
@@ -426,8 +407,8 @@ private slots:
             << "tbDonation" << 1 << QUrl(QStringLiteral("https://orvelfont.org/donation"));
         QTest::newRow("Donation item")
             << "miDonate" << 0 << QUrl(QStringLiteral("https://orvelfont.org/donation"));
-        QTest::newRow("homepage label") << "lWebLink" << 1 << home;
-        QTest::newRow("homepage label, double click") << "lWebLink" << 2 << home;
+        QTest::newRow("homepage label") << "lDeveloper" << 1 << home;
+        QTest::newRow("homepage label, double click") << "lDeveloper" << 2 << home;
     }
 
     void webCommands() {
@@ -437,7 +418,9 @@ private slots:
         auto main = OpenWindow(FProgram);
         QVERIFY(main);
         QVERIFY(main->acEmail->text() == QStringLiteral("&Email to contact@orvelfont.org"));
-        QCOMPARE(main->lWebLink->text(), QStringLiteral("orvelfont.org"));
+        QCOMPARE(main->lDeveloper->text(), QStringLiteral("orvelfont.org"));
+        // The language file reaches the label by the name it has always had.
+        QCOMPARE(main->lDeveloper->toolTip(), QStringLiteral("Open the OrvelFont homepage"));
         TUrlCatcher catcher({QStringLiteral("https"), QStringLiteral("mailto")});
         if (Target.isEmpty()) {
             // Keys reach the window's commands once it has the focus back from the

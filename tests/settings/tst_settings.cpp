@@ -247,6 +247,7 @@ void TestSettings::roundTripKeepsEveryField() {
     a.SecFont = {"Noto Sans CJK KR", 14, TFontStyle::fsUnderline};
     a.FavDests = QStringList{"/a", "/b"};
     a.FindDuplicateFolders = QStringList{"/c"};
+    a.LastFolders = {{"AddFolder", "/d/with = sign"}, {"SaveAs", "/e"}};
     a.Samples = QStringList{"one", "two\nlines"};
     a.Typography.SetAxis(OVTag("wght"), 650);
     a.Typography.SetFeature(OVTag("salt"), 2);
@@ -255,6 +256,7 @@ void TestSettings::roundTripKeepsEveryField() {
     TOrvelFontSetting b;
     b.Load(a.FileName);
     QCOMPARE(b.SettingsLines(), a.SettingsLines());
+    QCOMPARE(b.LastFolders, a.LastFolders);
     QCOMPARE(b.Samples, a.Samples);
     QCOMPARE(b.Typography, a.Typography);
     QCOMPARE(b.SecFont.Name, a.SecFont.Name);

@@ -261,6 +261,16 @@ QByteArray Utf16BE(const QString &Text) {
     return b;
 }
 
+TTestNameRecord MacName(quint16 NameID, const QByteArray &Bytes) {
+    TTestNameRecord r;
+    r.PlatformID = 1;
+    r.EncodingID = 0;
+    r.LanguageID = 0;
+    r.NameID = NameID;
+    r.Bytes = Bytes;
+    return r;
+}
+
 TTestNameRecord WinName(quint16 NameID, const QString &Text, quint16 LanguageID,
                         quint16 EncodingID) {
     TTestNameRecord r;

@@ -24,6 +24,8 @@ struct TTestNameRecord {
 
 // Text as big-endian UTF-16, as Windows naming records store it.
 QByteArray Utf16BE(const QString &Text);
+// A Macintosh record (platform 1, Roman, English) of the bytes given.
+TTestNameRecord MacName(quint16 NameID, const QByteArray &Bytes);
 // A Windows record (platform 3) of a UTF-16 text.
 TTestNameRecord WinName(quint16 NameID, const QString &Text, quint16 LanguageID = 1033,
                         quint16 EncodingID = 1);

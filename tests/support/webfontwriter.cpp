@@ -7,6 +7,8 @@
 
 #include <QtEndian>
 
+#include <optional>
+
 namespace {
 
 void Put8(QByteArray &B, quint8 V) {
@@ -184,17 +186,35 @@ QByteArray BuildWoff2Collection(const QList<QByteArray> &Fonts) {
         const QList<TTable> own = TablesOf(font, flavor);
         Put255UShort(collection, quint16(own.size()));
         OVPut32(collection, flavor);
+        // A member's loca follows its glyf in the file's directory, as decoders demand:
+        // the two are stored, and shared with another member, as a pair.
+        const auto tableOf = [&](const QByteArray &Tag) {
+            for (const TTable &t : own)
+                if (t.Tag == Tag)
+                    return std::optional<TTable>(t);
+            return std::optional<TTable>();
+        };
+        const std::optional<TTable> glyf = tableOf("glyf");
+        const std::optional<TTable> loca = tableOf("loca");
+        const auto same = [](const TTable &A, const TTable &B) {
+            return A.Tag == B.Tag && A.Data == B.Data;
+        };
         for (const TTable &t : own) {
+            const bool paired = glyf && loca && (t.Tag == "glyf" || t.Tag == "loca");
+            const TTable &first = paired ? *glyf : t;
             // A table another member has already is stored once.
             qsizetype index = -1;
             for (qsizetype i = 0; i < tables.size(); ++i)
-                if (tables[i].Tag == t.Tag && tables[i].Data == t.Data)
+                if (same(tables[i], first) &&
+                    (!paired || (i + 1 < tables.size() && same(tables[i + 1], *loca))))
                     index = i;
             if (index < 0) {
                 index = tables.size();
-                tables << t;
+                tables << first;
+                if (paired)
+                    tables << *loca;
             }
-            Put255UShort(collection, quint16(index));
+            Put255UShort(collection, quint16(index + (paired && t.Tag == "loca" ? 1 : 0)));
         }
     }
     return Woff2File(0x74746366, tables, collection, {});

@@ -3,10 +3,12 @@
 // draws it: the character map's grid, large character and edit box, the print preview
 // and the printed outlines, the exported picture. Each picture of the renamed copy is
 // compared with the same picture of the serif file itself and of the sans file it is
-// named after. A Type 1 font draws and registers through its outline file.
+// named after. A Type 1 font draws and registers through its outline file. A variable
+// font's instances draw at their weights, a WOFF2 collection's members as themselves.
 
 #include "fontlib/ovfontlist.h"
 #include "support/sfntwriter.h"
+#include "support/webfontwriter.h"
 #include "tools/appfont.h"
 #include "tools/chargrid.h"
 #include "tools/formcharmap.h"
@@ -87,6 +89,22 @@ TPictures ExportPictures(const TOVToolFont &Font) {
          dialog.RenderPicture().copy(0, e.NameLineHeight, e.Width, e.Height - e.NameLineHeight)}};
 }
 
+// The pictures tool Tool (a row of the tools table) makes of Font.
+TPictures PicturesOf(int Tool, const TOVToolFont &Font) {
+    return Tool == 0   ? CharMapPictures(Font)
+           : Tool == 1 ? PrintPictures(Font)
+                       : ExportPictures(Font);
+}
+
+// A font of rectangles XMin .. XMax wide.
+QByteArray BarFont(const char *Name, qint16 XMin, qint16 XMax) {
+    TSfntBuilder f = TSfntBuilder::Simple(QString::fromLatin1(Name));
+    f.Outlines = TTestOutlines{};
+    f.Outlines->XMin = XMin;
+    f.Outlines->XMax = XMax;
+    return f.Build();
+}
+
 } // namespace
 
 class TestOwnGlyphs : public QObject {
@@ -100,6 +118,8 @@ private slots:
     void renamedCopyKeepsItsGlyphs();
     void instancesDrawAtTheirWeight_data() { renamedCopyKeepsItsGlyphs_data(); }
     void instancesDrawAtTheirWeight();
+    void webCollectionMembersAreTheirOwn_data() { renamedCopyKeepsItsGlyphs_data(); }
+    void webCollectionMembersAreTheirOwn();
     void editBoxFamilyIsItsOwn();
     void type1DrawsThroughItsOutlineFile();
 
@@ -122,9 +142,7 @@ void TestOwnGlyphs::renamedCopyKeepsItsGlyphs() {
     const QString renamed = WriteRenamedSerif(dir, QStringLiteral("renamed.ttf"));
     QCOMPARE(ToolFontOf(renamed).Name, QStringLiteral("DejaVu Sans"));
     const auto pictures = [tool](const QString &Path) {
-        return tool == 0   ? CharMapPictures(ToolFontOf(Path))
-               : tool == 1 ? PrintPictures(ToolFontOf(Path))
-                           : ExportPictures(ToolFontOf(Path));
+        return PicturesOf(tool, ToolFontOf(Path));
     };
     const TPictures copy = pictures(renamed);
     const TPictures serif = pictures(Serif);
@@ -150,13 +168,8 @@ void TestOwnGlyphs::instancesDrawAtTheirWeight() {
     const int thin = list.IndexOf(QStringLiteral("Inter Thin"));
     const int black = list.IndexOf(QStringLiteral("Inter Black"));
     QVERIFY(thin >= 0 && black >= 0);
-    const auto pictures = [tool](const TOVToolFont &Font) {
-        return tool == 0   ? CharMapPictures(Font)
-               : tool == 1 ? PrintPictures(Font)
-                           : ExportPictures(Font);
-    };
-    const TPictures light = pictures(OVToolFont(*list.GetItems(thin)));
-    const TPictures heavy = pictures(OVToolFont(*list.GetItems(black)));
+    const TPictures light = PicturesOf(tool, OVToolFont(*list.GetItems(thin)));
+    const TPictures heavy = PicturesOf(tool, OVToolFont(*list.GetItems(black)));
     for (auto it = light.begin(); it != light.end(); ++it) {
         if (it.key() == QLatin1String("edit box font"))
             continue;
@@ -165,6 +178,34 @@ void TestOwnGlyphs::instancesDrawAtTheirWeight() {
                                 .arg(it.key())
                                 .arg(InkPixels(heavy[it.key()]))
                                 .arg(InkPixels(*it))));
+    }
+}
+
+// A WOFF2 collection's second member, whose offset lies in the decoded image, drawn by
+// every tool as the same font outside the collection (the edit box aside: a web font is
+// not registered for it).
+void TestOwnGlyphs::webCollectionMembersAreTheirOwn() {
+    QFETCH(int, tool);
+    TTestDir dir;
+    const QByteArray wide = BarFont("Web Wide", 50, 550);
+    const QByteArray narrow = BarFont("Web Narrow", 250, 330);
+    TOVFontList list;
+    list.SetSortType(TOVFontSortType::fstNone);
+    list.Add(dir.Write(QStringLiteral("pair.woff2"), BuildWoff2Collection({wide, narrow})));
+    QCOMPARE(list.Count(), 2);
+    const TPictures first = PicturesOf(tool, OVToolFont(*list[0]));
+    const TPictures second = PicturesOf(tool, OVToolFont(*list[1]));
+    const TPictures alone =
+        PicturesOf(tool, ToolFontOf(dir.Write(QStringLiteral("n.ttf"), narrow)));
+    for (auto it = second.begin(); it != second.end(); ++it) {
+        const QString &what = it.key();
+        if (what == QLatin1String("edit box font"))
+            continue;
+        QVERIFY2(InkPixels(*it) > 20, qPrintable(what));
+        QVERIFY2(DifferentPixels(*it, alone[what]) == 0,
+                 qPrintable(what + QStringLiteral(": not the member's own outlines")));
+        QVERIFY2(DifferentPixels(*it, first[what]) > 20,
+                 qPrintable(what + QStringLiteral(": drawn as the first member")));
     }
 }
 

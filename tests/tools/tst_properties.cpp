@@ -1,8 +1,10 @@
 // The properties dialog on fixture fonts: one entry per language group, named by ICU in
 // the user's language and preselected for it, a switch refilling every name field, a
 // font of one group without the list, Type 1 styles, a collection member's own names,
-// a font that can no longer be read, and what becomes of a font's colour glyphs.
+// a font that can no longer be read, and what becomes of a font's colour glyphs (of a
+// WOFF2 collection's member too).
 
+#include "fontlib/ovfontlist.h"
 #include "platform/languagename.h"
 #include "platform/oslocale.h"
 #include "support/colrwriter.h"
@@ -14,6 +16,7 @@
 #include "tools/formproperties.h"
 #include "tools/variationspage.h"
 #include "toolstest.h"
+#include "ui/langkeys.h"
 #include "ui/ovlabel.h"
 
 #include <QApplication>
@@ -85,6 +88,8 @@ private slots:
     void unreadableFontIsReported();
     void colourGlyphFormats_data();
     void colourGlyphFormats();
+    void webCollectionMemberColours();
+    void incompleteType1InTheUsersLanguage();
 
 private:
     std::unique_ptr<tools_test::TEnglish> FEnglish;
@@ -291,6 +296,51 @@ void TestProperties::colourGlyphFormats() {
     QVERIFY(dialog.Fill(path, 0));
     QCOMPARE(dialog.lColorGlyphs->isVisibleTo(&dialog), !text.isEmpty());
     QCOMPARE(dialog.lColorGlyphs->text(), text);
+}
+
+// The colour glyphs of the member the dialog shows, though a WOFF2 collection's member
+// offsets lie in its decoded image: the first member has none, the second COLR.
+void TestProperties::webCollectionMemberColours() {
+    TTestDir dir;
+    TSfntBuilder plain = TSfntBuilder::Simple(QStringLiteral("Plain Member"));
+    plain.Outlines = TTestOutlines{};
+    TTestColrTable colr;
+    colr.Paints = {{TestGlyphOf(u'A'), ColrGlyph(TestGlyphOf(u'B'), ColrSolid(0))}};
+    TOVFontList list;
+    list.SetSortType(TOVFontSortType::fstNone);
+    list.Add(dir.Write(QStringLiteral("pair.woff2"),
+                       BuildWoff2Collection({plain.Build(), ColrTestFont(colr, {Qt::red})})));
+    QCOMPARE(list.Count(), 2);
+    const QStringList texts{QString(), QStringLiteral("Colour glyphs: COLR 1")};
+    for (int i = 0; i < 2; ++i) {
+        TfProperties dialog;
+        QVERIFY(dialog.Fill(list[i]->FileName(), list[i]->Offset()));
+        QCOMPARE(dialog.lFullName->Caption(), list[i]->GetName());
+        QCOMPARE(dialog.lColorGlyphs->text(), texts[i]);
+    }
+}
+
+// A Type 1 font whose outline file went: the reason is the user's language's (Korean).
+void TestProperties::incompleteType1InTheUsersLanguage() {
+    TTestDir dir;
+    TPfmFields fields;
+    fields.FaceName = "Orvel Type One";
+    const QString pfm = dir.Write(QStringLiteral("t1.pfm"), BuildPfm(fields));
+    const QString pfb = dir.Write(QStringLiteral("t1.pfb"), BuildPfb("OrvelTypeOne"));
+    TOVFontInfo record(pfm, 0);
+    QVERIFY(record.Type1Info());
+    QVERIFY(QFile::remove(pfb));
+    const tools_test::TKorean korean;
+    QString text;
+    WhenModal<QMessageBox>([&text](QMessageBox *Box) {
+        text = Box->text();
+        Box->button(QMessageBox::Ok)->click();
+    });
+    OVShowProperties(nullptr, record);
+    QCOMPARE(text, LangFormat(
+                       QString::fromLatin1(LK_FONT_CANNOT_OPEN),
+                       {pfm + u'|' + pfb, LangStr(QString::fromLatin1(LK_FONT_FILES_INCOMPLETE))}));
+    QVERIFY(!text.contains(QStringLiteral("complete")));
 }
 
 QTEST_MAIN(TestProperties)

@@ -10,6 +10,7 @@
 #include "fontlib/fontfile.h"
 #include "fontlib/installedfonts.h"
 #include "fontlib/layoutfeatures.h"
+#include "fontlib/ovcachedreadahead.h"
 #include "fontlib/ovfontlist.h"
 #include "fontlib/variations.h"
 #include "platform/languagecoverage.h"
@@ -167,15 +168,19 @@ QString InfoHelp() {
 
 QString ListHelp() {
     return QStringLiteral(
-        "  list [--sort none|name|file|path|size|type] [--covers LANG[,LANG...]] FOLDER...\n"
+        "  list [--sort none|name|file|path|size|type] [--covers LANG[,LANG...]]\n"
+        "       [--no-cache] FOLDER...\n"
         "                      Print the display name, a TAB and the path of each font\n"
         "                      (.ttf, .ttc, .otf, .pfm, .woff, .woff2) lying directly in\n"
         "                      the folders, each named instance of a variable font too, in\n"
         "                      the chosen order (name by default); with --covers only the\n"
         "                      fonts whose characters cover every language given\n"
         "                      (fontconfig's tags: ko, hu, zh-tw). Files and folders that\n"
-        "                      cannot be read go to standard error.\n"
+        "                      cannot be read go to standard error. A file that did not\n"
+        "                      change since the font cache took it is not read again;\n"
+        "                      --no-cache reads every file.\n"
         "  list --installed [--sort none|name|file|path|size|type] [--covers LANG[,...]]\n"
+        "       [--no-cache]\n"
         "                      The same for the installed fonts, as the \"Installed\" item\n"
         "                      shows them: every font file the system's font configuration\n"
         "                      knows (.ttf, .ttc, .otf, .woff, .woff2, and .pfm beside a\n"
@@ -271,6 +276,7 @@ int RunList(const QStringList &Args, QTextStream &Out, QTextStream &Err) {
     QStringList folders;
     bool installed = false;
     TOVLanguageSet covers;
+    bool cached = true;
     for (int i = 0; i < Args.size(); ++i) {
         const QString &a = Args[i];
         if (a == u"--installed") {
@@ -284,6 +290,8 @@ int RunList(const QStringList &Args, QTextStream &Out, QTextStream &Err) {
             QStringList tags;
             if (!OVParseCoversOption(value, QStringLiteral("list"), covers, tags, Err))
                 return 2;
+        } else if (a == u"--no-cache") {
+            cached = false;
         } else if (a == u"--sort" || a.startsWith(u"--sort=")) {
             const QString value = a == u"--sort" ? Args.value(++i) : a.mid(7);
             if (!OVParseSortName(value, sort)) {
@@ -308,33 +316,44 @@ int RunList(const QStringList &Args, QTextStream &Out, QTextStream &Err) {
     }
 
     bool failed = false;
+    QStringList files;
+    std::vector<TOVFileStatus> statuses;
+    const qint64 lookedAt = OVWallClockNs();
+    if (installed) {
+        // As the "Installed" item shows them; the enumeration lists each file once.
+        EnumInstalledFonts(files);
+    }
+    if (OVFolderFontFiles(folders, false, QStringLiteral("list"), files, Err, &statuses).Failed)
+        failed = true;
+    if (installed)
+        statuses.clear(); // the reader looks at each file itself
+    // What the record cache holds for a file that did not change since is not read again;
+    // what is read goes into the cache.
+    const TOVFontCache cache(cached ? TOVFontCache::DefaultFolder({}) : QString());
+    TOVCachedReadAhead reader(cache, files, std::move(statuses), lookedAt);
     TOVFontList list;
     list.SetSortType(sort);
     list.BeginUpdate();
-    auto add = [&](const QString &Path) {
+    for (int i = 0; i < files.size(); ++i) {
+        std::optional<TOVFontFileRead> read;
+        while (!(read = reader.Take(i, 1000))) {
+        }
         try {
-            OVAddFontFile(list, Path);
+            OVAddFontRead(list, std::move(*read));
         } catch (const EOVFontError &e) {
             Err << e.FileName << "\terror " << e.ErrorCode << ": " << e.Message << '\n';
             failed = true;
         }
-    };
-    if (installed) {
-        // As the "Installed" item shows them; the enumeration lists each file once.
-        QStringList files;
-        EnumInstalledFonts(files);
-        for (const QString &path : std::as_const(files))
-            add(path);
     }
-    QStringList files;
-    if (OVFolderFontFiles(folders, false, QStringLiteral("list"), files, Err).Failed)
-        failed = true;
-    for (const QString &path : std::as_const(files))
-        add(path);
     list.EndUpdate();
+    reader.Save();
     for (int i = 0; i < list.Count(); ++i)
         if (list[i]->Languages().Contains(covers))
             Out << list[i]->GetName() << '\t' << list[i]->FileName() << '\n';
+    Out.flush();
+    // Freed aside: the program ends without waiting for it.
+    list.Clear();
+    TOVFontCache::WaitForWrites(5000);
     return failed ? 1 : 0;
 }
 

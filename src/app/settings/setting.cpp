@@ -306,6 +306,15 @@ void TOrvelFontSetting::ReadSettings(const QStringList &Lines) {
 
     FavDests = ReadListSection(Lines, OVSecFavDests);
     FindDuplicateFolders = ReadListSection(Lines, OVSecFindDuplicate);
+    LastFolders.clear();
+    for (const QString &line : Lines) {
+        const qsizetype eq = line.indexOf(u'=');
+        if (eq > OVKeyLastFolderPrefix.size() &&
+            line.startsWith(OVKeyLastFolderPrefix, Qt::CaseInsensitive))
+            LastFolders.insert(
+                line.mid(OVKeyLastFolderPrefix.size(), eq - OVKeyLastFolderPrefix.size()),
+                line.mid(eq + 1));
+    }
     // This section's keys are looked for in it alone: the other sections keep theirs.
     const QStringList typography = ReadListSection(Lines, OVSecTypography);
     Typography.Axes = TOVTypography::ParseAxes(ReadString(typography, OVKeyAxes));
@@ -367,6 +376,11 @@ QStringList TOrvelFontSetting::SettingsLines() const {
           << IntLine(OVKeyPBottom, pBottom);
     lines << OVSecFavDests << FavDests;
     lines << OVSecFindDuplicate << FindDuplicateFolders;
+    // Written only once a dialog was used, so a file of the older program reads the same.
+    if (!LastFolders.isEmpty())
+        lines << OVSecLastFolders;
+    for (auto it = LastFolders.cbegin(); it != LastFolders.cend(); ++it)
+        lines << QString(OVKeyLastFolderPrefix) + it.key() + u'=' + it.value();
     // Written only once something is set, so a file of the older program reads the same.
     if (!Typography.IsEmpty())
         lines << OVSecTypography << StrLine(OVKeyAxes, Typography.AxesText())

@@ -18,6 +18,9 @@ inline constexpr QLatin1StringView OVSecFontStyle("[FontStyle]");
 inline constexpr QLatin1StringView OVSecPrint("[Print]");
 inline constexpr QLatin1StringView OVSecFavDests("[FavDests]");
 inline constexpr QLatin1StringView OVSecFindDuplicate("[FindDuplicate]");
+// Sections of this program's own, after the ones above: "LastFolder.<dialog>=<folder>".
+inline constexpr QLatin1StringView OVSecLastFolders("[LastFolders]");
+inline constexpr QLatin1StringView OVKeyLastFolderPrefix("LastFolder.");
 // A section of this program's own, after the ones above, written once it holds something:
 // the axis values and feature switches of the whole list, in their text forms
 // ("Axes=wght=650,wdth=80", "Features=smcp,-liga,salt=2"; fontlib/typography.h).

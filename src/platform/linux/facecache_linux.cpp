@@ -295,7 +295,13 @@ std::unique_ptr<TFace> TFaceCache::OpenFace(const TOVFaceId &Id, QString &Reason
         Reason = QStringLiteral("cannot open the file");
         return nullptr;
     }
-    const auto index = MemberIndex(f->File.File(), Id.Offset, Reason);
+    // The engine takes a member's number in the index's low 16 bits.
+    if (Id.MemberIndex > 0xFFFF) {
+        Reason = QStringLiteral("the collection has no member %1").arg(Id.MemberIndex);
+        return nullptr;
+    }
+    const std::optional<int> index =
+        Id.MemberIndex >= 0 ? Id.MemberIndex : MemberIndex(f->File.File(), Id.Offset, Reason);
     if (!index)
         return nullptr;
     // The engine numbers a variable font's named instances from 1 in the index's high

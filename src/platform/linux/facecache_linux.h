@@ -20,15 +20,17 @@
 struct TFaceKey {
     QString FileName;
     quint32 Offset = 0;
+    int MemberIndex = -1;
     int InstanceIndex = 0;
     QList<qint32> Coordinates;
 
     static TFaceKey Of(const TOVFaceId &Id) {
-        return {Id.FileName, Id.Offset, Id.InstanceIndex, Id.Coordinates};
+        return {Id.FileName, Id.Offset, Id.MemberIndex, Id.InstanceIndex, Id.Coordinates};
     }
     bool operator==(const TFaceKey &) const = default;
     friend size_t qHash(const TFaceKey &Key, size_t Seed = 0) {
-        return qHashMulti(Seed, Key.FileName, Key.Offset, Key.InstanceIndex, Key.Coordinates);
+        return qHashMulti(Seed, Key.FileName, Key.Offset, Key.MemberIndex, Key.InstanceIndex,
+                          Key.Coordinates);
     }
 };
 

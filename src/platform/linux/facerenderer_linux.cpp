@@ -29,9 +29,11 @@ int ToPixels(qint64 Pos) {
 
 } // namespace
 
-TOVFaceId TOVFaceId::FromResource(const QString &ResourceName, quint32 Offset, int InstanceIndex) {
+TOVFaceId TOVFaceId::FromResource(const QString &ResourceName, quint32 Offset, int InstanceIndex,
+                                  int MemberIndex) {
     TOVFaceId id;
     id.Offset = Offset;
+    id.MemberIndex = MemberIndex;
     id.InstanceIndex = InstanceIndex;
     if (const auto pair = OVSplitType1Name(ResourceName)) {
         id.FileName = pair->Outline;
