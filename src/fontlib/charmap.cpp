@@ -2,6 +2,7 @@
 
 #include "fontlib/ovfontreader.h"
 
+#include <QScopeGuard>
 #include <QtEndian>
 
 #include <algorithm>
@@ -362,6 +363,11 @@ template <typename TSink> bool ReadMap(TOVFontReader &In, TOVTableSpan Cmap, TSi
                 order[tries++] = records[i];
     }
     thread_local QByteArray bytes;
+    // What a hostile map made the buffer hold is given back, not kept for the thread.
+    const auto release = qScopeGuard([] {
+        if (bytes.capacity() > (qsizetype(1) << 20))
+            bytes = QByteArray();
+    });
     for (int t = 0; t < tries; ++t) {
         const TRecord &r = order[t];
         const qint64 pos = Cmap.Offset + r.Offset;

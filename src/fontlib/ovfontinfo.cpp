@@ -399,7 +399,11 @@ bool TOVFontInfo::RetrieveType1Info() {
     if (face.isEmpty())
         return false;
     FName = OVDecodeCodePage(cp, face);
-    OwnTables().NamesLoaded = true;
+    TTables &tables = OwnTables();
+    tables.NamesLoaded = true;
+    // The languages of the outline's glyphs, as the engine names them by Unicode.
+    if (const auto chars = OVType1Characters(pfb))
+        tables.Languages = TOVLanguageCoverage::Instance().Covered(*chars, std::nullopt);
     return true;
 }
 

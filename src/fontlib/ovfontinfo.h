@@ -116,7 +116,8 @@ public:
     // --- Languages and layout features ---
     // The languages the face's characters cover, decided as fontconfig decides them
     // (platform/languagecoverage.h); read with the encodings from the face's own
-    // character map. Empty for a Type 1 font and a face without a map that can be read.
+    // character map, of a Type 1 font from its outline's glyph names. Empty for a face
+    // without a map that can be read.
     const TOVLanguageSet &Languages() const { return Tables().Languages; }
     // The OpenType features of the face's GSUB and GPOS tables; none for a face without
     // them. Read with the names, shared as the variations are.

@@ -155,3 +155,8 @@ private:
     struct TPrivate;
     std::unique_ptr<TPrivate> d;
 };
+
+// The characters of a Type 1 font's outline file (.pfb, .pfa) as the font engine maps them
+// to Unicode, from the glyph names, which is how fontconfig weighs such a font; none when
+// the engine cannot open it. (The font has no character map of its own to read.)
+std::optional<QList<TOVCharRange>> OVType1Characters(const QString &OutlineFile);

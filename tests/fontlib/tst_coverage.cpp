@@ -12,6 +12,7 @@
 #include "support/testdir.h"
 
 #include <QDirIterator>
+#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
@@ -122,6 +123,7 @@ private slots:
     void hanCodePagesKeepLanguagesApart_data();
     void hanCodePagesKeepLanguagesApart();
     void everyRecordOfTheFaceKeepsIt();
+    void typeOneOutlineAgreesWithFontconfig();
 };
 
 void TestCoverage::fontconfigLanguagesKnown() {
@@ -306,6 +308,28 @@ void TestCoverage::everyRecordOfTheFaceKeepsIt() {
     TOVFontInfo copy;
     copy.Assign(*list[1]);
     QVERIFY(copy.Languages().Has(hu));
+}
+
+// A Type 1 font has no character map: its outline's glyph names, which the engine maps to
+// Unicode, decide, as they decide for fontconfig.
+void TestCoverage::typeOneOutlineAgreesWithFontconfig() {
+    const QString outline = QStringLiteral("/usr/share/fonts/X11/Type1/NimbusSans-Regular.pfb");
+    if (!QFile::exists(outline) || QStandardPaths::findExecutable("fc-query").isEmpty())
+        QSKIP("fonts-urw-base35 (its .pfb files) or fc-query is not installed");
+    TTestDir dir;
+    TPfmFields pfm;
+    pfm.FaceName = "Nimbus Sans";
+    dir.Write("nimbus.pfm", BuildPfm(pfm));
+    QVERIFY(!dir.Copy(outline, "nimbus.pfb").isEmpty());
+    TOVFontInfo r(dir.Path("nimbus.pfm"), 0);
+    QCOMPARE(r.Format(), TFontFileFormat::ffType1);
+    const auto expected = FontconfigLanguages(outline);
+    QVERIFY(expected && !expected->value(0).isEmpty());
+    QCOMPARE(TagsOf(r.Languages()), expected->value(0));
+    // A pair whose outline the engine cannot read covers nothing.
+    dir.Write("bare.pfm", BuildPfm(pfm));
+    dir.Write("bare.pfb", BuildPfb());
+    QVERIFY(TOVFontInfo(dir.Path("bare.pfm"), 0).Languages().IsEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestCoverage)

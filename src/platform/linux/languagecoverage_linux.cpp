@@ -1,6 +1,10 @@
 #include "platform/languagecoverage.h"
 
 #include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <QFile>
 
 #include <algorithm>
 #include <bit>
@@ -416,4 +420,39 @@ TOVLanguageSet TOVLanguageCoverage::Covered(const TCharacters & /*Characters*/,
         }
     }
     return result;
+}
+
+std::optional<QList<TOVCharRange>> OVType1Characters(const QString &OutlineFile) {
+    // An engine of each thread's own: records are read on several threads at once.
+    struct TLibrary {
+        FT_Library Library = nullptr;
+        TLibrary() {
+            if (FT_Init_FreeType(&Library) != 0)
+                Library = nullptr;
+        }
+        ~TLibrary() {
+            if (Library)
+                FT_Done_FreeType(Library);
+        }
+    };
+    thread_local TLibrary engine;
+    if (!engine.Library)
+        return std::nullopt;
+    const QByteArray path = QFile::encodeName(OutlineFile);
+    FT_Face face = nullptr;
+    if (FT_New_Face(engine.Library, path.constData(), 0, &face) != 0)
+        return std::nullopt;
+    QList<TOVCharRange> out;
+    if (FT_Select_Charmap(face, FT_ENCODING_UNICODE) == 0) {
+        FT_UInt glyph = 0;
+        for (FT_ULong c = FT_Get_First_Char(face, &glyph); glyph != 0 && c <= 0x10FFFF;
+             c = FT_Get_Next_Char(face, c, &glyph)) {
+            if (!out.isEmpty() && out.back().First + out.back().Count == c)
+                ++out.back().Count;
+            else
+                out.append({char32_t(c), 1});
+        }
+    }
+    FT_Done_Face(face);
+    return out;
 }
