@@ -9,7 +9,8 @@ PACKAGES=(
   libfontconfig-dev libfreetype-dev libharfbuzz-dev libicu-dev libgif-dev
   libbenchmark-dev
   fontconfig fonts-dejavu-core fonts-noto-cjk fonts-nanum gsfonts fonts-urw-base35
-  xvfb xauth imagemagick dbus-x11 dbus-daemon
+  xvfb xauth imagemagick dbus-x11 dbus-daemon xdotool
+  at-spi2-core python3-pyatspi
   openssl
   librsvg2-bin desktop-file-utils shared-mime-info appstream dpkg-dev file lintian
   pkexec

@@ -9,6 +9,7 @@
 #include "app/tags/ovtagbutton.h"
 #include "fontview/ovfontlistview.h"
 #include "ui/ovlabel.h"
+#include "ui/ovmenubar.h"
 #include "ui/ovmenustyle.h"
 #include "ui/ovpaintpanel.h"
 #include "ui/ovpngbutton.h"
@@ -154,8 +155,8 @@ void TfMain::CreateControls() {
 }
 
 void TfMain::CreateMenuBar() {
-    // A plain widget: the skin tiles its picture under the buttons as the bar paints.
-    tbMainMenu = new QWidget(this);
+    // The skin tiles its picture under the buttons as the bar paints.
+    tbMainMenu = new TOVMenuBar(this);
     tbMainMenu->setObjectName(QStringLiteral("tbMainMenu"));
     tbMainMenu->setFixedHeight(21);
     tbMainMenu->setAutoFillBackground(true);

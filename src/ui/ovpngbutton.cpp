@@ -1,5 +1,6 @@
 #include "ui/ovpngbutton.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QMenu>
 #include <QMouseEvent>
@@ -100,6 +101,11 @@ void TOVPngButton::SetDown(bool Value) {
         return;
     FDown = Value;
     RequestLook(Value ? TOVButtonLook::blPressed : TOVButtonLook::blNormal);
+    QAccessible::State changed;
+    changed.pressed = true;
+    changed.checked = FCheckButton;
+    QAccessibleStateChangeEvent event(this, changed);
+    QAccessible::updateAccessibility(&event);
 }
 
 void TOVPngButton::SetShowText(bool Value) {

@@ -75,6 +75,8 @@ public:
     TOVTreePanelItem *GetItemAt(int X, int Y) const;
     // Right and bottom are exclusive (width and height are the row's); empty when hidden.
     QRect GetItemRect(const TOVTreePanelItem *Item) const;
+    // The row of a section's title, from the left edge; empty for no section of the pane.
+    QRect GetSectionTitleRect(const TOVTreePanelSection *Section) const;
     bool IsExpandArea(const TOVTreePanelItem *Item, int X, int Y) const;
     void MakeFocusedVisible();
     void UpdateScrollBar();

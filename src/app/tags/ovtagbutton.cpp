@@ -1,5 +1,6 @@
 #include "app/tags/ovtagbutton.h"
 
+#include <QAccessible>
 #include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
@@ -34,6 +35,10 @@ void TOVTagButton::SetChecked(bool Value) {
         return;
     FChecked = Value;
     update();
+    QAccessible::State changed;
+    changed.checked = true;
+    QAccessibleStateChangeEvent event(this, changed);
+    QAccessible::updateAccessibility(&event);
 }
 
 void TOVTagButton::SetMaxWidth(int Value) {
