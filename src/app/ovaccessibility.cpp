@@ -7,11 +7,14 @@
 #include "fontview/ovfontlistview.h"
 #include "ui/ovaccessible.h"
 
-#include <QAccessible>
+#include <QAccessibleWidget>
 
 namespace {
 
 QAccessibleInterface *ProgramAccessibleFactory(const QString &ClassName, QObject *Object) {
+    // The main window is a plain widget, which Qt reads as a filler: it is the program's frame.
+    if (ClassName == u"TfMain")
+        return new QAccessibleWidget(static_cast<QWidget *>(Object), QAccessible::Window);
     if (ClassName == u"TOVFontListView")
         return new TOVAccessibleFontList(static_cast<TOVFontListView *>(Object));
     if (ClassName == u"TOVTreePanel")

@@ -154,6 +154,10 @@ bool TOVMenuBar::MenuKey(QMenu *Menu, int Index, const QKeyEvent &Key) {
 }
 
 bool TOVMenuBar::eventFilter(QObject *Watched, QEvent *Event) {
+    // A key reaches the window's QWindow before any widget; only the widgets' sightings
+    // count, or the window's would decide alone.
+    if (!Watched->isWidgetType())
+        return QWidget::eventFilter(Watched, Event);
     switch (Event->type()) {
     case QEvent::KeyPress: {
         const auto &key = *static_cast<QKeyEvent *>(Event);
