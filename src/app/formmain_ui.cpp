@@ -8,6 +8,7 @@
 #include "app/settings/setting.h"
 #include "app/tags/ovtagbutton.h"
 #include "fontview/ovfontlistview.h"
+#include "ui/ovaccessible.h"
 #include "ui/ovlabel.h"
 #include "ui/ovmenubar.h"
 #include "ui/ovmenustyle.h"
@@ -147,6 +148,12 @@ void TfMain::CreateControls() {
 
     CreateStatusBar();
     main->addWidget(pBottom);
+
+    // Controls of Qt's own that show no name: screen readers name them by their hints, the
+    // size box by its label (on Linux a combo box's name is its text).
+    for (QWidget *control : std::initializer_list<QWidget *>{mSampleText, eSearch, lLoadFailed})
+        OVNameFromHint(control);
+    lSize->setBuddy(cbFontSize);
 
     CreateMenus();
     OVApplyMenuStyle(this);

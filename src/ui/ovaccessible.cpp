@@ -9,6 +9,7 @@
 #include "ui/ovpngbutton.h"
 #include "ui/ovscrollbar.h"
 
+#include <QEvent>
 #include <QKeySequence>
 #include <QPointer>
 #include <QRegularExpression>
@@ -203,7 +204,38 @@ private:
     QList<QAccessible::Id> FTexts;
 };
 
+const QString HintNamerName = QStringLiteral("ovHintNamer");
+
+// Follows a control's hint with its accessible name.
+class THintNamer : public QObject {
+public:
+    explicit THintNamer(QWidget *Control)
+        : QObject(Control) {
+        setObjectName(HintNamerName);
+        Control->installEventFilter(this);
+        Name(Control);
+    }
+
+protected:
+    bool eventFilter(QObject *Watched, QEvent *Event) override {
+        if (Event->type() == QEvent::ToolTipChange)
+            Name(static_cast<QWidget *>(Watched));
+        return QObject::eventFilter(Watched, Event);
+    }
+
+private:
+    static void Name(QWidget *Control) {
+        Control->setAccessibleName(OVSplitHint(Control->toolTip()).Text);
+    }
+};
+
 } // namespace
+
+void OVNameFromHint(QWidget *Control) {
+    // Found by name: without a meta-object of its own, findChild would take any child.
+    if (Control && !Control->findChild<QObject *>(HintNamerName, Qt::FindDirectChildrenOnly))
+        new THintNamer(Control);
+}
 
 QString OVAccessibleName(const QString &Caption) {
     // "(&U)": the access key of a caption in a script without the letter.

@@ -25,6 +25,11 @@ struct TOVHintTexts {
 };
 TOVHintTexts OVSplitHint(const QString &Hint);
 
+// Keeps Control's accessible name its hint without the key text, as the hint changes (a
+// language file sets it): for a control of Qt's own that shows no name of its own (an edit
+// box with a grey prompt, a size box showing a number, a mark that is only a "!").
+void OVNameFromHint(QWidget *Control);
+
 // A language text for a screen reader, or Fallback while no language is loaded (the
 // command line, tests of a control alone).
 QString OVAccessibleText(const char *Key, const char *Fallback);

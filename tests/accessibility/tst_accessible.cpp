@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -236,6 +237,18 @@ private slots:
         QCOMPARE(texts.Text, text);
         QFETCH(QString, key);
         QCOMPARE(texts.Key, key);
+    }
+
+    // An edit box of Qt's own named by its hint, which a language file changes later; the
+    // box holds children of its own (a viewport, scroll bars).
+    void hintNames() {
+        QPlainTextEdit box;
+        box.setToolTip(u"Alt+D"_qs);
+        OVNameFromHint(&box);
+        OVNameFromHint(&box); // once is enough
+        box.setToolTip(u"Sample text (Alt+D)"_qs);
+        QCOMPARE(Name(Of(&box)), u"Sample text"_qs);
+        QCOMPARE(box.findChildren<QObject *>(u"ovHintNamer"_qs).size(), 1);
     }
 
     void menuItems_data() {

@@ -154,6 +154,13 @@ def read_window(app, frame, failures):
     swatch = find(frame, pyatspi.ROLE_PUSH_BUTTON, "Background Color")
     check(failures, "background swatch's colour", swatch.description if swatch else None,
           "#ffffff")
+    for name in ("Sample text", "Search the font names"):
+        check(failures, f"{name} named by its hint",
+              find(frame, pyatspi.ROLE_TEXT, name) is not None, True)
+    size = find(frame, pyatspi.ROLE_COMBO_BOX)
+    labels = [r.getTarget(0).name for r in (size.getRelationSet() if size else [])
+              if r.getRelationType() == pyatspi.RELATION_LABELLED_BY]
+    check(failures, "size box labelled", labels, ["Size"])
     every = find(frame, pyatspi.ROLE_PUSH_BUTTON, "All")
     check(failures, "tag button All checked",
           every is not None and pyatspi.STATE_CHECKED in states(every), True)
