@@ -7,7 +7,10 @@ pane's items and the about window's texts; F10, Alt alone, Right and Escape on t
 Runs inside run-on-bus.sh (a display and an accessibility bus of its own), with a sandboxed
 home and a font configuration holding three DejaVu faces.
 
-    tst_atspi.py PROGRAM DATA_FOLDER     (DATA_FOLDER holds lang/ and skin/)
+    tst_atspi.py [--dump] PROGRAM DATA_FOLDER     (DATA_FOLDER holds lang/ and skin/)
+
+With --dump it prints the tree a screen reader reads (role, name, description, states,
+actions with their keys) instead of checking it.
 """
 
 import os
@@ -251,8 +254,25 @@ def about(app, failures):
                                                           "About OrvelFont")))
 
 
+def dump(node, depth=0, out=sys.stdout):
+    names = sorted(pyatspi.stateToString(state) for state in states(node))
+    try:
+        keys = actions(node)
+    except NotImplementedError:
+        keys = []
+    out.write(f"{'  ' * depth}{node.getRoleName()} {node.name!r} {node.description!r} "
+              f"{names} {keys}\n")
+    for child in children(node):
+        if child is not None:
+            dump(child, depth + 1, out)
+
+
 def main():
-    if len(sys.argv) != 3:
+    args = sys.argv[1:]
+    dumping = args[:1] == ["--dump"]
+    if dumping:
+        args = args[1:]
+    if len(args) != 2:
         print(__doc__)
         return 2
     if shutil.which("xdotool") is None:
@@ -262,7 +282,7 @@ def main():
         print("skipped: fonts-dejavu-core is not installed")
         return SKIPPED
     with tempfile.TemporaryDirectory(prefix="ov-atspi-") as root:
-        program, env = sandbox(root, sys.argv[2], sys.argv[1])
+        program, env = sandbox(root, args[1], args[0])
         log = open(os.path.join(root, "program.log"), "w+", encoding="utf-8")
         run = subprocess.Popen([program], env=env, stdout=log, stderr=subprocess.STDOUT)
         failures = []
@@ -272,6 +292,9 @@ def main():
             wait_for("the fonts in the list",
                      lambda: (lambda l: l is not None and l.childCount >= len(FACES))(
                          find(frame, pyatspi.ROLE_LIST, "Fonts")))
+            if dumping:
+                dump(app)
+                return 0
             read_window(app, frame, failures)
             font_list = read_list(frame, failures)
             if font_list is not None:
