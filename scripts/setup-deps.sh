@@ -6,9 +6,10 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build pkg-config clang-format git
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-translations-l10n libgl-dev libegl-dev libxkbcommon-dev
-  libfontconfig-dev libfreetype-dev libharfbuzz-dev libicu-dev libgif-dev
-  libbenchmark-dev
+  libfontconfig-dev libfreetype-dev libharfbuzz-dev libicu-dev libgif-dev libbrotli-dev
+  libbenchmark-dev zlib1g-dev libxcb1-dev
   fontconfig fonts-dejavu-core fonts-noto-cjk fonts-nanum gsfonts fonts-urw-base35
+  fonts-inter-variable fonts-dejavu-web fonts-noto-color-emoji
   xvfb xauth imagemagick dbus-x11 dbus-daemon xdotool
   at-spi2-core python3-pyatspi
   openssl

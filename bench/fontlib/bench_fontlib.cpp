@@ -3,7 +3,7 @@
 // the table it prints per-face times and the ratios against their goals.
 
 #include "benchcorpus.h"
-#include "floorreader.h"
+#include "common/floorreader.h"
 
 #include "fontlib/ovfontlist.h"
 #include "platform/oslocale.h"

@@ -5,7 +5,10 @@
 // an installed face; a scroll from top to bottom through 5000 fonts, counting the
 // faces it opens; and, with 20,000 fonts listed, a change of size, style, colour or
 // sample text painted (counting the rows drawn, against the rows visible) and a change
-// of the sort order, with no row marked and with all of them.
+// of the sort order, with no row marked and with all of them. Colour fonts: a full
+// repaint of twelve rows of colour emoji, against the twelve installed faces; and the
+// colour glyph cache under a sweep through a thousand emoji, with the bytes it keeps
+// against its bound and a warm row against a row drawn afresh.
 
 #include "common/benchrecorder.h"
 #include "fontview/ovfontlistview.h"
@@ -214,6 +217,85 @@ void BM_HostileRowAt72(benchmark::State &State) {
     r.CloseAll();
 }
 
+const QString Emoji = QStringLiteral("/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf");
+const QString EmojiSample = QStringLiteral(
+    "😀😂🥰😎🤔🎉👍🏽❤️🐱🍕🚀🌈🇰🇷👨‍👩‍👧");
+
+// Twelve emoji rows: links to the emoji font, each a face of its own path.
+void BM_FullRepaintEmoji(benchmark::State &State) {
+    if (!QFile::exists(Emoji)) {
+        State.SkipWithError("fonts-noto-color-emoji is not installed");
+        return;
+    }
+    QTemporaryDir dir;
+    TOVFontListView view;
+    view.resize(1000, 800);
+    view.setAttribute(Qt::WA_DontShowOnScreen);
+    view.show();
+    view.SetText(EmojiSample);
+    view.Fonts().SetSortType(TOVFontSortType::fstNone);
+    view.Fonts().BeginUpdate();
+    for (int i = 0; i < 12; ++i) {
+        const QString link = dir.filePath(QStringLiteral("emoji%1.ttf").arg(i));
+        QFile::link(Emoji, link);
+        if (TOVFontInfo *r = view.Fonts().Add(link))
+            r->LoadFont();
+    }
+    view.Fonts().EndUpdate();
+    view.repaint(); // faces opened, glyphs cached
+    for (auto _ : State)
+        view.repaint();
+    State.counters["rows"] = view.VisibleRows();
+}
+
+struct TColorCacheFigures {
+    double PeakMB = 0;
+    double LimitMB = 0;
+    int Glyphs = 0;
+};
+TColorCacheFigures ColorCacheFigures;
+
+// A row of 40 emoji at 48 pixels, from the cache (0) or after a sweep through a thousand
+// others has pushed it out (1).
+void BM_EmojiRowColorCache(benchmark::State &State) {
+    if (!QFile::exists(Emoji)) {
+        State.SkipWithError("fonts-noto-color-emoji is not installed");
+        return;
+    }
+    TOVFaceRenderer &r = TOVFaceRenderer::Instance();
+    r.CloseAll();
+    TOVFaceFont font;
+    font.Face.FileName = Emoji;
+    font.PixelSize = 48;
+    QString row, sweep;
+    for (char32_t c = 0x1F600; c < 0x1F628; ++c)
+        row += QString::fromUcs4(&c, 1);
+    // The pictographs and the supplemental symbols, none of them in the row.
+    for (char32_t c = 0x1F300; c < 0x1FA00; c = c == 0x1F5FF ? 0x1F900 : c + 1)
+        sweep += QString::fromUcs4(&c, 1);
+    QImage page(40 * 64, 64, QImage::Format_RGB32);
+    QImage wide(1024 * 64, 64, QImage::Format_RGB32);
+    const auto draw = [&](QImage &Image, const QString &Text) {
+        Image.fill(Qt::white);
+        r.DrawText(Image, Image.rect(), QPoint(0, 0), Text, font, qRgb(0, 0, 0));
+        ColorCacheFigures.PeakMB =
+            std::max(ColorCacheFigures.PeakMB, r.ColorCacheBytes() / 1048576.0);
+    };
+    draw(page, row);
+    const bool cold = State.range(0) == 1;
+    for (auto _ : State) {
+        if (cold) {
+            State.PauseTiming();
+            draw(wide, sweep);
+            State.ResumeTiming();
+        }
+        draw(page, row);
+    }
+    ColorCacheFigures.LimitMB = r.ColorCacheLimit() / 1048576.0;
+    ColorCacheFigures.Glyphs = int(sweep.size() / 2);
+    r.CloseAll();
+}
+
 struct TScrollFigures {
     double MaxRepaintMs = 0;
     double PerNewRowUs = 0;
@@ -404,6 +486,10 @@ BENCHMARK(BM_RendererSamples)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_QtFontReference)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_RowAt72)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 BENCHMARK(BM_HostileRowAt72)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+BENCHMARK(BM_FullRepaintEmoji)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_EmojiRowColorCache)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+// Each round sweeps a thousand emoji first (not timed).
+BENCHMARK(BM_EmojiRowColorCache)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_ScrollThrough5000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Change20000)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 BENCHMARK(BM_Sort20000)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(0.5);
@@ -445,6 +531,17 @@ int main(int argc, char **argv) {
                     hostile, hostile / row72, row72, HostileFigures.CacheMB,
                     TOVFaceRenderer::DefaultCacheLimit / 1048576.0, HostileFigures.LargestGlyphKB,
                     1000 * 100 / 1024.0);
+    if (const double emoji = ms("BM_FullRepaintEmoji"); emoji > 0 && full > 0)
+        std::printf("Full repaint 1000x800, 12 rows of colour emoji: %.2f ms (goal 16 ms: %.2fx of "
+                    "the frame; %.2fx the 12 installed faces)\n",
+                    emoji, emoji / 16.0, emoji / full);
+    if (const double warm = ms("BM_EmojiRowColorCache/0"), cold = ms("BM_EmojiRowColorCache/1");
+        warm > 0 && cold > 0)
+        std::printf("Colour cache under a sweep through %d emoji at 48 px: at most %.2f MB kept "
+                    "(bound %.2f MB); a row of 40 emoji %.3f ms from the cache, %.3f ms afresh "
+                    "(%.1fx)\n",
+                    ColorCacheFigures.Glyphs, ColorCacheFigures.PeakMB, ColorCacheFigures.LimitMB,
+                    warm, cold, cold / warm);
     if (ScrollFigures.Rows > 0)
         std::printf("Scroll through %d fonts: %llu faces opened (one per row), at most %d open "
                     "(bound %d), %.1f us per newly visible row, worst repaint %.2f ms (goal 100 "

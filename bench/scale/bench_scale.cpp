@@ -1,7 +1,11 @@
 // One library item of 100,000 fonts against one of 20,000, end to end in the main window:
 //
 // - start: the program started as a process of its own (this one, run again), from exec
-//   to the first rows painted, with the memory it then holds; warm and cold page cache;
+//   to the first rows painted, with the memory it then holds and what it read from the
+//   disk; warm and cold page cache; with the record cache, on a first start that has
+//   none yet, and (the reference) with no cache possible;
+// - list: the list verb over the 20,000, through the record cache and with --no-cache,
+//   against the I/O floor of reading the files' names;
 // - fill: the same in the running window, how long the progress window waits between
 //   two rounds of events while files are read, and how long Cancel takes to answer;
 // - filter: a key typed into the search box, a tag pressed and released, a sort order
@@ -26,6 +30,8 @@
 #include "app/tags/ovtagbutton.h"
 #include "app/tags/ovtags.h"
 #include "common/benchrecorder.h"
+#include "common/floorreader.h"
+#include "fontlib/ovfontcache.h"
 #include "fontview/ovfontlistview.h"
 #include "support/sfntwriter.h"
 #include "support/stuckmount.h"
@@ -123,9 +129,19 @@ void WriteFonts(int Count, bool Broken) {
     }
 }
 
+// How a cold start is made: the whole page cache dropped where the system lets this
+// process (root), else each file of the fonts and of the record cache evicted.
+bool gDropAll = false;
+
 // Evicts the folder's files from the page cache, so that the next fill reads the disk.
 void DropFromPageCache(const QString &Dir) {
-    QDirIterator it(Dir, QDir::Files);
+    if (gDropAll) {
+        ::sync();
+        QFile drop(QStringLiteral("/proc/sys/vm/drop_caches"));
+        if (drop.open(QIODevice::WriteOnly) && drop.write("3\n") == 2)
+            return;
+    }
+    QDirIterator it(Dir, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QByteArray path = QFile::encodeName(it.next());
         const int fd = ::open(path.constData(), O_RDONLY);
@@ -161,6 +177,19 @@ void CopyTree(const QString &From, const QString &To) {
 QString ProgramFolder(const QString &Fonts) {
     return gRoot + QStringLiteral("/program-") + QFileInfo(Fonts).fileName();
 }
+
+// Where a program folder keeps its record cache (a portable copy's).
+QString CacheFolder(const QString &Fonts) {
+    return ProgramFolder(Fonts) + QStringLiteral("/userdata/cache");
+}
+
+// What a start finds of the record cache.
+enum TCacheMode { cmNone, cmFirst, cmCached };
+const char *const CacheModeNames[] = {"no cache (reference)", "first start, no cache yet",
+                                      "from the cache"};
+
+// Makes the record cache of the program folder of Fonts as Mode wants it.
+void PrepareCache(const QString &Fonts, int Mode);
 
 // A portable program folder (the build's lang/ and skin/ beside it) whose library holds
 // the group "Bench" with Fonts, shown last; every tenth font tagged "bench".
@@ -219,6 +248,22 @@ struct TWindow {
     }
 };
 
+void PrepareCache(const QString &Fonts, int Mode) {
+    const QString cache = CacheFolder(Fonts);
+    QFile::remove(cache);
+    QDir(cache).removeRecursively();
+    if (Mode == cmNone) {
+        QFile blocker(cache);
+        blocker.open(QIODevice::WriteOnly);
+        return;
+    }
+    if (Mode == cmCached) {
+        TWindow w(Fonts);
+        w.WaitShown();
+        TOVFontCache::WaitForWrites(60000);
+    }
+}
+
 // --- The start, in a process of its own ----------------------------------------------------------
 
 // The child: the window as the program's entry makes it; the first paint of the preview
@@ -270,6 +315,10 @@ struct TStartFigures {
 };
 std::map<std::string, TStartFigures> gStarts;
 
+std::string StartKey(int Count, bool Cold, int Mode) {
+    return std::to_string(Count) + (Cold ? " cold " : " warm ") + std::to_string(Mode);
+}
+
 double Median(std::vector<double> V) {
     if (V.empty())
         return 0;
@@ -280,15 +329,22 @@ double Median(std::vector<double> V) {
 void BM_Start(benchmark::State &State) {
     const int count = int(State.range(0));
     const bool cold = State.range(1) != 0;
+    const int mode = int(State.range(2));
     const QString fonts = Folder(count);
-    TStartFigures &f = gStarts[std::to_string(count) + (cold ? " cold" : " warm")];
+    TStartFigures &f = gStarts[StartKey(count, cold, mode)];
     f = {};
+    PrepareCache(fonts, mode);
     for (auto _ : State) {
         State.PauseTiming();
-        if (cold)
+        if (mode == cmFirst)
+            PrepareCache(fonts, mode);
+        if (cold) {
             DropFromPageCache(Folder(Large));
-        else
+            DropFromPageCache(CacheFolder(fonts));
+        } else {
             WarmPageCache(fonts);
+            WarmPageCache(CacheFolder(fonts));
+        }
         QProcess child;
         child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         State.ResumeTiming();
@@ -314,10 +370,71 @@ void BM_Start(benchmark::State &State) {
         f.Fonts = int(values["fonts"]);
         State.ResumeTiming();
     }
+    State.SetLabel(CacheModeNames[mode]);
     State.counters["median_ms"] = Median(f.Ms);
     State.counters["max_ms"] = f.Ms.empty() ? 0 : *std::max_element(f.Ms.begin(), f.Ms.end());
     State.counters["rss_MB"] = f.RssMB;
+    State.counters["read_MB"] = f.ReadMB;
     State.counters["fonts"] = f.Fonts;
+}
+
+// --- The list verb ------------------------------------------------------------------------------
+
+// The list verb over the 20,000 through the record cache and with --no-cache, both warm,
+// against the I/O floor: the names of every file read on one thread.
+std::map<std::string, double> gList;
+
+// A program folder of orvelfont itself, so that its cache lies in the bench's folder.
+QString ListProgram() {
+    const QString program = gRoot + QStringLiteral("/program-list");
+    if (!QFile::exists(program + QStringLiteral("/orvelfont"))) {
+        QDir().mkpath(program);
+        CopyTree(gBuildBin + QStringLiteral("/lang"), program + QStringLiteral("/lang"));
+        QFile::copy(gBuildBin + QStringLiteral("/orvelfont"),
+                    program + QStringLiteral("/orvelfont"));
+        QFile::setPermissions(program + QStringLiteral("/orvelfont"),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    return program;
+}
+
+void BM_List(benchmark::State &State) {
+    const int kind = int(State.range(0)); // 0 floor, 1 --no-cache, 2 through the cache
+    const QString fonts = Folder(Small);
+    WarmPageCache(fonts);
+    QStringList names = QDir(fonts).entryList(QDir::Files, QDir::Name);
+    const QString program = ListProgram();
+    const auto list = [&](const QStringList &Extra) {
+        QProcess p;
+        p.setStandardOutputFile(QProcess::nullDevice());
+        p.start(program + QStringLiteral("/orvelfont"),
+                QStringList{QStringLiteral("list")} + Extra + QStringList{fonts});
+        p.waitForFinished(300000);
+        return p.exitCode();
+    };
+    if (kind == 2) {
+        QDir(program + QStringLiteral("/userdata/cache")).removeRecursively();
+        list({}); // the first run writes the cache
+        WarmPageCache(program + QStringLiteral("/userdata/cache"));
+    }
+    std::vector<double> ms;
+    for (auto _ : State) {
+        QElapsedTimer clock;
+        clock.start();
+        if (kind == 0) {
+            std::uint64_t sink = 0;
+            for (const QString &name : std::as_const(names))
+                sink += FloorReadFile(QFile::encodeName(fonts + u'/' + name).constData()).Sink;
+            benchmark::DoNotOptimize(sink);
+        } else {
+            list(kind == 1 ? QStringList{QStringLiteral("--no-cache")} : QStringList{});
+        }
+        ms.push_back(clock.nsecsElapsed() / 1e6);
+    }
+    static const char *const kinds[] = {"I/O floor", "--no-cache", "through the cache"};
+    State.SetLabel(kinds[kind]);
+    gList[kinds[kind]] = Median(ms);
+    State.counters["median_ms"] = Median(ms);
 }
 
 // --- The fill in the running window --------------------------------------------------------------
@@ -360,16 +477,21 @@ struct TGapWatch {
     }
 };
 
+std::map<int, TFillFigures> gUncachedFills;
+
 void BM_Fill(benchmark::State &State) {
     const int count = int(State.range(0));
     const bool broken = State.range(1) != 0;
+    const bool cached = State.range(2) != 0;
     const QString fonts = Folder(count, broken);
+    PrepareCache(fonts, cached ? cmCached : cmNone);
     WarmPageCache(fonts);
-    TFillFigures &f = gFills[broken ? -count : count];
+    TFillFigures &f = cached ? gFills[broken ? -count : count] : gUncachedFills[count];
     for (auto _ : State) {
         State.PauseTiming();
         TWindow w(fonts);
         w.WaitShown();
+        TOVFontCache::WaitForWrites(60000);
         w.View().Fonts().Clear();
         w.Main->Fill().MasterFonts().Clear();
         QThreadPool::globalInstance()->waitForDone(); // long lists are freed aside
@@ -387,6 +509,10 @@ void BM_Fill(benchmark::State &State) {
         State.PauseTiming();
         f.WorstGap = gaps.Worst;
         f.Fonts = w.View().Fonts().Count();
+        // What the list holds: the cache written and the records taken apart aside done.
+        TOVFontCache::WaitForWrites(60000);
+        QThreadPool::globalInstance()->waitForDone();
+        malloc_trim(0);
         f.HeapMB = (HeapBytes() - before) / 1048576.0;
         f.Failed = int(w.Main->Fill().FailedFiles().size());
         if (broken) {
@@ -418,6 +544,8 @@ std::map<int, double> gCancel;
 void BM_Cancel(benchmark::State &State) {
     const int count = int(State.range(0));
     const QString fonts = Folder(count);
+    // Cancel stops files being read: none would be with the cache.
+    PrepareCache(fonts, cmNone);
     TWindow W(fonts);
     W.WaitShown();
     std::mt19937 rng(7);
@@ -643,16 +771,15 @@ void BM_Stuck(benchmark::State &State) {
 } // namespace
 
 BENCHMARK(BM_Start)
-    ->Args({Small, 0})
-    ->Args({Large, 0})
-    ->Args({Small, 1})
-    ->Args({Large, 1})
+    ->ArgsProduct({{Small, Large}, {0, 1}, {cmNone, cmFirst, cmCached}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
+BENCHMARK(BM_List)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_Fill)
-    ->Args({Small, 0})
-    ->Args({Large, 0})
-    ->Args({Large, 1})
+    ->Args({Small, 0, 1})
+    ->Args({Large, 0, 1})
+    ->Args({Large, 0, 0})
+    ->Args({Large, 1, 1})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 BENCHMARK(BM_Cancel)->Arg(Large)->Unit(benchmark::kMillisecond)->Iterations(10);
@@ -693,6 +820,8 @@ int main(int argc, char **argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     TOVApplication app(argc, argv);
     TOVApplication::setQuitOnLastWindowClosed(false);
+    gDropAll = ::access("/proc/sys/vm/drop_caches", W_OK) == 0 &&
+               qEnvironmentVariable("OV_BENCH_EVICT_ONLY") != u"1";
     gBuildBin = QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../bin"));
 
     std::fprintf(stderr, "Writing %d fonts...\n", Large);
@@ -708,25 +837,49 @@ int main(int argc, char **argv) {
     benchmark::RunSpecifiedBenchmarks(&recorder);
 
     std::printf("\n");
-    for (const char *kind : {"warm", "cold"}) {
-        const auto s = gStarts.find(std::to_string(Small) + ' ' + kind);
-        const auto l = gStarts.find(std::to_string(Large) + ' ' + kind);
-        if (s == gStarts.end() || l == gStarts.end() || s->second.Ms.empty() ||
-            l->second.Ms.empty())
-            continue;
-        const double smallMs = Median(s->second.Ms), largeMs = Median(l->second.Ms);
-        std::printf("Start to first rows (%s page cache), median of %zu: %d fonts %.0f ms (goal "
-                    "500), %d fonts %.0f ms (goal 2500), %.2fx; slowest %.0f / %.0f ms\n",
-                    kind, s->second.Ms.size(), s->second.Fonts, smallMs, l->second.Fonts, largeMs,
-                    largeMs / smallMs, *std::max_element(s->second.Ms.begin(), s->second.Ms.end()),
-                    *std::max_element(l->second.Ms.begin(), l->second.Ms.end()));
-        std::printf("  memory then: %.0f MB resident (peak %.0f, heap %.0f) at %d fonts; %.0f MB "
-                    "(peak %.0f, heap %.0f) at %d (goal 250 MB), %.2fx\n",
-                    s->second.RssMB, s->second.HwmMB, s->second.HeapMB, s->second.Fonts,
-                    l->second.RssMB, l->second.HwmMB, l->second.HeapMB, l->second.Fonts,
-                    l->second.RssMB / s->second.RssMB);
-        std::printf("  read from the disk by a start, at most: %.0f MB / %.0f MB\n",
-                    s->second.ReadMB, l->second.ReadMB);
+    std::printf("Cold starts: %s\n",
+                gDropAll ? "the whole page cache dropped (/proc/sys/vm/drop_caches) before each"
+                         : "the fonts and the record cache evicted (posix_fadvise DONTNEED)");
+    // Today's figures and the goals, in seconds: warm and cold, 20,000 and 100,000.
+    const std::map<std::string, std::pair<double, double>> goals{
+        {StartKey(Small, false, cmCached), {0.22, 0.15}},
+        {StartKey(Small, true, cmCached), {0.74, 0.30}},
+        {StartKey(Large, false, cmCached), {0.66, 0.40}},
+        {StartKey(Large, true, cmCached), {2.88, 0.80}},
+    };
+    for (const bool cold : {false, true}) {
+        for (const int count : {Small, Large}) {
+            const auto ref = gStarts.find(StartKey(count, cold, cmNone));
+            if (ref == gStarts.end() || ref->second.Ms.empty())
+                continue;
+            const double refMs = Median(ref->second.Ms);
+            std::printf("Start to first rows, %d fonts, %s, median of %zu:\n", count,
+                        cold ? "cold" : "warm", ref->second.Ms.size());
+            for (const int mode : {cmNone, cmFirst, cmCached}) {
+                const auto it = gStarts.find(StartKey(count, cold, mode));
+                if (it == gStarts.end() || it->second.Ms.empty())
+                    continue;
+                const TStartFigures &f = it->second;
+                const double ms = Median(f.Ms);
+                std::printf("  %-26s %6.0f ms  %.2fx the reference;  read %.1f MB;  heap %.0f MB "
+                            "(%.0f bytes a font), resident %.0f MB\n",
+                            CacheModeNames[mode], ms, ms / refMs, f.ReadMB, f.HeapMB,
+                            f.Fonts ? f.HeapMB * 1048576 / f.Fonts : 0.0, f.RssMB);
+                if (mode == cmFirst)
+                    std::printf("  %-26s goal: no slower than the reference (1.00x)\n", "");
+                if (const auto g = goals.find(it->first); g != goals.end())
+                    std::printf("  %-26s goal: %.2f s where the issue measured %.2f s, so %.2fx\n",
+                                "", g->second.second, g->second.first,
+                                g->second.second / g->second.first);
+            }
+        }
+    }
+    if (gList.size() == 3) {
+        const double floor = gList["I/O floor"];
+        std::printf("list of %d fonts: %.0f ms with --no-cache (%.2fx the I/O floor), %.0f ms "
+                    "through the cache (%.2fx; goal below 1.00x); the floor %.0f ms\n",
+                    Small, gList["--no-cache"], gList["--no-cache"] / floor,
+                    gList["through the cache"], gList["through the cache"] / floor, floor);
     }
     if (gFills.count(Small) && gFills.count(Large)) {
         const TFillFigures &s = gFills[Small], &l = gFills[Large];
@@ -738,6 +891,14 @@ int main(int argc, char **argv) {
     if (gCancel.count(Large))
         std::printf("Cancel during a fill of %d: answered within %.1f ms (goal 100)\n", Large,
                     gCancel[Large]);
+    if (gUncachedFills.count(Large) && gFills.count(Large)) {
+        const TFillFigures &u = gUncachedFills[Large], &c = gFills[Large];
+        std::printf("Fill of %d in the running window from the cache %.0f ms, from the files %.0f "
+                    "ms; longest wait for events %.1f / %.1f ms; heap a listed font after the fill "
+                    "%.0f / %.0f bytes (goal 1 KB)\n",
+                    Large, c.Ms, u.Ms, c.WorstGap, u.WorstGap, c.HeapMB * 1048576 / c.Fonts,
+                    u.HeapMB * 1048576 / u.Fonts);
+    }
     if (gFills.count(-Large)) {
         const TFillFigures &b = gFills[-Large];
         std::printf("%d files, %d failed: fill %.0f ms, longest wait for events %.1f ms, "

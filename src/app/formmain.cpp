@@ -8,15 +8,19 @@
 #include "app/settings/setting.h"
 #include "app/tags/ovtags.h"
 #include "app/versioncheck.h"
+#include "app/windowplacement.h"
 #include "fontlib/common.h"
 #include "fontlib/textfile.h"
 #include "fontview/ovfontlistview.h"
 #include "platform/fontchange.h"
+#include "platform/textcompare.h"
 #include "ui/datafolder.h"
+#include "ui/dialogfolders.h"
 #include "ui/langkeys.h"
 #include "ui/langmanager.h"
 #include "ui/languagemenu.h"
 #include "ui/message.h"
+#include "ui/modaldismiss.h"
 #include "ui/ovmenustyle.h"
 #include "ui/qttranslations.h"
 
@@ -33,13 +37,19 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QScreen>
+#include <QSet>
 #include <QSplitter>
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cstdio>
+#include <memory>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 TfMain *fMain = nullptr;
@@ -53,6 +63,10 @@ int OVColorToInt(const QColor &Color) {
 }
 
 TfMain::TfMain(const QString &ProgramFolderOverride, QWidget *Parent)
+    : TfMain(ProgramFolderOverride, nullptr, Parent) {}
+
+TfMain::TfMain(const QString &ProgramFolderOverride, std::unique_ptr<TOVLibraryMedia> Media,
+               QWidget *Parent)
     : QWidget(Parent) {
     if (!fMain)
         fMain = this;
@@ -62,7 +76,7 @@ TfMain::TfMain(const QString &ProgramFolderOverride, QWidget *Parent)
     windowFont.setPixelSize(11);
     setFont(windowFont);
     setMinimumSize(MinWindowWidth, 400);
-    resize(997, 737);
+    resize(DesignedSize);
 
     ProgramFolder = ProgramFolderOverride.isEmpty() ? QCoreApplication::applicationDirPath()
                                                     : QDir::cleanPath(ProgramFolderOverride);
@@ -71,12 +85,12 @@ TfMain::TfMain(const QString &ProgramFolderOverride, QWidget *Parent)
     FLangFolder = ProgramFolderOverride.isEmpty() ? QString() : ProgramFolder;
 
     CreateControls();
-    ConstructObjects();
+    ConstructObjects(std::move(Media));
     DropDonationAccessKey();
     ShowWebCaptions();
 }
 
-void TfMain::ConstructObjects() {
+void TfMain::ConstructObjects(std::unique_ptr<TOVLibraryMedia> Media) {
     // 1. The restore request arrives over the instance channel (program entry).
     OpenMenuIndex = -1;
     // 2. Where the program runs and keeps its data.
@@ -84,7 +98,10 @@ void TfMain::ConstructObjects() {
     DataFolder = GetUserDataFolder(ProgramFolder);
     // 3. Lists; the master font list is the fill's, which reads the library (loaded in 10).
     Library = std::make_unique<TOVOrvelFontLibrary>();
+    if (Media)
+        Library->SetMedia(std::move(Media));
     FFill = std::make_unique<TOVLibraryFill>(*Library);
+    FFill->SetCache(TOVFontCache(TOVFontCache::DefaultFolder(ProgramFolder, DataFolder)));
     SelectedFiles.clear();
     LogLines.clear();
     TagFilter.clear();
@@ -92,12 +109,18 @@ void TfMain::ConstructObjects() {
     FSetting = std::make_unique<TOrvelFontSetting>();
     OFSetting = FSetting.get();
     OFSetting->LoadFromFolder(DataFolder, ProgramFolder);
+    OVDialogFolders() = OFSetting->LastFolders;
     // 5. The tags database. One that cannot be read keeps its file: the database then
-    // refuses to save over it, and the user is told once the window is up.
+    // refuses to save over it, and the user is told once the window is up. Tagged files
+    // on the program's memory stick are looked for where the stick is mounted now, as the
+    // library's paths are.
     TagsDatabase = std::make_unique<TOVTags>();
     FFill->SetTagsDatabase(TagsDatabase.get());
     try {
-        TagsDatabase->Load(QDir(DataFolder).filePath(QStringLiteral("tags.list")));
+        const TOVLibraryMedia &media = Library->GetMedia();
+        TagsDatabase->Load(
+            QDir(DataFolder).filePath(QStringLiteral("tags.list")),
+            [&media](const QString &Path) { return media.Reroot(Path); }, media.ProgramMedium());
     } catch (const EOVFileError &e) {
         FTagsLoadError = e.Message + u": "_qs + e.FileName;
     }
@@ -127,9 +150,14 @@ void TfMain::ConstructObjects() {
         Library->ImportFromFolder(ProgramFolder);
     // 11. The skin on the controls, before the pane is filled with its pictures.
     ApplySkin();
-    // 12. The pane from the library, groups folded or unfolded as left.
-    OVBuildLibraryPane(*pLibrary, *Library, [](const QString &Folder) {
-        return TOVLibraryFill::ListFolderFonts(Folder);
+    // 12. The pane from the library, groups folded or unfolded as left. A folder's count
+    // comes from its record cache when it has one, which costs no look at its files: the
+    // folders are counted again aside once the window is up.
+    OVBuildLibraryPane(*pLibrary, *Library, [this](const QString &Folder) {
+        bool cached = false;
+        const int count = FFill->CountFolderFonts(Folder, &cached);
+        FCountsToCheck = FCountsToCheck || cached;
+        return count;
     });
     OVLoadExpandStates(*pLibrary, *Library);
     pLibrary->SetChangeDelay(TOVTreePanel::DefaultChangeDelay);
@@ -177,13 +205,24 @@ int TfMain::GatherSelectedFonts() {
     if (!FontListView->Selection().isEmpty())
         SelectedFiles = FontListView->Selection();
     else
-        SelectedFiles << TOVMarkedFont{FontListView->Fonts()[current]->FileName(), current};
+        SelectedFiles << TOVMarkedFont::Of(*FontListView->Fonts()[current], current);
     return int(SelectedFiles.size());
 }
 
 TOVFontInfo *TfMain::SelectedRecord(const TOVMarkedFont &Entry) const {
     const TOVFontList &rows = FontListView->Fonts();
     return Entry.Index >= 0 && Entry.Index < rows.Count() ? rows[Entry.Index] : nullptr;
+}
+
+TOVSelectionList TfMain::SelectedFileEntries() const {
+    TOVSelectionList entries;
+    QSet<QString> files;
+    for (const TOVMarkedFont &entry : SelectedFiles)
+        if (const QString key = OVFileNameKey(entry.FileName); !files.contains(key)) {
+            files.insert(key);
+            entries << entry;
+        }
+    return entries;
 }
 
 // --- Show, close ----------------------------------------------------------------------
@@ -202,8 +241,10 @@ void TfMain::FirstShow() {
     PlaceWindow();
     // 3. Pane and status bar.
     pLeftPane->setVisible(s.ShowLeftPane != 0);
-    Splitter1->setSizes(
-        {qMax(s.LeftPaneWidth, pLeftPane->minimumWidth()), qMax(1, width() - s.LeftPaneWidth)});
+    // A saved pane width leaves the list room, whatever the file says.
+    const int paneWidth = std::clamp(s.LeftPaneWidth, pLeftPane->minimumWidth(),
+                                     std::max(pLeftPane->minimumWidth(), width() - MinListWidth));
+    Splitter1->setSizes({paneWidth, qMax(1, width() - paneWidth)});
     LayoutStatusBar();
     // 4. Display values.
     FontListView->SetFontColor(OVColorFromInt(s.FontColor));
@@ -248,20 +289,16 @@ void TfMain::PlaceWindow() {
         showMaximized();
         return;
     }
-    move(s.Left, s.Top);
-    resize(qMax(s.Width, minimumWidth()), qMax(s.Height, minimumHeight()));
-    const QPoint topLeft(s.Left, s.Top);
-    bool onAMonitor = false;
+    QList<QRect> workAreas;
+    if (const QScreen *primary = QGuiApplication::primaryScreen())
+        workAreas << primary->availableGeometry();
     for (const QScreen *screen : QGuiApplication::screens())
-        if (screen->availableGeometry().contains(topLeft))
-            onAMonitor = true;
-    if (!onAMonitor)
-        if (const QScreen *primary = QGuiApplication::primaryScreen()) {
-            const QRect work = primary->availableGeometry();
-            const QSize outer = frameGeometry().size();
-            move(work.left() + (work.width() - outer.width()) / 2,
-                 work.top() + (work.height() - outer.height()) / 2);
-        }
+        if (screen != QGuiApplication::primaryScreen())
+            workAreas << screen->availableGeometry();
+    const QRect place = OVPlaceWindow({s.Left, s.Top, s.Width, s.Height}, minimumSize(),
+                                      DesignedSize, workAreas, frameGeometry().size() - size());
+    resize(place.size());
+    move(place.topLeft());
 }
 
 TOVTreePanelItem *TfMain::GroupItem(int Section, const QString &Caption) const {
@@ -308,8 +345,10 @@ void TfMain::RestoreLastShowing() {
     case TOVItemKind::ikNone:
         break;
     }
-    if (!target)
+    if (!target) {
+        RecountFoldersAside();
         return;
+    }
     // The item shown last comes at once, not after the pane's delay for a user moving
     // through it; once the window has painted, so the progress shows over it.
     auto change = std::exchange(pLibrary->OnChange, nullptr);
@@ -340,7 +379,14 @@ void TfMain::closeEvent(QCloseEvent *Event) {
 }
 
 void TfMain::SessionEnding() {
-    FQuietClose = true;
+    // Whatever waits for the user is answered no, now and until the window has closed
+    // (a message that a fill shows as it unwinds), so that nothing holds the end up.
+    if (!std::exchange(FQuietClose, true)) {
+        auto *dismiss = new QTimer(this);
+        connect(dismiss, &QTimer::timeout, this, [] { OVDismissModalWindows(); });
+        dismiss->start(ModalDismissInterval);
+    }
+    OVDismissModalWindows();
     acExit->trigger();
 }
 
@@ -365,6 +411,7 @@ QStringList TfMain::SaveState() {
     s.FontStyle = FontListView->FontStyle() &
                   (TFontStyle::fsBold | TFontStyle::fsItalic | TFontStyle::fsUnderline);
     s.AntiAlias = FontListView->AntiAlias() ? 1 : 0;
+    s.LastFolders = OVDialogFolders();
 
     const TOVLibraryItem item = LibraryItem(pLibrary->FocusedItem());
     s.LastShowing = OVItemKindName(item.Kind);
@@ -450,6 +497,62 @@ void TfMain::RefreshInstalledCount() {
             QString::number(Library->GetInstalled().size()));
 }
 
+void TfMain::RecountFoldersAside() {
+    if (!std::exchange(FCountsToCheck, false) || pLibrary->Sections().Count() == 0)
+        return;
+    // Each folder item as group and position, with its path as the library holds it.
+    struct TFolderItem {
+        QString Group;
+        int Position = 0;
+        QString Path;
+        int Count = 0;
+    };
+    auto folders = std::make_shared<std::vector<TFolderItem>>();
+    TOVTreePanelItems &items = pLibrary->GetSections(0)->Items();
+    for (int i = 0; i < items.Count(); ++i) {
+        const TOVTreePanelItem *item = items.Items(i);
+        if (item->Level() == 0)
+            continue;
+        const QString group = items.Items(item->ParentIndex())->Caption();
+        const int position = items.PositionAmongSiblings(item);
+        folders->push_back({group, position, Library->FolderPath(group, position)});
+    }
+    // Counted on a thread of its own: a folder may take long to answer, and nobody waits.
+    const QPointer<TfMain> self(this);
+    const auto count = [self, folders] {
+        for (TFolderItem &f : *folders)
+            f.Count = TOVLibraryFill::ListFolderFonts(f.Path);
+        QMetaObject::invokeMethod(
+            qApp,
+            [self, folders] {
+                if (!self || self->pLibrary->Sections().Count() == 0)
+                    return;
+                TOVTreePanelItems &shown = self->pLibrary->GetSections(0)->Items();
+                shown.BeginUpdate();
+                for (const TFolderItem &f : *folders) {
+                    // Only an item that still stands for the same folder.
+                    if (self->Library->FolderPath(f.Group, f.Position) != f.Path)
+                        continue;
+                    for (int i = 0; i < shown.Count(); ++i) {
+                        TOVTreePanelItem *item = shown.Items(i);
+                        if (item->Level() > 0 && shown.PositionAmongSiblings(item) == f.Position &&
+                            shown.Items(item->ParentIndex())->Caption() == f.Group) {
+                            item->SetInfo(QString::number(f.Count));
+                            break;
+                        }
+                    }
+                }
+                shown.EndUpdate();
+            },
+            Qt::QueuedConnection);
+    };
+    try {
+        std::thread(count).detach();
+    } catch (const std::system_error &) {
+        count();
+    }
+}
+
 void TfMain::RefreshPaneCounts() {
     if (pLibrary->Sections().Count() > 0) {
         TOVTreePanelItems &items = pLibrary->GetSections(0)->Items();
@@ -500,8 +603,25 @@ void TfMain::LibraryItemChanged() {
     ShowLibraryItem();
     const bool installed = FocusedKind() == TOVItemKind::ikInstalled;
     SetCommandEnabled(acInstall, !installed);
-    SetCommandEnabled(acUninstall, installed);
     SetCommandEnabled(acRenameFile, !installed);
+    UpdateFontCommands();
+}
+
+void TfMain::UpdateFontCommands() {
+    if (!acUninstall)
+        return; // the list speaks before the actions exist
+    // Uninstall from any view, as soon as the working selection holds an installed font.
+    const TOVFontList &rows = FontListView->Fonts();
+    const auto installed = [&rows](int Row) {
+        return Row >= 0 && Row < rows.Count() && rows.GetItems(Row)->Installed();
+    };
+    const TOVSelectionList &marks = FontListView->Selection();
+    const bool any = marks.isEmpty()
+                         ? installed(FontListView->ItemIndex())
+                         : std::any_of(marks.begin(), marks.end(), [&](const TOVMarkedFont &Mark) {
+                               return installed(Mark.Index);
+                           });
+    SetCommandEnabled(acUninstall, any);
 }
 
 void TfMain::changeEvent(QEvent *Event) {

@@ -10,6 +10,7 @@
 #include "app/settings/setting.h"
 #include "app/versioncheck.h"
 #include "fontview/ovfontlistview.h"
+#include "ui/dialogfolders.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -464,6 +465,9 @@ void TfMain::CreateMenus() {
         NewItem(pmTools, "miImportOldSettings", QStringLiteral("Import Old Settings"));
     connect(miImportOldSettings, &QAction::triggered, this, &TfMain::ImportOldSettings);
     pmTools->addAction(miImportOldSettings);
+    miClearFontCache = NewItem(pmTools, "miClearFontCache", QStringLiteral("Clear Font C&ache"));
+    connect(miClearFontCache, &QAction::triggered, this, &TfMain::ClearFontCache);
+    pmTools->addAction(miClearFontCache);
     tbTools->setMenu(pmTools);
 
     pmHelp = NewMenu(this, "pmHelp");
@@ -612,11 +616,12 @@ void TfMain::ToggleHideWhenMinimized() {
 // --- Import of the previous version's lists ---------------------------------------------
 
 void TfMain::ImportOldSettings() {
-    const QString fileName =
-        QFileDialog::getOpenFileName(this, miImportOldSettings->text().remove(u'&'), QString(),
-                                     QStringLiteral("OrvelFont 2 Settings (*.list)"));
+    const QString fileName = QFileDialog::getOpenFileName(
+        this, miImportOldSettings->text().remove(u'&'), OVDialogStartFolder(OVDialogImportSettings),
+        QStringLiteral("OrvelFont 2 Settings (*.list)"));
     if (fileName.isEmpty())
         return;
+    OVRememberDialogChoice(OVDialogImportSettings, fileName);
     Library->ImportOldSettings(fileName);
     OVRebuildLibraryPane(*pLibrary, *Library, [](const QString &Folder) {
         return TOVLibraryFill::ListFolderFonts(Folder);

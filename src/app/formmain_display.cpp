@@ -7,13 +7,13 @@
 
 #include "app/settings/setting.h"
 #include "fontview/ovfontlistview.h"
+#include "ui/desktopopen.h"
 #include "ui/ovmenustyle.h"
 #include "ui/ovsamplemenustyle.h"
 
 #include <QAction>
 #include <QColorDialog>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QFocusEvent>
 #include <QFrame>
 #include <QKeyEvent>
@@ -292,7 +292,7 @@ bool TfMain::FontListViewEvent(QEvent *Event) {
         const QPoint at = mouse->position().toPoint() - FontListView->contentsRect().topLeft();
         const int row = FontListView->ItemAtPos(at.x(), at.y());
         if (mouse->button() == Qt::LeftButton && row >= 0)
-            QDesktopServices::openUrl(QUrl::fromLocalFile(FontListView->Fonts()[row]->FileName()));
+            OVOpenOnDesktop(this, QUrl::fromLocalFile(FontListView->Fonts()[row]->FileName()));
         return false;
     }
     default:

@@ -16,6 +16,7 @@
 #include "ops/processfontfiles.h"
 #include "platform/textcompare.h"
 #include "ui/browsefolder.h"
+#include "ui/dialogfolders.h"
 #include "ui/langkeys.h"
 #include "ui/langmanager.h"
 #include "ui/ovmenustyle.h"
@@ -150,11 +151,15 @@ void TfMain::miMoveToDestClick(int Entry) {
 }
 
 void TfMain::acCopyToSelectExecute() {
-    OnSelection(*this, [this] { ProcessFontFiles(TOVFileOpCode::foCopy, BrowseForFolder(this)); });
+    OnSelection(*this, [this] {
+        ProcessFontFiles(TOVFileOpCode::foCopy, BrowseForFolder(this, OVDialogCopyMove));
+    });
 }
 
 void TfMain::acMoveToSelectExecute() {
-    OnSelection(*this, [this] { ProcessFontFiles(TOVFileOpCode::foMove, BrowseForFolder(this)); });
+    OnSelection(*this, [this] {
+        ProcessFontFiles(TOVFileOpCode::foMove, BrowseForFolder(this, OVDialogCopyMove));
+    });
 }
 
 void TfMain::acDeleteExecute() {
@@ -166,11 +171,11 @@ void TfMain::acExploreFontFolderExecute() {
     // The current font only; the marks do not matter.
     const int row = FontListView->ItemIndex();
     if (row >= 0 && row < FontListView->Fonts().Count())
-        OVExploreFontFolder(FontListView->Fonts()[row]->FileName());
+        OVExploreFontFolder(FontListView->Fonts()[row]->FileName(), this);
 }
 
 void TfMain::acExploreSysFolderExecute() {
-    OVExploreSystemFontFolder();
+    OVExploreSystemFontFolder(this);
 }
 
 void TfMain::acFindDuplicateExecute() {

@@ -10,6 +10,7 @@
 #include "app/library/ovtreepanel.h"
 #include "app/tags/ovtagbutton.h"
 #include "fontview/ovfontlistview.h"
+#include "ui/langcount.h"
 #include "ui/langkeys.h"
 #include "ui/langmanager.h"
 #include "ui/ovlabel.h"
@@ -43,26 +44,46 @@ void TfMain::ShowFocusedItem() {
     // The mark shows exactly when files failed, however the fill ends.
     const auto mark =
         qScopeGuard([this] { lLoadFailed->setVisible(!FFill->FailedFiles().isEmpty()); });
-    FFill->Show(LibraryItem(item), *Scanning(),
-                [this, item](const QStringList &Paths, bool Counted) {
-                    // Events ran while folders were listed: the item is still there while it has
-                    // the focus (the pane drops the focus of an item it deletes).
-                    if (Counted && pLibrary->FocusedItem() == item)
-                        item->SetInfo(QString::number(Paths.size()));
-                });
-    // The search box is emptied first, so the rows shown are the rows it says; the
-    // quick search of the item before means nothing here.
-    {
-        const QSignalBlocker block(eSearch);
-        eSearch->clear();
+    const auto showRows = [this] {
+        // The search box is emptied first, so the rows shown are the rows it says; the
+        // quick search of the item before means nothing here.
+        {
+            const QSignalBlocker block(eSearch);
+            eSearch->clear();
+        }
+        FontListView->ClearSearchText();
+        RebuildPreview(true);
+        // The pressed tags stay: the new item's fonts come up filtered by them.
+        tbAll->SetChecked(TagFilter.isEmpty());
+        tbSelected->SetChecked(false);
+        RebuildTagBar();
+        lLoadFailed->setVisible(!FFill->FailedFiles().isEmpty());
+    };
+    // From the record cache the rows come first, while the folders are looked at; the
+    // files that changed then replace their rows, as the user left the list meanwhile.
+    bool shownEarly = false;
+    const bool shown = FFill->Show(
+        LibraryItem(item), *Scanning(),
+        [this, item](const QStringList &Paths, bool Counted) {
+            // Events ran while folders were listed: the item is still there while it has
+            // the focus (the pane drops the focus of an item it deletes).
+            if (Counted && pLibrary->FocusedItem() == item)
+                item->SetInfo(QString::number(Paths.size()));
+        },
+        [&] {
+            shownEarly = true;
+            showRows();
+        });
+    if (!shownEarly) {
+        showRows();
+    } else if (!shown || FFill->ChangedSinceShown()) {
+        // Filled again, or emptied by a Cancel while the folders did not answer.
+        ApplyFilter(true, true);
+        RebuildTagBar();
     }
-    FontListView->ClearSearchText();
-    RebuildPreview(true);
-    // The pressed tags stay: the new item's fonts come up filtered by them.
-    tbAll->SetChecked(TagFilter.isEmpty());
-    tbSelected->SetChecked(false);
-    RebuildTagBar();
+    FFill->ReleaseRetired();
     NotifyFontChange();
+    RecountFoldersAside();
     emit LibraryItemShown();
 }
 
@@ -77,6 +98,11 @@ void TfMain::LoadFiles(const QStringList &Paths, bool Replace) {
     FFill->Load(Paths, Replace, *Scanning());
 }
 
+void TfMain::ClearFontCache() {
+    FFill->Cache().Clear();
+    ShowNotice(LangStr(LK_FONT_CACHE_CLEARED), 2500);
+}
+
 // --- Filter ----------------------------------------------------------------------------
 
 void TfMain::RebuildPreview(bool ResetRows) {
@@ -88,21 +114,23 @@ void TfMain::RebuildPreview(bool ResetRows) {
 }
 
 void TfMain::ApplyFilter(bool KeepCurrent, bool KeepMarks) {
-    QString current;
+    // The current row and the marks are found again by their faces: a variable font's
+    // instance or a collection's member, not the file's first row.
+    std::optional<TOVMarkedFont> current;
     const int row = FontListView->ItemIndex();
     if (KeepCurrent && row >= 0 && row < FontListView->Fonts().Count())
-        current = FontListView->Fonts().GetItems(row)->FileName();
+        current = TOVMarkedFont::Of(*FontListView->Fonts().GetItems(row), row);
     TOVSelectionList marks;
     if (KeepMarks)
         FontListView->CopySelection(marks);
 
-    // The view restores marks by file name after a change; clear them first unless kept.
+    // The view restores marks by face after a change; clear them first unless kept.
     if (!KeepMarks)
         FontListView->ClearSelection();
     RebuildPreview(false);
 
     const TOVFontList &rows = FontListView->Fonts();
-    const int found = current.isEmpty() ? -1 : rows.IndexOfFileName(current);
+    const int found = current ? FontListView->RowOf(*current) : -1;
     if (found >= 0) {
         FontListView->SetItemIndex(found);
     } else {
@@ -111,7 +139,7 @@ void TfMain::ApplyFilter(bool KeepCurrent, bool KeepMarks) {
     }
     if (KeepMarks) {
         for (const TOVMarkedFont &mark : marks) {
-            const int index = rows.IndexOfFileName(mark.FileName);
+            const int index = FontListView->RowOf(mark);
             if (index >= 0 && !rows.GetItems(index)->Selected())
                 FontListView->Select(index, true, false);
         }
@@ -143,7 +171,7 @@ void TfMain::UpdateFontCount() {
     }
     lFontCount->SetCaption(QStringLiteral("<b>%1</b> %2 (<b>%3</b> MB)")
                                .arg(rows.Count())
-                               .arg(LangStr(QString::fromLatin1(LK_OVSTR_FONTS)))
+                               .arg(LangCount(LK_OVSTR_FONTS, rows.Count(), {}))
                                .arg(Megabytes(size)));
     LayoutStatusBar();
     UpdateSelectionInfo();

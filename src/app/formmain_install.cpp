@@ -18,12 +18,13 @@
 #include "ops/installjobs.h"
 #include "ops/installlog.h"
 #include "ops/renamefonts.h"
+#include "ui/desktopopen.h"
+#include "ui/langcount.h"
 #include "ui/langkeys.h"
 #include "ui/langmanager.h"
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
@@ -100,8 +101,9 @@ bool TfMain::HoldCloseForGlyphdrop(QCloseEvent *Event) {
 }
 
 QList<TOVSelectedFont> TfMain::SelectedFonts() const {
+    // A file goes into a job once, however many of its faces are marked.
     QList<TOVSelectedFont> fonts;
-    for (const TOVMarkedFont &entry : SelectedFiles)
+    for (const TOVMarkedFont &entry : SelectedFileEntries())
         fonts.append({entry.FileName, SelectedRecord(entry)});
     return fonts;
 }
@@ -116,7 +118,19 @@ TOVGlyphdropResult TfMain::RunGlyphdrop(TOVJobVerb Verb, const QList<TOVJobItem>
     };
     FGlyphdropRunning = true;
     const auto done = qScopeGuard([this] { FGlyphdropRunning = false; });
-    return runner.Run(Verb, Job, Folder);
+    TOVGlyphdropResult result = runner.Run(Verb, Job, Folder);
+    if (!result.StartError.isEmpty())
+        TellGlyphdropNotStarted(runner.GlyphdropPath(), result.StartError);
+    return result;
+}
+
+void TfMain::TellGlyphdropNotStarted(const QString &Program, const QString &Reason) {
+    QStringList problems;
+    LogLines.clear();
+    AddLogLine(LogLines, QStringLiteral("Installer Not Started - %s (%s)"), Program, Reason);
+    AppendInstallLog(problems);
+    problems.prepend(LangFormat(QString::fromLatin1(LK_GLYPHDROP_NOT_STARTED), {Program, Reason}));
+    TellProblems(problems);
 }
 
 // --- What a command leaves behind -----------------------------------------------------------
@@ -224,7 +238,7 @@ void TfMain::InstallSelectedFonts() {
     wait.Restore();
     TellProblems(problems);
     if (count > 0)
-        ShowNotice(LangFormat(QString::fromLatin1(LK_INSTALL_DONE), {count}));
+        ShowNotice(LangCount(LK_INSTALL_DONE, count));
 }
 
 // --- Uninstall ----------------------------------------------------------------------------
@@ -275,16 +289,20 @@ void TfMain::UninstallSelectedFonts() {
     AppendInstallLog(problems);
     RefreshInstalledCount();
 
-    if (FocusedKind() == TOVItemKind::ikInstalled) {
-        TOVFontList &master = FFill->MasterFonts();
-        for (int i = 0; i < master.Count(); ++i)
-            master[i]->SetInstalled(Library->IsInstalled(master[i]->FileName()));
-        // From the end: a collection's faces go together, all at once.
-        for (int i = master.Count() - 1; i >= 0; --i)
-            if (i < master.Count() && !master[i]->Installed())
-                RemoveFont(i, master);
-        ApplyFilter(true, false);
-    }
+    // "Installed" keeps what is still installed; any other view what is still there (a
+    // font uninstalled from a folder view may have been deleted or backed up).
+    const bool installedShown = FocusedKind() == TOVItemKind::ikInstalled;
+    TOVFontList &master = FFill->MasterFonts();
+    for (int i = 0; i < master.Count(); ++i)
+        master[i]->SetInstalled(Library->IsInstalled(master[i]->FileName()));
+    // From the end: a collection's faces go together, all at once.
+    for (int i = master.Count() - 1; i >= 0; --i)
+        if (i < master.Count() &&
+            (installedShown ? !master[i]->Installed() : !QFileInfo::exists(master[i]->FileName())))
+            RemoveFont(i, master);
+    ApplyFilter(true, false);
+    if (!folderArg.isEmpty())
+        RefreshPaneCounts(); // the files went away from their folders
 
     // Files deleted or moved away take their tags with them.
     bool cleared = false;
@@ -297,7 +315,7 @@ void TfMain::UninstallSelectedFonts() {
     wait.Restore();
     TellProblems(problems);
     if (count > 0)
-        ShowNotice(LangFormat(QString::fromLatin1(LK_UNINSTALL_DONE), {count}));
+        ShowNotice(LangCount(LK_UNINSTALL_DONE, count));
 }
 
 // --- Rename -------------------------------------------------------------------------------
@@ -307,7 +325,8 @@ void TfMain::RenameSelectedFiles() {
         return;
     QList<TOVFontInfo *> records;
     QHash<const TOVFontInfo *, int> Rows;
-    for (const TOVMarkedFont &entry : SelectedFiles)
+    // A file is renamed once, whichever of its faces are marked.
+    for (const TOVMarkedFont &entry : SelectedFileEntries())
         if (TOVFontInfo *record = SelectedRecord(entry)) {
             records << record;
             Rows.insert(record, entry.Index);
@@ -330,7 +349,7 @@ void TfMain::RenameSelectedFiles() {
             OVFollowRename(FFill->MasterFonts(), Record, OldPath);
             tagsMoved = CopyTags(OldPath, Record.FileName(), false) || tagsMoved;
         });
-    if (outcome.Status != TOVRenameStatus::rsDone) {
+    if (!outcome.Failures.isEmpty()) {
         wait.Restore();
         QMessageBox box(QMessageBox::Critical, LangStr(QString::fromLatin1(LK_OVSTR_TITLE_ERROR)),
                         OVRenameErrorText(outcome), QMessageBox::Ok, this);
@@ -346,7 +365,7 @@ void TfMain::RenameSelectedFiles() {
     wait.Restore();
     TellProblems(problems);
     if (outcome.Renamed > 0)
-        ShowNotice(LangFormat(QString::fromLatin1(LK_RENAME_DONE), {outcome.Renamed}));
+        ShowNotice(LangCount(LK_RENAME_DONE, outcome.Renamed));
 }
 
 // --- The log and the backup folder --------------------------------------------------------
@@ -354,7 +373,7 @@ void TfMain::RenameSelectedFiles() {
 void TfMain::acShowLogExecute() {
     const QString log = LogFileName(DataFolder);
     if (QFileInfo::exists(log))
-        QDesktopServices::openUrl(QUrl::fromLocalFile(log));
+        OVOpenOnDesktop(this, QUrl::fromLocalFile(log));
     else
         ShowNotice(LangStr(QString::fromLatin1(LK_NO_LOG_FOUND)));
 }
@@ -363,5 +382,5 @@ void TfMain::acViewBackupFolderExecute() {
     // The folder uninstall backs up into, so what the user opens is where the files went.
     const QString folder = OVBackupFolder(OFSetting->BackupPath, DataFolder);
     QDir().mkpath(folder);
-    QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+    OVOpenOnDesktop(this, QUrl::fromLocalFile(folder));
 }

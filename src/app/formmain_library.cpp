@@ -13,8 +13,12 @@
 #include "ops/formgettext.h"
 #include "platform/textcompare.h"
 #include "ui/browsefolder.h"
+#include "ui/dialogfolders.h"
+#include "ui/droppedpaths.h"
+#include "ui/langcount.h"
 #include "ui/langkeys.h"
 #include "ui/langmanager.h"
+#include "ui/menutips.h"
 
 #include <QAction>
 #include <QCursor>
@@ -75,11 +79,6 @@ Qt::DropAction TakenAction(const QDropEvent &Event) {
     return Qt::IgnoreAction;
 }
 
-bool HasLocalFile(const QMimeData &Data) {
-    const QList<QUrl> urls = Data.urls();
-    return std::any_of(urls.begin(), urls.end(), [](const QUrl &Url) { return Url.isLocalFile(); });
-}
-
 } // namespace
 
 void TfMain::CreateLibraryCommands() {
@@ -117,11 +116,15 @@ void TfMain::CreateLibraryCommands() {
     pLibrary->OnMouseLeave = [this](TOVTreePanel *) {
         HideFolderHint();
     };
+    // A folder's path hint would otherwise come up over the pane's menu.
+    new TOVMenuTipGuard(this, [this] { HideFolderHint(); });
 }
 
 bool TfMain::SaveLibrary() {
-    if (Library->Save())
+    if (Library->Save()) {
+        FFill->PruneCache();
         return true;
+    }
     QMessageBox::warning(this, windowTitle(),
                          LangFormat(LK_OVSTR_LIBRARY_NOT_SAVED, {Library->LastError()}));
     return false;
@@ -333,7 +336,7 @@ void TfMain::acLibraryAddFolderExecute() {
     const TOVLibraryItem item = LibraryItem(target);
     if (item.Kind != TOVItemKind::ikGroup && item.Kind != TOVItemKind::ikFolder)
         return;
-    const QString path = BrowseForFolder(this);
+    const QString path = BrowseForFolder(this, OVDialogAddFolder);
     if (path.isEmpty())
         return;
     // The group is looked up again: the window ran events while the chooser was open.
@@ -402,7 +405,7 @@ int TfMain::AddSelectionToSet(const QString &Name) {
     FontListView->ClearSelection();
     if (TOVTreePanelItem *setItem = GroupItem(1, Name))
         setItem->SetInfo(QString::number(Library->GetSetFonts(Name)));
-    ShowNotice(LangFormat(LK_SETFONT_ADDED, {added, Name}));
+    ShowNotice(LangCount(LK_SETFONT_ADDED, added, {added, Name}));
     return added;
 }
 
@@ -433,7 +436,7 @@ void TfMain::pmiRemoveFromSetClick() {
     FontListView->ClearSelection();
     if (TOVTreePanelItem *setItem = GroupItem(1, shown.Name))
         setItem->SetInfo(QString::number(Library->GetSetFonts(shown.Name)));
-    ShowNotice(LangFormat(LK_SETFONT_REMOVED, {int(removed.size())}));
+    ShowNotice(LangCount(LK_SETFONT_REMOVED, int(removed.size())));
     RebuildTagBar();
     NotifyFontChange();
 }
@@ -445,13 +448,25 @@ void TfMain::LibraryDragMove(QDropEvent *Event) {
     const QPoint at = Event->position().toPoint();
     TOVTreePanelItem *item = pLibrary->GetItemAt(at.x(), at.y());
     const Qt::DropAction action = TakenAction(*Event);
-    // Only a group takes folders, and only folders of this machine.
-    if (ItemKind(item) != TOVItemKind::ikGroup || action == Qt::IgnoreAction ||
-        !HasLocalFile(*Event->mimeData())) {
+    // Only folders of this machine are taken.
+    if (action == Qt::IgnoreAction || OVDroppedLocalPaths(*Event->mimeData()).isEmpty()) {
         pLibrary->SetDragOverItem(nullptr);
         Event->ignore();
         return;
     }
+    // A drag comes in wherever the pointer crosses the pane's edge; only an accepted
+    // entry is followed by moves, so the entry is taken anywhere and each move decides.
+    if (Event->type() == QEvent::DragEnter) {
+        Event->setDropAction(action);
+        Event->accept();
+    }
+    if (ItemKind(item) != TOVItemKind::ikGroup) {
+        pLibrary->SetDragOverItem(nullptr);
+        if (Event->type() != QEvent::DragEnter)
+            Event->ignore();
+        return;
+    }
+    // Only a group takes them.
     pLibrary->SetDragOverItem(item);
     Event->setDropAction(action);
     Event->accept();
@@ -466,13 +481,9 @@ void TfMain::LibraryDrop(QDropEvent *Event) {
         return;
     }
     QStringList folders;
-    for (const QUrl &url : Event->mimeData()->urls()) {
-        if (!url.isLocalFile())
-            continue;
-        const QString path = QDir::cleanPath(url.toLocalFile());
+    for (const QString &path : OVDroppedLocalPaths(*Event->mimeData()))
         if (QFileInfo(path).isDir())
             folders << path;
-    }
     Event->setDropAction(action);
     Event->accept();
     // The folders are read once the drop is over, so that the program they came from

@@ -329,9 +329,9 @@ void TfMain::SkinTagButton(TOVTagButton *Button) const {
 
 void TfMain::CreateWebCommands() {
     // The status bar's right-hand label names the homepage and opens it.
-    lWebLink->setText(QString::fromLatin1(OVHomepageCaption));
-    lWebLink->setCursor(Qt::PointingHandCursor);
-    new TClickCommand(lWebLink, [this] { acHomepage->trigger(); });
+    lDeveloper->setText(QString::fromLatin1(OVHomepageCaption));
+    lDeveloper->setCursor(Qt::PointingHandCursor);
+    new TClickCommand(lDeveloper, [this] { acHomepage->trigger(); });
 }
 
 void TfMain::ShowWebCaptions() {
@@ -339,19 +339,19 @@ void TfMain::ShowWebCaptions() {
 }
 
 void TfMain::acHelpExecute() {
-    OVOpenHelp();
+    OVOpenHelp(this);
 }
 
 void TfMain::acHomepageExecute() {
-    OVOpenHomepage();
+    OVOpenHomepage(this);
 }
 
 void TfMain::acEmailExecute() {
-    OVOpenEmail();
+    OVOpenEmail(this);
 }
 
 void TfMain::miDonateClick() {
-    OVOpenDonation();
+    OVOpenDonation(this);
 }
 
 void TfMain::acAboutExecute() {

@@ -225,17 +225,20 @@ void TfMain::tbSelectedClick() {
     FontListView->CopySelection(marks);
     TOVFontList &rows = FontListView->Fonts();
     const int row = FontListView->ItemIndex();
-    const QString current = row >= 0 && row < rows.Count() ? rows[row]->FileName() : QString();
+    std::optional<TOVMarkedFont> current;
+    if (row >= 0 && row < rows.Count())
+        current = TOVMarkedFont::Of(*rows[row], row);
     rows.BeginUpdate();
     for (int i = rows.Count() - 1; i >= 0; --i)
         if (!rows[i]->Selected())
             rows.Delete(i);
     FontListView->ClearSelection();
     rows.EndUpdate();
+    // Marks and the current row come back on their own faces.
     for (const TOVMarkedFont &mark : marks)
-        if (const int i = rows.IndexOfFileName(mark.FileName); i >= 0 && !rows[i]->Selected())
+        if (const int i = FontListView->RowOf(mark); i >= 0 && !rows[i]->Selected())
             FontListView->Select(i, true, false);
-    const int found = current.isEmpty() ? -1 : rows.IndexOfFileName(current);
+    const int found = current ? FontListView->RowOf(*current) : -1;
     if (found >= 0) {
         FontListView->SetItemIndex(found);
     } else {

@@ -31,12 +31,16 @@
 #include <QSplitter>
 #include <QStyle>
 #include <QStyleOption>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
 namespace {
+
+// How long typing in the size box pauses before the list takes the size, in ms.
+constexpr int FontSizeTypingPause = 400;
 
 // A bar with its own children placed by hand, painted by the window: a flat background
 // until the skin tiles a picture over it.
@@ -311,15 +315,31 @@ void TfMain::CreateToolbar() {
     cbFontSize->setToolTip(QStringLiteral("Font Size (F8)"));
     for (int size : {6, 7, 8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72})
         cbFontSize->addItem(QString::number(size));
-    // A size is taken when typing ends (Enter, leaving the box) or an item is chosen, so
-    // that a half-typed "4" of "48" never reaches the list; digits only, three at most.
+    // A typed size is taken once typing pauses, so that a quickly typed "48" never draws
+    // at 4 first, and at once when typing ends (Enter, leaving the box) or an item is
+    // chosen; digits only, three at most.
     cbFontSize->lineEdit()->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("\\d{0,3}")), cbFontSize));
-    connect(cbFontSize->lineEdit(), &QLineEdit::editingFinished, this, [this] {
+    auto *typing = new QTimer(cbFontSize);
+    typing->setObjectName(QStringLiteral("FontSizeTypingTimer"));
+    typing->setSingleShot(true);
+    typing->setInterval(FontSizeTypingPause);
+    connect(cbFontSize->lineEdit(), &QLineEdit::textEdited, typing, qOverload<>(&QTimer::start));
+    connect(typing, &QTimer::timeout, this, [this] {
+        // The box keeps what is being typed; it shows the list's size once typing ends.
+        bool ok = false;
+        const int size = cbFontSize->currentText().toInt(&ok);
+        if (ok)
+            FontListView->SetFontSize(size);
+    });
+    connect(cbFontSize->lineEdit(), &QLineEdit::editingFinished, this, [this, typing] {
+        typing->stop();
         if (cbFontSize->lineEdit()->isModified())
             ApplyFontSizeText();
     });
     connect(cbFontSize, &QComboBox::activated, this, &TfMain::ApplyFontSizeText);
+    // Keys reach the box itself, which hands them to its line edit without filters.
+    cbFontSize->installEventFilter(this);
     cbFontSize->lineEdit()->installEventFilter(this);
 
     // Toggles that show the list's styles: each follows its action (checked, enabled) and a
@@ -388,9 +408,11 @@ void TfMain::CreateListFrame() {
     FontListView->setObjectName(QStringLiteral("FontListView"));
     FontListView->OnChange = [this](TOVFontListView *) {
         UpdateFontCount();
+        UpdateFontCommands();
     };
     FontListView->OnSelectChange = [this](TOVFontListView *) {
         UpdateSelectionInfo();
+        UpdateFontCommands();
     };
     FontListView->OnQuickSearchChange = [this](TOVFontListView *Sender) {
         lQuickSearch->setText(Sender->SearchText().toLower());
@@ -430,7 +452,7 @@ void TfMain::CreateStatusBar() {
     QFont bold = lQuickSearch->font();
     bold.setBold(true);
     lQuickSearch->setFont(bold);
-    lWebLink = NewLabel(pBottom, "lWebLink");
+    lDeveloper = NewLabel(pBottom, "lDeveloper");
     pBottom->installEventFilter(this);
 }
 
@@ -471,10 +493,10 @@ void TfMain::LayoutStatusBar() {
     lFontCount->move(lLoadFailed->geometry().right() + 1 + 6, (h - lFontCount->height()) / 2);
     lSelInfo2->adjustSize();
     lSelInfo2->move(lFontCount->geometry().right() + 1 + 30, (h - lSelInfo2->height()) / 2);
-    lWebLink->adjustSize();
-    lWebLink->move(pBottom->width() - lWebLink->width() - 8, (h - lWebLink->height()) / 2);
+    lDeveloper->adjustSize();
+    lDeveloper->move(pBottom->width() - lDeveloper->width() - 8, (h - lDeveloper->height()) / 2);
     lQuickSearch->adjustSize();
-    lQuickSearch->move(lWebLink->x() - lQuickSearch->width() - 12,
+    lQuickSearch->move(lDeveloper->x() - lQuickSearch->width() - 12,
                        (h - lQuickSearch->height()) / 2);
 }
 
@@ -491,7 +513,8 @@ bool TfMain::eventFilter(QObject *Watched, QEvent *Event) {
             !FFill->FailedFiles().isEmpty())
             ShowFailedFiles();
         return true;
-    } else if (Watched == cbFontSize->lineEdit() && Event->type() == QEvent::KeyPress) {
+    } else if ((Watched == cbFontSize || Watched == cbFontSize->lineEdit()) &&
+               Event->type() == QEvent::KeyPress) {
         // Enter takes the size, Escape keeps the list's; both give the list the keyboard.
         const auto *key = static_cast<QKeyEvent *>(Event);
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;

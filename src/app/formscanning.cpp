@@ -77,6 +77,10 @@ void TfScanning::Step(const QString &FileName, int Position) {
     QCoreApplication::processEvents();
 }
 
+void TfScanning::Idle() {
+    QCoreApplication::processEvents();
+}
+
 void TfScanning::Finish() {
     hide();
     QApplication::restoreOverrideCursor();

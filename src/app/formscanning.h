@@ -26,10 +26,13 @@ public:
     void SetCount(int Count) override;
     // Label := FileName, position := Position; then pending events run once.
     void Step(const QString &FileName, int Position) override;
+    // Pending events run once; the window stays as it is.
+    void Idle() override;
     // Hides the window, restores the cursor and brings the owner to the front.
     void Finish() override;
 
     bool Cancelled() const override { return FCancelled; }
+    void ClearCancelled() override { FCancelled = false; }
     void SetCancelled(bool Value) { FCancelled = Value; }
 
     QLabel *lFontName = nullptr;

@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 int main(int argc, char *argv[]) {
@@ -40,5 +41,10 @@ int main(int argc, char *argv[]) {
         OVRunCommandLine(args.isEmpty() ? QStringList{QStringLiteral("--help")} : args, out, err);
     out.flush();
     err.flush();
-    return status;
+    std::fflush(stdout);
+    std::fflush(stderr);
+    // The verb has written all it had to and waited for what it saves. What it still
+    // holds (the font records a listing frees aside) goes with the process: freeing a
+    // hundred thousand records one by one would cost a fifth of the listing's time.
+    std::_Exit(status);
 }

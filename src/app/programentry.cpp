@@ -6,6 +6,7 @@
 #include "app/formscanning.h"
 #include "app/ovapplication.h"
 #include "app/singleinstance.h"
+#include "fontlib/ovfontcache.h"
 #include "platform/display.h"
 #include "platform/signalwatcher.h"
 #include "ui/desktopidentity.h"
@@ -114,5 +115,7 @@ int OVRunWindowed(int &Argc, char **Argv) {
     // What could not be saved was told at close; the status says so too.
     const bool saveFailed = main->SaveFailed();
     main.reset();
+    // The record cache of the last fill is being written; the window is gone already.
+    TOVFontCache::WaitForWrites(5000);
     return saveFailed ? 1 : status;
 }

@@ -1,6 +1,7 @@
 #include "fontlib/facedata.h"
 
 #include "fontlib/ovfontreader.h"
+#include "fontlib/sfntbytes.h"
 
 #include <QtEndian>
 
@@ -9,15 +10,6 @@
 namespace {
 
 constexpr int MaxTables = 255;
-
-void Put16(QByteArray &B, quint16 V) {
-    B.append(char(V >> 8));
-    B.append(char(V & 0xFF));
-}
-void Put32(QByteArray &B, quint32 V) {
-    Put16(B, quint16(V >> 16));
-    Put16(B, quint16(V));
-}
 
 QByteArray NameTable(const QString &Family) {
     return OVWindowsNameTable({{1, Family},
@@ -155,18 +147,18 @@ QByteArray OVBuildSfnt(quint32 Version, QList<TOVSfntTable> Tables) {
         ++log2;
     }
     QByteArray out;
-    Put32(out, Version);
-    Put16(out, quint16(n));
-    Put16(out, quint16(power * 16));
-    Put16(out, quint16(log2));
-    Put16(out, quint16(n * 16 - power * 16));
+    OVPut32(out, Version);
+    OVPut16(out, quint16(n));
+    OVPut16(out, quint16(power * 16));
+    OVPut16(out, quint16(log2));
+    OVPut16(out, quint16(n * 16 - power * 16));
     QByteArray body;
     const quint32 start = 12 + 16 * quint32(n);
     for (const TOVSfntTable &t : std::as_const(Tables)) {
-        Put32(out, t.Tag);
-        Put32(out, 0);
-        Put32(out, start + quint32(body.size()));
-        Put32(out, quint32(t.Data.size()));
+        OVPut32(out, t.Tag);
+        OVPut32(out, 0);
+        OVPut32(out, start + quint32(body.size()));
+        OVPut32(out, quint32(t.Data.size()));
         body += t.Data;
         while (body.size() % 4)
             body.append('\0');
@@ -180,19 +172,19 @@ QByteArray OVWindowsNameTable(const QList<std::pair<quint16, QString>> &Names) {
     for (const auto &[id, text] : Names) {
         QByteArray bytes;
         for (const QChar c : text)
-            Put16(bytes, c.unicode());
-        Put16(records, 3);    // Windows
-        Put16(records, 1);    // Unicode BMP
-        Put16(records, 1033); // US English
-        Put16(records, id);
-        Put16(records, quint16(bytes.size()));
-        Put16(records, quint16(strings.size()));
+            OVPut16(bytes, c.unicode());
+        OVPut16(records, 3);    // Windows
+        OVPut16(records, 1);    // Unicode BMP
+        OVPut16(records, 1033); // US English
+        OVPut16(records, id);
+        OVPut16(records, quint16(bytes.size()));
+        OVPut16(records, quint16(strings.size()));
         strings += bytes;
     }
     QByteArray table;
-    Put16(table, 0);
-    Put16(table, quint16(Names.size()));
-    Put16(table, quint16(6 + 12 * Names.size()));
+    OVPut16(table, 0);
+    OVPut16(table, quint16(Names.size()));
+    OVPut16(table, quint16(6 + 12 * Names.size()));
     return table + records + strings;
 }
 

@@ -5,27 +5,44 @@
 
 #include <QFileInfo>
 
-QString *TTTFNameInfo::Slot(quint16 NameID) {
+namespace {
+
+template <typename TInfo> auto SlotOf(TInfo &Info, quint16 NameID) -> decltype(&Info.Notice) {
     switch (NameID) {
     case 0:
-        return &Notice;
+        return &Info.Notice;
     case 1:
-        return &FamilyName;
+        return &Info.FamilyName;
     case 2:
-        return &SubfamilyName;
+        return &Info.SubfamilyName;
     case 3:
-        return &UniqueID;
+        return &Info.UniqueID;
     case 4:
-        return &FullName;
+        return &Info.FullName;
     case 5:
-        return &Version;
+        return &Info.Version;
     case 6:
-        return &PostScriptName;
+        return &Info.PostScriptName;
     case 7:
-        return &Trademark;
+        return &Info.Trademark;
     default:
         return nullptr;
     }
+}
+
+} // namespace
+
+QString *TTTFNameInfo::Slot(quint16 NameID) {
+    return SlotOf(*this, NameID);
+}
+
+QString TTTFNameInfo::Text(quint16 NameID) const {
+    if (const QString *slot = SlotOf(*this, NameID))
+        return *slot;
+    for (const auto &[id, text] : OtherNames)
+        if (id == NameID)
+            return text;
+    return {};
 }
 
 namespace {
@@ -53,6 +70,10 @@ TFontFileFormat GetFontFileFormat(const QString &FileName) {
         return TFontFileFormat::ffFon;
     if (OVHasExtension(FileName, u".pfm") || OVHasExtension(FileName, u".pfb"))
         return TFontFileFormat::ffType1;
+    if (OVHasExtension(FileName, u".woff"))
+        return TFontFileFormat::ffWoff;
+    if (OVHasExtension(FileName, u".woff2"))
+        return TFontFileFormat::ffWoff2;
     return TFontFileFormat::ffUnknown;
 }
 
@@ -60,8 +81,9 @@ bool IsFontFileExt(const QString &Path) {
     const QString ext = OVFileExtension(Path);
     if (ext.isEmpty())
         return false;
-    for (const QLatin1String font : {QLatin1String(".ttf"), QLatin1String(".ttc"),
-                                     QLatin1String(".otf"), QLatin1String(".pfm")}) {
+    for (const QLatin1String font :
+         {QLatin1String(".ttf"), QLatin1String(".ttc"), QLatin1String(".otf"),
+          QLatin1String(".pfm"), QLatin1String(".woff"), QLatin1String(".woff2")}) {
         if (ext.compare(font, Qt::CaseInsensitive) == 0)
             return true;
     }
@@ -86,6 +108,10 @@ bool OVIsFontFileHeader(const QString &FileName, const QByteArray &Head) {
     case TFontFileFormat::ffTrueTypeCollection:
         return starts("\x00\x01\x00\x00", 4) || starts("true", 4) || starts("OTTO", 4) ||
                starts("ttcf", 4);
+    case TFontFileFormat::ffWoff:
+        return starts("wOFF", 4);
+    case TFontFileFormat::ffWoff2:
+        return starts("wOF2", 4);
     case TFontFileFormat::ffType1:
         if (OVHasFileExtension(FileName, QLatin1String(".pfb")))
             return starts("\x80\x01", 2);
@@ -108,6 +134,10 @@ QString FontFileFormatName(TFontFileFormat Format) {
         return QStringLiteral("Fon");
     case TFontFileFormat::ffType1:
         return QStringLiteral("Type1");
+    case TFontFileFormat::ffWoff:
+        return QStringLiteral("WOFF");
+    case TFontFileFormat::ffWoff2:
+        return QStringLiteral("WOFF2");
     case TFontFileFormat::ffUnknown:
         break;
     }

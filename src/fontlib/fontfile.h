@@ -12,6 +12,8 @@
 #include <QList>
 #include <QString>
 
+#include <utility>
+
 class TOVFontReader;
 
 // Decided by the file extension alone, without regard to case.
@@ -22,7 +24,21 @@ enum class TFontFileFormat : quint8 {
     ffFon = 3,                // .fon
     ffType1 = 4,              // .pfm or .pfb
     ffUnknown = 5,            // anything else
+    ffWoff = 6,               // .woff: an sfnt font in WOFF's wrapping
+    ffWoff2 = 7,              // .woff2
 };
+
+// Formats whose tables the sfnt reader reads: TrueType, OpenType, collections and the
+// web fonts that wrap them.
+inline bool OVIsSfntFormat(TFontFileFormat Format) {
+    return Format == TFontFileFormat::ffTrueType ||
+           Format == TFontFileFormat::ffTrueTypeCollection ||
+           Format == TFontFileFormat::ffOpenType || Format == TFontFileFormat::ffWoff ||
+           Format == TFontFileFormat::ffWoff2;
+}
+inline bool OVIsWebFontFormat(TFontFileFormat Format) {
+    return Format == TFontFileFormat::ffWoff || Format == TFontFileFormat::ffWoff2;
+}
 
 // Which tables RetrieveTTFInfo reads. Of the six members only ttCmap and ttName read
 // anything; the others are kept for the set's layout.
@@ -50,9 +66,15 @@ struct TTTFNameInfo {
     QString Version;        // 5
     QString PostScriptName; // 6
     QString Trademark;      // 7
+    // Of a variable font, the other names its faces are named from: the typographic
+    // family (16), the names of its axes and named instances, their STAT names. Other
+    // fonts keep none.
+    QList<std::pair<quint16, QString>> OtherNames;
 
     // Slot of a name ID 0..7, nullptr for any other.
     QString *Slot(quint16 NameID);
+    // The text of any name ID kept, empty when there is none.
+    QString Text(quint16 NameID) const;
 };
 
 // One cmap encoding record.
@@ -73,8 +95,8 @@ struct TAdobeType1Info {
 TFontFileFormat GetFontFileFormat(const QString &FileName);
 QString FontFileFormatName(TFontFileFormat Format);
 
-// True for the extensions ".ttf", ".ttc", ".otf" and ".pfm" in any letter case; false
-// for a name without extension. The filter of every folder scan.
+// True for the extensions ".ttf", ".ttc", ".otf", ".pfm", ".woff" and ".woff2" in any
+// letter case; false for a name without extension. The filter of every folder scan.
 bool IsFontFileExt(const QString &Path);
 
 // FileName with its extension (as OVFileExtension finds it) replaced by Ext (".pfb"); a
@@ -88,8 +110,9 @@ bool OVHasFileExtension(const QString &FileName, QLatin1String Ext);
 inline constexpr qint64 OVMaxFontFileSize = 256 * 1024 * 1024;
 // True when Head, the first bytes of the file FileName, begin as a font of the format its
 // extension names: .ttf, .otf and .ttc an sfnt (0x00010000, "true", "OTTO") or a
-// collection ("ttcf"); .pfm a printer font metrics header (dfVersion 1.0 to 3.0); .pfb
-// the first segment of a binary Type 1 outline (0x80 0x01). False for other names.
+// collection ("ttcf"); .woff and .woff2 their signatures ("wOFF", "wOF2"); .pfm a
+// printer font metrics header (dfVersion 1.0 to 3.0); .pfb the first segment of a binary
+// Type 1 outline (0x80 0x01). False for other names.
 bool OVIsFontFileHeader(const QString &FileName, const QByteArray &Head);
 
 // Splits "a.pfm|b.pfb" (either order, OVSplitType1Name) or derives both names from one

@@ -6,9 +6,9 @@
 #include <QStringList>
 
 // Clears List and fills it with the full paths of the installed font files, each once:
-// the TrueType, OpenType and collection files the system's font configuration knows,
-// and for a Type 1 font its .pfm when one lies beside the .pfb (a .pfb without one is
-// left out, like every other file IsFontFileExt rejects). A symbolic link stands for its
+// the TrueType, OpenType, collection and web font files the system's font configuration
+// knows, and for a Type 1 font its .pfm when one lies beside the .pfb (a .pfb without one
+// is left out, like every other file IsFontFileExt rejects). A symbolic link stands for its
 // target: the list holds the target's path, as for a font registered in place.
 void EnumInstalledFonts(QStringList &List);
 

@@ -2,6 +2,8 @@
 
 #include "fontlib/namedecoder.h"
 #include "fontlib/ovfontreader.h"
+#include "fontlib/variations.h"
+#include "fontlib/webfont.h"
 #include "platform/fonttable.h"
 #include "platform/oslocale.h"
 #include "platform/textcompare.h"
@@ -12,6 +14,7 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -29,13 +32,35 @@ constexpr int MaxNameBytes = OVMaxNameChars - 1;
     throw EOVFontError(Code, FileName, QString::fromLatin1(Message));
 }
 
-// Last-write time as the platform's date number in local time, kept to two seconds as
-// file systems with DOS dates store it. The zone is looked up once: asking the C library
-// for local time checks the zone file on every call, which costs more than reading a
-// font's names. And its offset from UTC is asked once per span between two of its
-// transitions, on each thread: Qt converts a time in a zone under a lock of its own, on
-// which the threads reading many fonts at once would wait.
-std::optional<TDateTime> FileDateOf(qint64 ModifiedMSecs) {
+// A later record of the same name ID in the same run replaces the earlier one, as the
+// slots of name IDs 0 to 7 are replaced.
+void SetOtherName(TTTFNameInfo &Group, quint16 NameID, const QString &Text) {
+    for (auto &[id, text] : Group.OtherNames) {
+        if (id == NameID) {
+            text = Text;
+            return;
+        }
+    }
+    Group.OtherNames.push_back({NameID, Text});
+}
+
+bool IsTag(const uchar *Tag, const char *Wanted) {
+    for (int i = 0; i < 4; ++i) {
+        const char a = Tag[i] >= 'A' && Tag[i] <= 'Z' ? char(Tag[i] + 32) : char(Tag[i]);
+        if (a != Wanted[i])
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+// The zone is looked up once: asking the C library for local time checks the zone file on
+// every call, which costs more than reading a font's names. And its offset from UTC is
+// asked once per span between two of its transitions, on each thread: Qt converts a time
+// in a zone under a lock of its own, on which the threads reading many fonts at once
+// would wait.
+std::optional<TDateTime> OVFileDateOf(qint64 ModifiedMSecs) {
     static const QTimeZone zone = QTimeZone::systemTimeZone();
     constexpr qint64 dayMSecs = 86400000;
     constexpr qint64 yearMSecs = 366 * dayMSecs;
@@ -69,17 +94,6 @@ std::optional<TDateTime> FileDateOf(qint64 ModifiedMSecs) {
     const int seconds = int((local - day * dayMSecs) / 1000) & ~1;
     return double(day + unixEpochDay) + seconds / 86400.0;
 }
-
-bool IsTag(const uchar *Tag, const char *Wanted) {
-    for (int i = 0; i < 4; ++i) {
-        const char a = Tag[i] >= 'A' && Tag[i] <= 'Z' ? char(Tag[i] + 32) : char(Tag[i]);
-        if (a != Wanted[i])
-            return false;
-    }
-    return true;
-}
-
-} // namespace
 
 const TOVFontInfo::TTables TOVFontInfo::NoTables;
 
@@ -125,7 +139,7 @@ void TOVFontInfo::ReadFileFacts(const QString &Path, const QString &ErrorName) {
     if (!in.Open(Path))
         Fail(1, ErrorName, "Failed to open a font file");
     FFileSize = quint32(in.Size());
-    const auto date = FileDateOf(in.ModifiedMSecs());
+    const auto date = OVFileDateOf(in.ModifiedMSecs());
     if (!date)
         Fail(7, ErrorName, "Failed to get file date");
     FFileDate = *date;
@@ -172,13 +186,12 @@ void TOVFontInfo::SetFileName(const QString &FileName, TOVFontReader &Reader) {
 
 void TOVFontInfo::ReadOpenFile(const QString &FileName, TOVFontReader &in) {
     FFileName = FileName;
-    FFileSize = quint32(in.Size());
-    const auto date = FileDateOf(in.ModifiedMSecs());
+    FFileSize = quint32(in.FileSize());
+    const auto date = OVFileDateOf(in.ModifiedMSecs());
     if (!date)
         Fail(7, FileName, "Failed to get file date");
     FFileDate = *date;
-    if (FFormat == TFontFileFormat::ffTrueType ||
-        FFormat == TFontFileFormat::ffTrueTypeCollection || FFormat == TFontFileFormat::ffOpenType)
+    if (OVIsSfntFormat(FFormat))
         ReadTables(ttCmap | ttName, &in);
 }
 
@@ -195,6 +208,20 @@ bool TOVFontInfo::ReadTables(TTTFTables Tables, TOVFontReader *Opened) {
     if (!Opened && !own.Open(FFileName))
         Fail(1, FFileName, "Failed to open a file");
     TOVFontReader &in = Opened ? *Opened : own;
+    // A web font is read from the sfnt it wraps, decoded as far as its records need.
+    if (OVIsWebFontFormat(FFormat) && !in.IsImage()) {
+        TOVFontReader image;
+        OVOpenWebFontImage(FFileName, FFormat == TFontFileFormat::ffWoff2, in, image);
+        return ReadTables(Tables, &image);
+    }
+
+    // A face past the start of its file is a collection member: its place in the header is
+    // what the font engine opens it by.
+    if (FOffset != 0 && FMemberIndex < 0) {
+        TOVCollectionHeader collection;
+        if (ReadCollectionHeader(in, collection) == TOVCollectionResult::Ok)
+            FMemberIndex = collection.IndexOf(FOffset).value_or(-1);
+    }
 
     quint16 header[6]; // version (2 units), numTables, searchRange, entrySelector, rangeShift
     if (!in.Seek(FOffset) || !in.U16Array(header, 6))
@@ -202,9 +229,13 @@ bool TOVFontInfo::ReadTables(TTTFTables Tables, TOVFontReader *Opened) {
     const int numTables = header[2];
     if (numTables < MinTables || numTables > MaxTables)
         Fail(4, FFileName, "Invalid Header Information!!! the number of table is invalid");
+    FFlavor = (quint32(header[0]) << 16) | header[1];
 
     quint32 nameOffset = 0, nameLength = 0;
     quint32 cmapOffset = 0, cmapLength = 0;
+    // The tables of a variable font's axes and instances; length 0 when there is none.
+    quint32 fvar[2] = {0, 0}; // offset, length
+    quint32 stat[2] = {0, 0};
     for (int i = 0; i < numTables; ++i) {
         uchar entry[16]; // tag, checksum, offset, length
         if (!in.Seek(qint64(FOffset) + 12 + 16 * i) || !in.Read(entry, sizeof entry))
@@ -217,12 +248,20 @@ bool TOVFontInfo::ReadTables(TTTFTables Tables, TOVFontReader *Opened) {
         } else if (IsTag(entry, "name")) {
             nameOffset = offset;
             nameLength = length;
+        } else if (std::memcmp(entry, "fvar", 4) == 0) {
+            // Case matters here: "fvar" and "STAT" name these tables only as spelled.
+            fvar[0] = offset;
+            fvar[1] = length;
+        } else if (std::memcmp(entry, "STAT", 4) == 0) {
+            stat[0] = offset;
+            stat[1] = length;
         }
     }
 
-    if (nameOffset < 12 || nameOffset >= FFileSize)
+    // Against the bytes there are: those of a web font's decoded image.
+    if (nameOffset < 12 || nameOffset >= in.Size())
         Fail(4, FFileName, "Invalid table offset: name");
-    if (cmapOffset < 12 || cmapOffset >= FFileSize)
+    if (cmapOffset < 12 || cmapOffset >= in.Size())
         Fail(4, FFileName, "Invalid table offset: cmap");
 
     if (Tables.testFlag(ttCmap)) {
@@ -246,7 +285,14 @@ bool TOVFontInfo::ReadTables(TTTFTables Tables, TOVFontReader *Opened) {
 
     if (Tables.testFlag(ttName)) {
         ClearNames(true);
-        std::vector<TTTFNameInfo> &names = OwnTables().Names;
+        TTables &tables = OwnTables();
+        // A variable font's axes and instances, read first: their names are kept with
+        // the groups' other names.
+        tables.Variations =
+            fvar[1] ? OVReadVariations(in, fvar[0], fvar[1], stat[0], stat[1]) : nullptr;
+        const QList<quint16> otherIDs =
+            tables.Variations ? tables.Variations->NameIDs() : QList<quint16>();
+        std::vector<TTTFNameInfo> &names = tables.Names;
         // A string outside the table is dropped and the other records kept, as FreeType
         // does. The storage offset alone is not checked: some Asian fonts give a wrong
         // one whose strings still lie inside the table.
@@ -283,7 +329,12 @@ bool TOVFontInfo::ReadTables(TTTFTables Tables, TOVFontReader *Opened) {
                 continue;
             if (QString *slot = names.back().Slot(rec[3]))
                 *slot = OVDecodeNameString(rec[1], bytes);
+            else if (otherIDs.contains(rec[3]))
+                SetOtherName(names.back(), rec[3], OVDecodeNameString(rec[1], bytes));
         }
+        // A named instance's record is named as its instance, whenever its names are read.
+        if (tables.Variations && FInstanceIndex > 0)
+            names = OVInstanceNames(*tables.Variations, FInstanceIndex - 1, names);
         FTables->NamesLoaded = !names.empty();
     }
     return true;
@@ -339,12 +390,78 @@ QString TOVFontInfo::ResourceName() const {
     return FFileName;
 }
 
-int TOVFontInfo::LoadFont() {
+QList<qint32> TOVFontInfo::DesignCoordinates() const {
+    const auto v = Variations();
+    return v ? v->Coordinates(FInstanceIndex - 1) : QList<qint32>();
+}
+
+std::unique_ptr<TOVFontInfo> TOVFontInfo::NamedInstance(int Number) const {
+    auto r = std::make_unique<TOVFontInfo>();
+    r->FFileName = FFileName;
+    r->FFileSize = FFileSize;
+    r->FFileDate = FFileDate;
+    r->FFormat = FFormat;
+    r->FOffset = FOffset;
+    r->FMemberIndex = FMemberIndex;
+    r->FFlavor = FFlavor;
+    r->FCollectionIndex = FCollectionIndex;
+    r->FTags = FTags;
+    r->FInstanceIndex = Number;
+    auto tables = std::make_shared<TTables>();
+    tables->Encodings = Tables().Encodings;
+    tables->EncodingsLoaded = Tables().EncodingsLoaded;
+    tables->Variations = Tables().Variations;
+    tables->Names = tables->Variations
+                        ? OVInstanceNames(*tables->Variations, Number - 1, Tables().Names)
+                        : Tables().Names;
+    tables->NamesLoaded = !tables->Names.empty();
+    r->FTables = std::move(tables);
+    return r;
+}
+
+QString TOVFontInfo::NameText(quint16 NameID) {
+    if (const TTTFNameInfo *chosen = GetDefaultName()) {
+        const QString text = chosen->Text(NameID);
+        if (!text.isEmpty())
+            return text;
+    }
+    QString first;
+    for (const TTTFNameInfo &g : Tables().Names) {
+        const QString text = g.Text(NameID);
+        if (g.LanguageID == EnglishUS && !text.isEmpty())
+            return text;
+        if (first.isEmpty())
+            first = text;
+    }
+    return first;
+}
+
+TFontFileFormat TOVFontInfo::WrappedFormat() const {
+    if (!OVIsWebFontFormat(FFormat))
+        return FFormat;
+    // Only a WOFF2 collection's members lie past the start of what it wraps.
+    if (FOffset != 0)
+        return TFontFileFormat::ffTrueTypeCollection;
+    return FFlavor == 0x4F54544F ? TFontFileFormat::ffOpenType // 'OTTO'
+                                 : TFontFileFormat::ffTrueType;
+}
+
+bool TOVFontInfo::IsKnownSingleFace() const {
+    return NamesLoaded() &&
+           (FFormat == TFontFileFormat::ffTrueType || FFormat == TFontFileFormat::ffOpenType ||
+            (OVIsWebFontFormat(FFormat) &&
+             WrappedFormat() != TFontFileFormat::ffTrueTypeCollection));
+}
+
+int TOVFontInfo::LoadFont(int KnownFaces) {
     // A single-face file whose tables were just read needs no second look to be added.
-    const bool known = NamesLoaded() && (FFormat == TFontFileFormat::ffTrueType ||
-                                         FFormat == TFontFileFormat::ffOpenType);
-    const int added = known ? TOVFontTable::Instance().AddKnown(ResourceName(), 1)
-                            : OVAddFontResource(ResourceName());
+    int added = 0;
+    if (IsKnownSingleFace())
+        added = TOVFontTable::Instance().AddKnown(ResourceName(), 1);
+    else if (KnownFaces > 0)
+        added = TOVFontTable::Instance().AddVouched(OVFontResourceName(ResourceName()), KnownFaces);
+    else if (KnownFaces < 0)
+        added = OVAddFontResource(ResourceName());
     FLoaded = added > 0;
     return added;
 }
@@ -541,6 +658,9 @@ void TOVFontInfo::Assign(TOVFontInfo &Source) {
     FAutoUnload = Source.FAutoUnload;
     FCollectionIndex = Source.FCollectionIndex;
     FOffset = Source.FOffset;
+    FMemberIndex = Source.FMemberIndex;
+    FInstanceIndex = Source.FInstanceIndex;
+    FFlavor = Source.FFlavor;
 
     // The encodings are read first when the source lacks them, as a copy of each pair
     // would; then names and pairs are shared, not copied.
@@ -611,9 +731,12 @@ void TOVFontInfo::Reset() {
     FFileSize = 0;
     FFormat = TFontFileFormat::ffTrueType;
     FOffset = 0;
+    FMemberIndex = -1;
     FSelected = false;
     FInstalled = false;
     FLoaded = false;
     FAutoUnload = false;
     FCollectionIndex = -1;
+    FInstanceIndex = 0;
+    FFlavor = 0;
 }

@@ -19,9 +19,16 @@
 #include <vector>
 
 class TOVFontReader;
+class TOVFontRecordCodec;
+struct TOVVariations;
 
 // Days since 1899-12-30, local time (the platform's date-time number).
 using TDateTime = double;
+
+// A last-write time (milliseconds since 1970-01-01 UTC) as the platform's date number in
+// local time, kept to two seconds as file systems with DOS dates store it; none for a
+// time the zone cannot convert.
+std::optional<TDateTime> OVFileDateOf(qint64 ModifiedMSecs);
 
 // The texts a record is sorted by.
 enum class TOVSortKeyKind : quint8 { skName, skFileName, skPath };
@@ -49,7 +56,11 @@ public:
     bool RetrieveTTFInfo(TTTFTables Tables);
     bool RetrieveType1Info();
 
-    int LoadFont();
+    // KnownFaces: what the face table answered for the file when it was read (the record
+    // cache keeps it), or -1 to have it look.
+    int LoadFont(int KnownFaces = -1);
+    // A single face whose tables were read: LoadFont adds it without a look at the file.
+    bool IsKnownSingleFace() const;
     bool UnloadFont();
     bool LoadNames();
     bool LoadEncodings();
@@ -71,6 +82,35 @@ public:
     // records that share their names.
     std::optional<QString> KnownName() const;
 
+    // --- Variable fonts and web fonts ---
+    // The axes and named instances of the file's face; none for a font without axes.
+    // Shared by every record of the file and by copies; held, they outlive a later read
+    // of the names, which makes new ones.
+    std::shared_ptr<const TOVVariations> Variations() const { return Tables().Variations; }
+    bool IsVariable() const { return Tables().Variations != nullptr; }
+    // Which instance of a variable font the record is: the named instance's number from
+    // 1, as the font engine takes it in the high 16 bits of a face index; 0 for the
+    // default instance and for every other font.
+    int InstanceIndex() const { return FInstanceIndex; }
+    // Sets the number; the names become the instance's when they are read next.
+    void SetInstanceIndex(int Value) { FInstanceIndex = Value; }
+    // The design coordinates the face is drawn at (16.16 fixed point, one per axis): the
+    // named instance's, else the axes' defaults; empty for a font without axes.
+    QList<qint32> DesignCoordinates() const;
+    // The record of named instance Number (from 1) of this record's variable font: the
+    // same file and face, named as the instance. Reads nothing.
+    std::unique_ptr<TOVFontInfo> NamedInstance(int Number) const;
+    // The text of a name ID (an axis's, an instance's) in the group the display name comes
+    // from, else in US English, else in the first group that has it.
+    QString NameText(quint16 NameID);
+    // The sfnt version of the face: 0x00010000 or 'true' for TrueType outlines, 'OTTO'
+    // for CFF ones; of a web font, that of the font it wraps. 0 until the face is read.
+    quint32 SfntFlavor() const { return FFlavor; }
+    // A web font's format as the font it wraps would have it (a collection for a WOFF2
+    // collection's member, else OpenType for CFF outlines, TrueType otherwise); Format()
+    // for every other font.
+    TFontFileFormat WrappedFormat() const;
+
     void ClearNames(bool AlsoType1);
     void ClearEncodings();
     void Reset();
@@ -83,7 +123,16 @@ public:
     TFontFileFormat Format() const { return FFormat; }
     void SetFormat(TFontFileFormat Format) { FFormat = Format; }
     quint32 Offset() const { return FOffset; }
-    void SetOffset(quint32 Offset) { FOffset = Offset; }
+    // The member's place is found again when the face is read at its new offset.
+    void SetOffset(quint32 Offset) {
+        FOffset = Offset;
+        FMemberIndex = -1;
+    }
+    // Which member of a collection the face is, from 0 in the order of the collection's
+    // header: what the font engine opens it by (a WOFF2 collection's offsets lie in its
+    // decoded image, not in the file). -1 for a font that is no collection member, and
+    // until the face is read.
+    int MemberIndex() const { return FMemberIndex; }
     bool Selected() const { return FSelected; }
     void SetSelected(bool Value) { FSelected = Value; }
     bool Installed() const { return FInstalled; }
@@ -115,12 +164,17 @@ public:
     void SetSortKey(TOVSortKeyKind Kind, const QString &Text, QCollatorSortKey Key);
 
 private:
+    // The record cache writes and reads the fields the reader sets.
+    friend class TOVFontRecordCodec;
+
     // What the naming and character-map tables gave, with what is derived from them.
     // A record and the copies Assign makes of it share one: copies cost a pointer, not
     // their names. Never changed while shared: a record that changes it gets its own.
     struct TTables {
         std::vector<TTTFNameInfo> Names;
         std::vector<TTTFEncodingInfo> Encodings;
+        // Read with the names: a variable font's axes and named instances.
+        std::shared_ptr<const TOVVariations> Variations;
         bool NamesLoaded = false;
         bool EncodingsLoaded = false;
         // The group GetDefaultName chose for the user language DefaultLang; -2 until chosen,
@@ -167,7 +221,10 @@ private:
     bool FLoaded = false;
     bool FAutoUnload = false;
     quint32 FOffset = 0;
+    int FMemberIndex = -1;
     int FCollectionIndex = -1;
+    int FInstanceIndex = 0;
+    quint32 FFlavor = 0;
     std::shared_ptr<TTables> FTables;
     std::unique_ptr<TAdobeType1Info> FType1Info;
     QString FTags;

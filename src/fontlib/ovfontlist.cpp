@@ -2,6 +2,8 @@
 
 #include "fontlib/ovfontreader.h"
 #include "fontlib/parallel.h"
+#include "fontlib/variations.h"
+#include "fontlib/webfont.h"
 #include "platform/textcompare.h"
 
 #include <QCollatorSortKey>
@@ -17,6 +19,29 @@ constexpr qsizetype MaxComparedPath = 511;
 
 QString FileNamePart(const QString &Path) {
     return Path.mid(Path.lastIndexOf(u'/') + 1);
+}
+
+// The faces of one record read: a variable font's named instances, each a face of its own
+// (and its default instance when no named instance has its coordinates, first, as the
+// font engine counts them), or the record itself.
+void AddFaces(std::unique_ptr<TOVFontInfo> Record, TOVFontFileRead &Read) {
+    const auto variations = Record->Variations();
+    if (!variations || variations->Instances.isEmpty()) {
+        Read.Faces.push_back(std::move(Record));
+        return;
+    }
+    // The faces of one file share a collection number, so they go and come together.
+    Read.Collection = true;
+    Read.LastKept = true;
+    const int count = int(variations->Instances.size());
+    const bool named = variations->HasDefaultInstance();
+    std::vector<std::unique_ptr<TOVFontInfo>> faces;
+    for (int i = 1; i <= count; ++i)
+        faces.push_back(Record->NamedInstance(i));
+    if (!named)
+        Read.Faces.push_back(std::move(Record));
+    for (auto &face : faces)
+        Read.Faces.push_back(std::move(face));
 }
 
 } // namespace
@@ -76,10 +101,12 @@ TOVFontFileRead TOVFontList::ReadFontFile(const QString &FileName) {
     try {
         if (FileName.endsWith(u".ttc", Qt::CaseInsensitive)) {
             ReadCollection(FileName, read);
+        } else if (OVIsWebFontFormat(GetFontFileFormat(FileName))) {
+            ReadWebFont(FileName, read);
         } else {
             auto record = std::make_unique<TOVFontInfo>(FileName, 0);
             if (record->NamesLoaded())
-                read.Faces.push_back(std::move(record));
+                AddFaces(std::move(record), read);
         }
     } catch (...) {
         read.Error = std::current_exception();
@@ -87,14 +114,36 @@ TOVFontFileRead TOVFontList::ReadFontFile(const QString &FileName) {
     return read;
 }
 
+void TOVFontList::ReadWebFont(const QString &FileName, TOVFontFileRead &Read) {
+    // One open serves the file facts and the tables, decoded once.
+    TOVFontReader in;
+    if (!in.Open(FileName))
+        throw EOVFontError(1, FileName, QStringLiteral("Failed to open a font file"));
+    if (GetFontFileFormat(FileName) == TFontFileFormat::ffWoff2 &&
+        OVWebFontFlavor(in) == 0x74746366) { // 'ttcf': a collection
+        TOVFontReader image;
+        OVOpenWebFontImage(FileName, true, in, image);
+        ReadMembers(FileName, image, Read);
+        return;
+    }
+    auto record = std::make_unique<TOVFontInfo>();
+    record->SetFileName(FileName, in);
+    if (record->NamesLoaded())
+        AddFaces(std::move(record), Read);
+}
+
 void TOVFontList::ReadCollection(const QString &FileName, TOVFontFileRead &Read) {
     // One open serves the header and every member.
-    TOVCollectionHeader header;
     TOVFontReader in;
     if (!in.Open(FileName)) {
         Read.Unopened = true;
         return;
     }
+    ReadMembers(FileName, in, Read);
+}
+
+void TOVFontList::ReadMembers(const QString &FileName, TOVFontReader &in, TOVFontFileRead &Read) {
+    TOVCollectionHeader header;
     switch (ReadCollectionHeader(in, header)) {
     case TOVCollectionResult::TooShort:
         throw EOVFontError(5, FileName, QStringLiteral("Read TTC Header Failed"));
@@ -110,9 +159,10 @@ void TOVFontList::ReadCollection(const QString &FileName, TOVFontFileRead &Read)
         auto record = std::make_unique<TOVFontInfo>();
         record->SetOffset(offset);
         record->SetFileName(FileName, in);
-        Read.LastKept = record->NamesLoaded();
-        if (Read.LastKept)
-            Read.Faces.push_back(std::move(record));
+        const bool kept = record->NamesLoaded();
+        if (kept)
+            AddFaces(std::move(record), Read);
+        Read.LastKept = kept;
     }
 }
 
@@ -185,9 +235,15 @@ void TOVFontList::Clear() {
     // A long list's records are taken apart on the thread pool (the font resources they
     // added going with them): freeing a hundred thousand records waits on memory for a
     // fifth of a second, which the window need not spend.
-    OVFreeLater(std::move(FList));
-    FList.clear();
+    OVFreeLater(TakeAll());
     Change();
+}
+
+std::vector<std::unique_ptr<TOVFontInfo>> TOVFontList::TakeAll() {
+    std::vector<std::unique_ptr<TOVFontInfo>> records = std::move(FList);
+    FList.clear();
+    FCollectionCount = -1;
+    return records;
 }
 
 void TOVFontList::Delete(int Index) {

@@ -4,6 +4,7 @@
 
 #include "fontlib/ovfontinfo.h"
 
+class TOVFontReader;
 #include <QStringList>
 
 #include <exception>
@@ -24,10 +25,12 @@ enum class TOVFontSortType : quint8 {
 // TOVFontList::ReadFontFile, added by TOVFontList::AddRead as Add(FileName) would have.
 struct TOVFontFileRead {
     QString FileName;
-    // The faces with names, in file order (the members of a collection, or the one face).
+    // The faces with names, in file order (the members of a collection, a variable font's
+    // named instances, or the one face).
     std::vector<std::unique_ptr<TOVFontInfo>> Faces;
-    // The collection's members were read (its header was one): the faces get a
-    // collection number of their own, and the list hears of the change even without any.
+    // The collection's members were read (its header was one), or a variable font's
+    // instances: the faces get a collection number of their own, and the list hears of
+    // the change even without any.
     bool Collection = false;
     // The last member handled had names, so it is what Add returns.
     bool LastKept = false;
@@ -37,6 +40,9 @@ struct TOVFontFileRead {
     // What ended the reading (an EOVFontError for a bad file), raised by AddRead once the
     // faces read before it are added; none when the file was read through.
     std::exception_ptr Error;
+    // What the face table answers for the file (TOVFontTable::FacesOf), when it was looked
+    // at as the file was read: 0 it refuses it, -1 not looked at (LoadFont looks).
+    int TableFaces = -1;
 };
 
 class TOVFontList {
@@ -72,7 +78,11 @@ public:
     void EndUpdate();
     virtual void Change();
 
+    // Empties the list. The collection numbers are handed out afresh after it, so a list
+    // filled again numbers its collections as a new list would.
     void Clear();
+    // Takes every record out without freeing it, as Clear empties the list.
+    std::vector<std::unique_ptr<TOVFontInfo>> TakeAll();
     void Delete(int Index);
     // Takes a record out without freeing it.
     std::unique_ptr<TOVFontInfo> Extract(int Index);
@@ -93,6 +103,9 @@ public:
 
 private:
     static void ReadCollection(const QString &FileName, TOVFontFileRead &Read);
+    static void ReadWebFont(const QString &FileName, TOVFontFileRead &Read);
+    // The members of the collection In has open (a file, or a WOFF2 collection's image).
+    static void ReadMembers(const QString &FileName, TOVFontReader &In, TOVFontFileRead &Read);
 
     // Begin/EndUpdate that also closes when an exception passes.
     class TUpdateScope {

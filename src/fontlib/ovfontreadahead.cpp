@@ -13,10 +13,12 @@
 #include <vector>
 
 struct TOVFontReadAhead::TState {
-    explicit TState(const QStringList &List)
-        : Paths(List) {}
+    TState(const QStringList &List, TReadHook Hook)
+        : Paths(List)
+        , OnRead(std::move(Hook)) {}
     // Read on every thread: never to be changed (a non-const access would detach it).
     const QStringList Paths;
+    const TReadHook OnRead;
     // The standard library's, which thread checkers see through.
     std::mutex Lock;
     std::condition_variable Ready; // the file the taker waits for was read
@@ -35,11 +37,9 @@ struct TOVFontReadAhead::TState {
     bool Inline = false; // no thread could be started: Take reads itself
 };
 
-namespace {
-
 // The display name and its key are what every list sorts by first: made here, on the
 // reading threads, they cost the taker nothing.
-void PrepareFaces(TOVFontFileRead &Read, const QCollator &Collator) {
+void TOVFontReadAhead::PrepareFaces(TOVFontFileRead &Read, const QCollator &Collator) {
     try {
         for (const auto &face : Read.Faces) {
             const QString name = face->GetName();
@@ -50,10 +50,8 @@ void PrepareFaces(TOVFontFileRead &Read, const QCollator &Collator) {
     }
 }
 
-} // namespace
-
-TOVFontReadAhead::TOVFontReadAhead(const QStringList &Paths, int Threads)
-    : FState(std::make_shared<TState>(Paths)) {
+TOVFontReadAhead::TOVFontReadAhead(const QStringList &Paths, int Threads, TReadHook OnRead)
+    : FState(std::make_shared<TState>(Paths, std::move(OnRead))) {
     const int wanted = std::min(Threads > 0 ? Threads : DefaultThreads(), int(Paths.size()));
     int started = 0;
     for (int i = 0; i < wanted; ++i) {
@@ -105,6 +103,8 @@ void TOVFontReadAhead::ReadFiles(const std::shared_ptr<TState> &State) {
         for (int i = first; i < last; ++i) {
             lock.unlock();
             TOVFontFileRead read = TOVFontList::ReadFontFile(s.Paths[i]);
+            if (s.OnRead)
+                s.OnRead(i, read);
             PrepareFaces(read, collator);
             lock.lock();
             if (s.Stopped)
@@ -122,6 +122,8 @@ std::optional<TOVFontFileRead> TOVFontReadAhead::Take(int Index, int WaitMs) {
     TState &s = *FState;
     if (s.Inline) {
         TOVFontFileRead read = TOVFontList::ReadFontFile(s.Paths[Index]);
+        if (s.OnRead)
+            s.OnRead(Index, read);
         PrepareFaces(read, OVTextCollator());
         return read;
     }

@@ -13,8 +13,10 @@
 
 #include "fontlib/ovfontlist.h"
 
+#include <QCollator>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -25,8 +27,12 @@ public:
     // Files a thread takes up at a time.
     static constexpr int Batch = 32;
 
+    // Called on a reading thread for each file read, before it is handed over: Index is
+    // the path's, Read what it gave (which it may add to). Called on many threads at once.
+    using TReadHook = std::function<void(int Index, TOVFontFileRead &Read)>;
+
     // Starts reading Paths on Threads threads (DefaultThreads when 0).
-    explicit TOVFontReadAhead(const QStringList &Paths, int Threads = 0);
+    explicit TOVFontReadAhead(const QStringList &Paths, int Threads = 0, TReadHook OnRead = {});
     ~TOVFontReadAhead();
     TOVFontReadAhead(const TOVFontReadAhead &) = delete;
     TOVFontReadAhead &operator=(const TOVFontReadAhead &) = delete;
@@ -39,6 +45,10 @@ public:
     // then (ask again). Every index is taken once, in order from 0. Each face is handed
     // over with its display name chosen and its name's sort key made.
     std::optional<TOVFontFileRead> Take(int Index, int WaitMs);
+
+    // What the read-ahead does to each face before handing it over: its display name
+    // chosen and its name's sort key made, which every list sorts by first.
+    static void PrepareFaces(TOVFontFileRead &Read, const QCollator &Collator);
 
 private:
     struct TState;

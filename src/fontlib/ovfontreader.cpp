@@ -12,8 +12,23 @@ bool TOVFontReader::Open(const QString &FileName) {
     return true;
 }
 
+void TOVFontReader::OpenImage(QByteArray Bytes, const TOVFontReader &File) {
+    const qint64 fileSize = File.FileSize();
+    const qint64 modified = File.ModifiedMSecs();
+    Close();
+    FImage = std::move(Bytes);
+    FIsImage = true;
+    FSize = FImage.size();
+    FFileSize = fileSize;
+    FModified = modified;
+}
+
 void TOVFontReader::Close() {
     FFile.Close();
+    FImage.clear();
+    FIsImage = false;
+    FFileSize = 0;
+    FModified = 0;
     FSize = 0;
     FPos = 0;
     for (TWindow &w : FWindows)
@@ -49,6 +64,13 @@ int TOVFontReader::WindowAt(qint64 At) const {
 }
 
 qint64 TOVFontReader::ReadFile(qint64 Pos, char *Dest, qint64 N) {
+    if (FIsImage) {
+        if (Pos < 0 || Pos > FSize)
+            return -1;
+        const qint64 n = qMin(N, FSize - Pos);
+        std::memcpy(Dest, FImage.constData() + Pos, size_t(n));
+        return n;
+    }
     return FFile.ReadAt(Pos, Dest, N);
 }
 

@@ -28,15 +28,21 @@ public:
     TOVFontReader &operator=(const TOVFontReader &) = delete;
 
     bool Open(const QString &FileName);
+    // Reads Bytes as it reads a file: the sfnt image a web font wraps, decoded from the
+    // file File has open (whose size and time FileSize and ModifiedMSecs keep giving).
+    void OpenImage(QByteArray Bytes, const TOVFontReader &File);
     void Close();
-    bool IsOpen() const { return FFile.IsOpen(); }
+    bool IsOpen() const { return FFile.IsOpen() || FIsImage; }
+    bool IsImage() const { return FIsImage; }
+    // The bytes that can be read: the file's, or the image's.
     qint64 Size() const { return FSize; }
+    // The size of the file itself (of the web font an image was decoded from).
+    qint64 FileSize() const { return FIsImage ? FFileSize : FSize; }
     // Last-write time (UTC) from the file status that gave Size(): no further system call.
     QDateTime ModifiedTime() const {
-        return IsOpen() ? QDateTime::fromMSecsSinceEpoch(FFile.ModifiedMSecs(), Qt::UTC)
-                        : QDateTime();
+        return IsOpen() ? QDateTime::fromMSecsSinceEpoch(ModifiedMSecs(), Qt::UTC) : QDateTime();
     }
-    qint64 ModifiedMSecs() const { return FFile.ModifiedMSecs(); }
+    qint64 ModifiedMSecs() const { return FIsImage ? FModified : FFile.ModifiedMSecs(); }
     qint64 Pos() const { return FPos; }
     // Any position from 0 on is accepted; reads beyond the end then fail.
     bool Seek(qint64 Pos);
@@ -96,6 +102,10 @@ private:
     qint64 ReadFile(qint64 Pos, char *Dest, qint64 N);
 
     TOVReadOnlyFile FFile;
+    QByteArray FImage;
+    bool FIsImage = false;
+    qint64 FFileSize = 0; // of an image: its file's
+    qint64 FModified = 0;
     qint64 FSize = 0;
     qint64 FPos = 0;
     qint64 FLimitBegin = 0; // reads are confined to [FLimitBegin, FLimitEnd)

@@ -380,20 +380,42 @@ bool TOVFontListView::IsItemCheckArea(int Index, int X, int Y) const {
 
 // ---- marks ----
 
+namespace {
+
+// A face as the mark restore looks it up: the file's key, the member, the instance.
+struct TFaceKey {
+    QString File;
+    quint32 Offset = 0;
+    int InstanceIndex = 0;
+    bool operator==(const TFaceKey &) const = default;
+    friend size_t qHash(const TFaceKey &Key, size_t Seed = 0) {
+        return qHashMulti(Seed, Key.File, Key.Offset, Key.InstanceIndex);
+    }
+};
+
+TFaceKey KeyOf(const QString &FileName, quint32 Offset, int InstanceIndex) {
+    return {OVFileNameKey(FileName), Offset, InstanceIndex};
+}
+
+} // namespace
+
+bool TOVMarkedFont::IsFace(const TOVFontInfo &Record) const {
+    return Record.Offset() == Offset && Record.InstanceIndex() == InstanceIndex &&
+           OVSameFileName(Record.FileName(), FileName);
+}
+
 void TOVFontListView::Select(int Index, bool Mark, bool Notify) {
     if (Index < 0 || Index >= FFonts.Count())
         throw EOVRangeError(QStringLiteral("List index out of bounds(%1)").arg(Index));
     TOVFontInfo *record = FFonts[Index];
     record->SetSelected(Mark);
     InvalidateRow(Index);
-    const QString &file = record->FileName();
     // Compared as the mark restore compares them, or the two would disagree.
-    const auto line =
-        std::find_if(FSelection.begin(), FSelection.end(),
-                     [&](const TOVMarkedFont &M) { return OVSameFileName(M.FileName, file); });
+    const auto line = std::find_if(FSelection.begin(), FSelection.end(),
+                                   [&](const TOVMarkedFont &M) { return M.IsFace(*record); });
     if (Mark) {
         if (line == FSelection.end())
-            FSelection.append({file, Index});
+            FSelection.append(TOVMarkedFont::Of(*record, Index));
     } else if (line != FSelection.end()) {
         FSelection.erase(line);
     }
@@ -406,7 +428,7 @@ void TOVFontListView::SelectAll() {
     FSelection.clear();
     for (int i = 0; i < FFonts.Count(); ++i) {
         FFonts[i]->SetSelected(true);
-        FSelection.append({FFonts[i]->FileName(), i});
+        FSelection.append(TOVMarkedFont::Of(*FFonts[i], i));
     }
     Redraw();
     TOVAccessibleFontList::MarksChanged(this);
@@ -425,6 +447,13 @@ void TOVFontListView::ClearSelection() {
 int TOVFontListView::CopySelection(TOVSelectionList &Target) const {
     Target = FSelection;
     return int(Target.size());
+}
+
+int TOVFontListView::RowOf(const TOVMarkedFont &Face) const {
+    for (int i = 0; i < FFonts.Count(); ++i)
+        if (Face.IsFace(*FFonts[i]))
+            return i;
+    return -1;
 }
 
 void TOVFontListView::DoSelectChange() {
@@ -460,19 +489,23 @@ void TOVFontListView::ItemsChanged() {
     }
 
     if (count > 0) {
-        // Marks follow the files, not the rows: a re-sort or a new filter keeps them.
+        // Marks follow the faces, not the rows: a re-sort or a new filter keeps them.
         for (int i = 0; i < count; ++i)
             FFonts[i]->SetSelected(false);
-        // Each marked file's first row, from one pass over the rows: looking every mark up
+        // Each marked face's first row, from one pass over the rows: looking every mark up
         // in the whole list took seconds when thousands of rows were marked and re-sorted.
-        QHash<QString, int> firstRow;
+        QHash<TFaceKey, int> firstRow;
         if (!FSelection.isEmpty()) {
             firstRow.reserve(count);
-            for (int i = count - 1; i >= 0; --i)
-                firstRow.insert(OVFileNameKey(FFonts[i]->FileName()), i);
+            for (int i = count - 1; i >= 0; --i) {
+                const TOVFontInfo &r = *FFonts[i];
+                firstRow.insert(KeyOf(r.FileName(), r.Offset(), r.InstanceIndex()), i);
+            }
         }
         for (qsizetype i = 0; i < FSelection.size();) {
-            const int row = firstRow.value(OVFileNameKey(FSelection[i].FileName), -1);
+            const TOVMarkedFont &mark = FSelection[i];
+            const int row =
+                firstRow.value(KeyOf(mark.FileName, mark.Offset, mark.InstanceIndex), -1);
             if (row < 0) {
                 FSelection.removeAt(i);
                 continue;
@@ -529,7 +562,8 @@ void TOVFontListView::InvalidateRow(int Index) {
 
 TOVFaceFont TOVFontListView::SampleFont(TOVFontInfo &Record) const {
     TOVFaceFont font;
-    font.Face = TOVFaceId::FromResource(Record.ResourceName(), Record.Offset());
+    font.Face = TOVFaceId::FromResource(Record.ResourceName(), Record.Offset(),
+                                        Record.InstanceIndex(), Record.MemberIndex());
     font.PixelSize = PointsToPixels(FFontSize);
     font.Style = FFontStyle;
     if (const TAdobeType1Info *t1 = Record.Type1Info()) {
@@ -627,7 +661,7 @@ void TOVFontListView::DrawItem(QImage &Canvas, int Index, bool EraseBackground, 
     const int titleWidth = QFontMetrics(titleFont).horizontalAdvance(title);
 
     const QImage *formatIcon = nullptr;
-    switch (record.Format()) {
+    switch (record.WrappedFormat()) { // a web font shows the icon of the font it wraps
     case TFontFileFormat::ffTrueType:
         formatIcon = &Icon(TOVListIcon::liTrueType);
         break;

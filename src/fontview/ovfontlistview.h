@@ -46,10 +46,20 @@ enum class TOVListIcon : quint8 {
     liInstalled,
 };
 
-// One marked font: its file and the row it is in, in marking order.
+// One marked font: its face and the row it is in, in marking order. A face is the file,
+// the collection member (by its header offset) and the variable font's named instance:
+// the rows of one file are marked, and found again, each on its own.
 struct TOVMarkedFont {
     QString FileName;
     int Index = -1;
+    quint32 Offset = 0;
+    int InstanceIndex = 0;
+
+    static TOVMarkedFont Of(const TOVFontInfo &Record, int Index) {
+        return {Record.FileName(), Index, Record.Offset(), Record.InstanceIndex()};
+    }
+    // Record is this face (its file compared as OVSameFileName compares them).
+    bool IsFace(const TOVFontInfo &Record) const;
     bool operator==(const TOVMarkedFont &) const = default;
 };
 using TOVSelectionList = QList<TOVMarkedFont>;
@@ -143,6 +153,8 @@ public:
     void SelectAll();
     void ClearSelection();
     int CopySelection(TOVSelectionList &Target) const;
+    // The first row that shows Face's face, or -1.
+    int RowOf(const TOVMarkedFont &Face) const;
     void ClearSearchText();
     void QuickSearch(const QString &Typed);
     void ResetDrawParams();

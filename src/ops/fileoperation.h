@@ -107,6 +107,8 @@ public:
     virtual TOVFileReply AskDeleteForGood(const QString &Path) = 0;
     // Asked once before deleting Paths for good (a delete without AllowUndo).
     virtual bool ConfirmDeleteForGood(const QStringList &Paths) = 0;
+    // Asked once before the selected fonts' Paths go to the trash (Delete).
+    virtual bool ConfirmTrash(const QStringList &Paths) = 0;
 };
 
 class TOVFileOperation {

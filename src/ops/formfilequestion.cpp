@@ -1,5 +1,6 @@
 #include "ops/formfilequestion.h"
 
+#include "ops/formdelwarning.h"
 #include "platform/fileops.h"
 #include "ui/langkeys.h"
 #include "ui/langmanager.h"
@@ -161,4 +162,12 @@ bool TOVDialogAnswerer::ConfirmDeleteForGood(const QStringList &Paths) {
                     FOwner);
     box.setDefaultButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
+}
+
+bool TOVDialogAnswerer::ConfirmTrash(const QStringList &Paths) {
+    const QString text =
+        Paths.size() == 1
+            ? LangFormat(LK_OVSTR_MSG_DELWARNING1, {QFileInfo(Paths.first()).fileName()})
+            : LangFormat(LK_OVSTR_MSG_DELWARNING3, {int(Paths.size())});
+    return TfDelWarning::Confirm(FOwner, text);
 }

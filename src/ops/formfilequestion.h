@@ -47,6 +47,8 @@ public:
     TOVFileReply AskSkip(TOVFileOpCode Operation, const QString &Source, int Error) override;
     TOVFileReply AskDeleteForGood(const QString &Path) override;
     bool ConfirmDeleteForGood(const QStringList &Paths) override;
+    // In the delete confirmation window (TfDelWarning): the file's name or the count.
+    bool ConfirmTrash(const QStringList &Paths) override;
 
 private:
     TOVFileReply Ask(const QString &Message, std::initializer_list<TOVFileAnswer> Answers);

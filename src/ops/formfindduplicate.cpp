@@ -6,11 +6,13 @@
 #include "ops/fileoperation.h"
 #include "ops/formdelwarning.h"
 #include "ops/installjobs.h"
-#include "platform/filemanager.h"
 #include "platform/fileops.h"
 #include "platform/pathstatus.h"
 #include "platform/textcompare.h"
 #include "ui/browsefolder.h"
+#include "ui/desktopopen.h"
+#include "ui/dialogfolders.h"
+#include "ui/droppedpaths.h"
 #include "ui/langkeys.h"
 #include "ui/langmanager.h"
 
@@ -30,6 +32,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStyledItemDelegate>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
@@ -214,7 +217,7 @@ bool TfFindDuplicate::eventFilter(QObject *Watched, QEvent *Event) {
         case QEvent::DragEnter:
         case QEvent::DragMove: {
             auto *drag = static_cast<QDropEvent *>(Event);
-            if (drag->mimeData()->hasUrls()) {
+            if (!OVDroppedLocalPaths(*drag->mimeData()).isEmpty()) {
                 drag->acceptProposedAction();
                 return true;
             }
@@ -223,10 +226,8 @@ bool TfFindDuplicate::eventFilter(QObject *Watched, QEvent *Event) {
         case QEvent::Drop: {
             // Folders are added; whatever else was dropped is passed over.
             auto *drop = static_cast<QDropEvent *>(Event);
-            for (const QUrl &url : drop->mimeData()->urls()) {
-                if (url.isLocalFile())
-                    AddFolder(url.toLocalFile());
-            }
+            for (const QString &path : OVDroppedLocalPaths(*drop->mimeData()))
+                AddFolder(path);
             drop->acceptProposedAction();
             return true;
         }
@@ -250,7 +251,7 @@ bool TfFindDuplicate::AddFolder(const QString &Folder) {
 }
 
 void TfFindDuplicate::btnAddFolderClick() {
-    AddFolder(BrowseForFolder(this));
+    AddFolder(BrowseForFolder(this, OVDialogFindDuplicates));
 }
 
 void TfFindDuplicate::btnDeleteFolderClick() {
@@ -384,7 +385,7 @@ void TfFindDuplicate::btnDeselectAllClick() {
 void TfFindDuplicate::clbFoundDblClick(QListWidgetItem *Item) {
     const int kind = Item ? Item->data(KindRole).toInt() : 0;
     if (kind == rkFile || kind == rkUnreadableFile)
-        OVOpenWithDesktop(Item->data(PathRole).toString());
+        OVOpenOnDesktop(this, QUrl::fromLocalFile(Item->data(PathRole).toString()));
 }
 
 void TfFindDuplicate::btnDeleteSelectedClick() {

@@ -1,6 +1,7 @@
 #include "ops/forminstall.h"
 
 #include "ui/browsefolder.h"
+#include "ui/dialogfolders.h"
 #include "ui/langkeys.h"
 #include "ui/langmanager.h"
 
@@ -83,7 +84,7 @@ void TfInstall::ModeChanged() {
 }
 
 void TfInstall::btnBrowseClick() {
-    eDestFolder->setText(BrowseForFolder(this));
+    eDestFolder->setText(BrowseForFolder(this, OVDialogInstallFolder));
 }
 
 void TfInstall::btnInstallClick() {

@@ -89,5 +89,5 @@ void TfRename::btnEditClick() {
                    LangFormat(QString::fromLatin1(LK_OVSTR_MSG_EDIT_NAME), {name}), base, true))
         return;
     if (!base.isEmpty())
-        row->setText(1, base + ext);
+        row->setText(1, OVFitFileName(base, ext));
 }

@@ -2,6 +2,8 @@
 
 #include "platform/elevation.h"
 #include "platform/sharedmemory.h"
+#include "ui/langkeys.h"
+#include "ui/langmanager.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -114,8 +116,14 @@ TOVGlyphdropResult TOVGlyphdropRunner::Run(TOVJobVerb Verb, const TOVJobItems &I
                 lines << Items[i].Line;
             }
         }
-        if (lines.isEmpty() || !RunOne(Verb, lines, scope == TOVInstallScope::isSystem, Folder))
+        QString error;
+        if (lines.isEmpty())
             continue;
+        if (!RunOne(Verb, lines, scope == TOVInstallScope::isSystem, Folder, error)) {
+            if (result.StartError.isEmpty())
+                result.StartError = error;
+            continue;
+        }
         result.Started = true;
         for (qsizetype k = 0; k < rows.size(); ++k)
             result.Lines[rows[k]] = lines[k];
@@ -124,12 +132,14 @@ TOVGlyphdropResult TOVGlyphdropRunner::Run(TOVJobVerb Verb, const TOVJobItems &I
 }
 
 bool TOVGlyphdropRunner::RunOne(TOVJobVerb Verb, QList<TOVInstallJobLine> &Lines, bool Elevated,
-                                const QString &Folder) {
+                                const QString &Folder, QString &Error) {
     TOVInstallJob job;
     job.Lines = Lines;
     const QByteArray bytes = job.Block();
-    if (bytes.size() > TOVSharedMemory::MaxSize)
+    if (bytes.size() > TOVSharedMemory::MaxSize) {
+        Error = LangStr(LK_GLYPHDROP_JOB_TOO_LARGE);
         return false;
+    }
 
     // The block goes when this returns, however glyphdrop ended.
     std::unique_ptr<TOVSharedMemory> block;
@@ -139,8 +149,10 @@ bool TOVGlyphdropRunner::RunOne(TOVJobVerb Verb, QList<TOVInstallJobLine> &Lines
         name = TOVInstallJob::BlockName(tick);
         block = TOVSharedMemory::Create(name, bytes.size());
     }
-    if (!block || !block->Write(bytes))
+    if (!block || !block->Write(bytes)) {
+        Error = LangStr(LK_GLYPHDROP_NO_BLOCK);
         return false;
+    }
 
     const TOVGlyphdropCommand command =
         OVGlyphdropCommand(GlyphdropPath(), Elevator, Elevated, Verb, name, Folder, Caption,
@@ -154,8 +166,10 @@ bool TOVGlyphdropRunner::RunOne(TOVJobVerb Verb, QList<TOVInstallJobLine> &Lines
     QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
 
     process.start();
-    if (!process.waitForStarted(-1))
+    if (!process.waitForStarted(-1)) {
+        Error = process.errorString();
         return false;
+    }
     if (OnStarted)
         OnStarted(command);
     FRunning = true;

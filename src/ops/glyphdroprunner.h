@@ -49,6 +49,9 @@ struct TOVGlyphdropResult {
     QList<TOVInstallJobLine> Lines;
     // At least one run was started: the views should be refreshed.
     bool Started = false;
+    // Why a run could not be started (empty when every run started): the job's block
+    // could not be made, or the system's reason glyphdrop did not start.
+    QString StartError;
 };
 
 class TOVGlyphdropRunner {
@@ -76,9 +79,10 @@ public:
     bool IsRunning() const { return FRunning; }
 
 private:
-    // One glyphdrop run on Lines; false when it did not start. Lines take the answers.
+    // One glyphdrop run on Lines; false, with Error saying why, when it did not start.
+    // Lines take the answers.
     bool RunOne(TOVJobVerb Verb, QList<TOVInstallJobLine> &Lines, bool Elevated,
-                const QString &Folder);
+                const QString &Folder, QString &Error);
 
     QString FProgramFolder;
     QPointer<QWidget> FWindow;

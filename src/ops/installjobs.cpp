@@ -44,14 +44,19 @@ QString NoJobBreaks(QString Text) {
 } // namespace
 
 TOVFontsFolders TOVFontsFolders::Current() {
-    return {OVUserFontsFolder(), OVSystemFontsFolder()};
+    // The folder glyphdrop installs into when started without elevation, so that both
+    // programs mean the same folder by "the fonts folder" (for root the system-wide one).
+    return {OVFontsFolder(), OVSystemFontsFolder()};
 }
 
 TOVInstallScope OVChooseScope(TOVJobVerb Verb, const QString &Folder,
                               const TOVFontsFolders &Fonts) {
+    // The user's folder first: when it is the system-wide one (run as root), this
+    // process may write it and no elevation is needed.
     if (Verb == TOVJobVerb::jvInstall)
-        return SameFolder(Folder, Fonts.System) ? TOVInstallScope::isSystem
-                                                : TOVInstallScope::isUser;
+        return SameFolder(Folder, Fonts.System) && !SameFolder(Folder, Fonts.User)
+                   ? TOVInstallScope::isSystem
+                   : TOVInstallScope::isUser;
     if (IsWithin(Folder, Fonts.User))
         return TOVInstallScope::isUser;
     if (IsWithin(Folder, Fonts.System))

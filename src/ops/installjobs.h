@@ -27,9 +27,10 @@ enum class TOVInstallScope : quint8 {
 
 // The two fonts folders this program changes.
 struct TOVFontsFolders {
-    QString User;
-    QString System;
-    // OVUserFontsFolder() and OVSystemFontsFolder() of this process.
+    QString User;   // what glyphdrop changes when started without elevation
+    QString System; // what it changes elevated
+    // OVFontsFolder() and OVSystemFontsFolder() of this process: the same folder twice
+    // for a process that may write the system-wide one (root).
     static TOVFontsFolders Current();
 };
 
@@ -92,7 +93,7 @@ TOVJobItems OVBuildUninstallJob(const QList<TOVSelectedFont> &Selection,
 // uninstalled without it.
 QStringList OVLoadProtectedFonts(const QString &ProgramFolder, const TOVFontsFolders &Fonts);
 
-// The folder argument of an install: mode 0 the user's fonts folder, 1 empty (in place),
+// The folder argument of an install: mode 0 Fonts.User, 1 empty (in place),
 // 2 the typed folder.
 QString OVInstallDestination(int Mode, const QString &Typed, const TOVFontsFolders &Fonts);
 // The folder argument of an uninstall: mode 0 "-" (to the trash), 1 empty (files left),

@@ -5,9 +5,11 @@
 #include "fontlib/fontfile.h"
 #include "fontlib/ovfontinfo.h"
 #include "fontlib/textfile.h"
+#include "ops/formfilequestion.h"
 #include "platform/fileops.h"
 #include "platform/pathstatus.h"
 #include "platform/textcompare.h"
+#include "ui/langcount.h"
 #include "ui/langkeys.h"
 #include "ui/langmanager.h"
 
@@ -121,6 +123,19 @@ TOVProcessOutcome TOVFontFileCommand::ProcessFontFiles(TOVFileOpCode Operation,
         Message(QMessageBox::Information, LangStr(LK_NO_FILETOPROCESS));
         return outcome;
     }
+    // Shift is read as the files go: held then, they skip the trash (and the file
+    // operation asks before it deletes them for good).
+    const bool allowUndo =
+        !(ShiftHeld ? ShiftHeld()
+                    : QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier));
+    if (Operation == TOVFileOpCode::foDelete && allowUndo) {
+        TOVDialogAnswerer dialogs(FHost.Window());
+        QStringList paths;
+        for (const TOVFileOpSource &source : sources)
+            paths << source.Path;
+        if (!(Answerer ? Answerer->ConfirmTrash(paths) : dialogs.ConfirmTrash(paths)))
+            return outcome;
+    }
     // The files are withdrawn from the font table before they move or go.
     if (!copy) {
         for (const TOVFileOpSource &source : sources)
@@ -130,9 +145,7 @@ TOVProcessOutcome TOVFontFileCommand::ProcessFontFiles(TOVFileOpCode Operation,
     TOVFileOperation operation(FHost.Window(), Operation);
     operation.Sources = sources;
     operation.Destination = dest;
-    operation.AllowUndo =
-        !(ShiftHeld ? ShiftHeld()
-                    : QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier));
+    operation.AllowUndo = allowUndo;
     operation.ProgressTitle = LangStr(copy   ? LK_OVSTR_COPYING
                                       : move ? LK_OVSTR_MOVING
                                              : LK_OVSTR_DELETING);
@@ -198,10 +211,10 @@ TOVProcessOutcome TOVFontFileCommand::ProcessFontFiles(TOVFileOpCode Operation,
     QGuiApplication::restoreOverrideCursor();
 
     if (result.Code == OVFileOpDone)
-        FHost.ShowNotice(LangFormat(copy   ? LK_COPY_DONE
-                                    : move ? LK_MOVE_DONE
-                                           : LK_DELETE_DONE,
-                                    {int(outcome.Files.size())}));
+        FHost.ShowNotice(LangCount(copy   ? LK_COPY_DONE
+                                   : move ? LK_MOVE_DONE
+                                          : LK_DELETE_DONE,
+                                   int(outcome.Files.size())));
     else if (result.Code != OVFileOpCancelled)
         FHost.ShowNotice(LangStr(LK_ERROR_OCCURRED));
     FHost.NotifyFontChange();

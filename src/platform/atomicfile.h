@@ -17,8 +17,18 @@ struct TOVWriteResult {
     bool Ok() const { return Error.isEmpty(); }
 };
 
+// How sure a write must be of the disk before it reports.
+enum class TOVWriteDurability : quint8 {
+    wdSynced, // on the disk before the new name takes the old one's place (data files)
+    // Left to the system to write out, whole or not at all under the name: for data that
+    // is checked when read and made again (a cache), where waiting on the disk would
+    // hold up every other file the program writes meanwhile.
+    wdUnsynced,
+};
+
 // Writes Bytes as the whole new content of FileName. A file that is there keeps its
 // permission bits; a new file gets 0666 less the umask. When FileName is a symbolic
 // link to a regular file, that file is replaced and the link stays; any other link is
 // replaced by the file. A folder at FileName is refused.
-TOVWriteResult OVWriteFileAtomically(const QString &FileName, QByteArrayView Bytes);
+TOVWriteResult OVWriteFileAtomically(const QString &FileName, QByteArrayView Bytes,
+                                     TOVWriteDurability Durability = TOVWriteDurability::wdSynced);

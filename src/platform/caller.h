@@ -44,6 +44,13 @@ private:
 // file-system identity (user, group and supplementary groups); afterwards with its own
 // again. For a caller that is not elevated (or none) it changes nothing. Scopes for one
 // caller may nest; the outermost switches.
+//
+// One thread of the process switches, the first that does; a switch asked on any other
+// thread fails. The file-system user and group are the calling thread's own, but
+// setgroups changes the supplementary groups of every thread of the process (glibc
+// applies it to all of them): two threads switching for two callers would mix one's user
+// with the other's groups. While a switch lasts, the other threads keep this process's
+// user and group and carry the caller's groups.
 class TOVCallerRights {
 public:
     explicit TOVCallerRights(const TOVCaller *Caller);

@@ -10,7 +10,9 @@ QString OVUserFontsFolder();
 // The system-wide fonts folder for fonts the administrator adds: /usr/local/share/fonts.
 QString OVSystemFontsFolder();
 // The folder this process installs into: the system-wide one when the process may
-// write it (or create it) and fontconfig reads it, else the user's own.
+// write it (or create it) and fontconfig reads it, else the user's own. The one answer
+// to "which fonts folder" for both programs: the install dialog's default, the folder
+// glyphdrop works in when not elevated, and Open System Font Folder.
 QString OVFontsFolder();
 
 // True when this process (its effective ids) may create entries in Folder, or, when

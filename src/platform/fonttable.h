@@ -33,8 +33,17 @@ public:
     // The same for a file the caller has just read as a font of FaceCount faces: nothing
     // needs to be looked at again.
     int AddKnown(const QString &ResourceName, int FaceCount);
+    // The same for any name (Type 1 pairs too) whose files the caller looked at as Add
+    // would, and found to hold FaceCount faces: the record cache keeps that answer.
+    int AddVouched(const QString &ResourceName, int FaceCount);
+    // What Add would answer for a name not in the table, adding nothing.
+    int FacesOf(const QString &ResourceName) const;
     // True when the name was in the table; the entry is dropped at its last removal.
     bool Remove(const QString &ResourceName);
+
+    // Room for Count more names: a hundred thousand added one after another would make the
+    // table grow a dozen times.
+    void Reserve(int Count);
 
     std::optional<TOVFontResource> Find(const QString &ResourceName) const;
     int Count() const;
@@ -44,6 +53,7 @@ private:
     TOVFontTable() = default;
     // KnownFaces > 0: the caller vouches for the file; else it is looked at.
     int Add(const QString &ResourceName, int KnownFaces);
+    static TOVFontResource Describe(const QString &ResourceName, int KnownFaces);
     mutable QMutex FLock;
     // Hashed: a hundred thousand listed fonts add their names one after another.
     std::unordered_map<QString, TOVFontResource> FEntries;

@@ -1,5 +1,6 @@
 #include "tools/formaticon.h"
 
+#include "fontlib/ovfontinfo.h"
 #include "tools/toolfont.h"
 
 #include <QPainter>
@@ -24,6 +25,13 @@ QString OVFormatText(TFontFileFormat Format) {
                                         "Adobe Type1"};
     const int i = OVFormatIconIndex(Format);
     return i < 0 ? QString() : QString::fromLatin1(texts[i]);
+}
+
+QString OVRecordFormatText(const TOVFontInfo &Record) {
+    const QString wrapped = OVFormatText(Record.WrappedFormat());
+    if (!OVIsWebFontFormat(Record.Format()))
+        return wrapped;
+    return FontFileFormatName(Record.Format()) + QStringLiteral(" (") + wrapped + u')';
 }
 
 QImage OVFormatIcon(int Index) {

@@ -7,6 +7,7 @@
 #include "tools/imagefile.h"
 #include "tools/toolwidgets.h"
 #include "tools/unicodeblocks.h"
+#include "ui/dialogfolders.h"
 #include "ui/langkeys.h"
 #include "ui/langmanager.h"
 
@@ -209,7 +210,9 @@ void TfCharMap::btnExportAsImageClick() {
     dialog.setDefaultSuffix(QStringLiteral("gif"));
     dialog.setNameFilter(OVPictureFilter(leading));
     dialog.selectNameFilter(OVPictureFilterEntry(QStringLiteral("gif")));
+    dialog.setDirectory(OVDialogStartFolder(OVDialogSaveAs));
     while (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
+        OVRememberDialogChoice(OVDialogSaveAs, dialog.selectedFiles().first());
         if (SaveGridPicture(dialog.selectedFiles().first()))
             return;
     }

@@ -4,6 +4,7 @@
 #include "tools/printlayout.h"
 #include "tools/toolwidgets.h"
 #include "ui/browsefolder.h"
+#include "ui/dialogfolders.h"
 #include "ui/langkeys.h"
 #include "ui/langmanager.h"
 
@@ -261,7 +262,7 @@ bool TfExportAsImage::SaveToFile(const QString &FileName) {
 
 void TfExportAsImage::btnSaveClick() {
     if (OneFilePerFont()) {
-        const QString folder = BrowseForFolder(this);
+        const QString folder = BrowseForFolder(this, OVDialogExport);
         if (!folder.isEmpty() && SaveToFolder(folder))
             accept();
         return;
@@ -272,7 +273,9 @@ void TfExportAsImage::btnSaveClick() {
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("gif"));
     dialog.setNameFilter(OVPictureFilter(leading));
+    dialog.setDirectory(OVDialogStartFolder(OVDialogExport));
     while (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
+        OVRememberDialogChoice(OVDialogExport, dialog.selectedFiles().first());
         if (SaveToFile(dialog.selectedFiles().first())) {
             accept();
             return;

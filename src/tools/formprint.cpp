@@ -2,12 +2,15 @@
 
 #include "fontlib/ovfontinfo.h"
 #include "tools/toolwidgets.h"
+#include "ui/dialogfolders.h"
 #include "ui/langkeys.h"
 #include "ui/langmanager.h"
 
 #include <QColorDialog>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -87,6 +90,7 @@ TfPrint::TfPrint(QWidget *Owner)
     btnLast = OVNewButton(this, "btnLast", QStringLiteral("Last"));
     btnPrint = OVNewButton(this, "btnPrint", QStringLiteral("Print"));
     btnPrint->setDefault(true);
+    btnSavePdf = OVNewButton(this, "btnSavePdf", QStringLiteral("Save as PDF..."));
     btnClose = OVNewButton(this, "btnClose", QStringLiteral("Close"));
     lPages = OVNewLabel(this, "lPages");
     chkShowMargin = OVNewCheck(this, "chkShowMargin", QStringLiteral("Show Margin"));
@@ -133,6 +137,7 @@ TfPrint::TfPrint(QWidget *Owner)
     connect(btnNext, &QPushButton::clicked, this, [this] { GoToPage(FPage + 1); });
     connect(btnLast, &QPushButton::clicked, this, [this] { GoToPage(FPreview.PageCount); });
     connect(btnPrint, &QPushButton::clicked, this, &TfPrint::btnPrintClick);
+    connect(btnSavePdf, &QPushButton::clicked, this, &TfPrint::btnSavePdfClick);
     connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
     connect(btnPrinter, &QPushButton::clicked, this, &TfPrint::btnPrinterClick);
     connect(cbFontSize, &QComboBox::currentTextChanged, this, &TfPrint::RecomputePreview);
@@ -151,8 +156,8 @@ TfPrint::TfPrint(QWidget *Owner)
     auto *bar = new QHBoxLayout;
     for (QWidget *w : {static_cast<QWidget *>(btnFirst), static_cast<QWidget *>(btnPrev),
                        static_cast<QWidget *>(btnNext), static_cast<QWidget *>(btnLast),
-                       static_cast<QWidget *>(btnPrint), static_cast<QWidget *>(btnClose),
-                       static_cast<QWidget *>(lPages)})
+                       static_cast<QWidget *>(btnPrint), static_cast<QWidget *>(btnSavePdf),
+                       static_cast<QWidget *>(btnClose), static_cast<QWidget *>(lPages)})
         bar->addWidget(w);
     bar->addStretch();
     bar->addWidget(chkShowMargin);
@@ -171,9 +176,9 @@ TfPrint::TfPrint(QWidget *Owner)
                  withUnit(eLineHeight, "lLineHeightUnit", QStringLiteral("mm")));
     form->addRow(OVNewLabel(this, "lLineSpace", QStringLiteral("Line Space:")),
                  withUnit(eLineSpace, "lLineSpaceUnit", QStringLiteral("mm")));
-    form->addRow(OVNewLabel(this, "lTitleColor", QStringLiteral("Title:")), sTitleColor);
-    form->addRow(OVNewLabel(this, "lNameColor", QStringLiteral("Name:")), sNameColor);
-    form->addRow(OVNewLabel(this, "lTextColor", QStringLiteral("Text:")), sTextColor);
+    form->addRow(OVNewLabel(this, "lTitleColor", QStringLiteral("Title color:")), sTitleColor);
+    form->addRow(OVNewLabel(this, "lNameColor", QStringLiteral("Name color:")), sNameColor);
+    form->addRow(OVNewLabel(this, "lTextColor", QStringLiteral("Text color:")), sTextColor);
 
     auto *range = new QGridLayout(gbPrintRange);
     range->addWidget(rbAllPages, 0, 0, 1, 2);
@@ -387,34 +392,66 @@ void TfPrint::UpdatePrinterCaption() {
 void TfPrint::btnPrinterClick() {
     QPrintDialog dialog(FPrinter.get(), this);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    // Its button would read "Print", but here it only chooses: printing is this window's.
+    if (auto *buttons = dialog.findChild<QDialogButtonBox *>())
+        if (QPushButton *choose = buttons->button(QDialogButtonBox::Ok))
+            choose->setText(LangStr(QString::fromLatin1(LK_PRINT_USE_PRINTER)));
     if (dialog.exec() != QDialog::Accepted)
         return;
     UpdatePrinterCaption();
     RecomputePreview();
 }
 
-void TfPrint::btnPrintClick() {
+bool TfPrint::CheckPrintable() {
     int from = -1;
     int to = -1;
     if (!ReadRange(from, to)) {
         QMessageBox::warning(this, windowTitle(),
                              LangStr(QString::fromLatin1(LK_OVSTR_INVALID_PRINTRANGE)));
-        return;
+        return false;
     }
     const TPrintLayout layout =
         OVBuildPrintLayout(Catalogue(), *FPrinter, FPrinter->width(), FPrinter->height(),
                            FPrinter->logicalDpiX(), FPrinter->logicalDpiY(), int(FFonts.size()));
     if (OVPagesToPrint(layout).isEmpty()) {
         QMessageBox::warning(this, windowTitle(), LangStr(QString::fromLatin1(LK_PRINT_NOPAGE)));
-        return;
+        return false;
     }
+    return true;
+}
+
+void TfPrint::btnPrintClick() {
+    if (CheckPrintable())
+        accept();
+}
+
+void TfPrint::btnSavePdfClick() {
+    if (!CheckPrintable())
+        return;
+    const QString file = AskPdfFile();
+    if (file.isEmpty())
+        return;
+    FPrinter->setOutputFormat(QPrinter::PdfFormat);
+    FPrinter->setOutputFileName(file);
+    UpdatePrinterCaption();
     accept();
+}
+
+QString TfPrint::AskPdfFile() {
+    QString file =
+        QFileDialog::getSaveFileName(this, windowTitle(), OVDialogStartFolder(OVDialogPrintToFile),
+                                     QStringLiteral("PDF (*.pdf)"));
+    if (file.isEmpty())
+        return {};
+    if (QFileInfo(file).suffix().isEmpty())
+        file += QStringLiteral(".pdf");
+    OVRememberDialogChoice(OVDialogPrintToFile, file);
+    return file;
 }
 
 bool TfPrint::Print() {
     if (FPrinter->outputFormat() == QPrinter::PdfFormat && FPrinter->outputFileName().isEmpty()) {
-        const QString file = QFileDialog::getSaveFileName(this, windowTitle(), QString(),
-                                                          QStringLiteral("PDF (*.pdf)"));
+        const QString file = AskPdfFile();
         if (file.isEmpty())
             return false;
         FPrinter->setOutputFileName(file);
@@ -442,7 +479,8 @@ bool OVShowPrint(QWidget *Owner, const QList<TOVFontInfo *> &Fonts, TOVPrintSett
     dialog.Setup(OVToolFonts(Fonts), Settings, SampleText, SampleLines, FontSize);
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    const bool printed = dialog.Print();
+    if (!dialog.Print())
+        return false;
     Settings = dialog.Settings();
-    return printed;
+    return true;
 }

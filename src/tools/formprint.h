@@ -82,6 +82,9 @@ public:
     // Prints on the dialog's printer (asking for a file when it prints to a PDF file
     // without one); false when nothing was printed, with the reason shown.
     bool Print();
+    // The PDF file to print to, asked for in the save dialog (starting in the folder last
+    // used for it); empty when cancelled.
+    QString AskPdfFile();
     QPrinter &Printer() { return *FPrinter; }
 
     QPushButton *btnFirst = nullptr;
@@ -89,6 +92,7 @@ public:
     QPushButton *btnNext = nullptr;
     QPushButton *btnLast = nullptr;
     QPushButton *btnPrint = nullptr;
+    QPushButton *btnSavePdf = nullptr;
     QPushButton *btnClose = nullptr;
     QLabel *lPages = nullptr;
     QCheckBox *chkShowMargin = nullptr;
@@ -115,6 +119,11 @@ public:
     // Validates the range (a warning when it is not one, or when no page would print)
     // and closes with OK.
     void btnPrintClick();
+    // Printing to a PDF file in one step: the file is asked for, the printer set to it,
+    // and the dialog closes with OK as Print does.
+    void btnSavePdfClick();
+    // The printer set-up: it chooses the printer (its own button says so) and prints
+    // nothing itself.
     void btnPrinterClick();
 
 protected:
@@ -129,6 +138,8 @@ private:
     void UpdateNavigation();
     // The range and odd/even choice of the boxes; false for a range that is not one.
     bool ReadRange(int &From, int &To) const;
+    // True when the range is one and some page would be printed; else a warning says why.
+    bool CheckPrintable();
 
     std::unique_ptr<QPrinter> FPrinter;
     QList<TOVToolFont> FFonts;
@@ -139,7 +150,8 @@ private:
 };
 
 // The Print command: the dialog for the fonts; on OK the catalogue printed (job
-// "OrvelFont") and the margins and colours stored back into Settings. True when
-// something was printed.
+// "OrvelFont"), and once it was, the margins and colours stored back into Settings
+// (a failed print or a cancelled file choice keeps them). True when something was
+// printed.
 bool OVShowPrint(QWidget *Owner, const QList<TOVFontInfo *> &Fonts, TOVPrintSettings &Settings,
                  const QString &SampleText, int SampleLines, const QString &FontSize);

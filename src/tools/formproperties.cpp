@@ -2,11 +2,13 @@
 
 #include "fontlib/fontfile.h"
 #include "fontlib/ovfontinfo.h"
+#include "platform/facerenderer.h"
 #include "platform/languagename.h"
 #include "tools/elidedlabel.h"
 #include "tools/formaticon.h"
 #include "tools/toolfont.h"
 #include "tools/toolwidgets.h"
+#include "tools/variationspage.h"
 #include "ui/langkeys.h"
 #include "ui/langmanager.h"
 #include "ui/ovlabel.h"
@@ -37,6 +39,32 @@ QString FileNameOnly(const QString &Path) {
     return QFileInfo(Path).fileName();
 }
 
+// The formats among Formats by their table names, which are the same in every language.
+QString FormatNames(TOVColorFormats Formats) {
+    static const std::pair<TOVColorFormat, const char *> names[] = {
+        {TOVColorFormat::cfColrV1, "COLR 1"}, {TOVColorFormat::cfColrV0, "COLR 0"},
+        {TOVColorFormat::cfCbdt, "CBDT"},     {TOVColorFormat::cfSbix, "sbix"},
+        {TOVColorFormat::cfSvg, "SVG"},
+    };
+    QStringList list;
+    for (const auto &[format, name] : names)
+        if (Formats.testFlag(format))
+            list << QString::fromLatin1(name);
+    return list.join(QStringLiteral(", "));
+}
+
+// A line for what is drawn in colour, one for what the outlines stand in for or what
+// cannot be drawn at all; nothing for a face without colour glyphs.
+QString ColorGlyphsText(const TOVColorSupport &Support) {
+    QStringList lines;
+    if (Support.Drawn)
+        lines << Format(LK_DLG_COLOR_DRAWN, FormatNames(Support.Drawn));
+    if (const TOVColorFormats rest = Support.Formats & ~Support.Drawn)
+        lines << Format(Support.HasOutlines ? LK_DLG_COLOR_OUTLINES : LK_DLG_COLOR_NOT_DRAWN,
+                        FormatNames(rest));
+    return lines.join(u'\n');
+}
+
 } // namespace
 
 TfProperties::TfProperties(QWidget *Owner)
@@ -54,6 +82,8 @@ TfProperties::TfProperties(QWidget *Owner)
     pcProperties = OVNamed(new QTabWidget(this), "pcProperties");
     auto *general = OVNamed(new QWidget(pcProperties), "tsGeneral");
     pcProperties->addTab(general, QStringLiteral("General"));
+    tsVariations = new TOVVariationsPage(pcProperties);
+    tsVariations->hide();
 
     lFullName = OVNamed(new TOVLabel(general), "lFullName");
     QFont big = OVTahoma(12, true);
@@ -77,6 +107,9 @@ TfProperties::TfProperties(QWidget *Owner)
     lFileName = OVNewLabel(general, "lFileName");
     lFileLocation = OVNamed(new TOVElidedLabel(Qt::ElideMiddle, general), "lFileLocation");
     lFileSize = OVNewLabel(general, "lFileSize");
+    lColorGlyphs = OVNewLabel(general, "lColorGlyphs");
+    lColorGlyphs->setWordWrap(true);
+    lColorGlyphs->hide();
     for (QLabel *l : std::initializer_list<QLabel *>{lFamilyName, lSubfamilyName, lVersion, lPSName,
                                                      lFileName, lFileLocation, lFileSize})
         l->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -97,7 +130,7 @@ TfProperties::TfProperties(QWidget *Owner)
     page->addLayout(title);
     for (QWidget *w : std::initializer_list<QWidget *>{
              lFamilyName, lSubfamilyName, lVersion, lPSName, lCopyright, mCopyright, lTrademark,
-             mTrademark, lFileName, lFileLocation, lFileSize})
+             mTrademark, lFileName, lFileLocation, lFileSize, lColorGlyphs})
         page->addWidget(w);
     page->addStretch();
 
@@ -121,9 +154,12 @@ TfProperties::TfProperties(QWidget *Owner)
 
 TfProperties::~TfProperties() = default;
 
-bool TfProperties::Fill(const QString &FileName, quint32 Offset) {
-    FRecord = std::make_unique<TOVFontInfo>(FileName, Offset);
+bool TfProperties::Fill(const QString &FileName, quint32 Offset, int Instance) {
+    FRecord = std::make_unique<TOVFontInfo>();
     TOVFontInfo &r = *FRecord;
+    r.SetOffset(Offset);
+    r.SetInstanceIndex(Instance);
+    r.SetFileName(FileName);
     if (r.FileName().isEmpty())
         return false;
     const bool type1 = r.Format() == TFontFileFormat::ffType1;
@@ -157,16 +193,35 @@ bool TfProperties::Fill(const QString &FileName, quint32 Offset) {
 
     ShowNames(-1);
 
-    const int icon = OVFormatIconIndex(r.Format());
+    // What the renderer makes of the face's colour glyphs.
+    const auto color = TOVFaceRenderer::Instance().ColorSupport(
+        TOVFaceId::FromResource(r.ResourceName(), r.Offset(), r.InstanceIndex(), r.MemberIndex()));
+    const QString colorText = color ? ColorGlyphsText(*color) : QString();
+    lColorGlyphs->setText(colorText);
+    lColorGlyphs->setVisible(!colorText.isEmpty());
+
+    const int icon = OVFormatIconIndex(r.WrappedFormat());
     if (icon >= 0) {
-        lType->setText(OVFormatText(r.Format()));
+        lType->setText(OVRecordFormatText(r));
         iTypeIcon->setPixmap(QPixmap::fromImage(OVFormatIcon(icon)));
+    }
+
+    const int page = pcProperties->indexOf(tsVariations);
+    if (r.IsVariable()) {
+        tsVariations->Fill(r);
+        if (page < 0)
+            pcProperties->addTab(tsVariations, QStringLiteral("Variations"));
+        if (OFLang)
+            OFLang->TranslateForm(QString::fromLatin1(LF_formProperties), this);
+    } else if (page >= 0) {
+        pcProperties->removeTab(page);
+        tsVariations->hide();
     }
     return true;
 }
 
-void TfProperties::ShowProperties(const QString &FileName, quint32 Offset) {
-    if (Fill(FileName, Offset))
+void TfProperties::ShowProperties(const QString &FileName, quint32 Offset, int Instance) {
+    if (Fill(FileName, Offset, Instance))
         exec();
 }
 
@@ -226,11 +281,11 @@ void OVShowProperties(QWidget *Owner, TOVFontInfo &Record) {
     TfProperties dialog(Owner);
     QString reason;
     try {
-        if (dialog.Fill(name, Record.Offset())) {
+        if (dialog.Fill(name, Record.Offset(), Record.InstanceIndex())) {
             dialog.exec();
             return;
         }
-        reason = QStringLiteral("the font files are not complete");
+        reason = LangStr(QString::fromLatin1(LK_FONT_FILES_INCOMPLETE));
     } catch (const EOVFontError &e) {
         reason = e.Message;
     }

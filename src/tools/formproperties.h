@@ -1,8 +1,8 @@
 #pragma once
 // TfProperties: the naming-table facts of one font: full, family, subfamily and PostScript
 // names, version, legal notice and trademark, for each language the font has names in,
-// and its file name, folder, size and format. The dialog reads its own record from the
-// file, so a collection member shows its own names.
+// and its file name, folder, size and format, and its colour glyph formats. The dialog
+// reads its own record from the file, so a collection member shows its own names.
 
 #include <QDialog>
 
@@ -15,6 +15,7 @@ class QPushButton;
 class QTabWidget;
 class TOVFontInfo;
 class TOVElidedLabel;
+class TOVVariationsPage;
 class TOVLabel;
 
 class TfProperties : public QDialog {
@@ -24,11 +25,13 @@ public:
     ~TfProperties() override;
 
     // Reads the font (FileName, or "metrics.pfm|outline.pfb" for Type 1, at the member
-    // Offset) and fills the dialog. Throws EOVFontError for a file that cannot be read;
-    // false when it holds no font face (a Type 1 pair that is not complete).
-    bool Fill(const QString &FileName, quint32 Offset);
+    // Offset; of a variable font the named instance Instance, 0 the default) and fills
+    // the dialog, a variable font's axes and instances on a page of their own. Throws
+    // EOVFontError for a file that cannot be read; false when it holds no font face (a
+    // Type 1 pair that is not complete).
+    bool Fill(const QString &FileName, quint32 Offset, int Instance = 0);
     // Fill, then the dialog shown modally.
-    void ShowProperties(const QString &FileName, quint32 Offset);
+    void ShowProperties(const QString &FileName, quint32 Offset, int Instance = 0);
     // The name fields from group GroupIndex; -1 or an index past the groups takes the
     // default group.
     void ShowNames(int GroupIndex);
@@ -52,7 +55,10 @@ public:
     QLabel *lFileName = nullptr;
     TOVElidedLabel *lFileLocation = nullptr;
     QLabel *lFileSize = nullptr;
+    // The colour glyph formats and how they are drawn; hidden for a font without any.
+    QLabel *lColorGlyphs = nullptr;
     QPushButton *btnOk = nullptr;
+    TOVVariationsPage *tsVariations = nullptr; // a tab of a variable font only
 
     void cbLangsChange();
 

@@ -3,6 +3,8 @@
 #include "platform/atomicfile.h"
 #include "platform/fontformat.h"
 #include "platform/gifwriter.h"
+#include "ui/langkeys.h"
+#include "ui/langmanager.h"
 
 #include <QBuffer>
 #include <QImageWriter>
@@ -21,6 +23,20 @@ const std::pair<const char *, const char *> KnownNames[] = {
     {"xpm", "X11 Pixmap"},
     {"xbm", "X11 Bitmap"},
 };
+
+QString GifFailureText(const TOVGifFailure &Failure) {
+    switch (Failure.Error) {
+    case TOVGifError::geEmpty:
+        return LangStr(QString::fromLatin1(LK_PICTURE_EMPTY));
+    case TOVGifError::geTooLarge:
+        return LangStr(QString::fromLatin1(LK_PICTURE_GIF_TOO_LARGE));
+    case TOVGifError::geNoMemory:
+        return LangStr(QString::fromLatin1(LK_PICTURE_NO_MEMORY));
+    case TOVGifError::geEncoder:
+        break;
+    }
+    return LangFormat(QString::fromLatin1(LK_PICTURE_GIF_FAILED), {Failure.Detail});
+}
 
 } // namespace
 
@@ -68,19 +84,21 @@ QString OVPictureFilter(const QStringList &Leading) {
 bool OVSavePicture(const QImage &Picture, const QString &FileName, QString &Error) {
     const QString ext = OVFileExtension(FileName).mid(1).toLower();
     if (ext.isEmpty() || !OVPictureExtensions().contains(ext)) {
-        Error = QStringLiteral("no picture format has the extension \"%1\"")
-                    .arg(OVFileExtension(FileName));
+        Error = LangFormat(QString::fromLatin1(LK_PICTURE_NO_FORMAT), {OVFileExtension(FileName)});
         return false;
     }
     if (Picture.isNull()) {
-        Error = QStringLiteral("the picture is empty");
+        Error = LangStr(QString::fromLatin1(LK_PICTURE_EMPTY));
         return false;
     }
     QByteArray bytes;
     if (ext == u"gif") {
-        auto gif = OVEncodeGif(Picture, Error);
-        if (!gif)
+        TOVGifFailure failure;
+        auto gif = OVEncodeGif(Picture, failure);
+        if (!gif) {
+            Error = GifFailureText(failure);
             return false;
+        }
         bytes = std::move(*gif);
     } else {
         QBuffer buffer(&bytes);

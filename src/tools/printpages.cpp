@@ -125,15 +125,14 @@ private:
         if (Line.isEmpty() || Box.isEmpty())
             return true;
         if (FDrawing == TOVSampleDrawing::sdVector) {
-            const auto path = renderer.TextPath(Line, Face, QPointF(Box.topLeft()));
-            if (!path)
-                return false;
+            // Outlines in the text colour, colour glyphs in their own (layers as vectors,
+            // bitmaps as images).
             P.save();
             P.setClipRect(Box);
-            P.setRenderHint(QPainter::Antialiasing);
-            P.fillPath(*path, L.TextColor);
+            const bool drawn =
+                renderer.PaintText(P, QPointF(Box.topLeft()), Line, Face, L.TextColor);
             P.restore();
-            return true;
+            return drawn;
         }
         QImage glyphs(Box.size(), QImage::Format_ARGB32_Premultiplied);
         glyphs.fill(Qt::transparent);
@@ -213,12 +212,12 @@ TOVPrintResult OVPrintCatalogue(QPagedPaintDevice &Device, const QList<TOVToolFo
     QPainter painter;
     if (!painter.begin(&Device)) {
         result.Pages = 0;
-        result.Error = QStringLiteral("the printer could not be started");
+        result.Error = LangStr(QString::fromLatin1(LK_PRINT_NOT_STARTED));
         return result;
     }
     result.Failed = OVPaintPages(painter, Fonts, layout, ScreenDpi, TOVSampleDrawing::sdVector);
     result.Ok = painter.end();
     if (!result.Ok)
-        result.Error = QStringLiteral("the printer did not take the pages");
+        result.Error = LangStr(QString::fromLatin1(LK_PRINT_NOT_TAKEN));
     return result;
 }

@@ -10,7 +10,8 @@ TOVToolFont OVToolFont(TOVFontInfo &Record) {
     TOVToolFont font;
     font.Name = Record.GetName();
     font.FileName = Record.FileName();
-    font.Face = TOVFaceId::FromResource(Record.ResourceName(), Record.Offset());
+    font.Face = TOVFaceId::FromResource(Record.ResourceName(), Record.Offset(),
+                                        Record.InstanceIndex(), Record.MemberIndex());
     if (const TAdobeType1Info *t1 = Record.Type1Info()) {
         if (t1->Bold)
             font.Style |= TFontStyle::fsBold;

@@ -56,6 +56,7 @@ void TfAbout::BuildPicture() {
 
 void TfAbout::showEvent(QShowEvent *Event) {
     BuildPicture();
+    FShape.Apply(*this, FPicture, parentWidget());
     if (QWidget *owner = parentWidget()) {
         const QRect frame = owner->window()->frameGeometry();
         move(frame.center() - rect().center());
@@ -65,8 +66,8 @@ void TfAbout::showEvent(QShowEvent *Event) {
 
 void TfAbout::paintEvent(QPaintEvent *) {
     QPainter p(this);
-    // The picture's own alpha is the window's: nothing lies under it.
-    p.setCompositionMode(QPainter::CompositionMode_Source);
+    // The picture's own alpha is the window's, or it lies over the backdrop.
+    FShape.PaintBackdrop(p, rect());
     p.drawImage(QPoint(0, 0), FPicture);
 }
 

@@ -6,6 +6,8 @@
 //
 //     OVShowAbout(this, OVAboutVersionLine(OVVersionText, OVBuildStamp));   // modal
 
+#include "ui/windowshape.h"
+
 #include <QDialog>
 #include <QImage>
 #include <QRect>
@@ -30,6 +32,9 @@ public:
     const QString &VersionLine() const { return FVersionLine; }
     // The picture as shown: the resource with the version line on it.
     const QImage &Picture() const { return FPicture; }
+    // True while the screen cannot show transparency: the window is then cut to the
+    // picture's shape over its owner's colour.
+    bool Opaque() const { return FShape.Opaque(); }
 
     // The picture of the program's resources ("@2x" for a ratio above 1); null when the
     // program was built without it.
@@ -46,6 +51,7 @@ private:
 
     QString FVersionLine;
     QImage FPicture;
+    TOVWindowShape FShape;
 };
 
 // Opens a new about window over Owner and waits until it is closed.

@@ -43,6 +43,7 @@ inline constexpr char LK_OVSTR_MSG_FIND_FAILED[] = "OVSTR_MSG_FIND_FAILED";
 inline constexpr char LK_OVSTR_MSG_COPYTOCLIPBOARD[] = "OVSTR_MSG_COPYTOCLIPBOARD";
 inline constexpr char LK_NO_LOG_FOUND[] = "NO_LOG_FOUND";
 inline constexpr char LK_OVSTR_APPLY_LANG[] = "OVSTR_APPLY_LANG";
+inline constexpr char LK_FONT_CACHE_CLEARED[] = "FONT_CACHE_CLEARED";
 // The locale of the file's texts (TOVLangManager::Locale), which Qt's own dialogs follow.
 inline constexpr char LK_LOCALE[] = "LOCALE";
 // Preview list.
@@ -74,6 +75,7 @@ inline constexpr char LK_RENAME_DONE[] = "RENAME_DONE";                         
 inline constexpr char LK_OVSTR_MSG_RENAME_INSTALLED[] = "OVSTR_MSG_RENAME_INSTALLED"; // %s
 inline constexpr char LK_OVSTR_MSG_ALREADY_EXISTS[] = "OVSTR_MSG_ALREADY_EXISTS";     // %s
 inline constexpr char LK_OVSTR_MSG_RENAME_FAILED[] = "OVSTR_MSG_RENAME_FAILED"; // %s, %d error
+inline constexpr char LK_RENAME_MORE_FAILED[] = "RENAME_MORE_FAILED";           // %d more
 inline constexpr char LK_OVSTR_TITLE_ERROR[] = "OVSTR_TITLE_ERROR";
 inline constexpr char LK_OVSTR_MSG_EDIT_NAME[] = "OVSTR_MSG_EDIT_NAME"; // %s name
 inline constexpr char LK_OVSTR_TITLE_EDIT_NAME[] = "OVSTR_TITLE_EDIT_NAME";
@@ -96,6 +98,18 @@ inline constexpr char LK_OVSTR_DLG_PSNAME[] = "OVSTR_DLG_PSNAME";             //
 inline constexpr char LK_OVSTR_DLG_FILENAME[] = "OVSTR_DLG_FILENAME";         // %s
 inline constexpr char LK_OVSTR_DLG_FILELOCATION[] = "OVSTR_DLG_FILELOCATION"; // %s
 inline constexpr char LK_OVSTR_DLG_FILESIZE[] = "OVSTR_DLG_FILESIZE";         // %s
+// The face's colour glyph formats: drawn in colour, shown by the outlines, not drawn.
+inline constexpr char LK_DLG_COLOR_DRAWN[] = "DLG_COLOR_DRAWN";         // %s formats
+inline constexpr char LK_DLG_COLOR_OUTLINES[] = "DLG_COLOR_OUTLINES";   // %s formats
+inline constexpr char LK_DLG_COLOR_NOT_DRAWN[] = "DLG_COLOR_NOT_DRAWN"; // %s formats
+inline constexpr char LK_OVSTR_DLG_AXES[] = "OVSTR_DLG_AXES";
+inline constexpr char LK_OVSTR_DLG_INSTANCES[] = "OVSTR_DLG_INSTANCES";
+inline constexpr char LK_OVSTR_DLG_AXISTAG[] = "OVSTR_DLG_AXISTAG";
+inline constexpr char LK_OVSTR_DLG_AXISNAME[] = "OVSTR_DLG_AXISNAME";
+inline constexpr char LK_OVSTR_DLG_AXISMIN[] = "OVSTR_DLG_AXISMIN";
+inline constexpr char LK_OVSTR_DLG_AXISDEFAULT[] = "OVSTR_DLG_AXISDEFAULT";
+inline constexpr char LK_OVSTR_DLG_AXISMAX[] = "OVSTR_DLG_AXISMAX";
+inline constexpr char LK_OVSTR_DLG_INSTANCENAME[] = "OVSTR_DLG_INSTANCENAME";
 // Character map, print.
 inline constexpr char LK_OVSTR_CHARMAP[] = "OVSTR_CHARMAP";
 inline constexpr char LK_FONTLIST_BY_ORVELFONT[] = "FONTLIST_BY_ORVELFONT";
@@ -143,6 +157,7 @@ inline constexpr char LK_SKIN_NO_PICTURE[] = "SKIN_NO_PICTURE";   // %s src, ele
 inline constexpr char LK_SKIN_BAD_PICTURE[] = "SKIN_BAD_PICTURE"; // %s src, element, reason
 inline constexpr char LK_SKIN_PICTURE_TOO_LARGE[] = "SKIN_PICTURE_TOO_LARGE"; // %s %s %d %d %d
 inline constexpr char LK_SKIN_STRIP_TOO_SHORT[] = "SKIN_STRIP_TOO_SHORT";     // %s %s %d %d
+inline constexpr char LK_SKIN_TOO_MUCH_MEMORY[] = "SKIN_TOO_MUCH_MEMORY";     // %d MB, %d MB
 // Help menu.
 inline constexpr char LK_EMAIL_TO[] = "EMAIL_TO"; // %s mail address
 // Copy, move and delete: the questions, the confirmation of a delete for good.
@@ -171,6 +186,33 @@ inline constexpr char LK_OVSTR_NAME_NOT_USABLE[] = "OVSTR_NAME_NOT_USABLE"; // %
 inline constexpr char LK_OVSTR_FOLDER_NOT_STORABLE[] = "OVSTR_FOLDER_NOT_STORABLE";
 inline constexpr char LK_OVSTR_LIBRARY_NOT_SAVED[] = "OVSTR_LIBRARY_NOT_SAVED"; // %s reason
 
+// The installer that did not start, the delete question, what the desktop did not open.
+inline constexpr char LK_GLYPHDROP_NOT_STARTED[] = "GLYPHDROP_NOT_STARTED"; // %s program, %s reason
+inline constexpr char LK_GLYPHDROP_NO_BLOCK[] = "GLYPHDROP_NO_BLOCK";
+inline constexpr char LK_GLYPHDROP_JOB_TOO_LARGE[] = "GLYPHDROP_JOB_TOO_LARGE";
+inline constexpr char LK_OVSTR_MSG_DELWARNING3[] = "OVSTR_MSG_DELWARNING3"; // %d files
+inline constexpr char LK_DESKTOP_NOT_OPENED[] = "DESKTOP_NOT_OPENED";       // %s path or address
+inline constexpr char LK_BTN_COPY[] = "BTN_COPY";
+// The texts for exactly one of a count (ui/langcount.h builds these names).
+inline constexpr char LK_INSTALL_DONE_ONE[] = "INSTALL_DONE_ONE";
+inline constexpr char LK_UNINSTALL_DONE_ONE[] = "UNINSTALL_DONE_ONE";
+inline constexpr char LK_COPY_DONE_ONE[] = "COPY_DONE_ONE";
+inline constexpr char LK_MOVE_DONE_ONE[] = "MOVE_DONE_ONE";
+inline constexpr char LK_DELETE_DONE_ONE[] = "DELETE_DONE_ONE";
+inline constexpr char LK_RENAME_DONE_ONE[] = "RENAME_DONE_ONE";
+inline constexpr char LK_SETFONT_ADDED_ONE[] = "SETFONT_ADDED_ONE";
+inline constexpr char LK_SETFONT_REMOVED_ONE[] = "SETFONT_REMOVED_ONE";
+inline constexpr char LK_OVSTR_FONTS_ONE[] = "OVSTR_FONTS_ONE";
+// Reasons the font tools and the printer give.
+inline constexpr char LK_FONT_FILES_INCOMPLETE[] = "FONT_FILES_INCOMPLETE";
+inline constexpr char LK_PICTURE_NO_FORMAT[] = "PICTURE_NO_FORMAT"; // %s extension
+inline constexpr char LK_PICTURE_EMPTY[] = "PICTURE_EMPTY";
+inline constexpr char LK_PICTURE_GIF_TOO_LARGE[] = "PICTURE_GIF_TOO_LARGE";
+inline constexpr char LK_PICTURE_NO_MEMORY[] = "PICTURE_NO_MEMORY";
+inline constexpr char LK_PICTURE_GIF_FAILED[] = "PICTURE_GIF_FAILED"; // %s the encoder's reason
+inline constexpr char LK_PRINT_NOT_STARTED[] = "PRINT_NOT_STARTED";
+inline constexpr char LK_PRINT_NOT_TAKEN[] = "PRINT_NOT_TAKEN";
+inline constexpr char LK_PRINT_USE_PRINTER[] = "PRINT_USE_PRINTER";
 inline constexpr std::array OVLangStringKeys = {
     TOVLangKey{LK_SAMPLE_GROUP, ""},
     TOVLangKey{LK_SAMPLE_SET, ""},
@@ -201,6 +243,7 @@ inline constexpr std::array OVLangStringKeys = {
     TOVLangKey{LK_OVSTR_MSG_COPYTOCLIPBOARD, ""},
     TOVLangKey{LK_NO_LOG_FOUND, ""},
     TOVLangKey{LK_OVSTR_APPLY_LANG, ""},
+    TOVLangKey{LK_FONT_CACHE_CLEARED, ""},
     TOVLangKey{LK_LOCALE, ""},
     TOVLangKey{LK_OVSTR_MSG_CANNOT_DRAW, "%s"},
     TOVLangKey{LK_TITLE_EDITTAGS, ""},
@@ -226,6 +269,7 @@ inline constexpr std::array OVLangStringKeys = {
     TOVLangKey{LK_OVSTR_MSG_RENAME_INSTALLED, "%s"},
     TOVLangKey{LK_OVSTR_MSG_ALREADY_EXISTS, "%s"},
     TOVLangKey{LK_OVSTR_MSG_RENAME_FAILED, "%s%d"},
+    TOVLangKey{LK_RENAME_MORE_FAILED, "%d"},
     TOVLangKey{LK_OVSTR_TITLE_ERROR, ""},
     TOVLangKey{LK_OVSTR_MSG_EDIT_NAME, "%s"},
     TOVLangKey{LK_OVSTR_TITLE_EDIT_NAME, ""},
@@ -246,6 +290,17 @@ inline constexpr std::array OVLangStringKeys = {
     TOVLangKey{LK_OVSTR_DLG_FILENAME, "%s"},
     TOVLangKey{LK_OVSTR_DLG_FILELOCATION, "%s"},
     TOVLangKey{LK_OVSTR_DLG_FILESIZE, "%s"},
+    TOVLangKey{LK_DLG_COLOR_DRAWN, "%s"},
+    TOVLangKey{LK_DLG_COLOR_OUTLINES, "%s"},
+    TOVLangKey{LK_DLG_COLOR_NOT_DRAWN, "%s"},
+    TOVLangKey{LK_OVSTR_DLG_AXES, ""},
+    TOVLangKey{LK_OVSTR_DLG_INSTANCES, ""},
+    TOVLangKey{LK_OVSTR_DLG_AXISTAG, ""},
+    TOVLangKey{LK_OVSTR_DLG_AXISNAME, ""},
+    TOVLangKey{LK_OVSTR_DLG_AXISMIN, ""},
+    TOVLangKey{LK_OVSTR_DLG_AXISDEFAULT, ""},
+    TOVLangKey{LK_OVSTR_DLG_AXISMAX, ""},
+    TOVLangKey{LK_OVSTR_DLG_INSTANCENAME, ""},
     TOVLangKey{LK_OVSTR_CHARMAP, ""},
     TOVLangKey{LK_FONTLIST_BY_ORVELFONT, ""},
     TOVLangKey{LK_PRINT_FONTSIZE, "%d"},
@@ -273,6 +328,7 @@ inline constexpr std::array OVLangStringKeys = {
     TOVLangKey{LK_SKIN_BAD_PICTURE, "%s%s%s"},
     TOVLangKey{LK_SKIN_PICTURE_TOO_LARGE, "%s%s%d%d%d"},
     TOVLangKey{LK_SKIN_STRIP_TOO_SHORT, "%s%s%d%d"},
+    TOVLangKey{LK_SKIN_TOO_MUCH_MEMORY, "%d%d"},
     TOVLangKey{LK_EMAIL_TO, "%s"},
     TOVLangKey{LK_OVSTR_MSG_FILE_EXISTS, "%s%s"},
     TOVLangKey{LK_OVSTR_FILE_EXISTING, "%s%s"},
@@ -304,6 +360,30 @@ inline constexpr std::array OVLangStringKeys = {
     TOVLangKey{LK_PICTURE_TOO_LARGE, "%d%d"},
     TOVLangKey{LK_FONT_CANNOT_OPEN, "%s%s"},
     TOVLangKey{LK_NO_SYSTEM_CHARMAP, ""},
+    TOVLangKey{LK_GLYPHDROP_NOT_STARTED, "%s%s"},
+    TOVLangKey{LK_GLYPHDROP_NO_BLOCK, ""},
+    TOVLangKey{LK_GLYPHDROP_JOB_TOO_LARGE, ""},
+    TOVLangKey{LK_OVSTR_MSG_DELWARNING3, "%d"},
+    TOVLangKey{LK_DESKTOP_NOT_OPENED, "%s"},
+    TOVLangKey{LK_BTN_COPY, ""},
+    TOVLangKey{LK_INSTALL_DONE_ONE, "%d"},
+    TOVLangKey{LK_UNINSTALL_DONE_ONE, "%d"},
+    TOVLangKey{LK_COPY_DONE_ONE, "%d"},
+    TOVLangKey{LK_MOVE_DONE_ONE, "%d"},
+    TOVLangKey{LK_DELETE_DONE_ONE, "%d"},
+    TOVLangKey{LK_RENAME_DONE_ONE, "%d"},
+    TOVLangKey{LK_SETFONT_ADDED_ONE, "%d%s"},
+    TOVLangKey{LK_SETFONT_REMOVED_ONE, "%d"},
+    TOVLangKey{LK_OVSTR_FONTS_ONE, ""},
+    TOVLangKey{LK_FONT_FILES_INCOMPLETE, ""},
+    TOVLangKey{LK_PICTURE_NO_FORMAT, "%s"},
+    TOVLangKey{LK_PICTURE_EMPTY, ""},
+    TOVLangKey{LK_PICTURE_GIF_TOO_LARGE, ""},
+    TOVLangKey{LK_PICTURE_NO_MEMORY, ""},
+    TOVLangKey{LK_PICTURE_GIF_FAILED, "%s"},
+    TOVLangKey{LK_PRINT_NOT_STARTED, ""},
+    TOVLangKey{LK_PRINT_NOT_TAKEN, ""},
+    TOVLangKey{LK_PRINT_USE_PRINTER, ""},
     TOVLangKey{LK_A11Y_FONT_LIST, ""},
     TOVLangKey{LK_A11Y_LIBRARY, ""},
     TOVLangKey{LK_A11Y_ABOUT, ""},

@@ -9,7 +9,7 @@
 //     if (OFLang)
 //         OFLang->TranslateForm(LF_formInstall, this);   // after building the controls
 //     QMessageBox::warning(this, windowTitle(), LangStr(LK_OVSTR_MSG_INVALIDPATH));
-//     ShowNotice(LangFormat(LK_INSTALL_DONE, {Count}));
+//     ShowNotice(LangFormat(LK_FOLDERS_ADDED, {Count}));   // a number: see ui/langcount.h
 //
 // A section line "Kind.ComponentName=Value" acts on the QObject among the window's
 // descendants whose objectName equals ComponentName in any letter case; give every

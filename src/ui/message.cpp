@@ -110,8 +110,9 @@ void TfMessage::ShowMessageText(QWidget *Owner, const QString &Text, int Millise
     Timer1->setInterval(Milliseconds);
     Timer1->stop();
     Timer1->start();
-    show();
     RenderFrame(true);
+    FShape.Apply(*this, FPicture, ownerWindow && ownerWindow != this ? ownerWindow : nullptr);
+    show();
     raise();
 }
 
@@ -164,9 +165,7 @@ void TfMessage::Timer1Timer() {
 void TfMessage::paintEvent(QPaintEvent *Event) {
     QPainter painter(this);
     painter.setClipRegion(Event->region());
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.fillRect(rect(), Qt::transparent);
-    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    FShape.PaintBackdrop(painter, rect());
     painter.setOpacity(Opacity() / 255.0);
     painter.drawImage(QPointF(0, 0), FPicture);
 }

@@ -4,6 +4,8 @@
 // over its owner, stays for the given time, fades out in five steps and hides. Clicks
 // go through it to whatever lies beneath. One instance serves every notice of the run.
 
+#include "ui/windowshape.h"
+
 #include <QFont>
 #include <QImage>
 #include <QSize>
@@ -53,6 +55,9 @@ public:
     int Opacity() const { return 255 - 40 * FFadeStep; }
     // The rendered panel at full opacity, in device pixels.
     const QImage &Picture() const { return FPicture; }
+    // True while the screen cannot show transparency: the panel is then an opaque
+    // rounded shape over its owner's colour, and fades toward that colour.
+    bool Opaque() const { return FShape.Opaque(); }
 
     QTimer *Timer1 = nullptr;
 
@@ -68,6 +73,7 @@ private:
     bool FFading = false;
     QImage FPicture;
     QString FText;
+    TOVWindowShape FShape;
 };
 
 // The one message window of the run (null until the first is created).

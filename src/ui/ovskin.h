@@ -14,9 +14,14 @@
 // leaves the skin empty (every control keeps its built-in look) and gives one problem
 // naming the file, the line and the fault. An element with a bad value (a colour that is
 // not six hexadecimal digits, a number that is not one, a frame count outside 1 to 256) or
-// a bad picture (outside the skin folder, unreadable, larger than 4096 pixels a side, too
-// short for its frames, missing where it must be read at load) is left out, so the
-// controls it would change keep their built-in look, and gives one problem each.
+// a bad picture (it or its double-size file outside the skin folder, unreadable, larger
+// than 4096 pixels a side, too short for its frames, missing where it must be read at
+// load) is left out, so the controls it would change keep their built-in look, and gives
+// one problem each.
+//
+// Each picture file is decoded once and shared by every element naming it; a skin whose
+// pictures would take more than 256 MB decoded (told by their headers) is refused whole
+// with one problem naming it.
 
 #include "fontlib/common.h"
 
@@ -25,6 +30,10 @@
 #include <QImage>
 #include <QList>
 #include <QString>
+
+#include <memory>
+
+class TOVSkinPictures;
 
 // One fault of a skin, told in the user's language when Text() is asked (the skin is
 // read before the language is).
@@ -76,12 +85,18 @@ public:
     // ImageFile names an existing file.
     bool HasPicture() const;
     // The picture for a screen of DevicePixelRatio: the one loaded with the skin when it
-    // was loaded for that ratio, else read from ImageFile now, from its double-size
-    // "name@2x.png" when the ratio is above 1 and that file is there (the picture then
-    // carries the ratio 2), with the bounds of the load (a regular file of at most 8 MB,
-    // at most 4096 pixels a side, told by its header before it is decoded). Null when
-    // there is none or it cannot be read.
+    // was loaded for that ratio, else read from ImageFile, from its double-size
+    // "name@2x.png" when the ratio is above 1 and that file is there and in the skin
+    // folder (the picture then carries the ratio 2), with the bounds of the load (a
+    // regular file of at most 8 MB, at most 4096 pixels a side, told by its header before
+    // it is decoded, and the skin's pictures together within 256 MB). A file is decoded
+    // again only when it changed since. Null when there is none or it cannot be read.
     QImage Picture(qreal DevicePixelRatio = 1.0) const;
+
+private:
+    friend class TOVSkin;
+    // The skin's decoded pictures, shared by its elements; null for an element of none.
+    std::shared_ptr<TOVSkinPictures> FPictures;
 };
 
 class TOVSkin {

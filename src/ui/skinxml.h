@@ -161,5 +161,7 @@ inline constexpr qint64 MaxPictureFileSize = 8 << 20; // bytes of one PNG file
 inline constexpr qint64 MaxFileSize = 1 << 20;        // bytes of skin.xml
 inline constexpr int MaxFrameCount = 256;
 inline constexpr int MaxPixels = 8192; // the largest position or size, either sign
+// Bytes all pictures of one skin take decoded: four pictures of the largest size.
+inline constexpr qint64 MaxDecodedBytes = qint64(256) << 20;
 
 } // namespace OVSkinXml

@@ -1,33 +1,24 @@
 #include "ui/webcommands.h"
 
+#include "ui/desktopopen.h"
 #include "ui/langkeys.h"
 #include "ui/langmanager.h"
 #include "ui/webaddresses.h"
 
-#include <QDesktopServices>
-
-namespace {
-
-bool Open(const QUrl &Address) {
-    return QDesktopServices::openUrl(Address);
+bool OVOpenHomepage(QWidget *Owner) {
+    return OVOpenOnDesktop(Owner, QUrl(QString::fromLatin1(OVHomepageAddress)));
 }
 
-} // namespace
-
-bool OVOpenHomepage() {
-    return Open(QUrl(QString::fromLatin1(OVHomepageAddress)));
+bool OVOpenHelp(QWidget *Owner) {
+    return OVOpenOnDesktop(Owner, QUrl(QString::fromLatin1(OVHelpAddress)));
 }
 
-bool OVOpenHelp() {
-    return Open(QUrl(QString::fromLatin1(OVHelpAddress)));
+bool OVOpenEmail(QWidget *Owner) {
+    return OVOpenOnDesktop(Owner, OVEmailUrl());
 }
 
-bool OVOpenEmail() {
-    return Open(OVEmailUrl());
-}
-
-bool OVOpenDonation() {
-    return Open(QUrl(QString::fromLatin1(OVDonationAddress)));
+bool OVOpenDonation(QWidget *Owner) {
+    return OVOpenOnDesktop(Owner, QUrl(QString::fromLatin1(OVDonationAddress)));
 }
 
 QUrl OVEmailUrl() {

@@ -1,25 +1,44 @@
 #include "updater/downloadtext.h"
 
-#include <QEventLoop>
-#include <QNetworkAccessManager>
-#include <QNetworkProxy>
-#include <QNetworkReply>
-#include <QNetworkRequest>
+#include "updater/httpget.h"
+
+#include <QDeadlineTimer>
+#include <QHostAddress>
+#include <QNetworkProxyFactory>
 #include <QStringDecoder>
-#include <QTimer>
 #include <QUrl>
 
 #include <algorithm>
-#include <memory>
 
 namespace {
 
 // The agent name the update host knows the checker by.
 constexpr char UserAgent[] = "tamberloHTTP";
+// Status line and headers of an answer: real servers send well under 8 KiB.
+constexpr qsizetype MaxHeadBytes = 16 * 1024;
 
-bool IsHttpStatusOk(const QNetworkReply &Reply) {
-    const int status = Reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    return status >= 200 && status < 300;
+bool IsWebAddress(const QUrl &Url) {
+    return Url.isValid() && !Url.host().isEmpty() &&
+           (Url.scheme() == u"http" || Url.scheme() == u"https");
+}
+
+bool IsRedirect(int Status) {
+    return Status == 301 || Status == 302 || Status == 303 || Status == 307 || Status == 308;
+}
+
+// The machine itself is never asked through a proxy, as browsers do: no proxy can reach
+// it. Any other address goes the way the system's settings say (the desktop's proxy
+// settings, or http_proxy, https_proxy and no_proxy).
+QNetworkProxy ProxyFor(const QUrl &Url) {
+    const QString host = Url.host();
+    if (QHostAddress(host).isLoopback() || host.compare(u"localhost", Qt::CaseInsensitive) == 0 ||
+        host.endsWith(u".localhost", Qt::CaseInsensitive))
+        return QNetworkProxy::NoProxy;
+    const QList<QNetworkProxy> proxies =
+        QNetworkProxyFactory::systemProxyForQuery(QNetworkProxyQuery(Url));
+    const QNetworkProxy proxy = proxies.value(0, QNetworkProxy::NoProxy);
+    return proxy.type() == QNetworkProxy::DefaultProxy ? QNetworkProxy(QNetworkProxy::NoProxy)
+                                                       : proxy;
 }
 
 } // namespace
@@ -43,53 +62,27 @@ std::optional<QString> OVDownloadedText(const QByteArray &ContentType, QByteArra
 }
 
 QString DownloadText(const QString &Address, const TOVDownloadLimits &Limits) {
-    const QUrl url(Address, QUrl::StrictMode);
-    if (!url.isValid() || url.host().isEmpty() ||
-        (url.scheme() != u"http" && url.scheme() != u"https"))
+    QUrl url(Address, QUrl::StrictMode);
+    if (!IsWebAddress(url))
         return {};
-
-    QNetworkAccessManager manager;
-    manager.setProxy(QNetworkProxy::NoProxy);
-    QNetworkRequest request(url);
-    request.setHeader(QNetworkRequest::UserAgentHeader, QByteArray(UserAgent));
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::NoLessSafeRedirectPolicy);
-    request.setMaximumRedirectsAllowed(Limits.MaxRedirects);
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
-                         QNetworkRequest::AlwaysNetwork);
-
-    const std::unique_ptr<QNetworkReply> reply(manager.get(request));
-    QByteArray body;
-    bool refused = false;
-    const auto refuse = [&] {
-        refused = true;
-        reply->abort();
-    };
-    QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, reply.get(), [&] {
-        // A body announced too large is not waited for.
-        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-        if (IsHttpStatusOk(*reply) && length.isValid() && length.toLongLong() > Limits.MaxBytes)
-            refuse();
-    });
-    QObject::connect(reply.get(), &QNetworkReply::readyRead, reply.get(), [&] {
-        body += reply->readAll();
-        if (body.size() > Limits.MaxBytes)
-            refuse();
-    });
-    QEventLoop loop;
-    QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    QTimer deadline;
-    deadline.setSingleShot(true);
-    QObject::connect(&deadline, &QTimer::timeout, reply.get(), refuse);
-    deadline.start(Limits.TimeoutMs);
-    if (!reply->isFinished())
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    deadline.stop();
-
-    if (refused || reply->error() != QNetworkReply::NoError || !IsHttpStatusOk(*reply))
-        return {};
-    body += reply->readAll();
-    if (body.size() > Limits.MaxBytes)
-        return {};
-    return OVDownloadedText(reply->rawHeader("Content-Type"), body).value_or(QString());
+    const QDeadlineTimer deadline(Limits.TimeoutMs);
+    const TOVHttpBounds bounds{MaxHeadBytes, Limits.MaxBytes};
+    for (int redirects = 0;; ++redirects) {
+        const TOVHttpAnswer answer = OVHttpGet(url, ProxyFor(url), deadline, bounds, UserAgent);
+        if (!answer.Complete)
+            return {};
+        if (IsRedirect(answer.Status) && !answer.Location.isEmpty()) {
+            // More is taken for a loop; from https only to https, never less safe.
+            const QUrl next =
+                url.resolved(QUrl(QString::fromLatin1(answer.Location), QUrl::StrictMode));
+            if (redirects == Limits.MaxRedirects || !IsWebAddress(next) ||
+                (url.scheme() == u"https" && next.scheme() != u"https"))
+                return {};
+            url = next;
+            continue;
+        }
+        if (answer.Status < 200 || answer.Status >= 300)
+            return {};
+        return OVDownloadedText(answer.ContentType, answer.Body).value_or(QString());
+    }
 }

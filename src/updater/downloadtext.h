@@ -2,7 +2,8 @@
 // DownloadText: the whole body of a short text file on the web, or nothing. The update
 // checker asks for one small file; anything that does not look like that file (too big,
 // not text, an error page, too slow) counts as no answer, so a broken or hostile server
-// can make the check end quietly but never hold or flood it.
+// can make the check end quietly but never hold or flood it: whatever a server sends,
+// the checker keeps at most a few dozen KiB of it (updater/httpget.h).
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -16,10 +17,11 @@ struct TOVDownloadLimits {
     qint64 MaxBytes = 64 * 1024; // a larger body is refused
 };
 
-// Fetches Address (http or https only) without a proxy or cache, following redirects that
-// are not less safe (never https to http). The body is returned when it is text
-// (OVDownloadedText); on any failure, refusal or time-out the result is empty.
-// Blocks the calling thread's events in a local loop until done.
+// Fetches Address (http or https only) through the proxy the system's settings name (none
+// for the machine itself), without a cache, following redirects that are not less safe
+// (never https to http). The body is returned when it is text (OVDownloadedText); on any
+// failure, refusal or time-out the result is empty. Blocks the calling thread's events in
+// a local loop until done, within the time limit.
 QString DownloadText(const QString &Address, const TOVDownloadLimits &Limits = {});
 
 // The text of a body with the given Content-Type header, or nothing when it is not text:

@@ -28,5 +28,5 @@ bool OVIsBuildStamp(const QString &Stamp) {
 }
 
 bool OVIsNewerBuild(const QString &Published, const QString &Running) {
-    return Published > Running;
+    return OVIsBuildStamp(Published) && OVIsBuildStamp(Running) && Published > Running;
 }

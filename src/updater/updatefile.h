@@ -24,8 +24,8 @@ struct TOVUpdateFile {
 // Twelve ASCII digits, as the main program's build stamp is written.
 bool OVIsBuildStamp(const QString &Stamp);
 
-// Whether the published stamp names a later release than the running one. Both must be
-// stamps (OVIsBuildStamp): twelve digits sort as text in the order of time, while a stamp
-// of another shape could sort after every release (a letter sorts after any digit) and
-// announce an update forever.
+// Whether the published stamp names a later release than the running one; false unless
+// both are stamps (OVIsBuildStamp): twelve digits sort as text in the order of time, while
+// a stamp of another shape could sort after every release (a letter sorts after any
+// digit) and announce an update forever.
 bool OVIsNewerBuild(const QString &Published, const QString &Running);

@@ -1,10 +1,12 @@
 // The command-line verbs, run as the real program.
 
 #include "app/versioncheck.h"
+#include "fontlib/ovfontcache.h"
 #include "support/sandbox.h"
 #include "support/sfntwriter.h"
 #include "support/testdir.h"
 #include "support/testfifo.h"
+#include "support/webfontwriter.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -93,13 +95,16 @@ private slots:
         QCOMPARE(all.size(), 4);
 
         const QJsonObject first = all[0].toObject();
-        const QStringList keys{"file", "format",  "offset", "collectionIndex", "fileSize",
-                               "name", "engName", "names",  "encodings",       "type1"};
+        const QStringList keys{
+            "file",     "format",    "flavor",  "offset",        "collectionIndex",
+            "fileSize", "name",      "engName", "instanceIndex", "coordinates",
+            "axes",     "instances", "names",   "encodings",     "type1"};
         QCOMPARE(QStringList(first.keys()).size(), keys.size());
         for (const QString &k : keys)
             QVERIFY2(first.contains(k), qPrintable(k));
         QCOMPARE(first["name"].toString(), QString("Quote \"Me\""));
         QCOMPARE(first["format"].toString(), QString("TrueType"));
+        QCOMPARE(first["axes"].toArray(), QJsonArray());
         QCOMPARE(first["encodings"].toArray(), (QJsonArray{QJsonArray{0, 3}, QJsonArray{3, 1}}));
         QVERIFY(first["type1"].isNull());
         const QJsonObject group = first["names"].toArray()[0].toObject();
@@ -112,6 +117,46 @@ private slots:
         QCOMPARE(all[2].toObject()["collectionIndex"].toInt(), 0);
         QCOMPARE(all[2].toObject()["format"].toString(), QString("TrueTypeCollection"));
         QCOMPARE(all[3].toObject(), (QJsonObject{{"file", fon}, {"skipped", true}}));
+    }
+
+    // A variable web font: a face per named instance, each with the file's axes and
+    // instances; the list shows every instance of it, beside the plain web font.
+    void variableAndWebFonts() {
+        TSfntBuilder flex = TSfntBuilder::Variable("Flex", {{100, "Thin"}, {700, "Bold"}});
+        flex.Version = 0x4F54544F; // CFF outlines
+        const QString woff2 = FDir.Write("web/flex.woff2", BuildWoff2(flex.Build()));
+        FDir.Write("web/plain.woff", BuildWoff(TSfntBuilder::Simple("Plain Web").Build()));
+        const TRun info = Run({"info", woff2});
+        QCOMPARE(info.Status, 0);
+        const QJsonArray all = QJsonDocument::fromJson(info.Out).array();
+        QCOMPARE(all.size(), 3);
+        const QJsonObject bold = all[2].toObject();
+        QCOMPARE(bold["format"].toString(), QString("WOFF2"));
+        QCOMPARE(bold["flavor"].toString(), QString("OpenType"));
+        QCOMPARE(bold["name"].toString(), QString("Flex Bold"));
+        QCOMPARE(bold["instanceIndex"].toInt(), 2);
+        QCOMPARE(bold["coordinates"].toArray(), QJsonArray{700});
+        QCOMPARE(all[0].toObject()["instanceIndex"].toInt(), 0);
+        QCOMPARE(all[0].toObject()["coordinates"].toArray(), QJsonArray{400});
+        QCOMPARE(bold["axes"].toArray(), (QJsonArray{QJsonObject{{"tag", "wght"},
+                                                                 {"name", "Weight"},
+                                                                 {"min", 100},
+                                                                 {"default", 400},
+                                                                 {"max", 900},
+                                                                 {"hidden", false}}}));
+        const QJsonArray instances = bold["instances"].toArray();
+        QCOMPARE(instances.size(), 2);
+        QCOMPARE(instances[0].toObject(), (QJsonObject{{"instanceIndex", 1},
+                                                       {"name", "Flex Thin"},
+                                                       {"subfamilyName", "Thin"},
+                                                       {"postScriptName", "Flex-Thin"},
+                                                       {"coordinates", QJsonArray{100}}}));
+
+        const TRun list = Run({"list", "--sort", "name", FDir.Path("web")});
+        QCOMPARE(list.Status, 0);
+        QCOMPARE(QString::fromUtf8(list.Out),
+                 QString("Flex Bold\t%1\nFlex Regular\t%1\nFlex Thin\t%1\nPlain Web\t%2\n")
+                     .arg(woff2, FDir.Path("web/plain.woff")));
     }
 
     void infoReportsErrorsAndType1() {
@@ -147,6 +192,36 @@ private slots:
                  QString("alpha\t%1\nBravo\t%2\n")
                      .arg(FDir.Path("list/A.TTF"), FDir.Path("list/b.ttf")));
         QVERIFY(r.Err.contains("broken.otf\terror 2: Failed to read TTF header!"));
+    }
+
+    // Through the font cache list prints what --no-cache prints, what the reader
+    // rejected included, also once a file changed; the cache goes to the portable copy's
+    // data folder.
+    void listThroughTheCache() {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("OV_FONT_CACHE_SETTLE_MS"), QStringLiteral("0"));
+        FDir.Write("cached/b.ttf", TSfntBuilder::Simple("Bravo").Build());
+        FDir.Write("cached/c.ttc", BuildCollection({TSfntBuilder::Simple("Coll A"),
+                                                    TSfntBuilder::Simple("Coll B")}));
+        FDir.Write("cached/v.ttf",
+                   TSfntBuilder::Variable("Flex", {{100, "Thin"}, {700, "Bold"}}).Build());
+        FDir.Write("cached/broken.otf", QByteArray(3, 'x'));
+        const QStringList args{"list", FDir.Path("cached")};
+        const QString cacheFile = TOVFontCache(QStringLiteral(OV_PROGRAM_DIR "/userdata/cache"))
+                                      .FileOf(TOVFontCache::RealFolder(FDir.Path("cached")));
+        // The first run writes the cache, the second reads it, the third meets a change.
+        for (const char *expected : {"Bravo", "Bravo", "Brave New"}) {
+            if (qstrcmp(expected, "Brave New") == 0)
+                FDir.Write("cached/b.ttf", TSfntBuilder::Simple("Brave New").Build());
+            const TRun cached = Run(args, 60000, env);
+            const TRun read = Run(QStringList(args) << "--no-cache", 60000, env);
+            QCOMPARE(cached.Status, 1);
+            QCOMPARE(cached.Status, read.Status);
+            QCOMPARE(cached.Out, read.Out);
+            QCOMPARE(cached.Err, read.Err);
+            QVERIFY(cached.Out.contains(expected));
+            QVERIFY2(QFile::exists(cacheFile), qPrintable(cacheFile));
+        }
     }
 
     // Three fonts whose orders differ by every key, so a --sort that is ignored (the
@@ -349,7 +424,9 @@ private slots:
             static const QRegularExpression verb(QStringLiteral("^  ([a-z]+) "));
             if (const QRegularExpressionMatch m = verb.match(line); m.hasMatch())
                 words << m.captured(1);
-            static const QRegularExpression option(QStringLiteral("(?<![\\w-])(--?[a-z]+)"));
+            // An option's name may hold hyphens of its own ("--no-cache").
+            static const QRegularExpression option(
+                QStringLiteral("(?<![\\w-])(--?[a-z]+(?:-[a-z]+)*)"));
             for (const QRegularExpressionMatch &m : option.globalMatch(line))
                 words << m.captured(1);
         }

@@ -4,6 +4,7 @@
 #include "fontlib/common.h"
 #include "fontlib/fontfile.h"
 #include "fontlib/installedfonts.h"
+#include "fontlib/ovfontlist.h"
 #include "platform/installedfonts.h"
 #include "platform/rejectedfonts.h"
 #include "support/sandbox.h"
@@ -84,7 +85,7 @@ private slots:
             QFileInfo info(QFile::decodeName(line));
             const QString path = info.isSymLink() ? info.canonicalFilePath() : info.filePath();
             const QString ext = Suffix(path);
-            if (ext == "ttf" || ext == "otf" || ext == "ttc") {
+            if (ext == "ttf" || ext == "otf" || ext == "ttc" || ext == "woff" || ext == "woff2") {
                 expected.insert(path);
                 kinds.insert(ext);
             }
@@ -103,6 +104,42 @@ private slots:
                 sfnt.insert(path);
         }
         QCOMPARE(sfnt, expected);
+    }
+
+    // Every face fontconfig makes of a variable font is a row of the installed list: its
+    // named instances, with the default instance standing for the one at its coordinates.
+    void installedInstancesMatchFontconfig() {
+        const QString fcList = QStandardPaths::findExecutable("fc-list");
+        if (fcList.isEmpty())
+            QSKIP("fc-list is not installed");
+        QProcess p;
+        // The whole variable font is a pattern of its own besides its instances.
+        p.start(fcList, {"--format", "%{file}\\t%{index}\\t%{variable}\\t%{style[0]}\\n"});
+        QVERIFY(p.waitForFinished(60000));
+        QHash<QString, QStringList> styles;
+        QSet<QString> variable;
+        for (const QByteArray &line : p.readAllStandardOutput().split('\n')) {
+            const QList<QByteArray> f = line.split('\t');
+            if (f.size() < 4 || f[2] == "True")
+                continue;
+            const QString file = QFile::decodeName(f[0]);
+            styles[file] << QString::fromUtf8(f[3]);
+            if (f[1].toLongLong() >= 0x10000)
+                variable.insert(file);
+        }
+        if (variable.isEmpty())
+            QSKIP("this machine has no variable fonts (Debian's fonts-inter-variable has some)");
+        for (const QString &file : std::as_const(variable)) {
+            TOVFontList list;
+            list.Add(file);
+            QStringList ours;
+            for (int i = 0; i < list.Count(); ++i)
+                ours << list[i]->GetDefaultName()->SubfamilyName;
+            QStringList theirs = styles.value(file);
+            ours.sort();
+            theirs.sort();
+            QCOMPARE(ours, theirs);
+        }
     }
 
     // A fonts folder of the test's own: Type 1 by its .pfm, links by their targets,
@@ -210,6 +247,9 @@ private slots:
         QTest::newRow("mixed-case ttc") << "b.TtC" << true;
         QTest::newRow("otf") << "c.otf" << true;
         QTest::newRow("pfm") << "d.pfm" << true;
+        QTest::newRow("woff") << "w.woff" << true;
+        QTest::newRow("upper-case WOFF2") << "W.WOFF2" << true;
+        QTest::newRow("woff3") << "w.woff3" << false;
         QTest::newRow("pfb is never listed") << "d.pfb" << false;
         QTest::newRow("fon") << "e.fon" << false;
         QTest::newRow("otc") << "e.otc" << false;

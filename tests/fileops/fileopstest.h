@@ -54,7 +54,7 @@ inline bool InFontTable(const QString &ResourceName) {
 
 // Gives the scripted replies in order (faCancel once they run out) and notes each
 // question: "replace <source name>", "skip <source name> <error>", "notrash <name>",
-// "confirm <count>".
+// "confirm <count>", "trash <count>".
 class TScriptedAnswers : public TOVFileOpAnswerer {
 public:
     QList<TOVFileReply> Replies;
@@ -75,6 +75,10 @@ public:
     }
     bool ConfirmDeleteForGood(const QStringList &Paths) override {
         Asked << QStringLiteral("confirm %1").arg(Paths.size());
+        return ConfirmAnswer;
+    }
+    bool ConfirmTrash(const QStringList &Paths) override {
+        Asked << QStringLiteral("trash %1").arg(Paths.size());
         return ConfirmAnswer;
     }
 

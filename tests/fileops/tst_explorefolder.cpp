@@ -83,13 +83,18 @@ void TestExploreFolder::fileManagerSelectsTheFile() {
     QDBusConnection::disconnectFromBus("filemanager");
 }
 
-// The user's fonts folder, made when missing.
+// The user's fonts folder, made when missing. A font configuration that reads no
+// folder, so that even as root the system-wide folder is not the one installed into.
 void TestExploreFolder::systemFontFolder() {
     const QByteArray old = qgetenv("XDG_DATA_HOME");
+    const QByteArray oldConf = qgetenv("FONTCONFIG_FILE");
     qputenv("XDG_DATA_HOME", QFile::encodeName(FDir.Path("data")));
+    qputenv("FONTCONFIG_FILE", QFile::encodeName(FDir.Write(
+                                   "fonts.conf", "<?xml version=\"1.0\"?>\n<fontconfig/>\n")));
     FHandler.Opened.clear();
     QVERIFY(OVExploreSystemFontFolder());
     qputenv("XDG_DATA_HOME", old);
+    qputenv("FONTCONFIG_FILE", oldConf);
     QCOMPARE(FHandler.Opened, QList{QUrl::fromLocalFile(FDir.Path("data/fonts"))});
     QVERIFY(QFileInfo(FDir.Path("data/fonts")).isDir());
 }

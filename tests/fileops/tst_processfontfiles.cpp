@@ -10,6 +10,7 @@
 #include "library/testchild.h"
 #include "ops/processfontfiles.h"
 #include "support/modalanswer.h"
+#include "ui/langcount.h"
 #include "ui/langkeys.h"
 
 #include <QAction>
@@ -129,6 +130,7 @@ private slots:
     void skippedMoveLoadedAgain();
     void moveIntoShownSet();
     void deleteToTrash();
+    void trashDeclined();
     void shiftDeletesForGood();
     void vanishedDestination();
     void fullDiskCountedTruthfully();
@@ -191,7 +193,7 @@ void TestProcessFontFiles::copyIntoSourceFolder() {
     QCOMPARE(outcome.Files, QStringList{x});
     QCOMPARE(outcome.NewPaths, QStringList{copy});
     QCOMPARE(c.Answers.Asked, QStringList());
-    QCOMPARE(c.Host.Notices, QStringList{LangFormat(LK_COPY_DONE, {1})});
+    QCOMPARE(c.Host.Notices, QStringList{LangFormat(LK_COPY_DONE_ONE, {1})});
     QCOMPARE(c.Tags.GetTags(copy), QString("serif,old"));
     QCOMPARE(c.Tags.GetTags(x), QString("serif,old"));
     QCOMPARE(c.Host.Added, QStringList{copy});
@@ -252,7 +254,7 @@ void TestProcessFontFiles::type1Counts() {
 
     const bool move = operation == TOVFileOpCode::foMove;
     QCOMPARE(int(outcome.Files.size()), count);
-    QCOMPARE(c.Host.Notices, QStringList{LangFormat(move ? LK_MOVE_DONE : LK_COPY_DONE, {count})});
+    QCOMPARE(c.Host.Notices, QStringList{LangCount(move ? LK_MOVE_DONE : LK_COPY_DONE, count)});
     QCOMPARE(Entries(dest), QStringList({"Face.pfb", "Face.pfm"}));
     QCOMPARE(Entries(c.Dir.Path("src")),
              move ? QStringList() : QStringList({"Face.pfb", "Face.pfm"}));
@@ -317,7 +319,7 @@ void TestProcessFontFiles::skippedMoveLoadedAgain() {
     QVERIFY(!InFontTable(a));
     QVERIFY(InFontTable(b));
     QCOMPARE(c.Host.Removed, QStringList{a});
-    QCOMPARE(c.Host.Notices, QStringList{LangFormat(LK_MOVE_DONE, {1})});
+    QCOMPARE(c.Host.Notices, QStringList{LangFormat(LK_MOVE_DONE_ONE, {1})});
 }
 
 // Moving fonts of the shown set: the set follows and the list shows them at their new
@@ -355,14 +357,32 @@ void TestProcessFontFiles::deleteToTrash() {
     const TOVProcessOutcome outcome = c.Run(TOVFileOpCode::foDelete, {}, {font});
     qputenv("XDG_DATA_HOME", oldData);
 
+    QCOMPARE(c.Answers.Asked, QStringList{"trash 1"});
     QCOMPARE(outcome.Files, QStringList{a});
     QCOMPARE(Entries(data.Path("Trash/files")), QStringList{"a.ttf"});
     QCOMPARE(c.SetFonts(), QStringList{b});
     QCOMPARE(c.Tags.IndexOfFont(a), -1);
     QCOMPARE(c.Host.Removed, QStringList{a});
     QCOMPARE(c.Host.Master.Count(), 1);
-    QCOMPARE(c.Host.Notices, QStringList{LangFormat(LK_DELETE_DONE, {1})});
+    QCOMPARE(c.Host.Notices, QStringList{LangFormat(LK_DELETE_DONE_ONE, {1})});
     QCOMPARE(c.FavDests, QStringList());
+}
+
+// Declined, a delete asks once for all the files and leaves every one where it was,
+// listed and drawable.
+void TestProcessFontFiles::trashDeclined() {
+    TCommand c;
+    const QString a = WriteSfnt(c.Dir, "src/a.ttf", "A");
+    const QString b = WriteSfnt(c.Dir, "src/b.ttf", "B");
+    c.Answers.ConfirmAnswer = false;
+    const TOVProcessOutcome outcome =
+        c.Run(TOVFileOpCode::foDelete, {}, {c.Host.Show(a), c.Host.Show(b)});
+    QCOMPARE(c.Answers.Asked, QStringList{"trash 2"});
+    QVERIFY(!outcome.Ran);
+    QCOMPARE(Entries(c.Dir.Path("src")), (QStringList{"a.ttf", "b.ttf"}));
+    QVERIFY(InFontTable(a) && InFontTable(b));
+    QCOMPARE(c.Host.Master.Count(), 2);
+    QCOMPARE(c.Host.Notices, QStringList());
 }
 
 void TestProcessFontFiles::shiftDeletesForGood() {

@@ -1,6 +1,7 @@
 #include "fuzz_fontfile.h"
 
 #include "fontlib/ovfontlist.h"
+#include "fontlib/variations.h"
 #include "platform/facerenderer.h"
 #include "support/sfntwriter.h"
 
@@ -13,7 +14,7 @@
 int OVFuzzFontFile(const uint8_t *Data, size_t Size) {
     static QTemporaryDir dir;
     const QByteArray bytes(reinterpret_cast<const char *>(Data), qsizetype(Size));
-    for (const char *name : {"fuzz.ttf", "fuzz.ttc", "fuzz.pfm"}) {
+    for (const char *name : {"fuzz.ttf", "fuzz.ttc", "fuzz.pfm", "fuzz.woff", "fuzz.woff2"}) {
         const QString path = dir.filePath(QString::fromLatin1(name));
         QFile f(path);
         if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
@@ -41,6 +42,14 @@ int OVFuzzFontFile(const uint8_t *Data, size_t Size) {
             (void)r->GetEngName();
             for (int k = 0; k < r->GetEncodingsCount(); ++k)
                 (void)r->GetEncodings(k);
+            // A variable font's axes and instances, named as the info verb names them.
+            (void)r->DesignCoordinates();
+            if (const auto v = r->Variations(); v && i == 0) {
+                for (const TOVVariationAxis &a : v->Axes)
+                    (void)r->NameText(a.NameID);
+                for (int k = 1; k <= v->Instances.size(); ++k)
+                    (void)r->NamedInstance(k)->GetName();
+            }
             if (r->LoadFont() > 0) {
                 const TOVFaceFont font{TOVFaceId::FromResource(r->ResourceName(), r->Offset()), 24,
                                        TFontStyle::fsBold, true};

@@ -3,10 +3,13 @@
 // rules give it, and deterministic mutations of well-formed fixtures. Run under
 // AddressSanitizer and UBSan in CI.
 
+#include "addoutcome.h"
 #include "fontlib/ovfontlist.h"
 #include "fuzz_fontfile.h"
+#include "support/mutate.h"
 #include "support/sfntwriter.h"
 #include "support/testdir.h"
+#include "support/webfontwriter.h"
 
 #include <QDir>
 #include <QFile>
@@ -37,17 +40,32 @@ const QList<TSavedFile> &SavedFiles() {
         // 60 tables claimed, none there: no name table found.
         {"directory-cut.ttf", 4, nameOffset, {}},
         {"empty.ttf", 2, header, {}},
+        // 65535 named instances claimed, two there: those two and the default.
+        {"fvar-instances-claimed.ttf", 0, {}, {"Flex Regular", "Flex Thin", "Flex Black"}},
         // Table offsets near 2^32: offset plus length wraps.
         {"offsets-wrap.ttf", 4, nameOffset, {}},
         // A face-name offset past the end: no face name, so not added, and no error.
         {"pfm-face-outside.pfm", 0, {}, {}},
         {"random.ttf", 4, "Invalid Header Information!!! the number of table is invalid", {}},
         // Every string lies outside the file: the group stays, its names empty.
+        // STAT's offsets near 2^32 name nothing: the instance is named by its coordinates.
+        {"stat-offsets-wrap.ttf", 0, {}, {"Flex Regular", "Flex wght 100"}},
         {"strings-outside.ttf", 0, {}, {""}},
         // 2^32-1 members claimed; the first offset lies past the end.
         {"ttc-max-members.ttc", 2, header, {}},
         // Both members point at the offset table itself, cut short.
         {"ttc-self-reference.ttc", 2, header, {}},
+        // 4 MiB of zeros as the naming table: decoded only as far as names can lie, and
+        // no records there, so no face.
+        {"woff-name-bomb.woff", 0, {}, {}},
+        // The naming table claims nearly 4 GiB: not decoded, so no name table.
+        {"woff-name-length-lies.woff", 4, nameOffset, {}},
+        {"woff2-directory-cut.woff2", 2, header, {}},
+        // Glyph data claims 2 GiB of the stream before the naming table; 64 MiB of zeros
+        // before it: neither is decoded beyond the bound of the compressed size.
+        {"woff2-glyf-2gib.woff2", 4, nameOffset, {}},
+        {"woff2-stream-cut.woff2", 4, nameOffset, {}},
+        {"woff2-zero-bomb.woff2", 4, nameOffset, {}},
     };
     return files;
 }
@@ -76,22 +94,10 @@ private slots:
         const QString path = dir.Write(name, bytes);
         if (path.endsWith(".pfm"))
             dir.Write(QString(name).replace(".pfm", ".pfb"), BuildPfb());
-        TOVFontList list;
-        list.SetSortType(TOVFontSortType::fstNone);
-        int raised = 0;
-        QString text;
-        try {
-            list.Add(path);
-        } catch (const EOVFontError &e) {
-            raised = e.ErrorCode;
-            text = e.Message;
-        }
-        QCOMPARE(raised, file.Code);
-        QCOMPARE(text, file.Message);
-        QStringList added;
-        for (int i = 0; i < list.Count(); ++i)
-            added << list[i]->GetName();
-        QCOMPARE(added, file.Names);
+        const TAddOutcome outcome = AddOutcome(path);
+        QCOMPARE(outcome.Code, file.Code);
+        QCOMPARE(outcome.Message, file.Message);
+        QCOMPARE(outcome.Names, file.Names);
 
         // And every reader of the program, the renderer included, under the sanitizers.
         OVFuzzFontFile(reinterpret_cast<const uint8_t *>(bytes.constData()), size_t(bytes.size()));
@@ -110,32 +116,20 @@ private slots:
         font.Names << WinName(4, QString::fromUtf8("변종"), 1042) << WinName(0, "Notice", 1033);
         TSfntBuilder drawable = TSfntBuilder::Simple("Drawn Mutant");
         drawable.Outlines = TTestOutlines{};
-        const QList<QByteArray> seeds{font.Build(), BuildCollection({font, font}), BuildPfm({}),
-                                      drawable.Build()};
+        TSfntBuilder variable = TSfntBuilder::Variable("Flex", {{100, "Thin"}, {900, "Black"}});
+        variable.Stat = TTestStat{{"wght"}, {{1, 0, 100, 0, 0, 257, false, {}}}, 2};
+        const QList<QByteArray> seeds{font.Build(),
+                                      BuildCollection({font, font}),
+                                      BuildPfm({}),
+                                      drawable.Build(),
+                                      variable.Build(),
+                                      BuildWoff(variable.Build()),
+                                      BuildWoff2(font.Build()),
+                                      BuildWoff2Collection({font.Build(), drawable.Build()})};
         QRandomGenerator rng(20261224);
         for (const QByteArray &seed : seeds) {
             for (int round = 0; round < 400; ++round) {
-                QByteArray b = seed;
-                const int edits = 1 + int(rng.bounded(8));
-                for (int e = 0; e < edits; ++e) {
-                    const int at = int(rng.bounded(quint32(b.size())));
-                    switch (rng.bounded(4)) {
-                    case 0:
-                        b[at] = char(rng.bounded(256));
-                        break;
-                    case 1:
-                        b[at] = char(0xFF);
-                        break;
-                    case 2:
-                        b[at] = 0;
-                        break;
-                    default:
-                        b.truncate(at);
-                        break;
-                    }
-                    if (b.isEmpty())
-                        break;
-                }
+                const QByteArray b = OVMutateBytes(seed, rng);
                 OVFuzzFontFile(reinterpret_cast<const uint8_t *>(b.constData()), size_t(b.size()));
             }
         }

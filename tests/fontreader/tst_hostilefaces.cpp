@@ -1,15 +1,19 @@
 // The face renderer under fonts that are legal but hostile: an em of 16 units under
 // outlines drawn for 1000, a glyph hundreds of times its em, a text longer than a 32-bit
-// pen can hold, a named pipe in a font's place. Memory stays within the cache's bound,
+// pen can hold, a named pipe in a font's place, colour paint graphs that loop, nest
+// without end, fan out or point past their table. Memory stays within the cache's bound,
 // a glyph is rasterised only where it shows, and what shows is drawn right. Run under
 // AddressSanitizer and UBSan in CI.
 
 #include "platform/facerenderer.h"
 #include "platform/fonttable.h"
+#include "support/colrwriter.h"
 #include "support/sfntwriter.h"
 #include "support/testdir.h"
 #include "support/testfifo.h"
 
+#include <QElapsedTimer>
+#include <QFile>
 #include <QImage>
 #include <QTest>
 
@@ -163,6 +167,106 @@ private slots:
         QVERIFY(R.DrawText(again, again.rect(), QPoint(0, 0), AllGlyphs(), font, 0));
         QCOMPARE(again, first);
         QVERIFY(InkIn(first, first.rect()).Black > 10000);
+    }
+
+    // A colour glyph whose graph cannot be drawn shows its monochrome outline, at once:
+    // no walk runs away, and nothing half painted shows.
+    void hostileColourGraphFallsBackToItsOutline_data() {
+        QTest::addColumn<QByteArray>("colr");
+        const quint16 a = TestGlyphOf(u'A'), b = TestGlyphOf(u'B'), c = TestGlyphOf(u'C');
+        const TColrPaintPtr red = ColrGlyph(b, ColrSolid(0));
+        const auto table = [&](QList<std::pair<quint16, TColrPaintPtr>> Paints,
+                               QList<TColrPaintPtr> Layers = {}) {
+            TTestColrTable t;
+            t.Paints = std::move(Paints);
+            t.LayerList = std::move(Layers);
+            return t.Build();
+        };
+        QTest::newRow("a cycle through colour glyphs")
+            << table({{a, ColrColrGlyph(c)}, {c, ColrColrGlyph(a)}});
+        QTest::newRow("a glyph that paints itself") << table({{a, ColrColrGlyph(a)}});
+        TColrPaintPtr deep = red;
+        for (int i = 0; i < 200; ++i)
+            deep = ColrTranslate(deep, 1, 0);
+        QTest::newRow("nesting past the limit") << table({{a, deep}});
+        // Each layer draws the next two: a few dozen layers make billions of paints.
+        QList<TColrPaintPtr> fan;
+        for (quint32 i = 0; i < 40; ++i)
+            fan << ColrLayers(i + 1, 2);
+        fan << red << red;
+        QTest::newRow("layers that fan out") << table({{a, ColrLayers(0, 2)}}, fan);
+        QTest::newRow("layers that hold themselves")
+            << table({{a, ColrLayers(0, 1)}}, {ColrLayers(0, 1)});
+        QTest::newRow("layers past the layer list") << table({{a, ColrLayers(5, 10)}}, {red});
+        QTest::newRow("a variable paint")
+            << table({{a, ColrGlyph(b, ColrRaw(QByteArray::fromHex("03000040000000000000")))}});
+        QTest::newRow("a child past the table")
+            << table({{a, ColrRaw(QByteArray::fromHex("0affffff0023"))}});
+        QTest::newRow("a colour line past the table") << table(
+            {{a, ColrGlyph(
+                     b, ColrRaw(QByteArray::fromHex("04 7fffff 0000 0000 0064 0000 0000 0064")))}});
+        QTest::newRow("a colour line cut short")
+            << table({{a, ColrGlyph(b, ColrLinear({{0, 0}, {1, 0}}, {0, 0}, {100, 0}, {0, 100}))}})
+                   .chopped(8);
+        QTest::newRow("a composite mode past the known ones")
+            << table({{a, ColrComposite(red, 99, red)}});
+    }
+    void hostileColourGraphFallsBackToItsOutline() {
+        QFETCH(QByteArray, colr);
+        TOVFaceFont font;
+        font.Face.FileName =
+            FDir.Write(QStringLiteral("hostile-colr.ttf"),
+                       ColorTestFont({{"COLR", colr}, {"CPAL", BuildCpal({Qt::red})}}));
+        font.PixelSize = 100;
+        R.Forget(font.Face.FileName);
+        QImage page(200, 140, QImage::Format_RGB32);
+        page.fill(Qt::white);
+        QElapsedTimer timer;
+        timer.start();
+        QVERIFY(R.DrawText(page, page.rect(), QPoint(0, 0), QStringLiteral("A"), font, 0));
+        // The rectangle's middle, in the text colour.
+        QCOMPARE(page.pixel(30, 45) & 0xFFFFFF, 0u);
+        QVERIFY(R.ColorCacheBytes() < 64 * 1024);
+    }
+
+    // A colour glyph blown up ten thousand times is painted where it shows, not kept.
+    void hugeColourGlyphIsPaintedWhereItShows() {
+        const quint16 a = TestGlyphOf(u'A'), b = TestGlyphOf(u'B');
+        TTestColrTable t;
+        // The rectangle's middle moved to the pen position, then blown up over the page.
+        t.Paints = {{a, ColrTransform(ColrTranslate(ColrGlyph(b, ColrSolid(0)), -300, -350), 10000,
+                                      0, 0, 10000, 0, 0)}};
+        TOVFaceFont font;
+        font.Face.FileName =
+            FDir.Write(QStringLiteral("huge-colr.ttf"), ColrTestFont(t, {Qt::red}));
+        font.PixelSize = 100;
+        QImage page(300, 140, QImage::Format_RGB32);
+        page.fill(Qt::white);
+        QVERIFY(R.DrawText(page, page.rect(), QPoint(150, 0), QStringLiteral("A"), font, 0));
+        QCOMPARE(page.pixelColor(0, 0), QColor(Qt::red));
+        QCOMPARE(page.pixelColor(299, 139), QColor(Qt::red));
+        QVERIFY(R.ColorCacheBytes() < 64 * 1024);
+    }
+
+    // Emoji by the thousand at a large size: the colour cache keeps to its share.
+    void colourCacheKeepsToItsBytes() {
+        const QString emoji = QStringLiteral("/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf");
+        if (!QFile::exists(emoji))
+            QSKIP("fonts-noto-color-emoji is not installed");
+        R.SetCacheLimit(4 << 20);
+        TOVFaceFont font;
+        font.Face.FileName = emoji;
+        font.PixelSize = 96;
+        QString text;
+        for (char32_t c = 0x1F600; c < 0x1F650; ++c)
+            text += QString::fromUcs4(&c, 1);
+        QImage page(100 * 96, 120, QImage::Format_RGB32);
+        page.fill(Qt::white);
+        QVERIFY(R.DrawText(page, page.rect(), QPoint(0, 0), text, font, 0));
+        QVERIFY2(R.ColorCacheBytes() <= R.ColorCacheLimit(),
+                 QByteArray::number(R.ColorCacheBytes()));
+        QVERIFY(R.ColorCacheBytes() > R.ColorCacheLimit() / 2); // still caching
+        QVERIFY(R.CacheBytes() <= R.CacheLimit());
     }
 
     // A face that closes takes its glyphs and lines out of the cache with it: they could

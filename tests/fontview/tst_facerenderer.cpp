@@ -1,4 +1,5 @@
-// Each row draws its own face: the right member of a collection, a copy of a font that
+// Each row draws its own face: the right member of a collection (of a WOFF2 one too), a
+// copy of a font that
 // claims the names of an installed one, a Type 1 font through its outline file. A face
 // that cannot be opened says so in its row. The open set stays within its bound.
 
@@ -6,6 +7,7 @@
 #include "support/sfntedit.h"
 #include "support/sfntwriter.h"
 #include "support/testdir.h"
+#include "support/webfontwriter.h"
 
 #include <QApplication>
 #include <QFile>
@@ -16,6 +18,7 @@ namespace {
 const QString Cjk = QStringLiteral("/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc");
 const QString Sans = QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
 const QString Serif = QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf");
+const QString Inter = QStringLiteral("/usr/share/fonts/truetype/inter-vf/Inter-roman.var.ttf");
 const QString Type1 = QStringLiteral("/usr/share/fonts/X11/Type1/NimbusRoman-Regular.pfb");
 
 // The sample band of a row: right of the check column, below the title band.
@@ -51,11 +54,13 @@ class TestFaceRenderer : public QObject {
 
 private slots:
     void collectionMembersDrawTheirOwnGlyphs();
+    void webCollectionMembersDrawTheirOwnGlyphs();
     void renamedCopyDrawsItsOwnGlyphs();
     void type1DrawsThroughItsOutlineFile();
     void unopenableFaceIsMarkedAndFailed();
     void openSetStaysBounded();
     void outlinesAndStyles();
+    void instanceRowsDrawAtTheirWeight();
 };
 
 void TestFaceRenderer::collectionMembersDrawTheirOwnGlyphs() {
@@ -77,6 +82,37 @@ void TestFaceRenderer::collectionMembersDrawTheirOwnGlyphs() {
     QVERIFY(a != b);
     // And a member drawn again draws the same pixels.
     QCOMPARE(SampleOf(*view, jp), a);
+}
+
+// A WOFF2 collection's member offsets lie in its decoded image, not in the file: each
+// row still draws its own member, as the same font outside the collection draws.
+void TestFaceRenderer::webCollectionMembersDrawTheirOwnGlyphs() {
+    TTestDir dir;
+    const auto font = [](const char *Name, qint16 XMin, qint16 XMax) {
+        TSfntBuilder f = TSfntBuilder::Simple(QString::fromLatin1(Name));
+        f.Outlines = TTestOutlines{};
+        f.Outlines->XMin = XMin;
+        f.Outlines->XMax = XMax;
+        return f.Build();
+    };
+    const QByteArray wide = font("Web Wide", 50, 550);
+    const QByteArray narrow = font("Web Narrow", 250, 330);
+    auto view = MakeView();
+    view->SetText(QStringLiteral("HHH"));
+    view->Fonts().Add(
+        dir.Write(QStringLiteral("pair.woff2"), BuildWoff2Collection({wide, narrow})));
+    view->Fonts().Add(dir.Write(QStringLiteral("narrow.ttf"), narrow));
+    view->Fonts().Add(dir.Write(QStringLiteral("other.ttf"), font("Other", 0, 600)));
+    QCOMPARE(view->Fonts().Count(), 4);
+    QCOMPARE(view->Fonts()[1]->GetName(), QStringLiteral("Web Narrow"));
+    view->SetItemIndex(3); // none of the compared rows shaded as the current one
+    const QImage first = SampleOf(*view, 0);
+    const QImage second = SampleOf(*view, 1);
+    QVERIFY(InkPixels(second) > 100);
+    QVERIFY2(InkPixels(first) > 3 * InkPixels(second),
+             qPrintable(QStringLiteral("%1 %2").arg(InkPixels(first)).arg(InkPixels(second))));
+    QCOMPARE(second, SampleOf(*view, 2));
+    QVERIFY(view->FailedFiles().isEmpty());
 }
 
 void TestFaceRenderer::renamedCopyDrawsItsOwnGlyphs() {
@@ -212,6 +248,28 @@ void TestFaceRenderer::outlinesAndStyles() {
     }
     QCOMPARE(plainRow, 0);
     QVERIFY(underRow > 30);
+}
+
+// A variable font's rows: each named instance drawn at its own weight.
+void TestFaceRenderer::instanceRowsDrawAtTheirWeight() {
+    if (!QFile::exists(Inter))
+        QSKIP("fonts-inter-variable is not installed");
+    auto view = MakeView();
+    view->Fonts().Add(Inter);
+    const int thin = view->Fonts().IndexOf(QStringLiteral("Inter Thin"));
+    const int black = view->Fonts().IndexOf(QStringLiteral("Inter Black"));
+    QVERIFY(thin >= 0 && black >= 0);
+    view->SetItemIndex(4); // neither row shaded as the current one
+    QVERIFY(view->ItemIndex() != thin && view->ItemIndex() != black);
+    // Each row scrolled into view.
+    view->SetTopIndex(thin);
+    const QImage light = SampleOf(*view, thin);
+    view->SetTopIndex(black);
+    QVERIFY(black >= view->TopIndex() && black < view->TopIndex() + view->VisibleRows());
+    const QImage heavy = SampleOf(*view, black);
+    QVERIFY(InkPixels(light) > 100);
+    QVERIFY2(InkPixels(heavy) > 2 * InkPixels(light),
+             qPrintable(QStringLiteral("%1 %2").arg(InkPixels(heavy)).arg(InkPixels(light))));
 }
 
 QTEST_MAIN(TestFaceRenderer)

@@ -119,7 +119,8 @@ private slots:
     void oneRowOnScreen();
     void shiftClickMarksRange();
     void clicksInAndBesideCheckColumn();
-    void collectionMarksFollowFileName();
+    void marksFollowTheirFace_data();
+    void marksFollowTheirFace();
     void marksTellLetterCaseApart();
     void quickSearchRestarts();
     void koreanComposition();
@@ -308,28 +309,50 @@ void TestFontListView::clicksInAndBesideCheckColumn() {
     QVERIFY_THROWS_EXCEPTION(EOVRangeError, f.View.Select(6, true, false));
 }
 
-void TestFontListView::collectionMarksFollowFileName() {
+void TestFontListView::marksFollowTheirFace_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QStringList>("names"); // in the file's order, not the names'
+    QTest::newRow("collection members")
+        << BuildCollection({TSfntBuilder::Simple(QStringLiteral("Beta Member")),
+                            TSfntBuilder::Simple(QStringLiteral("Alpha Member"))})
+        << QStringLiteral("pair.ttc")
+        << QStringList{QStringLiteral("Beta Member"), QStringLiteral("Alpha Member")};
+    QTest::newRow("variable font instances")
+        << TSfntBuilder::Variable(QStringLiteral("Flex"), {{400, QStringLiteral("Regular")},
+                                                           {300, QStringLiteral("Light")}})
+               .Build()
+        << QStringLiteral("flex.ttf")
+        << QStringList{QStringLiteral("Flex Regular"), QStringLiteral("Flex Light")};
+}
+
+// The faces of one file are marked each on its own, and a re-sort brings each mark back on
+// its own face, not on the file's first row.
+void TestFontListView::marksFollowTheirFace() {
+    QFETCH(QByteArray, file);
+    QFETCH(QString, fileName);
+    QFETCH(QStringList, names);
     TTestDir dir;
-    const QString ttc =
-        dir.Write(QStringLiteral("pair.ttc"),
-                  BuildCollection({TSfntBuilder::Simple(QStringLiteral("Beta Member")),
-                                   TSfntBuilder::Simple(QStringLiteral("Alpha Member"))}));
     TOVFontListView view;
     view.resize(400, 400);
     view.Fonts().SetSortType(TOVFontSortType::fstNone);
-    view.Fonts().Add(ttc);
+    view.Fonts().Add(dir.Write(fileName, file));
     QCOMPARE(view.Fonts().Count(), 2);
-    QCOMPARE(view.Fonts()[0]->GetName(), QStringLiteral("Beta Member"));
+    QCOMPARE(view.Fonts()[0]->GetName(), names[0]);
     view.Select(0, true, true);
     view.Select(1, true, true);
+    QCOMPARE(view.Selection().size(), 2); // each face adds its line
+    view.Select(1, false, true);          // and takes only its own away
     QCOMPARE(view.Selection().size(), 1);
-    view.Fonts().SetSortType(TOVFontSortType::fstName);
-    QCOMPARE(view.Fonts()[0]->GetName(), QStringLiteral("Alpha Member"));
     QVERIFY(view.Fonts()[0]->Selected());
-    QVERIFY(!view.Fonts()[1]->Selected());
-    QCOMPARE(view.Selection().first().Index, 0);
+    view.Fonts().SetSortType(TOVFontSortType::fstName); // the marked face moves down
+    QCOMPARE(view.Fonts()[1]->GetName(), names[0]);
+    QVERIFY(!view.Fonts()[0]->Selected());
+    QVERIFY(view.Fonts()[1]->Selected());
+    QCOMPARE(view.Selection().first().Index, 1);
+    QCOMPARE(view.RowOf(view.Selection().first()), 1);
     view.SelectAll();
-    QCOMPARE(view.Selection().size(), 2); // each member adds its line
+    QCOMPARE(view.Selection().size(), 2);
     view.Fonts().Clear();
     QVERIFY(view.Selection().isEmpty());
     QCOMPARE(view.ItemIndex(), -1);

@@ -63,6 +63,7 @@ private slots:
     void installType1_data();
     void installType1();
     void refusedLines();
+    void installWebFonts();
     void destinationLink();
     void uninstall_data();
     void uninstall();
@@ -280,6 +281,30 @@ void TestGlyphdrop::refusedLines() {
     QCOMPARE(Results(*run.Job), QStringLiteral("0,0,0,0,0,0,0,0,0,0,1"));
     QCOMPARE(QDir(box.Fonts).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
              QStringList{Sans});
+}
+
+// Web fonts install like the fonts they wrap, and fontconfig lists them; a file whose
+// first bytes are not those of its extension's format is refused.
+void TestGlyphdrop::installWebFonts() {
+    const QString woff = QStringLiteral("/usr/share/fonts/woff/dejavu/DejaVuSans.woff");
+    const QString woff2 = QStringLiteral("/usr/share/fonts/woff2/dejavu/DejaVuSans.woff2");
+    if (!QFile::exists(woff) || !QFile::exists(woff2))
+        QSKIP("Debian's fonts-dejavu-web is not installed");
+    TSandbox box;
+    const QStringList sources{box.Copy(woff, QStringLiteral("src/Sans.woff")),
+                              box.Copy(woff2, QStringLiteral("src/Sans.woff2")),
+                              box.Copy(DejaVu(Sans), QStringLiteral("src/Plain.woff2")),
+                              box.Copy(woff2, QStringLiteral("src/Other.woff"))};
+    TOVInstallJob job;
+    for (const QString &path : sources)
+        job.Lines.append({path, QStringLiteral("DejaVu Sans (Web)")});
+    const TRun run = RunJob(box, QStringLiteral("install"), box.Fonts, job);
+    QVERIFY(run.Job);
+    QCOMPARE(Results(*run.Job), QStringLiteral("1,1,0,0"));
+    const QStringList listed = box.FcList();
+    QVERIFY2(listed.contains(box.Fonts + QStringLiteral("/Sans.woff")),
+             qPrintable(listed.join(u' ')));
+    QVERIFY(listed.contains(box.Fonts + QStringLiteral("/Sans.woff2")));
 }
 
 void TestGlyphdrop::destinationLink() {

@@ -23,17 +23,6 @@ QByteArray ReadAll(const QString &Path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// Writes a file that takes every byte still free.
-bool FillUp(const QString &Path) {
-    QFile filler(Path);
-    if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return false;
-    const QByteArray block(4096, 'x');
-    while (filler.write(block) == block.size()) {
-    }
-    return filler.error() == QFileDevice::ResourceError;
-}
-
 } // namespace
 
 class TestFullDisk : public QObject {
@@ -70,7 +59,7 @@ void TestFullDisk::failedSavesKeepOldFiles() {
         QVERIFY2(!old.last().isEmpty(), qPrintable(file));
     }
 
-    QVERIFY(FillUp(QDir(data).filePath(QStringLiteral("filler"))));
+    QVERIFY(FillDisk(QDir(data).filePath(QStringLiteral("filler"))));
     settings.Top = -20;
     settings.Samples.prepend(QStringLiteral("a new sample"));
     library.AddGroup(QStringLiteral("New group"));

@@ -10,6 +10,7 @@
 #include "support/expectthrow.h"
 #include "support/hostilefile.h"
 #include "support/testdir.h"
+#include "support/testmedia.h"
 #include "ui/langkeys.h"
 #include "ui/langmanager.h"
 
@@ -27,33 +28,6 @@ QByteArray ReadAll(const QString &Path) {
     QFile f(Path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
-
-// Removable media stand in as folders "<temp>/media/<label>"; which of them count as
-// attached is the test's choice, as plugging sticks in is not.
-class TTestMedia : public TOVLibraryMedia {
-public:
-    TTestMedia(QString Base, QString ProgramLabel, QSet<QString> Present)
-        : FBase(std::move(Base))
-        , FProgram(std::move(ProgramLabel))
-        , FPresent(std::move(Present)) {}
-    QString MediumRoot(const QString &Path) const override {
-        const QString prefix = FBase + QStringLiteral("/media/");
-        if (!Path.startsWith(prefix))
-            return {};
-        const QString label = Path.mid(prefix.size()).section(u'/', 0, 0);
-        return prefix + label;
-    }
-    bool IsMediumPresent(const QString &Root) const override {
-        return Root.isEmpty() || FPresent.contains(Root.section(u'/', -1));
-    }
-    QString ProgramRoot() const override {
-        return FProgram.isEmpty() ? QString() : FBase + QStringLiteral("/media/") + FProgram;
-    }
-
-private:
-    QString FBase, FProgram;
-    QSet<QString> FPresent;
-};
 
 // Gives a folder no permissions for as long as it lives, and them back afterwards.
 class TLockedFolder {

@@ -33,6 +33,7 @@ public:
         Steps << QStringLiteral("%1 %2").arg(Position).arg(FileName);
     }
     bool Cancelled() const override { return FCancelled; }
+    void ClearCancelled() override { FCancelled = false; }
     void Finish() override { ++Finished; }
     void Cancel() { FCancelled = true; }
 
@@ -312,6 +313,29 @@ private slots:
         fill.SetTagsDatabase(nullptr);
         fill.Load({one}, true, progress);
         QCOMPARE(fill.MasterFonts().GetItems(0)->Tags(), QString());
+    }
+
+    // Tags and the face table's entry belong to the file: every named instance of a
+    // variable font carries its file's tags, and only one record removes its entry.
+    void instancesShareTheirFile() {
+        const QString path =
+            FDir.Write(QStringLiteral("flex.ttf"),
+                       TSfntBuilder::Variable("Flex", {{100, "Thin"}, {700, "Bold"}}).Build());
+        TOVTags tags;
+        tags.AddEntry(path, QStringLiteral("variable"));
+        TOVLibraryFill fill(FLibrary);
+        TRecordedProgress progress;
+        fill.SetTagsDatabase(&tags);
+        fill.Load({path}, true, progress);
+        TOVFontList &master = fill.MasterFonts();
+        QCOMPARE(master.Count(), 3);
+        int unloading = 0;
+        for (int i = 0; i < master.Count(); ++i) {
+            QCOMPARE(master.GetItems(i)->Tags(), QStringLiteral("variable"));
+            unloading += master.GetItems(i)->AutoUnload() && master.GetItems(i)->Loaded();
+        }
+        QCOMPARE(unloading, 1);
+        fill.SetTagsDatabase(nullptr);
     }
 
     void faceFailedCountsAgainAtTheNextLoad() {

@@ -11,6 +11,8 @@
 #include "app/library/ovtreepanel.h"
 #include "app/settings/setting.h"
 #include "app/singleinstance.h"
+#include "app/windowplacement.h"
+#include "fontlib/ovfontcache.h"
 #include "fontview/ovfontlistview.h"
 #include "platform/instancechannel.h"
 #include "platform/signalwatcher.h"
@@ -22,7 +24,9 @@
 #include "tools/formexportasimage.h"
 #include "tools/formprint.h"
 #include "tools/formproperties.h"
+#include "ui/langkeys.h"
 #include "ui/langmanager.h"
+#include "ui/message.h"
 #include "ui/ovlabel.h"
 
 #include <QApplication>
@@ -51,6 +55,7 @@
 
 #include <csignal>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <sys/types.h>
 
@@ -197,7 +202,8 @@ private slots:
     }
 
     void cleanup() {
-        // Each case starts from a first run.
+        // Each case starts from a first run: the font cache of the case written first.
+        TOVFontCache::WaitForWrites(10000);
         QDir(FProgram + QStringLiteral("/userdata")).removeRecursively();
     }
 
@@ -271,7 +277,7 @@ private slots:
         QVERIFY(ShowGroup(*main, FFixtures + QStringLiteral("/plain"), QStringLiteral("Fixtures")));
         TOVFontListView &view = *main->FontListView;
         const auto entry = [&](int Row) {
-            return TOVMarkedFont{view.Fonts()[Row]->FileName(), Row};
+            return TOVMarkedFont::Of(*view.Fonts()[Row], Row);
         };
         view.SetItemIndex(2);
         QCOMPARE(main->GatherSelectedFonts(), 1);
@@ -512,10 +518,10 @@ private slots:
                                              "miShowFileName", "miShowFullPath", "miShowEngName",
                                              "miSortBy",       "miLanguage"};
         QTest::newRow("Tools") << "pmTools"
-                               << QStringList{"acExploreSysFolder", "acWindowsCharMap",
-                                              "acFindDuplicate",    "acRenameFile",
-                                              "acViewBackupFolder", "miHideWhenMinimized",
-                                              "miImportOldSettings"};
+                               << QStringList{"acExploreSysFolder",  "acWindowsCharMap",
+                                              "acFindDuplicate",     "acRenameFile",
+                                              "acViewBackupFolder",  "miHideWhenMinimized",
+                                              "miImportOldSettings", "miClearFontCache"};
         QTest::newRow("Help") << "pmHelp" << QStringList{"acHelp",  "acHomepage",    "acEmail",
                                                          "acAbout", "acCheckUpdate", "acShowLog"};
     }
@@ -571,6 +577,45 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(EOVRangeError, main->RemoveFont(3, main->Fill().MasterFonts()));
     }
 
+    // Each named instance of a variable font is a row, the file counted once and its rows
+    // removed together; a web font is listed as the font it wraps.
+    void variableAndWebFontRows() {
+        const QString inter =
+            QStringLiteral("/usr/share/fonts/truetype/inter-vf/Inter-roman.var.ttf");
+        const QString woff2 = QStringLiteral("/usr/share/fonts/woff2/dejavu/DejaVuSans.woff2");
+        if (!QFile::exists(inter) || !QFile::exists(woff2))
+            QSKIP("fonts-inter-variable and fonts-dejavu-web are needed");
+        const QString folder = FSandbox->MakeDir(QStringLiteral("fonts/today"));
+        QFile::link(inter, folder + QStringLiteral("/inter.ttf"));
+        QFile::link(woff2, folder + QStringLiteral("/sans.woff2"));
+        TOVFontList direct;
+        direct.Add(inter);
+        const int instances = direct.Count();
+        QVERIFY(instances > 1);
+
+        auto main = NewWindow();
+        main->show();
+        QVERIFY(ShowGroup(*main, folder, QStringLiteral("Today")));
+        TOVFontList &master = main->Fill().MasterFonts();
+        QCOMPARE(master.Count(), instances + 1);
+        const QStringList shown = ShownNames(*main);
+        QVERIFY2(shown.contains("Inter Thin") && shown.contains("DejaVu Sans"),
+                 qPrintable(shown.join(", ")));
+        const qint64 size = QFileInfo(inter).size() + QFileInfo(woff2).size();
+        QCOMPARE(main->lFontCount->Caption(),
+                 QStringLiteral("<b>%1</b> %2 (<b>%3</b> MB)")
+                     .arg(instances + 1)
+                     .arg(LangStr("OVSTR_FONTS"),
+                          QLocale().toString(double(size) / 1024 / 1024, 'f', 2)));
+
+        int thin = -1;
+        for (int i = 0; i < master.Count(); ++i)
+            if (master.GetItems(i)->GetName() == QLatin1String("Inter Thin"))
+                thin = i;
+        main->RemoveFont(thin, master);
+        QCOMPARE(ShownNames(*main), QStringList{"DejaVu Sans"});
+    }
+
     void secondFillWaitsForTheFirst() {
         auto main = NewWindow();
         main->show();
@@ -609,6 +654,61 @@ private slots:
         TOrvelFontSetting saved;
         saved.Load(FDataFolder + QStringLiteral("/orvelfont.ini"));
         QCOMPARE(saved.LastShowingName, QStringLiteral("Many"));
+    }
+
+    // A start shows its rows from the record cache and ends with what the files hold: a
+    // font changed since the last start shows its new name, and a folder's count that the
+    // cache gave is counted again. Clear Font Cache empties the cache and says so.
+    void cachedStartEndsAsTheFilesSay() {
+        TOVFontCache::SetSettleNs(0);
+        const auto settle =
+            qScopeGuard([] { TOVFontCache::SetSettleNs(TOVFontCache::DefaultSettleNs); });
+        const QString folder = FSandbox->MakeDir(QStringLiteral("fonts/cached"));
+        const QString other = FSandbox->MakeDir(QStringLiteral("fonts/other"));
+        const auto write = [&](const QString &File, const QString &Name) {
+            TSfntBuilder f = TSfntBuilder::Simple(Name);
+            f.Outlines = TTestOutlines{};
+            FSandbox->Write(QStringLiteral("fonts/") + File, f.Build());
+        };
+        write(QStringLiteral("cached/a.ttf"), QStringLiteral("Cached Alpha"));
+        write(QStringLiteral("cached/b.ttf"), QStringLiteral("Cached Bravo"));
+        write(QStringLiteral("cached/c.ttf"), QStringLiteral("Cached Charlie"));
+        write(QStringLiteral("other/x.ttf"), QStringLiteral("Other X"));
+        const auto otherCount = [](TfMain &Main) {
+            TOVTreePanelItems &items = Main.pLibrary->GetSections(0)->Items();
+            const TOVTreePanelItem *group =
+                items.Items(items.IndexOfCaption(QStringLiteral("Other")));
+            return items.Items(group->Index() + 1)->Info();
+        };
+        {
+            auto main = NewWindow();
+            main->show();
+            AddGroup(*main, other, QStringLiteral("Other"));
+            QVERIFY(ShowGroup(*main, other, QStringLiteral("Other")));
+            QVERIFY(ShowGroup(*main, folder, QStringLiteral("Cached")));
+            QCOMPARE(main->Fill().FilesFromCache(), 0);
+            QVERIFY(main->close());
+        }
+        QVERIFY(TOVFontCache::WaitForWrites(10000));
+        const QDir cache(FProgram + QStringLiteral("/userdata/cache"));
+        QCOMPARE(cache.entryList({QStringLiteral("*.cache")}, QDir::Files).size(), 2);
+
+        write(QStringLiteral("cached/b.ttf"), QStringLiteral("Cached Bravo Two"));
+        write(QStringLiteral("other/y.ttf"), QStringLiteral("Other Y"));
+        auto main = NewWindow();
+        QCOMPARE(otherCount(*main), QStringLiteral("1")); // as the cache has it
+        main->pLibrary->SetChangeDelay(600000);
+        QVERIFY(ShowWindow(*main));
+        QCOMPARE(ShownNames(*main),
+                 (QStringList{"Cached Alpha", "Cached Bravo Two", "Cached Charlie"}));
+        QCOMPARE(main->Fill().FilesFromCache(), 2);
+        QVERIFY(main->Fill().ChangedSinceShown());
+        QTRY_COMPARE(otherCount(*main), QStringLiteral("2"));
+
+        main->miClearFontCache->trigger();
+        QTRY_COMPARE(fMessage ? fMessage->Text() : QString(), LangStr(LK_FONT_CACHE_CLEARED));
+        QVERIFY(TOVFontCache::WaitForWrites(10000));
+        QCOMPARE(cache.entryList({QStringLiteral("*.cache")}, QDir::Files), QStringList());
     }
 
     void stateSurvivesRestart_data() {
@@ -663,6 +763,55 @@ private slots:
         QCOMPARE(main->FocusedKind(), TOVItemKind::ikGroup);
         QCOMPARE(main->pLibrary->FocusedItem()->Caption(), QStringLiteral("Kept"));
         QCOMPARE(main->FontListView->Fonts().Count(), 13);
+    }
+
+    // The saved placement within the monitors, whatever orvelfont.ini says: two monitors,
+    // the primary 1920 x 1040 at the origin, the second 1280 x 1024 to its right (or one
+    // of 800 x 600); the window's minimum 700 x 400, designed 997 x 737, a frame of 10 x 30.
+    void placementWithinTheMonitors_data() {
+        QTest::addColumn<QRect>("Saved"); // left, top, width, height as stored
+        QTest::addColumn<QList<QRect>>("Monitors");
+        QTest::addColumn<QRect>("Placed");
+        const int most = std::numeric_limits<int>::max();
+        const QList<QRect> two{QRect(0, 0, 1920, 1040), QRect(1920, 0, 1280, 1024)};
+        QTest::newRow("as saved") << QRect(40, 30, 820, 610) << two << QRect(40, 30, 820, 610);
+        QTest::newRow("wider than any buffer")
+            << QRect(40, 30, most, most) << two << QRect(40, 30, 1920, 1040);
+        QTest::newRow("on the second, taller than it")
+            << QRect(2000, 10, 900, 5000) << two << QRect(2000, 10, 900, 1024);
+        QTest::newRow("below the minimum")
+            << QRect(40, 30, -5, 0) << two << QRect(40, 30, 700, 400);
+        QTest::newRow("monitor gone: centred, no larger than the primary")
+            << QRect(-20000, -20000, most, 600) << two << QRect(-5, 205, 1920, 600);
+        QTest::newRow("small monitor: the designed size still")
+            << QRect(0, 0, 997, most) << QList<QRect>{QRect(0, 0, 800, 600)}
+            << QRect(0, 0, 997, 737);
+    }
+
+    void placementWithinTheMonitors() {
+        QFETCH(QRect, Saved);
+        QFETCH(QList<QRect>, Monitors);
+        QFETCH(QRect, Placed);
+        // QRect keeps width and height as given; its right edge is not used here.
+        const TOVSavedPlacement saved{Saved.x(), Saved.y(), Saved.width(), Saved.height()};
+        QCOMPARE(OVPlaceWindow(saved, QSize(700, 400), QSize(997, 737), Monitors, QSize(10, 30)),
+                 Placed);
+    }
+
+    // The real window with such a file opens on the screen, within it.
+    void absurdSizeOpensWithinTheScreen() {
+        {
+            auto main = NewWindow();
+            OFSetting->Width = std::numeric_limits<int>::max();
+            OFSetting->Height = std::numeric_limits<int>::max();
+            OFSetting->LeftPaneWidth = std::numeric_limits<int>::max();
+            QVERIFY(ShowWindow(*main));
+            const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+            QVERIFY(main->width() <= qMax(work.width(), 997));
+            QVERIFY(main->height() <= qMax(work.height(), 737));
+            QVERIFY(main->pLeftPane->width() < main->width());
+            QVERIFY(!main->FontListView->RenderClient().isNull());
+        }
     }
 
     void folderItemRestoredByPath() {
@@ -810,6 +959,39 @@ private slots:
         TOrvelFontSetting saved;
         saved.Load(FDataFolder + QStringLiteral("/orvelfont.ini"));
         QCOMPARE(saved.LastTextIndex, 1);
+    }
+
+    // A signal ends the run, saving as it does, while a message asks the user something
+    // (here the one about unreadable tags, shown as the item shown last is read): the
+    // message is answered no, and nothing waits for the user.
+    void terminationWithAMessageOpen() {
+        {
+            auto main = NewWindow();
+            QVERIFY(ShowGroup(*main, FFixtures + QStringLiteral("/plain"), QStringLiteral("Kept")));
+            QVERIFY(main->close());
+        }
+        QVERIFY(QDir().mkdir(FDataFolder + QStringLiteral("/tags.list")));
+        auto main = NewWindow();
+        TOVSignalWatcher watcher;
+        QVERIFY(watcher.IsWatching());
+        connect(&watcher, &TOVSignalWatcher::Received, main.get(), &TfMain::SessionEnding);
+        QSignalSpy closed(main.get(), &TfMain::MainClosed);
+        bool asked = false;
+        WhenModal<QMessageBox>([&](QMessageBox *) {
+            asked = true;
+            main->ChooseSample(1); // kept only by the save at close
+            std::raise(SIGTERM);
+        });
+        main->show();
+        QTRY_COMPARE(closed.count(), 1);
+        QVERIFY(asked);
+        QVERIFY(!QApplication::activeModalWidget());
+        QVERIFY(!main->isVisible());
+        TOrvelFontSetting saved;
+        saved.Load(FDataFolder + QStringLiteral("/orvelfont.ini"));
+        QCOMPARE(saved.LastTextIndex, 1);
+        QCOMPARE(saved.LastShowingName, QStringLiteral("Kept"));
+        QDir(FDataFolder + QStringLiteral("/tags.list")).removeRecursively();
     }
 
     void failedSaveAtCloseIsToldOnce() {

@@ -443,6 +443,29 @@ private slots:
         QCOMPARE(CloseAndReload(main).FontSize, Size);
     }
 
+    // The size box as the keyboard meets it (F8 gives it the keys): a typed size is taken
+    // once typing pauses, Enter gives the keyboard back to the list, whose Down then moves
+    // to the next row instead of changing the size.
+    void sizeBoxAsTyped() {
+        auto main = OpenWindow();
+        QVERIFY(main);
+        QApplication::setActiveWindow(main.get());
+        main->FontListView->setFocus();
+        main->FontListView->SetItemIndex(0);
+        QTest::keyClick(main.get(), Qt::Key_F8);
+        QWidget *box = QApplication::focusWidget();
+        QVERIFY(box == main->cbFontSize || box == main->cbFontSize->lineEdit());
+        QTest::keyClicks(box, QStringLiteral("30"));
+        QTRY_COMPARE(main->FontListView->FontSize(), 30);
+        QCOMPARE(QApplication::focusWidget(), box); // still typing
+        QTest::keyClick(box, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), main->FontListView);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QCOMPARE(main->FontListView->ItemIndex(), 1);
+        QCOMPARE(main->FontListView->FontSize(), 30);
+        QCOMPARE(main->cbFontSize->currentText(), QStringLiteral("30"));
+    }
+
     // A plain wheel still scrolls the list and leaves the size alone.
     void wheelWithoutCtrlScrolls() {
         auto main = OpenWindow();
@@ -631,8 +654,10 @@ private slots:
         main->UpdateViewMenu();
         QVERIFY(command->isChecked());
         // Ctrl+Alt+S is the system font folder's, not a sort.
+        const TUrlCatcher folders({QStringLiteral("file")});
         QTest::keyClick(main.get(), Qt::Key_S, Qt::ControlModifier | Qt::AltModifier);
         QCOMPARE(int(main->FontListView->Fonts().SortType()), Sort);
+        QCOMPARE(folders.Opened.size(), 1);
     }
 
     // The menus of the window in the program's look: the highlight, a key text drawn from

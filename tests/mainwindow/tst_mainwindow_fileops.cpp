@@ -21,12 +21,16 @@
 #include "ui/langkeys.h"
 #include "ui/langmanager.h"
 #include "ui/message.h"
+#include "ui/ovlabel.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QDBusConnection>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QMessageBox>
 #include <QProcess>
@@ -257,7 +261,7 @@ private slots:
         QVERIFY(QFile::exists(recent + QStringLiteral("/a.ttf")));
         QCOMPARE(QFileInfo(recent + QStringLiteral("/a.ttf")).lastModified(),
                  QFileInfo(file).lastModified());
-        QCOMPARE(Notice(), LangFormat(LK_COPY_DONE, {1}));
+        QCOMPARE(Notice(), LangFormat(LK_COPY_DONE_ONE, {1}));
         QCOMPARE(main->TagsDatabase->GetTags(recent + QStringLiteral("/a.ttf")),
                  QStringLiteral("serif"));
         QCOMPARE(OFSetting->FavDests, QStringList{recent});
@@ -289,7 +293,7 @@ private slots:
         main->TagsDatabase->AddEntry(file, QStringLiteral("serif"));
         QVERIFY(ShowGroup(*main, {source}));
         main->FavDestItems[0]->trigger(); // Edit > Copy To, item 1
-        QCOMPARE(Notice(), LangFormat(LK_COPY_DONE, {1}));
+        QCOMPARE(Notice(), LangFormat(LK_COPY_DONE_ONE, {1}));
         QCOMPARE(MasterFiles(*main), (QStringList{copy, file}));
         QCOMPARE(ShownFiles(*main), (QStringList{copy, file}));
         const TOVFontList &rows = main->FontListView->Fonts();
@@ -320,7 +324,7 @@ private slots:
         Mark(*main, free);
 
         main->FavDestItems[18]->trigger(); // the font list's Move To, item 1
-        QCOMPARE(Notice(), LangFormat(LK_MOVE_DONE, {1}));
+        QCOMPARE(Notice(), LangFormat(LK_MOVE_DONE_ONE, {1}));
         QVERIFY(!QFile::exists(free));
         QVERIFY(QFile::exists(dest + QStringLiteral("/free.ttf")));
         QVERIFY(QFile::exists(FInstalled));
@@ -370,14 +374,69 @@ private slots:
         main->Library->AddFontToSet(QStringLiteral("Picked"), b, QStringLiteral("DejaVu Sans"));
         QVERIFY(ShowGroup(*main, {source}));
         MakeCurrent(*main, a);
+        QString asked;
+        WhenModal<TfDelWarning>([&](TfDelWarning *Warning) {
+            asked = Warning->lMsg->Caption();
+            Warning->btnYes->click();
+        });
         main->btnTrash->Click();
-        QCOMPARE(Notice(), LangFormat(LK_DELETE_DONE, {1}));
+        QCOMPARE(asked, LangFormat(LK_OVSTR_MSG_DELWARNING1, {QStringLiteral("a.ttf")}));
+        QCOMPARE(Notice(), LangFormat(LK_DELETE_DONE_ONE, {1}));
         QVERIFY(!QFile::exists(a));
         QVERIFY(QFile::exists(Trashed(QStringLiteral("a.ttf"))));
         QCOMPARE(MasterFiles(*main), QStringList{b});
         QCOMPARE(ShownFiles(*main), QStringList{b});
         QCOMPARE(main->TagsDatabase->IndexOfFont(a), -1);
         QCOMPARE(SetEntries(*main, QStringLiteral("Picked")), QStringList{b});
+    }
+
+    // The pane's counts follow what a move and a delete did to the folders of the library.
+    void paneCountsFollowMoveAndDelete() {
+        const QString source =
+            Folder(QStringLiteral("src"), {QStringLiteral("a.ttf"), QStringLiteral("b.ttf")});
+        const QString dest = Folder(QStringLiteral("dest"));
+        auto main = NewWindow({dest});
+        QVERIFY(ShowGroup(*main, {source, dest}));
+        TOVTreePanelItems &items = main->pLibrary->GetSections(0)->Items();
+        const int group = items.IndexOfCaption(QStringLiteral("Work"));
+        const auto counts = [&] {
+            return QStringList{items.Items(group + 1)->Info(), items.Items(group + 2)->Info()};
+        };
+        QCOMPARE(counts(), (QStringList{"2", "0"}));
+        MakeCurrent(*main, source + QStringLiteral("/a.ttf"));
+        main->FavDestItems[6]->trigger(); // Edit > Move To, item 1
+        QCOMPARE(Notice(), LangFormat(LK_MOVE_DONE_ONE, {1}));
+        QCOMPARE(counts(), (QStringList{"1", "1"}));
+        MakeCurrent(*main, source + QStringLiteral("/b.ttf"));
+        WhenModal<TfDelWarning>([](TfDelWarning *Warning) { Warning->btnYes->click(); });
+        main->acDelete->trigger();
+        QCOMPARE(Notice(), LangFormat(LK_DELETE_DONE_ONE, {1}));
+        QCOMPARE(counts(), (QStringList{"0", "1"}));
+    }
+
+    // Delete asks first, in the delete confirmation with No focused: Escape answers no,
+    // and every marked file stays, listed.
+    void deleteDeclinedWithEscape() {
+        const QString source =
+            Folder(QStringLiteral("src"), {QStringLiteral("a.ttf"), QStringLiteral("b.ttf")});
+        const QString a = source + QStringLiteral("/a.ttf"), b = source + QStringLiteral("/b.ttf");
+        auto main = NewWindow();
+        QVERIFY(ShowGroup(*main, {source}));
+        Mark(*main, a);
+        Mark(*main, b);
+        QString asked;
+        WhenModal<TfDelWarning>([&](TfDelWarning *Warning) {
+            asked = Warning->lMsg->Caption();
+            QTest::keyClick(Warning->focusWidget(), Qt::Key_Escape);
+        });
+        QApplication::setActiveWindow(main.get());
+        main->FontListView->setFocus();
+        QTest::keyClick(main->FontListView, Qt::Key_Delete);
+        QCOMPARE(asked, LangFormat(LK_OVSTR_MSG_DELWARNING3, {2}));
+        QVERIFY(QFile::exists(a) && QFile::exists(b));
+        QCOMPARE(MasterFiles(*main), (QStringList{a, b}));
+        QCOMPARE(main->FontListView->Selection().size(), 2);
+        QCOMPARE(Notice(), QString());
     }
 
     // Shift+Delete on the list deletes for good once the user confirms it; declined,
@@ -409,7 +468,7 @@ private slots:
         QVERIFY(!QFile::exists(Trashed(QStringLiteral("gone.ttf"))));
         QCOMPARE(MasterFiles(*main), Confirm ? QStringList() : QStringList{file});
         if (Confirm)
-            QCOMPARE(Notice(), LangFormat(LK_DELETE_DONE, {1}));
+            QCOMPARE(Notice(), LangFormat(LK_DELETE_DONE_ONE, {1}));
         else
             QVERIFY(main->Fill().MasterFonts().GetItems(0)->Loaded());
     }
@@ -464,6 +523,61 @@ private slots:
         QCOMPARE(FHandler.Opened, QList{QUrl::fromLocalFile(FBox->Fonts)});
         bus.unregisterService(QStringLiteral("org.freedesktop.FileManager1"));
         QDBusConnection::disconnectFromBus(QStringLiteral("fm"));
+    }
+
+    // Where no program of the desktop takes what a command opens, one message names it,
+    // selectable, and its Copy button puts it on the clipboard.
+    void desktopWithoutHandlers_data() {
+        QTest::addColumn<QString>("Command");
+        QTest::addColumn<QString>("Named"); // %SRC, %FONTS, %DATA: the case's folders
+        QTest::newRow("Open Folder") << "acExploreFolder"
+                                     << "%SRC";
+        QTest::newRow("Open System Font Folder") << "acExploreSysFolder"
+                                                 << "%FONTS";
+        QTest::newRow("Open Backup Folder") << "acViewBackupFolder"
+                                            << "%DATA/backup";
+        QTest::newRow("Show Log") << "acShowLog"
+                                  << "%DATA/install.log";
+        QTest::newRow("Help") << "acHelp"
+                              << "https://orvelfont.org/help/orvelfont";
+        QTest::newRow("Homepage") << "acHomepage"
+                                  << "https://orvelfont.org/";
+        QTest::newRow("E-mail") << "acEmail"
+                                << "contact@orvelfont.org";
+        QTest::newRow("Donation") << "miDonate"
+                                  << "https://orvelfont.org/donation";
+    }
+
+    void desktopWithoutHandlers() {
+        QFETCH(QString, Command);
+        QFETCH(QString, Named);
+        const QString source = Folder(QStringLiteral("src"), {QStringLiteral("a.ttf")});
+        auto main = NewWindow();
+        QVERIFY(ShowGroup(*main, {source}));
+        MakeCurrent(*main, source + QStringLiteral("/a.ttf"));
+        OFSetting->BackupPath = QStringLiteral("backup");
+        QVERIFY(QDir().mkpath(main->DataFolder));
+        QFile log(main->DataFolder + QStringLiteral("/install.log"));
+        QVERIFY(log.open(QIODevice::WriteOnly));
+        log.close();
+        Named.replace(QStringLiteral("%SRC"), source)
+            .replace(QStringLiteral("%FONTS"), FBox->Fonts)
+            .replace(QStringLiteral("%DATA"), main->DataFolder);
+        QGuiApplication::clipboard()->clear();
+        QString told;
+        bool selectable = false;
+        WhenModal<QMessageBox>([&](QMessageBox *Box) {
+            told = Box->text();
+            selectable = Box->textInteractionFlags().testFlag(Qt::TextSelectableByMouse);
+            Box->findChild<QPushButton *>(QStringLiteral("btnCopy"))->click();
+        });
+        // No handler of files either, for this case.
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+        main->findChild<QAction *>(Command)->trigger();
+        QTRY_COMPARE(told, LangFormat(LK_DESKTOP_NOT_OPENED, {Named}));
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), &FHandler, "Open");
+        QVERIFY(selectable);
+        QCOMPARE(QGuiApplication::clipboard()->text(), Named);
     }
 
     // What the duplicate finder deletes leaves the list, the tags and the sets; what it

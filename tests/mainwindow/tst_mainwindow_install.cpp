@@ -323,6 +323,38 @@ private slots:
         QCOMPARE(LogBodies().size(), 2);
     }
 
+    // Uninstall is offered wherever the working selection holds an installed font: here a
+    // folder's font registered in place. Deleted, it leaves the list and the folder's count.
+    void uninstallFromAFolderView() {
+        const QString src = Sources({{"a.ttf", FSans}, {"b.ttf", FSerif}});
+        const QString a = src + QStringLiteral("/a.ttf"), b = src + QStringLiteral("/b.ttf");
+        QVERIFY(QFile::link(a, FBox.FontPath(QStringLiteral("a.ttf"))));
+        auto main = NewWindow();
+        main->show();
+        QVERIFY(ShowFolder(*main, src));
+        TOVTreePanelItems &items = main->pLibrary->GetSections(0)->Items();
+        TOVTreePanelItem *folder = items.Items(items.IndexOfCaption(QStringLiteral("Fonts")) + 1);
+        QCOMPARE(folder->Info(), QStringLiteral("2"));
+        main->FontListView->SetItemIndex(main->FontListView->Fonts().IndexOfFileName(b));
+        QVERIFY(!main->acUninstall->isEnabled());
+        QVERIFY(Mark(*main, {a}));
+        QVERIFY(main->acUninstall->isEnabled());
+        main->FontListView->ClearSelection();
+        QVERIFY(!main->acUninstall->isEnabled());
+        main->FontListView->SetItemIndex(main->FontListView->Fonts().IndexOfFileName(a));
+        QVERIFY(main->acUninstall->isEnabled());
+
+        QVERIFY(Uninstall(*main, 0));
+        QCOMPARE(NoticeText(), LangFormat(QStringLiteral("UNINSTALL_DONE_ONE"), {1}));
+        QVERIFY(!QFileInfo::exists(a));
+        CompareWithFcList(*main, {});
+        QCOMPARE(main->Fill().MasterFonts().Count(), 1);
+        QCOMPARE(main->FontListView->Fonts().Count(), 1);
+        QCOMPARE(main->FontListView->Fonts()[0]->FileName(), b);
+        QCOMPARE(folder->Info(), QStringLiteral("1"));
+        QVERIFY(!main->acUninstall->isEnabled());
+    }
+
     // Two fonts uninstalled from the Installed item, one lying in the fonts folder and one
     // registered in place: their files go where the mode says, their tags go with files
     // that left, and the list shows only what is still installed.
@@ -407,7 +439,7 @@ private slots:
         CompareWithFcList(*main, {protectedFont});
         QCOMPARE(LogBodies(),
                  QStringList{QStringLiteral("Uninstalled - %1 (File Deleted)").arg(a)});
-        QCOMPARE(NoticeText(), LangFormat(QStringLiteral("UNINSTALL_DONE"), {1}));
+        QCOMPARE(NoticeText(), LangFormat(QStringLiteral("UNINSTALL_DONE_ONE"), {1}));
 
         QVERIFY(Mark(*main, {protectedFont, FSystemFont}));
         QVERIFY(Uninstall(*main, 0));
@@ -459,7 +491,7 @@ private slots:
                          LangFormat(QString::fromLatin1(key), {QString()}).section(u'\n', 0, 0)),
                      qPrintable(message));
         CompareWithFcList(*main, {FBox.FontPath(QStringLiteral("a.ttf"))});
-        QCOMPARE(NoticeText(), LangFormat(QStringLiteral("INSTALL_DONE"), {1}));
+        QCOMPARE(NoticeText(), LangFormat(QStringLiteral("INSTALL_DONE_ONE"), {1}));
         // Kept for the next save.
         QCOMPARE(main->TagsDatabase->GetTags(FBox.FontPath(QStringLiteral("a.ttf"))),
                  QStringLiteral("sans"));
@@ -508,7 +540,7 @@ private slots:
         QCOMPARE(SavedTags(a), QString());
         QCOMPARE(SavedTags(b), QStringLiteral("serif"));
         QVERIFY(main->FontListView->Selection().isEmpty());
-        QCOMPARE(NoticeText(), LangFormat(QStringLiteral("RENAME_DONE"), {1}));
+        QCOMPARE(NoticeText(), LangFormat(QStringLiteral("RENAME_DONE_ONE"), {1}));
         CompareWithFcList(*main, {});
     }
 
@@ -581,22 +613,52 @@ private slots:
         QCOMPARE(FcInstalled(), QStringList({FBox.FontPath(QStringLiteral("a.ttf")), FSystemFont}));
     }
 
-    // A glyphdrop that cannot be started changes nothing: the window is usable, nothing
-    // is logged or installed, and the marks stay.
-    void glyphdropMissing() {
+    // A glyphdrop that cannot be started changes nothing, and says so: one message with
+    // the program and the system's reason, the same in install.log; the window is usable
+    // and the marks stay.
+    void glyphdropNotStarted_data() {
+        QTest::addColumn<QString>("Glyphdrop"); // "" none; else a file not executable
+        QTest::addColumn<bool>("Installing");
+        QTest::newRow("missing, install") << QString() << true;
+        QTest::newRow("not executable, uninstall") << QStringLiteral("exit 0") << false;
+    }
+
+    void glyphdropNotStarted() {
+        QFETCH(QString, Glyphdrop);
+        QFETCH(bool, Installing);
+        QDir(FBox.Path(QStringLiteral("program-without"))).removeRecursively();
         const QString program = FBox.MakeDir(QStringLiteral("program-without"));
         CopyTree(FProgram + QStringLiteral("/lang"), program + QStringLiteral("/lang"));
         CopyTree(FProgram + QStringLiteral("/skin"), program + QStringLiteral("/skin"));
+        const QString glyphdrop = program + QStringLiteral("/glyphdrop");
+        if (!Glyphdrop.isEmpty())
+            FBox.Write(QStringLiteral("program-without/glyphdrop"), Glyphdrop.toUtf8());
         const QString src = Sources({{"a.ttf", FSans}});
+        const QString font =
+            Installing ? src + QStringLiteral("/a.ttf") : FBox.CopyFont(FSans, "a.ttf");
         auto main = NewWindow(program);
         main->show();
-        QVERIFY(ShowFolder(*main, src));
-        QVERIFY(Mark(*main, {src + QStringLiteral("/a.ttf")}));
-        QVERIFY(Install(*main, 0));
+        QVERIFY(Installing ? ShowFolder(*main, src) : ShowInstalled(*main));
+        QVERIFY(Mark(*main, {font}));
+        QString told;
+        const TWindowAnswer<QMessageBox> box([&](QMessageBox &Box) {
+            told = Box.text();
+            Box.accept();
+        });
+        QVERIFY(Installing ? Install(*main, 0) : Uninstall(*main, 0));
+        QTRY_VERIFY(box.Answered());
+        const QStringList log = LogBodies();
+        QCOMPARE(log.size(), 1);
+        static const QRegularExpression line(
+            QStringLiteral("^Installer Not Started - (.+) \\((.+)\\)$"));
+        const QRegularExpressionMatch parts = line.match(log.value(0));
+        QVERIFY2(parts.hasMatch(), qPrintable(log.value(0)));
+        QCOMPARE(parts.captured(1), glyphdrop);
+        QCOMPARE(told, LangFormat(QStringLiteral("GLYPHDROP_NOT_STARTED"),
+                                  {glyphdrop, parts.captured(2)}));
         QVERIFY(main->isEnabled());
-        QVERIFY(!QFileInfo::exists(FDataFolder + QStringLiteral("/install.log")));
         QCOMPARE(main->FontListView->Selection().size(), 1);
-        CompareWithFcList(*main, {});
+        CompareWithFcList(*main, Installing ? QStringList{} : QStringList{font});
     }
 
     // Show Log opens install.log once there is one; Open Backup Folder makes and opens the

@@ -14,7 +14,9 @@
 #include "ops/formgettext.h"
 #include "support/modalanswer.h"
 #include "support/sandbox.h"
+#include "support/sfntwriter.h"
 #include "support/testdir.h"
+#include "support/testmedia.h"
 #include "ui/langkeys.h"
 #include "ui/langmanager.h"
 #include "ui/message.h"
@@ -700,6 +702,52 @@ private slots:
         QCOMPARE(group->ChildCount(), Folders.size());
     }
 
+    // What the desktop's file managers send: the drag enters over any item (here
+    // "Installed"), and the group it then moves over lights up and takes the folders.
+    void dropFromFileManagers_data() {
+        QTest::addColumn<QString>("Format");
+        QTest::addColumn<QByteArray>("Bytes"); // %1, %2: the dropped folders' addresses
+        QTest::newRow("uri-list, CR LF and a comment")
+            << "text/uri-list" << QByteArray("# from a file manager\r\n%1\r\n%2\r\n");
+        QTest::newRow("plain text of file addresses") << "text/plain" << QByteArray("%1\n%2\n");
+    }
+
+    void dropFromFileManagers() {
+        QFETCH(QString, Format);
+        QFETCH(QByteArray, Bytes);
+        auto main = NewWindow();
+        TOVTreePanelItem *group =
+            MakeGroup(*main, QStringLiteral("G"), {Fonts(QStringLiteral("a"))});
+        TOVTreePanelItem *installed = Item(*main, 0, LangStr(LK_INSTALLED));
+        QMimeData data;
+        data.setData(Format, QString::fromUtf8(Bytes)
+                                 .arg(QUrl::fromLocalFile(Fonts(QStringLiteral("b"))).toString(),
+                                      QUrl::fromLocalFile(Fonts(QStringLiteral("c"))).toString())
+                                 .toUtf8());
+        const auto at = [&](TOVTreePanelItem *Over) {
+            return main->pLibrary->GetItemRect(Over).center();
+        };
+        QDragEnterEvent enter(at(installed), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton,
+                              Qt::NoModifier);
+        QCoreApplication::sendEvent(main->pLibrary, &enter);
+        QVERIFY(enter.isAccepted()); // else no move would follow
+        QCOMPARE(main->pLibrary->DragOverItem(), nullptr);
+        QDragMoveEvent move(at(group), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton,
+                            Qt::NoModifier);
+        QCoreApplication::sendEvent(main->pLibrary, &move);
+        QVERIFY(move.isAccepted());
+        QCOMPARE(move.dropAction(), Qt::CopyAction);
+        QCOMPARE(main->pLibrary->DragOverItem(), group);
+        QDropEvent drop(at(group), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton,
+                        Qt::NoModifier);
+        QCoreApplication::sendEvent(main->pLibrary, &drop);
+        QVERIFY(drop.isAccepted());
+        QCOMPARE(main->pLibrary->DragOverItem(), nullptr);
+        QTRY_COMPARE(::Notice(), LangFormat(LK_FOLDERS_ADDED, {2}));
+        QCOMPARE(group->ChildCount(), 3);
+        QCOMPARE(Saved()->GetFolder("G", 2).text(), Fonts(QStringLiteral("c")));
+    }
+
     void dragRefusedOffAGroup_data() {
         const TLanguage lang(FProgram);
         QTest::addColumn<int>("Section");
@@ -773,6 +821,41 @@ private slots:
                         Qt::NoButton, Qt::NoModifier);
         QCoreApplication::sendEvent(main->pLibrary, &off);
         QTRY_COMPARE(QToolTip::text(), QString());
+    }
+
+    // A menu opening takes the hint away, the one shown and the one about to come, so
+    // that none covers its items.
+    void menuHidesFolderHint() {
+        auto main = NewWindow();
+        MakeGroup(*main, QStringLiteral("G"), {Fonts(QStringLiteral("a"))});
+        TOVTreePanelItem *folder = Item(*main, 0, QStringLiteral("a"));
+        const QPoint at = main->pLibrary->GetItemRect(folder).center();
+        const auto hover = [&] {
+            QMouseEvent move(QEvent::MouseMove, at, main->pLibrary->mapToGlobal(at), Qt::NoButton,
+                             Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(main->pLibrary, &move);
+        };
+        const auto openMenu = [&] {
+            main->pmLibrary->popup(main->pLibrary->mapToGlobal(at));
+            QTRY_VERIFY(main->pmLibrary->isVisible());
+        };
+        hover();
+        QTRY_VERIFY(QToolTip::isVisible());
+        openMenu();
+        QTRY_VERIFY(!QToolTip::isVisible());
+        main->pmLibrary->hide();
+
+        // Asked for just before the menu opens: it never comes.
+        const auto *timer = main->findChild<QTimer *>(QStringLiteral("FolderHintTimer"));
+        QVERIFY(timer);
+        QMouseEvent away(QEvent::MouseMove, QPoint(1, 1), main->pLibrary->mapToGlobal(QPoint(1, 1)),
+                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(main->pLibrary, &away);
+        hover();
+        QVERIFY(timer->isActive());
+        openMenu();
+        QVERIFY(!timer->isActive());
+        main->pmLibrary->hide();
     }
 
     // --- Sets ---------------------------------------------------------------------------------
@@ -865,6 +948,28 @@ private slots:
         QVERIFY(Item(*main, 0, QStringLiteral("Kept")));
         QVERIFY(!main->Library->FindGroup(QStringLiteral("Kept")).isNull());
         QDir(DataFile("library.xml")).removeRecursively();
+    }
+
+    // The program on a memory stick that is mounted elsewhere on this machine: the tags of
+    // the fonts on the stick follow it there, as the library's paths do.
+    void tagsFollowTheProgramStick() {
+        const QString sticks = FSandbox->MakeDir(QStringLiteral("sticks"));
+        const QString old = sticks + QStringLiteral("/media/OLD/Fonts/sans.ttf");
+        const QString moved = sticks + QStringLiteral("/media/NEW/Fonts/sans.ttf");
+        QVERIFY(QDir().mkpath(QFileInfo(moved).path()));
+        QVERIFY(QFile::link(Fonts("a/sans.ttf"), moved));
+        FSandbox->Write(QStringLiteral("program/userdata/tags.list"),
+                        (old + QStringLiteral("\tserif\r\n")).toUtf8());
+        auto main = std::make_unique<TfMain>(
+            FProgram, std::make_unique<TTestMedia>(sticks, QStringLiteral("NEW"),
+                                                   QSet<QString>{QStringLiteral("NEW")}));
+        FDataFolder = main->DataFolder;
+        main->show();
+        QCOMPARE(main->TagsDatabase->GetTags(moved), QStringLiteral("serif"));
+        QCOMPARE(main->TagsDatabase->IndexOfFont(old), -1);
+        QVERIFY(Shows(*main, MakeGroup(*main, QStringLiteral("S"), {QFileInfo(moved).path()})));
+        QCOMPARE(main->FontListView->Fonts().Count(), 1);
+        QCOMPARE(main->FontListView->Fonts()[0]->Tags(), QStringLiteral("serif"));
     }
 
     // --- The tag bar ----------------------------------------------------------------------------
@@ -968,6 +1073,50 @@ private slots:
         QVERIFY(!main->tbSelected->Checked());
         QCOMPARE(RowFiles(*main), all);
         QCOMPARE(main->FontListView->Selection().size(), 2);
+    }
+
+    // A variable font's instances are rows of one file: the current row and the marks come
+    // back on their own instances, not on the file's first row, after a new search, the
+    // "Selected" filter and its release.
+    void marksAndCurrentKeepTheirFaces() {
+        TSfntBuilder flex =
+            TSfntBuilder::Variable(QStringLiteral("Flex"), {{100, QStringLiteral("Thin")},
+                                                            {400, QStringLiteral("Regular")},
+                                                            {900, QStringLiteral("Black")}});
+        flex.Outlines = TTestOutlines{};
+        flex.TableCount = 9; // the six of the outlines, cmap, name and fvar
+        const QString folder =
+            QFileInfo(FSandbox->Write(QStringLiteral("flex/flex.ttf"), flex.Build())).path();
+        auto main = NewWindow();
+        QVERIFY(Shows(*main, MakeGroup(*main, QStringLiteral("V"), {folder})));
+        TOVFontListView &view = *main->FontListView;
+        const auto row = [&](const char *Style) {
+            return view.Fonts().IndexOf(u"Flex "_qs + QLatin1String(Style));
+        };
+        const auto state = [&] {
+            QStringList marked;
+            for (int i = 0; i < view.Fonts().Count(); ++i)
+                if (view.Fonts()[i]->Selected())
+                    marked << view.Fonts()[i]->GetName();
+            return QStringList{view.Fonts()[view.ItemIndex()]->GetName(), marked.join(u',')};
+        };
+        QCOMPARE(row("Black"), 0); // the file's first row
+        view.SetItemIndex(row("Regular"));
+        main->eSearch->setText(QStringLiteral("flex"));
+        QCOMPARE(state(), (QStringList{"Flex Regular", ""}));
+        view.Select(row("Regular"), true, true);
+        view.Select(row("Thin"), true, true);
+        // Two faces for the tools; one file for the commands on files.
+        QCOMPARE(main->GatherSelectedFonts(), 2);
+        QCOMPARE(main->SelectedFileEntries().size(), 1);
+        view.SetItemIndex(row("Thin"));
+        QTest::mouseClick(main->tbSelected, Qt::LeftButton);
+        QCOMPARE(view.Fonts().Count(), 2);
+        QCOMPARE(state(), (QStringList{"Flex Thin", "Flex Regular,Flex Thin"}));
+        QTest::mouseClick(main->tbSelected, Qt::LeftButton);
+        QCOMPARE(view.Fonts().Count(), 3);
+        QCOMPARE(state(), (QStringList{"Flex Thin", "Flex Regular,Flex Thin"}));
+        QCOMPARE(view.Selection().size(), 2);
     }
 
     void editTagsOfSeveralFonts() {

@@ -426,8 +426,8 @@ private slots:
             << "tbDonation" << 1 << QUrl(QStringLiteral("https://orvelfont.org/donation"));
         QTest::newRow("Donation item")
             << "miDonate" << 0 << QUrl(QStringLiteral("https://orvelfont.org/donation"));
-        QTest::newRow("homepage label") << "lWebLink" << 1 << home;
-        QTest::newRow("homepage label, double click") << "lWebLink" << 2 << home;
+        QTest::newRow("homepage label") << "lDeveloper" << 1 << home;
+        QTest::newRow("homepage label, double click") << "lDeveloper" << 2 << home;
     }
 
     void webCommands() {
@@ -437,7 +437,9 @@ private slots:
         auto main = OpenWindow(FProgram);
         QVERIFY(main);
         QVERIFY(main->acEmail->text() == QStringLiteral("&Email to contact@orvelfont.org"));
-        QCOMPARE(main->lWebLink->text(), QStringLiteral("orvelfont.org"));
+        QCOMPARE(main->lDeveloper->text(), QStringLiteral("orvelfont.org"));
+        // The language file reaches the label by the name it has always had.
+        QCOMPARE(main->lDeveloper->toolTip(), QStringLiteral("Open the OrvelFont homepage"));
         TUrlCatcher catcher({QStringLiteral("https"), QStringLiteral("mailto")});
         if (Target.isEmpty()) {
             // Keys reach the window's commands once it has the focus back from the

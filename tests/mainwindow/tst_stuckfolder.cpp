@@ -6,7 +6,9 @@
 
 #include "app/fill/ovlibraryfill.h"
 #include "app/library/orvelfontdata.h"
+#include "fontlib/ovcachedreadahead.h"
 #include "fontlib/ovfontreadahead.h"
+#include "platform/atomicfile.h"
 #include "support/sfntwriter.h"
 #include "support/stuckmount.h"
 #include "support/testdir.h"
@@ -35,6 +37,7 @@ public:
             FCancelled = true;
     }
     bool Cancelled() const override { return FCancelled; }
+    void ClearCancelled() override { FCancelled = false; }
     void Finish() override { ++Finished; }
 
     QList<int> Started, Counts;
@@ -74,6 +77,7 @@ private slots:
             QSKIP(qPrintable(u"no mount namespace of our own: "_qs + gNamespaceProblem));
         FLibrary.Load(FDir.Path(QStringLiteral("library.xml")));
         FLibrary.SetInstalledSource([](QStringList &) {});
+        TOVFontCache::SetSettleNs(0);
     }
 
     // The listing never returns: the progress shows with no count yet and lets events
@@ -133,6 +137,48 @@ private slots:
         QVERIFY(fill.FailedFiles().isEmpty());
         QCOMPARE(progress.Finished, 1);
         mount.Release(); // the waiting read fails now, on its own thread
+    }
+
+    // A folder whose reads never return but whose cache stands for its files is shown
+    // from the cache, looked at and found unchanged without a single read.
+    void cachedFolderShowsWithoutAReadOfItsFiles() {
+        const QString folder = FDir.MakeDir(QStringLiteral("cached"));
+        const TOVLibraryItem item = GroupOf(QStringLiteral("Cached"), folder);
+        TStuckMount mount(folder, TStuckMount::TMode::ReadsHang,
+                          {QStringLiteral("a.ttf"), QStringLiteral("b.ttf")});
+        if (!mount.IsMounted())
+            QSKIP(qPrintable(mount.Problem()));
+        // The cache as a start that could read them left it: the records of a real font
+        // stand for the files as they are now.
+        const QString model = FDir.Write(QStringLiteral("model.ttf"),
+                                         TSfntBuilder::Simple(QStringLiteral("Model")).Build());
+        const TOVFontCache cache(FDir.Path(QStringLiteral("cache")));
+        const QString real = TOVFontCache::RealFolder(folder);
+        std::vector<QByteArray> entries;
+        for (const char *name : {"a.ttf", "b.ttf"}) {
+            const QString path = folder + u'/' + QLatin1String(name);
+            entries.push_back(TOVFolderCache::EncodeEntry(
+                QLatin1String(name), TOVCachedReadAhead::KeyOf(path, OVFileStatus(path)),
+                TOVFontList::ReadFontFile(model)));
+        }
+        QVERIFY(QDir().mkpath(cache.Folder()));
+        QVERIFY(OVWriteFileAtomically(cache.FileOf(real),
+                                      TOVFolderCache::Build(real, TOVCacheContext::Current(), true,
+                                                            std::vector<QByteArrayView>(
+                                                                entries.begin(), entries.end())))
+                    .Ok());
+        TOVLibraryFill fill(FLibrary);
+        fill.SetCache(cache);
+        TImpatientProgress progress(1000); // never cancels: a read would hang the test
+        bool early = false;
+        QVERIFY(fill.Show(item, progress, {}, [&] { early = true; }));
+        QVERIFY(early);
+        QVERIFY(!fill.ChangedSinceShown());
+        QCOMPARE(fill.FilesFromCache(), 2);
+        QCOMPARE(MasterFiles(fill),
+                 (QStringList{QStringLiteral("a.ttf"), QStringLiteral("b.ttf")}));
+        QVERIFY(progress.Started.isEmpty()); // nothing to wait for, nothing shown
+        mount.Release();
     }
 
     // The read-ahead hands over what comes before a read that waits, says "not yet" for

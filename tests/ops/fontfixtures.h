@@ -4,12 +4,19 @@
 #include "fontlib/ovfontinfo.h"
 #include "support/sfntwriter.h"
 #include "support/testdir.h"
+#include "support/webfontwriter.h"
 
 #include <memory>
 
-// A TrueType-family file (the format follows the extension) whose full name is Name.
+// A TrueType-family file (the format follows the extension, a web font's wrapping too)
+// whose full name is Name.
 inline QString WriteSfnt(const TTestDir &Dir, const QString &Relative, const QString &Name) {
-    return Dir.Write(Relative, TSfntBuilder::Simple(Name).Build());
+    const QByteArray sfnt = TSfntBuilder::Simple(Name).Build();
+    if (Relative.endsWith(QLatin1String(".woff2"), Qt::CaseInsensitive))
+        return Dir.Write(Relative, BuildWoff2(sfnt));
+    if (Relative.endsWith(QLatin1String(".woff"), Qt::CaseInsensitive))
+        return Dir.Write(Relative, BuildWoff(sfnt));
+    return Dir.Write(Relative, sfnt);
 }
 
 // A Type 1 pair Relative (.pfm) with its .pfb beside, of face Name and the given styles.

@@ -279,6 +279,8 @@ void TestGlyphdropRunner::nothingAnswered() {
                    {{{a, "DejaVu Sans (TrueType)"}, TOVInstallScope::isUser}}, gBox->Fonts);
 
     QCOMPARE(result.Started, started);
+    // A run that did not start says why; one that started says nothing of the kind.
+    QCOMPARE(result.StartError.isEmpty(), started);
     QCOMPARE(Values(result.Lines), QString("DejaVu Sans (TrueType)"));
     QVERIFY(FWindow.isEnabled());
     QVERIFY(!BlockExists(TOVInstallJob::BlockName(tick)));

@@ -8,6 +8,7 @@
 #include "ops/glyphdroprunner.h"
 #include "ops/installjobs.h"
 #include "ops/installlog.h"
+#include "platform/fontsfolder.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -66,6 +67,7 @@ private slots:
     void uninstallJob();
     void scope_data();
     void scope();
+    void defaultFolderIsGlyphdrops();
     void protectedList_data();
     void protectedList();
     void protectedListUnreadable();
@@ -209,6 +211,30 @@ void TestInstallJobs::scope() {
     QCOMPARE(int(OVChooseScope(install ? TOVJobVerb::jvInstall : TOVJobVerb::jvUninstall, folder,
                                folders)),
              scope);
+}
+
+// The install dialog's default is the folder glyphdrop works in when started as this
+// process. Run as root with the system-wide folder read by fontconfig, that folder: the
+// copy runs without elevation, into the folder glyphdrop takes for its own.
+void TestInstallJobs::defaultFolderIsGlyphdrops() {
+    if (!OVIsFolderWritable(OVSystemFontsFolder()))
+        QSKIP("the system-wide fonts folder is writable only as root");
+    TTestDir dir;
+    const QString conf =
+        dir.Write("fonts.conf", "<?xml version=\"1.0\"?>\n<fontconfig><dir>" +
+                                    OVSystemFontsFolder().toUtf8() + "</dir></fontconfig>\n");
+    const QByteArray oldConf = qgetenv("FONTCONFIG_FILE");
+    qputenv("FONTCONFIG_FILE", QFile::encodeName(conf));
+    const TOVFontsFolders folders = TOVFontsFolders::Current();
+    const QString glyphdrops = OVFontsFolder();
+    qputenv("FONTCONFIG_FILE", oldConf);
+    QCOMPARE(glyphdrops, OVSystemFontsFolder());
+    const QString destination = OVInstallDestination(0, {}, folders);
+    QCOMPARE(destination, glyphdrops);
+    QCOMPARE(int(OVChooseScope(TOVJobVerb::jvInstall, destination, folders)),
+             int(TOVInstallScope::isUser));
+    QCOMPARE(int(OVChooseScope(TOVJobVerb::jvUninstall, destination, folders)),
+             int(TOVInstallScope::isUser));
 }
 
 void TestInstallJobs::protectedList_data() {

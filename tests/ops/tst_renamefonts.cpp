@@ -1,9 +1,11 @@
-// Renaming font files: the proposed names (font names are whatever a file says), the
-// no-replace rename of the platform, and batches on real files in a temporary folder
-// with the font table, the records and the .pfb companions kept in step.
+// Renaming font files: the proposed names (font names are whatever a file says, of any
+// length and direction), the no-replace rename of the platform, and batches on real files
+// in a temporary folder with the font table, the records and the .pfb companions kept in
+// step, where a row that fails stops only itself and a Type 1 pair is never split.
 
 #include "fontfixtures.h"
 #include "fontlib/ovfontlist.h"
+#include "library/testchild.h"
 #include "ops/renamefonts.h"
 #include "platform/filerename.h"
 #include "platform/fonttable.h"
@@ -18,6 +20,8 @@
 
 #include <cerrno>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -68,17 +72,23 @@ private slots:
 
     void safeBase_data();
     void safeBase();
+    void fitName_data();
+    void fitName();
     void proposals_data();
     void proposals();
+    void variableFontNamedByItsFamily();
 
     void noReplace_data();
     void noReplace();
 
     void renamesAndFollows();
-    void stopsAtTakenName_data();
-    void stopsAtTakenName();
-    void otherFailureReloads();
-    void pfbCannotFollow();
+    void takenNameFailsItsRowOnly_data();
+    void takenNameFailsItsRowOnly();
+    void otherFailureFailsItsRowOnly();
+    void errorTextNamesTenFailures();
+    void type1PairChecksBothNames_data();
+    void type1PairChecksBothNames();
+    void outlineThatCannotFollowTakesItsPairBack();
     void passedOver_data();
     void passedOver();
     void collectionFacesFollowTheirFile();
@@ -109,6 +119,41 @@ void TestRenameFonts::safeBase_data() {
     QTest::newRow("dots inside stay") << "v1.0 ..x"
                                       << "v1.0 ..x";
     QTest::newRow("korean") << u"나눔고딕"_qs << u"나눔고딕"_qs;
+    // Shown reversed, "evil\u202Egnp.exe" reads as "evilexe.png".
+    QTest::newRow("right-to-left override") << u"evil\u202Egnp.exe"_qs << u"evil_gnp.exe"_qs;
+    QTest::newRow("embeddings and overrides, both ends")
+        << u"\u202Aa\u202Bb\u202Cc\u202Dd\u202E"_qs << u"_a_b_c_d_"_qs;
+    QTest::newRow("isolates, both ends") << u"\u2066a\u2067b\u2068c\u2069"_qs << u"_a_b_c_"_qs;
+    QTest::newRow("Arabic and Hebrew stay") << u"خط עברית"_qs << u"خط עברית"_qs;
+}
+
+void TestRenameFonts::fitName_data() {
+    QTest::addColumn<QString>("base");
+    QTest::addColumn<QString>("ext");
+    QTest::addColumn<QString>("fitted");
+    QTest::newRow("fits") << u"Alpha"_qs << u".ttf"_qs << u"Alpha.ttf"_qs;
+    QTest::newRow("exactly 255 bytes")
+        << QString(251, u'x') << u".ttf"_qs << QString(251, u'x') + u".ttf"_qs;
+    QTest::newRow("300 letters") << QString(300, u'x') << u".TTF"_qs
+                                 << QString(251, u'x') + u".TTF"_qs;
+    QTest::newRow("three bytes a letter")
+        << QString(100, u'한') << u".otf"_qs << QString(83, u'한') + u".otf"_qs;
+    QTest::newRow("a letter with its mark")
+        << u"e\u0301"_qs.repeated(100) << u".ttf"_qs << u"e\u0301"_qs.repeated(83) + u".ttf"_qs;
+    QTest::newRow("outside the basic plane")
+        << u"😀"_qs.repeated(80) << u".ttf"_qs << u"😀"_qs.repeated(62) + u".ttf"_qs;
+    QTest::newRow("a blank at the cut")
+        << QString(250, u'x') + u" yyyy"_qs << u".ttf"_qs << QString(250, u'x') + u".ttf"_qs;
+    QTest::newRow("no extension") << QString(300, u'x') << QString() << QString(255, u'x');
+}
+
+// What the file system takes: 255 bytes, cut between whole letters, the extension kept.
+void TestRenameFonts::fitName() {
+    QFETCH(QString, base);
+    QFETCH(QString, ext);
+    QFETCH(QString, fitted);
+    QCOMPARE(OVFitFileName(base, ext), fitted);
+    QVERIFY(QFile::encodeName(fitted).size() <= 255);
 }
 
 void TestRenameFonts::safeBase() {
@@ -129,6 +174,11 @@ void TestRenameFonts::proposals_data() {
                                                << "Alpha" << false << false << "Alpha.TTF";
     QTest::newRow("OpenType") << "a.otf"
                               << "Alpha Pro" << false << false << "Alpha Pro.otf";
+    QTest::newRow("WOFF") << "a.woff"
+                          << "Alpha Web" << false << false << "Alpha Web.woff";
+    QTest::newRow("WOFF2, upper-case extension kept")
+        << "a.WOFF2"
+        << "Alpha Web" << false << false << "Alpha Web.WOFF2";
     QTest::newRow("TrueType styles are in the name")
         << "a.ttf"
         << "Alpha Bold" << true << true << "Alpha Bold.ttf";
@@ -144,6 +194,12 @@ void TestRenameFonts::proposals_data() {
                                    << "Beta" << false << true << "Beta Italic.pfm";
     QTest::newRow("Type 1 plain") << "b.pfm"
                                   << "Beta" << false << false << "Beta.pfm";
+    QTest::newRow("a name of 300 characters")
+        << "a.ttf" << QString(300, u'A') << false << false << QString(251, u'A') + ".ttf";
+    QTest::newRow("Type 1, long: the cut takes the styles")
+        << "b.pfm" << QString(250, u'B') << true << true << QString(250, u'B') + ".pfm";
+    QTest::newRow("a name that shows reversed")
+        << "a.ttf" << u"Sans\u202Egnp.exe"_qs << false << false << u"Sans_gnp.exe.ttf"_qs;
 }
 
 void TestRenameFonts::proposals() {
@@ -230,7 +286,7 @@ void TestRenameFonts::renamesAndFollows() {
                           });
 
     QCOMPARE(outcome.Renamed, 2);
-    QCOMPARE(int(outcome.Status), int(TOVRenameStatus::rsDone));
+    QVERIFY(outcome.Failures.isEmpty());
     QCOMPARE(Files(dir), QStringList({"Alpha.ttf", "Beta Bold.pfb", "Beta Bold.pfm"}));
     QCOMPARE(Content(dir.Path("Beta Bold.pfb")), pfbBytes);
     QCOMPARE(seen, QStringList({dir.Path("a.ttf") + " -> " + dir.Path("Alpha.ttf"),
@@ -242,26 +298,24 @@ void TestRenameFonts::renamesAndFollows() {
     QVERIFY(records[0]->Loaded() && records[1]->Loaded());
 }
 
-void TestRenameFonts::stopsAtTakenName_data() {
+void TestRenameFonts::takenNameFailsItsRowOnly_data() {
     QTest::addColumn<bool>("occupied"); // Taken.ttf lies in the folder already
     QTest::addColumn<QStringList>("names");
-    QTest::addColumn<int>("renamed");
-    QTest::addColumn<QString>("failed"); // old file name of the row that stopped
+    QTest::addColumn<QString>("failed"); // old file name of the row that failed
     QTest::addColumn<QStringList>("files");
     QTest::newRow("a file of the new name")
-        << true << QStringList{"Taken.ttf", "Other.ttf", "Third.ttf"} << 0 << "a.ttf"
-        << QStringList{"Taken.ttf", "a.ttf", "b.ttf", "c.ttf"};
+        << true << QStringList{"Taken.ttf", "Other.ttf", "Third.ttf"} << "a.ttf"
+        << QStringList{"Other.ttf", "Taken.ttf", "Third.ttf", "a.ttf"};
     QTest::newRow("two rows with one name")
-        << false << QStringList{"Taken.ttf", "Taken.ttf", "Third.ttf"} << 1 << "b.ttf"
-        << QStringList{"Taken.ttf", "b.ttf", "c.ttf"};
+        << false << QStringList{"Taken.ttf", "Taken.ttf", "Third.ttf"} << "b.ttf"
+        << QStringList{"Taken.ttf", "Third.ttf", "b.ttf"};
 }
 
-// The batch stops at the first taken name with "already exists": the taken file is
-// untouched, the failing font is loaded again, later rows are not tried.
-void TestRenameFonts::stopsAtTakenName() {
+// A taken name fails its row with "already exists": the taken file is untouched, the
+// failing font is loaded again under its old name, and the other rows are renamed.
+void TestRenameFonts::takenNameFailsItsRowOnly() {
     QFETCH(bool, occupied);
     QFETCH(QStringList, names);
-    QFETCH(int, renamed);
     QFETCH(QString, failed);
     QFETCH(QStringList, files);
     TTestDir dir;
@@ -274,49 +328,114 @@ void TestRenameFonts::stopsAtTakenName() {
 
     const TOVRenameOutcome outcome = OVRenameFontFiles(Rows(records, names));
 
-    QCOMPARE(outcome.Renamed, renamed);
-    QCOMPARE(int(outcome.Status), int(TOVRenameStatus::rsExists));
-    QCOMPARE(outcome.FailedFileName, dir.Path(failed));
+    QCOMPARE(outcome.Renamed, 2);
+    QCOMPARE(outcome.Failures.size(), 1);
+    QCOMPARE(int(outcome.Failures[0].Status), int(TOVRenameStatus::rsExists));
+    QCOMPARE(outcome.Failures[0].FileName, dir.Path(failed));
     QCOMPARE(Files(dir), files);
     if (occupied)
         QCOMPARE(Content(dir.Path("Taken.ttf")), takenBefore);
-    const TOVFontInfo &stopped = *records[size_t(renamed)];
-    QCOMPARE(stopped.FileName(), dir.Path(failed));
-    QVERIFY(stopped.Loaded());
+    const auto stopped = std::find_if(records.begin(), records.end(), [&](const auto &R) {
+        return R->FileName() == dir.Path(failed);
+    });
+    QVERIFY(stopped != records.end());
+    QVERIFY((*stopped)->Loaded());
     QVERIFY(InTable(dir.Path(failed)));
-    QCOMPARE(records[2]->FileName(), dir.Path("c.ttf"));
+    QCOMPARE(records[2]->FileName(), dir.Path("Third.ttf"));
     QCOMPARE(OVRenameErrorText(outcome), LangFormat(LK_OVSTR_MSG_ALREADY_EXISTS, {failed}));
 }
 
-// Any other failure stops the batch too, with its error code; the font is loaded again.
-void TestRenameFonts::otherFailureReloads() {
+// Any other failure fails its row too, with its error code; the font is loaded again and
+// the next row is renamed.
+void TestRenameFonts::otherFailureFailsItsRowOnly() {
     TTestDir dir;
     std::vector<std::unique_ptr<TOVFontInfo>> records;
     records.push_back(Loaded(WriteSfnt(dir, "a.ttf", "Alpha")));
-    const QString tooLong = QString(300, u'x') + ".ttf";
-    const TOVRenameOutcome outcome = OVRenameFontFiles(Rows(records, {tooLong}));
-    QCOMPARE(outcome.Renamed, 0);
-    QCOMPARE(int(outcome.Status), int(TOVRenameStatus::rsFailed));
-    QCOMPARE(outcome.Error, ENAMETOOLONG);
+    records.push_back(Loaded(WriteSfnt(dir, "b.ttf", "Beta")));
+    const QString tooLong = QString(300, u'x') + ".ttf"; // typed, not proposed
+    const TOVRenameOutcome outcome = OVRenameFontFiles(Rows(records, {tooLong, "Beta.ttf"}));
+    QCOMPARE(outcome.Renamed, 1);
+    QCOMPARE(outcome.Failures.size(), 1);
+    QCOMPARE(int(outcome.Failures[0].Status), int(TOVRenameStatus::rsFailed));
+    QCOMPARE(outcome.Failures[0].Error, ENAMETOOLONG);
     QVERIFY(records[0]->Loaded());
     QVERIFY(InTable(dir.Path("a.ttf")));
+    QCOMPARE(Files(dir), QStringList({"Beta.ttf", "a.ttf"}));
     QCOMPARE(OVRenameErrorText(outcome),
              LangFormat(LK_OVSTR_MSG_RENAME_FAILED, {QString("a.ttf"), ENAMETOOLONG}));
 }
 
-// A .pfb that cannot follow stays, and the record keeps pointing at it.
-void TestRenameFonts::pfbCannotFollow() {
+// The one error box stays readable however many rows failed.
+void TestRenameFonts::errorTextNamesTenFailures() {
+    TOVRenameOutcome outcome;
+    for (int i = 0; i < 12; ++i)
+        outcome.Failures.append({QString("/f/%1.ttf").arg(i), TOVRenameStatus::rsExists, EEXIST});
+    const QStringList lines = OVRenameErrorText(outcome).split(u'\n');
+    QCOMPARE(lines.size(), 11);
+    QCOMPARE(lines[9], LangFormat(LK_OVSTR_MSG_ALREADY_EXISTS, {QString("9.ttf")}));
+    QCOMPARE(lines[10], LangFormat(LK_RENAME_MORE_FAILED, {2}));
+    QVERIFY(OVRenameErrorText({}).isEmpty());
+}
+
+void TestRenameFonts::type1PairChecksBothNames_data() {
+    QTest::addColumn<QString>("taken");
+    QTest::newRow("another's .pfb of the new name") << "Beta.pfb";
+    QTest::newRow("another's .pfm of the new name") << "Beta.pfm";
+}
+
+// Both new names must be free before either file moves: the pair stays as it was, never
+// paired with another's file, and the row fails with "already exists".
+void TestRenameFonts::type1PairChecksBothNames() {
+    QFETCH(QString, taken);
     TTestDir dir;
     std::vector<std::unique_ptr<TOVFontInfo>> records;
     records.push_back(Loaded(WriteType1(dir, "b.pfm", "Beta", false, false)));
-    dir.Write("Beta.pfb", "another outline");
+    dir.Write(taken, "someone else's");
     const TOVRenameOutcome outcome = OVRenameFontFiles(Rows(records, {"Beta.pfm"}));
-    QCOMPARE(outcome.Renamed, 1);
-    QCOMPARE(Files(dir), QStringList({"Beta.pfb", "Beta.pfm", "b.pfb"}));
-    QCOMPARE(Content(dir.Path("Beta.pfb")), QByteArray("another outline"));
-    QCOMPARE(records[0]->FileName(), dir.Path("Beta.pfm"));
+    QCOMPARE(outcome.Renamed, 0);
+    QCOMPARE(outcome.Failures.size(), 1);
+    QCOMPARE(int(outcome.Failures[0].Status), int(TOVRenameStatus::rsExists));
+    QStringList files{taken, "b.pfb", "b.pfm"};
+    files.sort();
+    QCOMPARE(Files(dir), files);
+    QCOMPARE(Content(dir.Path(taken)), QByteArray("someone else's"));
+    QCOMPARE(records[0]->FileName(), dir.Path("b.pfm"));
     QCOMPARE(records[0]->Type1Info()->PfbFileName, dir.Path("b.pfb"));
-    QVERIFY(InTable(dir.Path("Beta.pfm") + "|" + dir.Path("b.pfb")));
+    QVERIFY(records[0]->Loaded());
+    QVERIFY(InTable(dir.Path("b.pfm") + "|" + dir.Path("b.pfb")));
+}
+
+// An outline that cannot follow (here in a folder the user may not write) takes its
+// .pfm back to the old name: the row fails with the outline's error and nothing moved.
+void TestRenameFonts::outlineThatCannotFollowTakesItsPairBack() {
+    if (geteuid() == 0) {
+        if (!OVInTestChild()) {
+            OVRunInTestChild({}, OVNobodyUid); // root may write anywhere
+            return;
+        }
+        QSKIP("a folder root cannot write is needed");
+    }
+    TTestDir dir;
+    WriteType1(dir, "fonts/b.pfm", "Beta", false, false);
+    const QString outlines = dir.MakeDir("outlines");
+    QVERIFY(QFile::rename(dir.Path("fonts/b.pfb"), dir.Path("outlines/b.pfb")));
+    QVERIFY(::chmod(QFile::encodeName(outlines).constData(), 0555) == 0);
+    std::vector<std::unique_ptr<TOVFontInfo>> records;
+    records.push_back(Loaded(dir.Path("fonts/b.pfm") + "|" + dir.Path("outlines/b.pfb")));
+    QVERIFY(records[0]->Loaded());
+
+    const TOVRenameOutcome outcome = OVRenameFontFiles(Rows(records, {"Beta.pfm"}));
+
+    QCOMPARE(outcome.Renamed, 0);
+    QCOMPARE(outcome.Failures.size(), 1);
+    QCOMPARE(outcome.Failures[0].FileName, dir.Path("fonts/b.pfm"));
+    QCOMPARE(outcome.Failures[0].Error, EACCES);
+    QCOMPARE(QDir(dir.Path("fonts")).entryList(QDir::Files), QStringList{"b.pfm"});
+    QCOMPARE(QDir(outlines).entryList(QDir::Files), QStringList{"b.pfb"});
+    QCOMPARE(records[0]->FileName(), dir.Path("fonts/b.pfm"));
+    QCOMPARE(records[0]->Type1Info()->PfbFileName, dir.Path("outlines/b.pfb"));
+    QVERIFY(InTable(dir.Path("fonts/b.pfm") + "|" + dir.Path("outlines/b.pfb")));
+    ::chmod(QFile::encodeName(outlines).constData(), 0755);
 }
 
 void TestRenameFonts::passedOver_data() {
@@ -360,12 +479,33 @@ void TestRenameFonts::collectionFacesFollowTheirFile() {
     const TOVRenameOutcome outcome =
         OVRenameFontFiles({{list[0], "Col A.ttc"}, {list[1], "Col B.ttc"}},
                           [&](TOVFontInfo &Record, const QString &) { seen << Record.FileName(); });
-    QCOMPARE(int(outcome.Status), int(TOVRenameStatus::rsDone));
+    QVERIFY(outcome.Failures.isEmpty());
     QCOMPARE(outcome.Renamed, 1);
     QCOMPARE(Files(dir), QStringList({"Col A.ttc"}));
     QCOMPARE(list[1]->FileName(), dir.Path("Col A.ttc"));
     QCOMPARE(seen, QStringList({dir.Path("Col A.ttc"), dir.Path("Col A.ttc")}));
     QVERIFY(InTable(dir.Path("Col A.ttc")));
+}
+
+// A variable font's file holds every instance: it is named after its family, and the
+// other instances follow it as a collection's faces do.
+void TestRenameFonts::variableFontNamedByItsFamily() {
+    TTestDir dir;
+    TSfntBuilder flex = TSfntBuilder::Variable("Flex", {{100, "Thin"}, {700, "Bold"}});
+    flex.Names << WinName(16, "Flex Pro");
+    const QString path = dir.Write("v.ttf", flex.Build());
+    TOVFontList list;
+    list.SetSortType(TOVFontSortType::fstNone);
+    list.Add(path);
+    QCOMPARE(list.Count(), 3);
+    QCOMPARE(list[2]->GetName(), QString("Flex Pro Bold"));
+    QCOMPARE(OVProposedFileName(*list[2]), QString("Flex Pro.ttf"));
+    const TOVRenameOutcome outcome = OVRenameFontFiles(
+        {{list[2], OVProposedFileName(*list[2])}, {list[1], OVProposedFileName(*list[1])}}, {});
+    QVERIFY(outcome.Failures.isEmpty());
+    QCOMPARE(outcome.Renamed, 1);
+    QCOMPARE(Files(dir), QStringList({"Flex Pro.ttf"}));
+    QCOMPARE(list[1]->FileName(), dir.Path("Flex Pro.ttf"));
 }
 
 // The main window's own records (its master list) follow a renamed preview copy: every

@@ -9,6 +9,8 @@
 #include "support/hostilefile.h"
 #include "support/testdir.h"
 
+#include "ovupdatecheck.h"
+
 #include <QFile>
 #include <QTest>
 
@@ -48,7 +50,7 @@ QStringList FirstRunLines() {
         "LastShowing=installed",
         "LastShowingName=",
         "Sort=0",
-        "CheckUpdate=1",
+        "CheckUpdate=" + QString::number(OVCheckUpdateDefault),
         "LastTextIndex=0",
         "[Operation]",
         "Backup=1",
@@ -243,12 +245,14 @@ void TestSettings::roundTripKeepsEveryField() {
     a.SecFont = {"Noto Sans CJK KR", 14, TFontStyle::fsUnderline};
     a.FavDests = QStringList{"/a", "/b"};
     a.FindDuplicateFolders = QStringList{"/c"};
+    a.LastFolders = {{"AddFolder", "/d/with = sign"}, {"SaveAs", "/e"}};
     a.Samples = QStringList{"one", "two\nlines"};
     a.Save();
 
     TOrvelFontSetting b;
     b.Load(a.FileName);
     QCOMPARE(b.SettingsLines(), a.SettingsLines());
+    QCOMPARE(b.LastFolders, a.LastFolders);
     QCOMPARE(b.Samples, a.Samples);
     QCOMPARE(b.SecFont.Name, a.SecFont.Name);
     QCOMPARE(b.SecFont.Size, 14);
@@ -284,7 +288,7 @@ void TestSettings::fallbackAgainstDefault_data() {
     QTest::newRow("ShowLeftPane missing")
         << Without(full, "ShowLeftPane=") << "ShowLeftPane" << QVariant(1);
     QTest::newRow("CheckUpdate missing")
-        << Without(full, "CheckUpdate=") << "CheckUpdate" << QVariant(1);
+        << Without(full, "CheckUpdate=") << "CheckUpdate" << QVariant(OVCheckUpdateDefault);
     QTest::newRow("Skin empty") << Replaced(full, "Skin=", "Skin=") << "Skin"
                                 << QVariant("default");
     QTest::newRow("LastShowing missing")

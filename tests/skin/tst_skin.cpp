@@ -2,7 +2,8 @@
 // elements of one name, pictures read at load and their double-size files, and what a bad
 // skin does: one clear fault per bad element (the element left out, the rest kept) and,
 // for a file that cannot be read or parsed, one fault naming file and line and no
-// elements at all.
+// elements at all; each picture decoded once for all elements naming it, and a skin whose
+// pictures would take too much memory refused before any is decoded.
 
 #include "skinfixture.h"
 
@@ -33,6 +34,10 @@ private slots:
     void manyFaultsInOneMessage();
     void loadedPicturesAndDoubleSize();
     void picturesReadOnDemand();
+    void picturesDecodedOnceAndShared();
+    void decodedTotalBounded_data();
+    void decodedTotalBounded();
+    void doubleSizeStaysInside();
 };
 
 void TestSkin::defaults() {
@@ -384,6 +389,117 @@ void TestSkin::picturesReadOnDemand() {
     // Nor does a picture that turned huge since the skin was read get decoded.
     f.Bytes(u"icon.png"_qs, PngHeaderOnly(30000, 30000));
     QVERIFY(icon->Picture(1.0).isNull());
+}
+
+// Two hundred elements loading one picture, others naming it through another path or a
+// link: one decoded picture for all of them.
+void TestSkin::picturesDecodedOnceAndShared() {
+    TSkinFixture f;
+    f.Picture(u"big.png"_qs, QSize(512, 512));
+    f.Dir().MakeDir(u"skin/sub"_qs);
+    QVERIFY(QFile::link(f.Path(u"big.png"_qs), f.Path(u"alias.png"_qs)));
+    QString elements;
+    for (int i = 0; i < 200; ++i)
+        elements += u"<element name='e%1'><img src='big.png' load='true'/></element>\n"_qs.arg(i);
+    elements += u"<element name='plain'><img src='sub/../big.png'/></element>"
+                "<element name='alias'><img src='alias.png'/></element>"_qs;
+    TOVSkin skin;
+    QVERIFY(skin.LoadSkin(f.Xml(elements)).isEmpty());
+    QCOMPARE(skin.Elements().size(), 202);
+    const qint64 shared = skin.FindElement(u"e0")->Image.cacheKey();
+    for (const TOVSkinElement &e : skin.Elements())
+        if (!e.Image.isNull())
+            QCOMPARE(e.Image.cacheKey(), shared);
+    QCOMPARE(skin.FindElement(u"plain")->Picture().cacheKey(), shared);
+    QCOMPARE(skin.FindElement(u"alias")->Picture().cacheKey(), shared);
+}
+
+void TestSkin::decodedTotalBounded_data() {
+    QTest::addColumn<int>("pictures");
+    QTest::addColumn<int>("elementsEach");
+    QTest::addColumn<bool>("load");
+    QTest::addColumn<bool>("doubleSize"); // each 2048 x 2048 with a 4096 x 4096 "@2x"
+    QTest::addColumn<qreal>("ratio");
+    QTest::addColumn<int>("refusedMB"); // 0: kept
+    // A picture of 4096 x 4096 takes 64 MB decoded; 256 MB are allowed.
+    QTest::newRow("four of the largest") << 4 << 1 << false << false << 1.0 << 0;
+    QTest::newRow("five of the largest") << 5 << 1 << false << false << 1.0 << 320;
+    QTest::newRow("five, read at load") << 5 << 1 << true << false << 1.0 << 320;
+    QTest::newRow("one for a hundred elements") << 1 << 100 << false << false << 1.0 << 0;
+    QTest::newRow("double size on a dense screen") << 4 << 1 << false << true << 2.0 << 320;
+    QTest::newRow("double size, plain screen") << 4 << 1 << false << true << 1.0 << 0;
+}
+
+// Told by the pictures' headers: the fixtures claim their size and hold no pixels, so a
+// picture decoded before the skin is refused shows as a fault of its own.
+void TestSkin::decodedTotalBounded() {
+    QFETCH(int, pictures);
+    QFETCH(int, elementsEach);
+    QFETCH(bool, load);
+    QFETCH(bool, doubleSize);
+    QFETCH(qreal, ratio);
+    QFETCH(int, refusedMB);
+    TSkinFixture f;
+    QString elements;
+    for (int p = 0; p < pictures; ++p) {
+        const QString name = u"p%1.png"_qs.arg(p);
+        f.Bytes(name, doubleSize ? PngHeaderOnly(2048, 2048) : PngHeaderOnly(4096, 4096));
+        if (doubleSize)
+            f.Bytes(OVDoubleSizeFile(name), PngHeaderOnly(4096, 4096));
+        for (int e = 0; e < elementsEach; ++e)
+            elements += u"<element name='e%1-%2'><img src='%3' load='%4'/></element>\n"_qs.arg(p)
+                            .arg(e)
+                            .arg(name, load ? u"true"_qs : u"false"_qs);
+    }
+    const QString file = f.Xml(elements);
+    TOVSkin skin;
+    const TOVSkinProblems problems = skin.LoadSkin(file, ratio);
+    if (refusedMB == 0) {
+        QVERIFY2(problems.isEmpty(), qPrintable(OVSkinProblemsText(problems)));
+        QCOMPARE(skin.Elements().size(), pictures * elementsEach);
+        return;
+    }
+    QCOMPARE(problems.size(), 1);
+    QCOMPARE(problems[0].Key, LK_SKIN_TOO_MUCH_MEMORY);
+    const QString text = OVSkinProblemsText(problems);
+    QVERIFY2(text.startsWith(u"The skin could not be loaded"_qs), qPrintable(text));
+    QVERIFY2(text.contains(u"%1: its pictures would take %2 MB of memory; a skin may take at most "
+                           "256 MB"_qs.arg(file)
+                               .arg(refusedMB)),
+             qPrintable(text));
+    QVERIFY(skin.Elements().isEmpty());
+}
+
+// A double-size picture must lie in the skin folder as the plain one does: a link out is
+// refused at load, whatever the screen, and one that leads out later is not read.
+void TestSkin::doubleSizeStaysInside() {
+    TSkinFixture f;
+    QImage outside(8, 8, QImage::Format_ARGB32);
+    outside.fill(Qt::blue);
+    QVERIFY(outside.save(f.Dir().Path(u"outside.png"_qs), "PNG"));
+    f.Picture(u"in.png"_qs, QSize(4, 4), Qt::red);
+    QVERIFY(QFile::link(f.Dir().Path(u"outside.png"_qs), f.Path(u"in@2x.png"_qs)));
+    f.Picture(u"later.png"_qs, QSize(4, 4), Qt::red);
+    f.Picture(u"later@2x.png"_qs, QSize(8, 8), Qt::green);
+    const QString xml = f.Xml(u"<element name='in'><img src='in.png'/></element>\n"
+                              "<element name='later'><img src='later.png'/></element>"_qs);
+    for (const qreal ratio : {1.0, 2.0}) {
+        TOVSkin skin;
+        const TOVSkinProblems problems = skin.LoadSkin(xml, ratio);
+        QCOMPARE(problems.size(), 1);
+        QCOMPARE(problems[0].Key, LK_SKIN_OUTSIDE);
+        QVERIFY2(problems[0].Text().contains(u"\"in@2x.png\" of \"in\" lies outside"_qs),
+                 qPrintable(problems[0].Text()));
+        QVERIFY(!skin.FindElement(u"in"));
+        QVERIFY(skin.FindElement(u"later"));
+    }
+    TOVSkin skin;
+    skin.LoadSkin(xml, 2.0);
+    QVERIFY(QFile::remove(f.Path(u"later@2x.png"_qs)));
+    QVERIFY(QFile::link(f.Dir().Path(u"outside.png"_qs), f.Path(u"later@2x.png"_qs)));
+    const QImage picture = skin.FindElement(u"later")->Picture(2.0);
+    QCOMPARE(picture.pixelColor(0, 0), QColor(Qt::red));
+    QCOMPARE(picture.devicePixelRatio(), 1.0);
 }
 
 QTEST_GUILESS_MAIN(TestSkin)

@@ -1,22 +1,10 @@
 #include "support/sfntedit.h"
 
 #include "fontlib/facedata.h"
+#include "fontlib/sfntbytes.h"
 
 #include <QList>
 #include <QtEndian>
-
-namespace {
-
-void Put16(QByteArray &B, quint16 V) {
-    B.append(char(V >> 8));
-    B.append(char(V & 0xFF));
-}
-void Put32(QByteArray &B, quint32 V) {
-    Put16(B, quint16(V >> 16));
-    Put16(B, quint16(V));
-}
-
-} // namespace
 
 QByteArray ReplaceSfntTables(const QByteArray &Font, const QMap<QByteArray, QByteArray> &Tables) {
     const auto *p = reinterpret_cast<const uchar *>(Font.constData());
@@ -51,30 +39,30 @@ QByteArray BuildCmap12(quint32 First, quint32 Count, quint16 GlyphCount, quint16
     quint32 groupCount = 0;
     for (quint32 done = 0; done < Count; done += span, ++groupCount) {
         const quint32 n = std::min(span, Count - done);
-        Put32(groups, First + done);
-        Put32(groups, First + done + n - 1);
-        Put32(groups, 1);
+        OVPut32(groups, First + done);
+        OVPut32(groups, First + done + n - 1);
+        OVPut32(groups, 1);
     }
     QByteArray sub;
-    Put16(sub, 12);
-    Put16(sub, 0);
-    Put32(sub, 16 + quint32(groups.size()));
-    Put32(sub, 0);
-    Put32(sub, groupCount);
+    OVPut16(sub, 12);
+    OVPut16(sub, 0);
+    OVPut32(sub, 16 + quint32(groups.size()));
+    OVPut32(sub, 0);
+    OVPut32(sub, groupCount);
     sub += groups;
     QByteArray cmap;
-    Put16(cmap, 0);
-    Put16(cmap, 1);
-    Put16(cmap, 3); // Windows
-    Put16(cmap, EncodingID);
-    Put32(cmap, 12);
+    OVPut16(cmap, 0);
+    OVPut16(cmap, 1);
+    OVPut16(cmap, 3); // Windows
+    OVPut16(cmap, EncodingID);
+    OVPut32(cmap, 12);
     return cmap + sub;
 }
 
 QByteArray EmptyCmap() {
     QByteArray cmap;
-    Put16(cmap, 0);
-    Put16(cmap, 0);
+    OVPut16(cmap, 0);
+    OVPut16(cmap, 0);
     return cmap;
 }
 

@@ -22,6 +22,8 @@ struct TTestNameRecord {
 
 // Text as big-endian UTF-16, as Windows naming records store it.
 QByteArray Utf16BE(const QString &Text);
+// A Macintosh record (platform 1, Roman, English) of the bytes given.
+TTestNameRecord MacName(quint16 NameID, const QByteArray &Bytes);
 // A Windows record (platform 3) of a UTF-16 text.
 TTestNameRecord WinName(quint16 NameID, const QString &Text, quint16 LanguageID = 1033,
                         quint16 EncodingID = 1);
@@ -44,6 +46,38 @@ struct TTestOutlines {
     quint16 Advance = 600;
 };
 
+// A variable font's axis and named instance (fvar), in design units.
+struct TTestAxis {
+    QByteArray Tag = "wght";
+    double Min = 100;
+    double Default = 400;
+    double Max = 900;
+    quint16 NameID = 256;
+    quint16 Flags = 0;
+};
+struct TTestInstance {
+    quint16 SubfamilyNameID = 257;
+    QList<double> Coordinates; // one per axis
+    std::optional<quint16> PostScriptNameID;
+};
+
+// STAT: the axes by tag in the order their names are joined, and the names of values.
+struct TTestStatValue {
+    int Format = 1;     // 1 to 3: one axis; 4: the Combination of several
+    int Axis = 0;       // index into TTestStat::Axes
+    double Value = 400; // format 2: the nominal value of Min .. Max
+    double Min = 0;
+    double Max = 0;
+    quint16 NameID = 0;
+    bool Elidable = false;
+    QList<std::pair<int, double>> Combination; // format 4: (axis, value)
+};
+struct TTestStat {
+    QList<QByteArray> Axes{"wght"}; // ordering: the order given
+    QList<TTestStatValue> Values;
+    std::optional<quint16> ElidedFallbackNameID; // given: version 1.1
+};
+
 class TSfntBuilder {
 public:
     QList<TTestNameRecord> Names;
@@ -62,9 +96,20 @@ public:
     // Set: the font can be drawn (head, hhea, maxp, hmtx, loca and glyf tables, and a
     // character map of U+0020..U+007E). Unset: those tables are placeholders.
     std::optional<TTestOutlines> Outlines;
+    // Axes given: an fvar table with them and Instances (PostScript name IDs written when
+    // any instance has one); FvarBytes replaces the table written. Stat: a STAT table.
+    QList<TTestAxis> Axes;
+    QList<TTestInstance> Instances;
+    std::optional<QByteArray> FvarBytes;
+    std::optional<TTestStat> Stat;
 
     // A font whose Windows names are one family in US English.
     static TSfntBuilder Simple(const QString &FullName, const QString &Family = {});
+    // A variable font of Family with a weight axis from 100 to 900 (default 400, named
+    // "Weight", ID 256) and one named instance per (weight, style name), the styles
+    // named by IDs from 257 on in US English.
+    static TSfntBuilder Variable(const QString &Family,
+                                 const QList<std::pair<double, QString>> &Instances);
 
     // The font's bytes as they are when its header lies at file position Base.
     QByteArray Build(quint32 Base = 0) const;

@@ -39,3 +39,13 @@ void CopyTree(const QString &From, const QString &To) {
             QFile::copy(entry.filePath(), target);
     }
 }
+
+QByteArray ReadTestFile(const QString &Path) {
+    QFile f(Path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
+}
+
+QStringList FolderEntries(const QString &Folder) {
+    return QDir(Folder).entryList(
+        QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
+}

@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 class TTestDir {
@@ -23,3 +24,9 @@ private:
 
 // Copies the folder From with everything below it to To (made as needed).
 void CopyTree(const QString &From, const QString &To);
+
+// The whole content of the file at Path; "<none>" when it cannot be read, so that a
+// missing file never passes for an empty one.
+QByteArray ReadTestFile(const QString &Path);
+// Every entry of Folder, hidden ones too, sorted by name.
+QStringList FolderEntries(const QString &Folder);

@@ -34,3 +34,15 @@ private:
     bool FMounted = false;
     int FError = 0;
 };
+
+// Writes a file at Path that takes every byte still free on its file system; false when
+// the disk did not fill up.
+inline bool FillDisk(const QString &Path) {
+    QFile filler(Path);
+    if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return false;
+    const QByteArray block(4096, 'x');
+    while (filler.write(block) == block.size()) {
+    }
+    return filler.error() == QFileDevice::ResourceError;
+}

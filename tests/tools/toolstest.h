@@ -14,6 +14,7 @@
 #include <QTest>
 
 #include <memory>
+#include <utility>
 
 namespace tools_test {
 
@@ -33,6 +34,21 @@ public:
         delete OFLang;
         OFLang = nullptr;
     }
+};
+
+// The shipped Korean texts while it lives, the suite's English ones again after.
+class TKorean {
+public:
+    TKorean()
+        : FKorean(QStringLiteral(u"한글"), QStringLiteral(OV_PROGRAM_DIR))
+        , FBefore(std::exchange(OFLang, &FKorean)) {}
+    ~TKorean() { OFLang = FBefore; }
+    TKorean(const TKorean &) = delete;
+    TKorean &operator=(const TKorean &) = delete;
+
+private:
+    TOVLangManager FKorean;
+    TOVLangManager *FBefore;
 };
 
 inline QByteArray ReadAll(const QString &Path) {

@@ -7,6 +7,7 @@
 #include "tools/formexportasimage.h"
 #include "tools/imagefile.h"
 #include "toolstest.h"
+#include "ui/langkeys.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -55,6 +56,8 @@ private slots:
     void everyFormatReadsBack_data();
     void everyFormatReadsBack();
     void folderThatCannotBeWritten();
+    void pictureReasonsInTheUsersLanguage_data();
+    void pictureReasonsInTheUsersLanguage();
 
 private:
     std::unique_ptr<TEnglish> FEnglish;
@@ -172,6 +175,38 @@ void TestExportImage::folderThatCannotBeWritten() {
                  qPrintable(text));
     }
     QCOMPARE(FilesIn(dir.Path()), QStringList{QStringLiteral("plain")});
+}
+
+// Why a picture was not saved, in the user's language (here Korean).
+void TestExportImage::pictureReasonsInTheUsersLanguage_data() {
+    QTest::addColumn<QString>("File");
+    QTest::addColumn<QSize>("Size"); // empty: no picture at all
+    QTest::addColumn<QString>("Reason");
+    const TKorean korean;
+    QTest::newRow("unknown extension")
+        << "grid.tga" << QSize(8, 8)
+        << LangFormat(QString::fromLatin1(LK_PICTURE_NO_FORMAT), {QStringLiteral(".tga")});
+    QTest::newRow("empty picture")
+        << "grid.png" << QSize() << LangStr(QString::fromLatin1(LK_PICTURE_EMPTY));
+    QTest::newRow("GIF too wide") << "grid.gif" << QSize(70000, 1)
+                                  << LangStr(QString::fromLatin1(LK_PICTURE_GIF_TOO_LARGE));
+}
+
+void TestExportImage::pictureReasonsInTheUsersLanguage() {
+    QFETCH(QString, File);
+    QFETCH(QSize, Size);
+    QFETCH(QString, Reason);
+    const TKorean korean;
+    TTestDir dir;
+    QImage picture;
+    if (!Size.isEmpty()) {
+        picture = QImage(Size, QImage::Format_RGB32);
+        picture.fill(Qt::white);
+    }
+    QString error;
+    QVERIFY(!OVSavePicture(picture, dir.Path(File), error));
+    QCOMPARE(error, Reason);
+    QVERIFY(!error.contains(QStringLiteral("picture")));
 }
 
 QTEST_MAIN(TestExportImage)

@@ -3,10 +3,12 @@
 // draws it: the character map's grid, large character and edit box, the print preview
 // and the printed outlines, the exported picture. Each picture of the renamed copy is
 // compared with the same picture of the serif file itself and of the sans file it is
-// named after. A Type 1 font draws and registers through its outline file.
+// named after. A Type 1 font draws and registers through its outline file. A variable
+// font's instances draw at their weights, a WOFF2 collection's members as themselves.
 
 #include "fontlib/ovfontlist.h"
 #include "support/sfntwriter.h"
+#include "support/webfontwriter.h"
 #include "tools/appfont.h"
 #include "tools/chargrid.h"
 #include "tools/formcharmap.h"
@@ -28,10 +30,10 @@ const QString NimbusPfb = QStringLiteral("/usr/share/fonts/X11/Type1/NimbusRoman
 // The pictures one tool makes of a font, by name.
 using TPictures = QMap<QString, QImage>;
 
-TPictures CharMapPictures(const QString &Path) {
+TPictures CharMapPictures(const TOVToolFont &Font) {
     TfCharMap form;
     QString reason;
-    form.ShowCharMap(ToolFontOf(Path), reason);
+    form.ShowCharMap(Font, reason);
     form.show();
     TOVCharGrid &grid = *form.sgCharMap;
     QPoint a(-1, -1);
@@ -57,11 +59,10 @@ TPictures CharMapPictures(const QString &Path) {
     return p;
 }
 
-TPictures PrintPictures(const QString &Path) {
+TPictures PrintPictures(const TOVToolFont &Font) {
     TPictures p;
     TfPrint dialog;
-    dialog.Setup({ToolFontOf(Path)}, TOVPrintSettings{}, QStringLiteral("Rag"), 1,
-                 QStringLiteral("28"));
+    dialog.Setup({Font}, TOVPrintSettings{}, QStringLiteral("Rag"), 1, QStringLiteral("28"));
     const TPrintLayout l = dialog.PreviewLayout();
     // The sample band of the first entry, below its name line.
     const QRect band(l.MarginLeft, l.MarginTop + l.NameHeight + OVDpiPart(l.Dpi, 0.061),
@@ -72,20 +73,36 @@ TPictures PrintPictures(const QString &Path) {
     QPainter painter(&page);
     TPrintLayout one = l;
     one.FromPage = one.ToPage = 1;
-    OVPaintPages(painter, {ToolFontOf(Path)}, one, l.Dpi, TOVSampleDrawing::sdVector);
+    OVPaintPages(painter, {Font}, one, l.Dpi, TOVSampleDrawing::sdVector);
     painter.end();
     p[QStringLiteral("printed outlines")] = page.copy(band);
     return p;
 }
 
-TPictures ExportPictures(const QString &Path) {
+TPictures ExportPictures(const TOVToolFont &Font) {
     TfExportAsImage dialog;
     dialog.FontSize = 28;
-    dialog.Prepare({ToolFontOf(Path)}, QStringLiteral("Rag"));
+    dialog.Prepare({Font}, QStringLiteral("Rag"));
     const TOVExportExtent e = dialog.Extent();
     return {
         {QStringLiteral("exported picture"),
          dialog.RenderPicture().copy(0, e.NameLineHeight, e.Width, e.Height - e.NameLineHeight)}};
+}
+
+// The pictures tool Tool (a row of the tools table) makes of Font.
+TPictures PicturesOf(int Tool, const TOVToolFont &Font) {
+    return Tool == 0   ? CharMapPictures(Font)
+           : Tool == 1 ? PrintPictures(Font)
+                       : ExportPictures(Font);
+}
+
+// A font of rectangles XMin .. XMax wide.
+QByteArray BarFont(const char *Name, qint16 XMin, qint16 XMax) {
+    TSfntBuilder f = TSfntBuilder::Simple(QString::fromLatin1(Name));
+    f.Outlines = TTestOutlines{};
+    f.Outlines->XMin = XMin;
+    f.Outlines->XMax = XMax;
+    return f.Build();
 }
 
 } // namespace
@@ -99,6 +116,10 @@ private slots:
 
     void renamedCopyKeepsItsGlyphs_data();
     void renamedCopyKeepsItsGlyphs();
+    void instancesDrawAtTheirWeight_data() { renamedCopyKeepsItsGlyphs_data(); }
+    void instancesDrawAtTheirWeight();
+    void webCollectionMembersAreTheirOwn_data() { renamedCopyKeepsItsGlyphs_data(); }
+    void webCollectionMembersAreTheirOwn();
     void editBoxFamilyIsItsOwn();
     void type1DrawsThroughItsOutlineFile();
 
@@ -121,9 +142,7 @@ void TestOwnGlyphs::renamedCopyKeepsItsGlyphs() {
     const QString renamed = WriteRenamedSerif(dir, QStringLiteral("renamed.ttf"));
     QCOMPARE(ToolFontOf(renamed).Name, QStringLiteral("DejaVu Sans"));
     const auto pictures = [tool](const QString &Path) {
-        return tool == 0   ? CharMapPictures(Path)
-               : tool == 1 ? PrintPictures(Path)
-                           : ExportPictures(Path);
+        return PicturesOf(tool, ToolFontOf(Path));
     };
     const TPictures copy = pictures(renamed);
     const TPictures serif = pictures(Serif);
@@ -135,6 +154,58 @@ void TestOwnGlyphs::renamedCopyKeepsItsGlyphs() {
                  qPrintable(what + QStringLiteral(": not the serif face")));
         QVERIFY2(DifferentPixels(*it, sans[what]) > 20,
                  qPrintable(what + QStringLiteral(": drawn like the font of the same name")));
+    }
+}
+
+// A variable font's named instances, each drawn at its own weight by every tool (the edit
+// box aside: the face registered for it is the font's default instance).
+void TestOwnGlyphs::instancesDrawAtTheirWeight() {
+    const QString inter = QStringLiteral("/usr/share/fonts/truetype/inter-vf/Inter-roman.var.ttf");
+    OV_NEED_FONT(inter);
+    QFETCH(int, tool);
+    TOVFontList list;
+    list.Add(inter);
+    const int thin = list.IndexOf(QStringLiteral("Inter Thin"));
+    const int black = list.IndexOf(QStringLiteral("Inter Black"));
+    QVERIFY(thin >= 0 && black >= 0);
+    const TPictures light = PicturesOf(tool, OVToolFont(*list.GetItems(thin)));
+    const TPictures heavy = PicturesOf(tool, OVToolFont(*list.GetItems(black)));
+    for (auto it = light.begin(); it != light.end(); ++it) {
+        if (it.key() == QLatin1String("edit box font"))
+            continue;
+        QVERIFY2(InkPixels(heavy[it.key()]) > InkPixels(*it) * 3 / 2,
+                 qPrintable(QStringLiteral("%1: %2 against %3")
+                                .arg(it.key())
+                                .arg(InkPixels(heavy[it.key()]))
+                                .arg(InkPixels(*it))));
+    }
+}
+
+// A WOFF2 collection's second member, whose offset lies in the decoded image, drawn by
+// every tool as the same font outside the collection (the edit box aside: a web font is
+// not registered for it).
+void TestOwnGlyphs::webCollectionMembersAreTheirOwn() {
+    QFETCH(int, tool);
+    TTestDir dir;
+    const QByteArray wide = BarFont("Web Wide", 50, 550);
+    const QByteArray narrow = BarFont("Web Narrow", 250, 330);
+    TOVFontList list;
+    list.SetSortType(TOVFontSortType::fstNone);
+    list.Add(dir.Write(QStringLiteral("pair.woff2"), BuildWoff2Collection({wide, narrow})));
+    QCOMPARE(list.Count(), 2);
+    const TPictures first = PicturesOf(tool, OVToolFont(*list[0]));
+    const TPictures second = PicturesOf(tool, OVToolFont(*list[1]));
+    const TPictures alone =
+        PicturesOf(tool, ToolFontOf(dir.Write(QStringLiteral("n.ttf"), narrow)));
+    for (auto it = second.begin(); it != second.end(); ++it) {
+        const QString &what = it.key();
+        if (what == QLatin1String("edit box font"))
+            continue;
+        QVERIFY2(InkPixels(*it) > 20, qPrintable(what));
+        QVERIFY2(DifferentPixels(*it, alone[what]) == 0,
+                 qPrintable(what + QStringLiteral(": not the member's own outlines")));
+        QVERIFY2(DifferentPixels(*it, first[what]) > 20,
+                 qPrintable(what + QStringLiteral(": drawn as the first member")));
     }
 }
 

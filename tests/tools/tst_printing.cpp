@@ -3,21 +3,28 @@
 // printer (job "OrvelFont"), and the print verb's PDF of 25 fonts, read back with
 // poppler's pdfinfo and pdftotext.
 
+#include "support/colrwriter.h"
 #include "support/modalanswer.h"
 #include "tools/formprint.h"
 #include "toolstest.h"
+#include "ui/dialogfolders.h"
+#include "ui/langkeys.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSpinBox>
 #include <QStandardPaths>
 
@@ -117,11 +124,28 @@ void AnswerBox(QString &Text) {
 
 } // namespace
 
+// Records of the catalogue's fonts, for the Print command.
+struct TRecords {
+    std::vector<std::unique_ptr<TOVFontInfo>> Owned;
+    QList<TOVFontInfo *> List;
+    TRecords(const QString &Folder, int Count) {
+        for (int i = 1; i <= Count; ++i) {
+            Owned.push_back(std::make_unique<TOVFontInfo>(
+                QStringLiteral("%1/f%2.ttf").arg(Folder).arg(i, 2, 10, QChar(u'0')), 0));
+            List << Owned.back().get();
+        }
+    }
+};
+
 class TestPrinting : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { FEnglish = std::make_unique<TEnglish>(); }
+    void initTestCase() {
+        // Qt's own file dialog, so that the test can answer it.
+        QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+        FEnglish = std::make_unique<TEnglish>();
+    }
     void cleanupTestCase() { FEnglish.reset(); }
 
     void headerRuleWidth_data();
@@ -131,7 +155,14 @@ private slots:
     void rangeChecksBeforePrinting();
     void marginBoxesTakeOnlyNumberKeys();
     void dialogPrintsToPdfFile();
+    void saveAsPdfInOneStep();
+    void settingsKeptWhenNothingPrinted_data();
+    void settingsKeptWhenNothingPrinted();
+    void labelsTellApart_data();
+    void labelsTellApart();
+    void printerChoiceDoesNotPrint();
     void verbWritesTheCatalogue();
+    void verbPrintsColourGlyphsInColour();
     void verbUsage_data();
     void verbUsage();
 
@@ -279,6 +310,106 @@ void TestPrinting::dialogPrintsToPdfFile() {
     QCOMPARE(EntryNumbers(PdfPageTexts(out).value(0)), (QList<int>{1, 2, 3, 4}));
 }
 
+// Printing to a PDF file is one step: Save as PDF asks for the file, starting at home the
+// first time, writes it (".pdf" added) and keeps the margins set.
+void TestPrinting::saveAsPdfInOneStep() {
+    OV_NEED_FONT(Sans);
+    TTestDir dir;
+    const TRecords fonts(WriteCatalogueFonts(dir, 3), 3);
+    const QString out = dir.MakeDir(QStringLiteral("out")) + QStringLiteral("/catalogue");
+    OVDialogFolders().clear();
+    TOVPrintSettings settings;
+    QString started;
+    WhenModal<TfPrint>([&](TfPrint *Dialog) {
+        Dialog->eMarginLeft->setText(QStringLiteral("20"));
+        WhenModal<QFileDialog>([&](QFileDialog *Files) {
+            started = Files->directory().absolutePath();
+            Files->selectFile(out);
+            QMetaObject::invokeMethod(Files, "accept");
+        });
+        Dialog->btnSavePdf->click();
+    });
+    QVERIFY(OVShowPrint(nullptr, fonts.List, settings, QStringLiteral("Sample"), 1,
+                        QStringLiteral("16")));
+    QCOMPARE(started, QDir::homePath());
+    QVERIFY(QFileInfo(out + QStringLiteral(".pdf")).size() > 0);
+    QCOMPARE(settings.Left, 20);
+    QCOMPARE(OVDialogStartFolder(OVDialogPrintToFile), dir.Path(QStringLiteral("out")));
+    OVDialogFolders().clear();
+}
+
+// Nothing printed, nothing stored: margins and colours stay as they were when the file
+// choice is cancelled or the printer cannot start (told in the user's language).
+void TestPrinting::settingsKeptWhenNothingPrinted_data() {
+    QTest::addColumn<QString>("File"); // the PDF the printer is set to; "" asks for one
+    QTest::addColumn<QString>("Told"); // the message, in Korean; "" none
+    const TKorean korean;
+    QTest::newRow("file choice cancelled") << QString() << QString();
+    QTest::newRow("printer cannot start")
+        << QStringLiteral("not a folder/out.pdf")
+        << LangFormat(QString::fromLatin1(LK_PRINT_FAILED),
+                      {LangStr(QString::fromLatin1(LK_PRINT_NOT_STARTED))});
+}
+
+void TestPrinting::settingsKeptWhenNothingPrinted() {
+    OV_NEED_FONT(Sans);
+    QFETCH(QString, File);
+    QFETCH(QString, Told);
+    const TKorean korean;
+    TTestDir dir;
+    dir.Write(QStringLiteral("not a folder"), "a file");
+    const TRecords fonts(WriteCatalogueFonts(dir, 2), 2);
+    TOVPrintSettings settings;
+    settings.Left = 7;
+    QString told;
+    WhenModal<TfPrint>([&](TfPrint *Dialog) {
+        Dialog->eMarginLeft->setText(QStringLiteral("30"));
+        Dialog->Printer().setOutputFormat(QPrinter::PdfFormat);
+        Dialog->Printer().setOutputFileName(File.isEmpty() ? QString() : dir.Path(File));
+        if (Told.isEmpty())
+            WhenModal<QFileDialog>([](QFileDialog *Files) { Files->reject(); });
+        else
+            AnswerBox(told);
+        Dialog->btnPrint->click();
+    });
+    QVERIFY(!OVShowPrint(nullptr, fonts.List, settings, QStringLiteral("Sample"), 1,
+                         QStringLiteral("16")));
+    QCOMPARE(settings.Left, 7);
+    QCOMPARE(told, Told);
+}
+
+// The title box and the title colour are told apart, in both languages.
+void TestPrinting::labelsTellApart_data() {
+    QTest::addColumn<bool>("Korean");
+    QTest::newRow("english") << false;
+    QTest::newRow("Korean") << true;
+}
+
+void TestPrinting::labelsTellApart() {
+    QFETCH(bool, Korean);
+    const std::unique_ptr<TKorean> korean = Korean ? std::make_unique<TKorean>() : nullptr;
+    TfPrint dialog;
+    const auto text = [&](const char *Name) {
+        return dialog.findChild<QLabel *>(QString::fromLatin1(Name))->text();
+    };
+    QStringList labels{text("lTitle"), text("lTitleColor"), text("lNameColor"), text("lTextColor")};
+    QCOMPARE(QSet<QString>(labels.begin(), labels.end()).size(), labels.size());
+    QVERIFY(!dialog.btnSavePdf->text().isEmpty());
+}
+
+// The printer set-up chooses a printer; its button says so rather than "Print".
+void TestPrinting::printerChoiceDoesNotPrint() {
+    TfPrint dialog;
+    QString button;
+    WhenModal<QPrintDialog>([&](QPrintDialog *Setup) {
+        if (auto *buttons = Setup->findChild<QDialogButtonBox *>())
+            button = buttons->button(QDialogButtonBox::Ok)->text();
+        Setup->reject();
+    });
+    dialog.btnPrinterClick();
+    QCOMPARE(button, LangStr(QString::fromLatin1(LK_PRINT_USE_PRINTER)));
+}
+
 void TestPrinting::verbWritesTheCatalogue() {
     OV_NEED_FONT(Sans);
     NeedPoppler();
@@ -315,13 +446,47 @@ void TestPrinting::verbWritesTheCatalogue() {
         all += numbers;
         QVERIFY(texts[p].contains(u"Test Catalogue"));
         QVERIFY(texts[p].contains(u"Font list printed by OrvelFont"));
-        QVERIFY(texts[p].contains(QStringLiteral("%1 of %2 pages").arg(p + 1).arg(pages)));
+        QVERIFY(texts[p].contains(QStringLiteral("Page %1 of %2").arg(p + 1).arg(pages)));
     }
     QList<int> expected;
     for (int i = 1; i <= 25; ++i)
         expected << i;
     QCOMPARE(all, expected);
     QCOMPARE(pages, (25 + perPage - 1) / perPage);
+}
+
+// A colour glyph keeps its colours on paper while the sample's other glyphs take the text
+// colour (black by default).
+void TestPrinting::verbPrintsColourGlyphsInColour() {
+    const QString render = Poppler(QStringLiteral("pdftoppm"));
+    if (render.isEmpty())
+        QSKIP("poppler-utils (pdftoppm) is not installed");
+    TTestDir dir;
+    TTestColrTable colr;
+    colr.Paints = {{TestGlyphOf(u'A'), ColrGlyph(TestGlyphOf(u'B'), ColrSolid(0))}};
+    dir.Write(QStringLiteral("fonts/colour.ttf"), ColrTestFont(colr, {Qt::green}));
+    const QString out = dir.Path(QStringLiteral("colour.pdf"));
+    const TRun run = Run(QStringLiteral(OV_PROGRAM_DIR "/orvelfont"),
+                         {QStringLiteral("print"), QStringLiteral("--pdf"), out,
+                          QStringLiteral("--size"), QStringLiteral("48"), QStringLiteral("--text"),
+                          QStringLiteral("ABAB"), dir.Path(QStringLiteral("fonts"))});
+    QVERIFY2(run.Status == 0, qPrintable(run.Err));
+    const QString page = dir.Path(QStringLiteral("page"));
+    QCOMPARE(Run(render, {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("72"),
+                          QStringLiteral("-singlefile"), out, page})
+                 .Status,
+             0);
+    const QImage image(page + QStringLiteral(".png"));
+    int green = 0, black = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            green += c.green() > 200 && c.red() < 60 && c.blue() < 60;
+            black += c.value() < 40;
+        }
+    // Two 48-point glyphs each way: well over a thousand pixels at 72 dpi.
+    QVERIFY2(green > 1000, qPrintable(QString::number(green)));
+    QVERIFY2(black > 1000, qPrintable(QString::number(black)));
 }
 
 void TestPrinting::verbUsage_data() {

@@ -1,15 +1,22 @@
 // The properties dialog on fixture fonts: one entry per language group, named by ICU in
 // the user's language and preselected for it, a switch refilling every name field, a
 // font of one group without the list, Type 1 styles, a collection member's own names,
-// and a font that can no longer be read.
+// a font that can no longer be read, and what becomes of a font's colour glyphs (of a
+// WOFF2 collection's member too).
 
+#include "fontlib/ovfontlist.h"
 #include "platform/languagename.h"
 #include "platform/oslocale.h"
+#include "support/colrwriter.h"
 #include "support/modalanswer.h"
+#include "support/sfntedit.h"
 #include "support/sfntwriter.h"
+#include "support/webfontwriter.h"
 #include "tools/elidedlabel.h"
 #include "tools/formproperties.h"
+#include "tools/variationspage.h"
 #include "toolstest.h"
+#include "ui/langkeys.h"
 #include "ui/ovlabel.h"
 
 #include <QApplication>
@@ -18,6 +25,8 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabWidget>
+#include <QTreeWidget>
 #include <QtEndian>
 
 namespace {
@@ -75,7 +84,12 @@ private slots:
     void type1Styles_data();
     void type1Styles();
     void collectionMemberShowsItsOwnNames();
+    void variableAndWebFonts();
     void unreadableFontIsReported();
+    void colourGlyphFormats_data();
+    void colourGlyphFormats();
+    void webCollectionMemberColours();
+    void incompleteType1InTheUsersLanguage();
 
 private:
     std::unique_ptr<tools_test::TEnglish> FEnglish;
@@ -196,6 +210,44 @@ void TestProperties::collectionMemberShowsItsOwnNames() {
     QCOMPARE(dialog.lType->text(), QStringLiteral("True Type Collection"));
 }
 
+// A variable font's instance: its own names, the axes and the instances on a page of
+// their own with this one selected; a web font names its wrapping and the font inside;
+// a plain font shown next has no such page.
+void TestProperties::variableAndWebFonts() {
+    TTestDir dir;
+    TSfntBuilder flex = TSfntBuilder::Variable(
+        QStringLiteral("Flex"), {{100, QStringLiteral("Thin")}, {700, QStringLiteral("Bold")}});
+    flex.Version = 0x4F54544F; // CFF outlines
+    const QString path = dir.Write(QStringLiteral("flex.woff2"), BuildWoff2(flex.Build()));
+    TfProperties dialog;
+    QVERIFY(dialog.Fill(path, 0, 2));
+    QCOMPARE(dialog.lFullName->Caption(), QStringLiteral("Flex Bold"));
+    QCOMPARE(dialog.lType->text(), QStringLiteral("WOFF2 (Open Type)"));
+    QVERIFY(dialog.pcProperties->indexOf(dialog.tsVariations) >= 0);
+    QCOMPARE(dialog.pcProperties->tabText(dialog.pcProperties->indexOf(dialog.tsVariations)),
+             QStringLiteral("Variations"));
+    const auto rows = [](QTreeWidget *Table) {
+        QStringList rows;
+        for (int i = 0; i < Table->topLevelItemCount(); ++i) {
+            QStringList cells;
+            for (int c = 0; c < Table->columnCount(); ++c)
+                cells << Table->topLevelItem(i)->text(c);
+            rows << cells.join(u'|');
+        }
+        return rows;
+    };
+    QCOMPARE(rows(dialog.tsVariations->tvAxes), QStringList{"wght|Weight|100|400|900"});
+    QCOMPARE(rows(dialog.tsVariations->tvInstances), (QStringList{"Thin|100", "Bold|700"}));
+    QCOMPARE(dialog.tsVariations->tvInstances->currentItem()->text(0), QStringLiteral("Bold"));
+    QCOMPARE(dialog.tsVariations->tvAxes->headerItem()->text(4), QStringLiteral("Maximum"));
+
+    QVERIFY(dialog.Fill(dir.Write(QStringLiteral("plain.ttf"),
+                                  TSfntBuilder::Simple(QStringLiteral("Plain")).Build()),
+                        0));
+    QCOMPARE(dialog.pcProperties->indexOf(dialog.tsVariations), -1);
+    QCOMPARE(dialog.lType->text(), QStringLiteral("True Type"));
+}
+
 void TestProperties::unreadableFontIsReported() {
     TTestDir dir;
     const QString path =
@@ -214,6 +266,81 @@ void TestProperties::unreadableFontIsReported() {
     OVShowProperties(nullptr, record);
     QVERIFY2(text.startsWith(u"The font cannot be opened:") && text.contains(path),
              qPrintable(text));
+}
+
+void TestProperties::colourGlyphFormats_data() {
+    QTest::addColumn<QByteArray>("font");
+    QTest::addColumn<QString>("text"); // empty: no line shown
+    TTestColrTable colr;
+    colr.Paints = {{TestGlyphOf(u'A'), ColrGlyph(TestGlyphOf(u'B'), ColrSolid(0))}};
+    QTest::newRow("no colour glyphs")
+        << TSfntBuilder::Simple(QStringLiteral("Plain")).Build() << QString();
+    QTest::newRow("COLR drawn") << ColrTestFont(colr, {Qt::red})
+                                << QStringLiteral("Colour glyphs: COLR 1");
+    QTest::newRow("SVG by the outlines") << ColorTestFont({{"SVG ", QByteArray(32, '\0')}})
+                                         << QStringLiteral("Shown as monochrome outlines: SVG");
+    const QString emoji = QStringLiteral("/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf");
+    if (QFile::exists(emoji))
+        QTest::newRow("emoji, and SVG without outlines")
+            << ReplaceSfntTables(tools_test::ReadAll(emoji), {{"SVG ", QByteArray(32, '\0')}})
+            << QStringLiteral("Colour glyphs: CBDT\nColour glyphs that cannot be drawn (the "
+                              "font has no outlines): SVG");
+}
+
+void TestProperties::colourGlyphFormats() {
+    QFETCH(QByteArray, font);
+    QFETCH(QString, text);
+    TTestDir dir;
+    const QString path = dir.Write(QStringLiteral("colour.ttf"), font);
+    TfProperties dialog;
+    QVERIFY(dialog.Fill(path, 0));
+    QCOMPARE(dialog.lColorGlyphs->isVisibleTo(&dialog), !text.isEmpty());
+    QCOMPARE(dialog.lColorGlyphs->text(), text);
+}
+
+// The colour glyphs of the member the dialog shows, though a WOFF2 collection's member
+// offsets lie in its decoded image: the first member has none, the second COLR.
+void TestProperties::webCollectionMemberColours() {
+    TTestDir dir;
+    TSfntBuilder plain = TSfntBuilder::Simple(QStringLiteral("Plain Member"));
+    plain.Outlines = TTestOutlines{};
+    TTestColrTable colr;
+    colr.Paints = {{TestGlyphOf(u'A'), ColrGlyph(TestGlyphOf(u'B'), ColrSolid(0))}};
+    TOVFontList list;
+    list.SetSortType(TOVFontSortType::fstNone);
+    list.Add(dir.Write(QStringLiteral("pair.woff2"),
+                       BuildWoff2Collection({plain.Build(), ColrTestFont(colr, {Qt::red})})));
+    QCOMPARE(list.Count(), 2);
+    const QStringList texts{QString(), QStringLiteral("Colour glyphs: COLR 1")};
+    for (int i = 0; i < 2; ++i) {
+        TfProperties dialog;
+        QVERIFY(dialog.Fill(list[i]->FileName(), list[i]->Offset()));
+        QCOMPARE(dialog.lFullName->Caption(), list[i]->GetName());
+        QCOMPARE(dialog.lColorGlyphs->text(), texts[i]);
+    }
+}
+
+// A Type 1 font whose outline file went: the reason is the user's language's (Korean).
+void TestProperties::incompleteType1InTheUsersLanguage() {
+    TTestDir dir;
+    TPfmFields fields;
+    fields.FaceName = "Orvel Type One";
+    const QString pfm = dir.Write(QStringLiteral("t1.pfm"), BuildPfm(fields));
+    const QString pfb = dir.Write(QStringLiteral("t1.pfb"), BuildPfb("OrvelTypeOne"));
+    TOVFontInfo record(pfm, 0);
+    QVERIFY(record.Type1Info());
+    QVERIFY(QFile::remove(pfb));
+    const tools_test::TKorean korean;
+    QString text;
+    WhenModal<QMessageBox>([&text](QMessageBox *Box) {
+        text = Box->text();
+        Box->button(QMessageBox::Ok)->click();
+    });
+    OVShowProperties(nullptr, record);
+    QCOMPARE(text, LangFormat(
+                       QString::fromLatin1(LK_FONT_CANNOT_OPEN),
+                       {pfm + u'|' + pfb, LangStr(QString::fromLatin1(LK_FONT_FILES_INCOMPLETE))}));
+    QVERIFY(!text.contains(QStringLiteral("complete")));
 }
 
 QTEST_MAIN(TestProperties)

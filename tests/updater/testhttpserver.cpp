@@ -99,6 +99,19 @@ void TTestHttpServer::Serve(QTcpSocket *Socket) {
         timer->start(5);
         break;
     }
+    case TAnswerKind::akFlood: {
+        Socket->write(route->Response);
+        const QByteArray piece = route->Repeat.isEmpty() ? QByteArray("x") : route->Repeat;
+        // Kept a few pieces ahead of what the system took, so the client is never kept
+        // waiting and this process holds little.
+        const auto more = [Socket, piece] {
+            while (Socket->bytesToWrite() < 4 * piece.size())
+                Socket->write(piece);
+        };
+        connect(Socket, &QTcpSocket::bytesWritten, Socket, more);
+        more();
+        break;
+    }
     }
 }
 

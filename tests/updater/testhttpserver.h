@@ -1,8 +1,9 @@
 #pragma once
 // A web server on 127.0.0.1 run by the test itself, in its own thread's event loop (the
 // download's local loop serves it too). Each path gives a whole response as written, or
-// holds the connection without a word, or trickles bytes forever. HTTPS when given a
-// certificate and key.
+// holds the connection without a word, trickles bytes forever, or floods it: a head and
+// then one piece again and again, as fast as the client takes it. HTTPS when given a
+// certificate and key. A request through a proxy names its whole address as the path.
 
 #include <QByteArray>
 #include <QHash>
@@ -16,12 +17,14 @@ enum class TAnswerKind : quint8 {
     akWrite,   // write the response, then close
     akHold,    // read the request, never answer
     akTrickle, // a status line and headers, then one byte of body every few milliseconds
+    akFlood,   // Response, then Repeat without end while the connection lasts
 };
 
 struct TRoute {
     QString Path;
     QByteArray Response;
     TAnswerKind Kind = TAnswerKind::akWrite;
+    QByteArray Repeat = {}; // akFlood's piece
 };
 
 class TTestHttpServer : public QTcpServer {

@@ -1,12 +1,15 @@
 // The download of the update file against a real web server on 127.0.0.1: whole bodies
 // plain and chunked, and every answer that must count as none (too big, not text, an
 // error page, a redirect loop, a server that never answers or never ends, a refused
-// connection, a scheme that is not the web's), each within the time allowed.
+// connection, a scheme that is not the web's), each within the time allowed; a server
+// that floods (headers, body or chunks without end) refused as soon as it passes a bound,
+// long before the time is up; and the system's proxy settings.
 
 #include "testhttpserver.h"
 #include "updater/downloadtext.h"
 
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QSslSocket>
 #include <QTemporaryDir>
 #include <QTest>
@@ -15,6 +18,11 @@ namespace {
 
 const QByteArray UpdateBody = "OVUPDATEINFO1\r\n201105161430\r\n2.6.0.1200\r\n";
 constexpr qint64 KiB64 = 64 * 1024;
+
+// Response with one more header line.
+QByteArray WithHeader(QByteArray Response, QByteArrayView Header) {
+    return Response.insert(Response.indexOf("\r\n\r\n") + 2, Header.toByteArray() + "\r\n");
+}
 
 // A port on which nothing listens.
 quint16 ClosedPort() {
@@ -31,6 +39,9 @@ class TestDownloadText : public QObject {
 private slots:
     void answers_data();
     void answers();
+    void floodsRefusedAtOnce_data();
+    void floodsRefusedAtOnce();
+    void systemProxy();
     void refusedConnectionAndOtherSchemes_data();
     void refusedConnectionAndOtherSchemes();
     void sendsAgentAndNoMore();
@@ -73,6 +84,20 @@ void TestDownloadText::answers_data() {
     QTest::newRow("10 MB unannounced")
         << QList<TRoute>{{"/u", S::Chunked(UpdateBody + QByteArray(10'000'000, 'a'), 65000)}}
         << 10000 << QString();
+    QTest::newRow("cut short")
+        << QList<TRoute>{{"/u", "HTTP/1.1 200 OK\r\nContent-Length: 99\r\n\r\n" + UpdateBody}}
+        << 10000 << QString();
+    QTest::newRow("two lengths") << QList<TRoute>{{"/u", WithHeader(S::Ok(UpdateBody),
+                                                                    "Content-Length: 20")}}
+                                 << 10000 << QString();
+    // Asked for the body as it is: a compressed one is not unpacked.
+    QTest::newRow("compressed") << QList<TRoute>{{"/u",
+                                                  WithHeader(S::Ok(qCompress(UpdateBody).mid(4)),
+                                                             "Content-Encoding: deflate")}}
+                                << 10000 << QString();
+    QTest::newRow("unknown encoding")
+        << QList<TRoute>{{"/u", WithHeader(S::Ok(UpdateBody), "Content-Encoding: x-odd")}} << 10000
+        << QString();
     QTest::newRow("error page") << QList<TRoute>{{"/u", S::Status(404, UpdateBody)}} << 10000
                                 << QString();
     QTest::newRow("server error") << QList<TRoute>{{"/u", S::Status(500, UpdateBody)}} << 10000
@@ -112,6 +137,67 @@ void TestDownloadText::answers() {
     // Whatever the server does, the answer comes within the time allowed (with room for a
     // loaded machine, far below the ten seconds of the real limit).
     QVERIFY2(clock.elapsed() < timeoutMs + 5000, qPrintable(QString::number(clock.elapsed())));
+}
+
+void TestDownloadText::floodsRefusedAtOnce_data() {
+    QTest::addColumn<QByteArray>("head");
+    QTest::addColumn<QByteArray>("repeat");
+    const QByteArray ok = "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n";
+    const QByteArray chunked = ok + "Transfer-Encoding: chunked\r\n\r\n";
+    const QByteArray line = "X-Filler: " + QByteArray(1000, 'b') + "\r\n";
+    QTest::newRow("endless headers") << ok << line;
+    QTest::newRow("a header without end") << ok + "X-Long: " << QByteArray(4096, 'b');
+    QTest::newRow("endless interim answers")
+        << QByteArray() << QByteArray("HTTP/1.1 100 Go\r\n\r\n");
+    QTest::newRow("endless body") << ok + "\r\n" + UpdateBody << QByteArray(65536, 'a');
+    QTest::newRow("endless chunks")
+        << chunked + QByteArray::number(UpdateBody.size(), 16) + "\r\n" + UpdateBody + "\r\n"
+        << "1000\r\n" + QByteArray(4096, 'a') + "\r\n";
+    QTest::newRow("a chunk size without end") << chunked << QByteArray(4096, '0');
+    QTest::newRow("endless trailers") << chunked + "0\r\n" << line;
+}
+
+// Whatever a server sends, the checker holds little of it: each of these is refused once
+// it passes a bound (the head's, the body's, a chunk line's), long before the time is up.
+void TestDownloadText::floodsRefusedAtOnce() {
+    QFETCH(QByteArray, head);
+    QFETCH(QByteArray, repeat);
+    TTestHttpServer server;
+    QVERIFY(server.Start());
+    server.Route({"/u", head, TAnswerKind::akFlood, repeat});
+    TOVDownloadLimits limits;
+    limits.TimeoutMs = 60000;
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(DownloadText(server.Url(u"/u"_qs), limits), QString());
+    QVERIFY2(clock.elapsed() < limits.TimeoutMs / 2, qPrintable(QString::number(clock.elapsed())));
+}
+
+// The system's proxy settings are used (here the environment's, as a desktop without its
+// own settings gives them), except for the machine itself.
+void TestDownloadText::systemProxy() {
+    const QByteArray saved = qgetenv("http_proxy"), savedNo = qgetenv("no_proxy");
+    const auto restore = qScopeGuard([&] {
+        qputenv("http_proxy", saved);
+        qputenv("no_proxy", savedNo);
+    });
+    const QString remote = u"http://update.orvelfont.test/update/orvelfont.update"_qs;
+    TTestHttpServer proxy;
+    QVERIFY(proxy.Start());
+    proxy.Answer(remote, TTestHttpServer::Ok(UpdateBody));
+    TTestHttpServer local;
+    QVERIFY(local.Start());
+    local.Answer(u"/u"_qs, TTestHttpServer::Ok(UpdateBody));
+    qputenv("http_proxy", proxy.Url({}).toLatin1());
+    qunsetenv("no_proxy");
+
+    QCOMPARE(DownloadText(remote), QString::fromLatin1(UpdateBody));
+    QCOMPARE(proxy.Requests, QStringList{remote});
+    QVERIFY2(proxy.Heads.first().contains("\r\nHost: update.orvelfont.test\r\n"),
+             proxy.Heads.first());
+    QCOMPARE(DownloadText(local.Url(u"/u"_qs)), QString::fromLatin1(UpdateBody));
+    QCOMPARE(local.Requests, QStringList{u"/u"_qs});
+    QCOMPARE(proxy.Requests.size(), 1);
 }
 
 void TestDownloadText::refusedConnectionAndOtherSchemes_data() {

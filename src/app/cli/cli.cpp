@@ -9,22 +9,70 @@
 
 #include "fontlib/fontfile.h"
 #include "fontlib/installedfonts.h"
+#include "fontlib/ovcachedreadahead.h"
 #include "fontlib/ovfontlist.h"
+#include "fontlib/variations.h"
 
 #include <QDir>
 #include <QFileInfo>
 
 namespace {
 
+void WriteCoordinates(TJsonWriter &J, const char *Key, const QList<qint32> &Coordinates) {
+    J.Key(Key);
+    J.BeginArray();
+    for (const qint32 c : Coordinates)
+        J.Value(OVFixedToDouble(c));
+    J.EndArray();
+}
+
+// The axes of a variable font and its named instances, their names chosen as the display
+// name is; empty for any other font.
+void WriteVariations(TJsonWriter &J, TOVFontInfo &R) {
+    const auto v = R.Variations();
+    J.Field("instanceIndex", qint64(R.InstanceIndex()));
+    WriteCoordinates(J, "coordinates", R.DesignCoordinates());
+    J.Key("axes");
+    J.BeginArray();
+    for (const TOVVariationAxis &a : v ? v->Axes : QList<TOVVariationAxis>()) {
+        J.BeginObject();
+        J.Field("tag", OVTagText(a.Tag));
+        J.Field("name", R.NameText(a.NameID));
+        J.Field("min", OVFixedToDouble(a.Min));
+        J.Field("default", OVFixedToDouble(a.Default));
+        J.Field("max", OVFixedToDouble(a.Max));
+        J.Field("hidden", a.Hidden());
+        J.EndObject();
+    }
+    J.EndArray();
+    J.Key("instances");
+    J.BeginArray();
+    for (int i = 0; v && i < v->Instances.size(); ++i) {
+        const auto instance = R.NamedInstance(i + 1);
+        const TTTFNameInfo *names = instance->GetDefaultName();
+        J.BeginObject();
+        J.Field("instanceIndex", qint64(i + 1));
+        J.Field("name", instance->GetName());
+        J.Field("subfamilyName", names ? names->SubfamilyName : QString());
+        J.Field("postScriptName", names ? names->PostScriptName : QString());
+        WriteCoordinates(J, "coordinates", v->Instances[i].Coordinates);
+        J.EndObject();
+    }
+    J.EndArray();
+}
+
 void WriteRecord(TJsonWriter &J, const QString &File, TOVFontInfo &R) {
     J.BeginObject();
     J.Field("file", File);
     J.Field("format", FontFileFormatName(R.Format()));
+    // Of a web font, the font it wraps; the format itself for any other.
+    J.Field("flavor", FontFileFormatName(R.WrappedFormat()));
     J.Field("offset", qint64(R.Offset()));
     J.Field("collectionIndex", qint64(R.CollectionIndex()));
     J.Field("fileSize", qint64(R.FileSize()));
     J.Field("name", R.GetName());
     J.Field("engName", R.GetEngName());
+    WriteVariations(J, R);
     J.Key("names");
     J.BeginArray();
     for (int i = 0; i < R.NamesCount(); ++i) {
@@ -90,21 +138,27 @@ QString InfoHelp() {
     return QStringLiteral(
         "  info FILE...        Print what the font reader finds in each font file as one\n"
         "                      JSON array: one object per face (a collection gives one per\n"
-        "                      member), an \"error\" object for a file that cannot be read,\n"
-        "                      \"skipped\": true for a file without Windows names.\n");
+        "                      member, a variable font one per named instance, with its\n"
+        "                      \"axes\" and \"instances\"), an \"error\" object for a file that\n"
+        "                      cannot be read, \"skipped\": true for a file without Windows\n"
+        "                      names.\n");
 }
 
 QString ListHelp() {
     return QStringLiteral(
-        "  list [--sort none|name|file|path|size|type] FOLDER...\n"
+        "  list [--sort none|name|file|path|size|type] [--no-cache] FOLDER...\n"
         "                      Print the display name, a TAB and the path of each font\n"
-        "                      (.ttf, .ttc, .otf, .pfm) lying directly in the folders, in\n"
+        "                      (.ttf, .ttc, .otf, .pfm, .woff, .woff2) lying directly in\n"
+        "                      the folders, each named instance of a variable font too, in\n"
         "                      the chosen order (name by default). Files and folders that\n"
-        "                      cannot be read go to standard error.\n"
-        "  list --installed [--sort none|name|file|path|size|type]\n"
+        "                      cannot be read go to standard error. A file that did not\n"
+        "                      change since the font cache took it is not read again;\n"
+        "                      --no-cache reads every file.\n"
+        "  list --installed [--sort none|name|file|path|size|type] [--no-cache]\n"
         "                      The same for the installed fonts, as the \"Installed\" item\n"
         "                      shows them: every font file the system's font configuration\n"
-        "                      knows (.ttf, .ttc, .otf, and .pfm beside a .pfb), each once.\n");
+        "                      knows (.ttf, .ttc, .otf, .woff, .woff2, and .pfm beside a\n"
+        "                      .pfb), each file once.\n");
 }
 
 // Qt's own options, which the window takes: how many values follow the option (0 or 1),
@@ -195,10 +249,13 @@ int RunList(const QStringList &Args, QTextStream &Out, QTextStream &Err) {
     TOVFontSortType sort = TOVFontSortType::fstName;
     QStringList folders;
     bool installed = false;
+    bool cached = true;
     for (int i = 0; i < Args.size(); ++i) {
         const QString &a = Args[i];
         if (a == u"--installed") {
             installed = true;
+        } else if (a == u"--no-cache") {
+            cached = false;
         } else if (a == u"--sort" || a.startsWith(u"--sort=")) {
             const QString value = a == u"--sort" ? Args.value(++i) : a.mid(7);
             if (!OVParseSortName(value, sort)) {
@@ -223,32 +280,43 @@ int RunList(const QStringList &Args, QTextStream &Out, QTextStream &Err) {
     }
 
     bool failed = false;
+    QStringList files;
+    std::vector<TOVFileStatus> statuses;
+    const qint64 lookedAt = OVWallClockNs();
+    if (installed) {
+        // As the "Installed" item shows them; the enumeration lists each file once.
+        EnumInstalledFonts(files);
+    }
+    if (OVFolderFontFiles(folders, false, QStringLiteral("list"), files, Err, &statuses).Failed)
+        failed = true;
+    if (installed)
+        statuses.clear(); // the reader looks at each file itself
+    // What the record cache holds for a file that did not change since is not read again;
+    // what is read goes into the cache.
+    const TOVFontCache cache(cached ? TOVFontCache::DefaultFolder({}) : QString());
+    TOVCachedReadAhead reader(cache, files, std::move(statuses), lookedAt);
     TOVFontList list;
     list.SetSortType(sort);
     list.BeginUpdate();
-    auto add = [&](const QString &Path) {
+    for (int i = 0; i < files.size(); ++i) {
+        std::optional<TOVFontFileRead> read;
+        while (!(read = reader.Take(i, 1000))) {
+        }
         try {
-            OVAddFontFile(list, Path);
+            OVAddFontRead(list, std::move(*read));
         } catch (const EOVFontError &e) {
             Err << e.FileName << "\terror " << e.ErrorCode << ": " << e.Message << '\n';
             failed = true;
         }
-    };
-    if (installed) {
-        // As the "Installed" item shows them; the enumeration lists each file once.
-        QStringList files;
-        EnumInstalledFonts(files);
-        for (const QString &path : std::as_const(files))
-            add(path);
     }
-    QStringList files;
-    if (OVFolderFontFiles(folders, false, QStringLiteral("list"), files, Err).Failed)
-        failed = true;
-    for (const QString &path : std::as_const(files))
-        add(path);
     list.EndUpdate();
+    reader.Save();
     for (int i = 0; i < list.Count(); ++i)
         Out << list[i]->GetName() << '\t' << list[i]->FileName() << '\n';
+    Out.flush();
+    // Freed aside: the program ends without waiting for it.
+    list.Clear();
+    TOVFontCache::WaitForWrites(5000);
     return failed ? 1 : 0;
 }
 

@@ -2,19 +2,22 @@
 
 #include "fontlib/fontfile.h"
 #include "fontlib/installedfonts.h"
+#include "fontlib/parallel.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
 
 #include <algorithm>
+#include <numeric>
 
 namespace {
 
 // Appends the font files of Folder, and with Tree those of the folders below it, to
-// Files; false when Folder itself cannot be listed.
+// Files (their statuses to Statuses); false when Folder itself cannot be listed.
 bool CollectFolder(const QString &Folder, bool Tree, QSet<QString> &Visited, QStringList &Files,
-                   const QString &Verb, TOVFolderResult &Result, QTextStream &Err) {
+                   std::vector<TOVFileStatus> &Statuses, const QString &Verb,
+                   TOVFolderResult &Result, QTextStream &Err) {
     const QFileInfo info(Folder);
     // Listing a folder needs the right to read it, and looking at its entries the right
     // to enter it; Qt's listing would pass over either without a word.
@@ -23,19 +26,32 @@ bool CollectFolder(const QString &Folder, bool Tree, QSet<QString> &Visited, QSt
         Result.Failed = true;
         return false;
     }
-    const QFileInfoList entries =
-        QDir(Folder).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
-    for (const QFileInfo &fi : entries) {
-        if (fi.isDir()) {
+    // The names in one pass; each entry that may be a font (or, in a tree, lead to a
+    // folder) looked at once, links followed, on several threads: a hundred thousand
+    // files are a listing's whole time otherwise.
+    QStringList folders;
+    QStringList names = OVFolderEntryNames(Folder, Tree ? &folders : nullptr);
+    if (!Tree)
+        names.removeIf([](const QString &Name) { return !IsFontFileExt(Name); });
+    names += folders;
+    std::vector<TOVFileStatus> status(size_t(names.size()));
+    OVParallelFileChunks(status.size(), [&](size_t From, size_t To) {
+        for (size_t i = From; i < To; ++i)
+            status[i] = OVFileStatus(Folder + u'/' + names[qsizetype(i)]);
+    });
+    for (size_t i = 0; i < status.size(); ++i) {
+        const QString path = Folder + u'/' + names[qsizetype(i)];
+        if (status[i].Folder) {
             // Links are followed; a link back up the tree is met once.
-            const QString real = fi.canonicalFilePath();
+            const QString real = QFileInfo(path).canonicalFilePath();
             if (Tree && !real.isEmpty() && !Visited.contains(real)) {
                 Visited.insert(real);
-                CollectFolder(QDir::cleanPath(fi.absoluteFilePath()), true, Visited, Files, Verb,
-                              Result, Err);
+                CollectFolder(QDir::cleanPath(path), true, Visited, Files, Statuses, Verb, Result,
+                              Err);
             }
-        } else if (IsFontFileExt(fi.fileName()) && fi.size() > 0) {
-            Files << QDir::cleanPath(fi.absoluteFilePath());
+        } else if (status[i].Regular && status[i].Size > 0 && IsFontFileExt(names[qsizetype(i)])) {
+            Files << QDir::cleanPath(path);
+            Statuses.push_back(status[i]);
         }
     }
     return true;
@@ -65,7 +81,8 @@ QString OVUnescapeCommandText(const QString &Text) {
 }
 
 TOVFolderResult OVFolderFontFiles(const QStringList &Folders, bool Tree, const QString &Verb,
-                                  QStringList &Files, QTextStream &Err) {
+                                  QStringList &Files, QTextStream &Err,
+                                  std::vector<TOVFileStatus> *Statuses) {
     TOVFolderResult result;
     for (const QString &folder : Folders) {
         const QFileInfo info(folder);
@@ -76,21 +93,34 @@ TOVFolderResult OVFolderFontFiles(const QStringList &Folders, bool Tree, const Q
         }
         QSet<QString> visited{info.canonicalFilePath()};
         QStringList found;
-        if (CollectFolder(QDir::cleanPath(info.absoluteFilePath()), Tree, visited, found, Verb,
-                          result, Err))
+        std::vector<TOVFileStatus> status;
+        if (CollectFolder(QDir::cleanPath(info.absoluteFilePath()), Tree, visited, found, status,
+                          Verb, result, Err))
             result.AnyFolderRead = true;
-        std::sort(found.begin(), found.end());
-        Files += found;
+        // In path order, each with its status.
+        std::vector<qsizetype> order(size_t(found.size()));
+        std::iota(order.begin(), order.end(), qsizetype(0));
+        std::sort(order.begin(), order.end(),
+                  [&](qsizetype A, qsizetype B) { return found[A] < found[B]; });
+        for (const qsizetype i : order) {
+            Files << found[i];
+            if (Statuses)
+                Statuses->push_back(status[size_t(i)]);
+        }
     }
     return result;
 }
 
 void OVAddFontFile(TOVFontList &List, const QString &FileName) {
-    TOVFontFileRead read = TOVFontList::ReadFontFile(FileName);
-    const bool unopened = read.Unopened;
-    List.AddRead(std::move(read));
+    OVAddFontRead(List, TOVFontList::ReadFontFile(FileName));
+}
+
+void OVAddFontRead(TOVFontList &List, TOVFontFileRead Read) {
+    const bool unopened = Read.Unopened;
+    const QString fileName = Read.FileName;
+    List.AddRead(std::move(Read));
     if (unopened)
-        throw EOVFontError(1, FileName, QStringLiteral("Failed to open a font file"));
+        throw EOVFontError(1, fileName, QStringLiteral("Failed to open a font file"));
 }
 
 TOVFolderResult OVAddFolderFonts(const QStringList &Folders, TOVFontList &Master,

@@ -4,6 +4,7 @@
 // cannot be read named on standard error; and the text of an option as typed.
 
 #include "fontlib/ovfontlist.h"
+#include "platform/filestatus.h"
 
 #include <QStringList>
 #include <QTextStream>
@@ -17,17 +18,21 @@ struct TOVFolderResult {
     bool AnyFolderRead = false; // at least one of the folders given could be listed
 };
 
-// Appends the font files (.ttf, .ttc, .otf, .pfm, not empty; named pipes and devices
-// are no files here) lying directly in each folder, with Tree also in every folder below
-// it (each folder once, however it is reached), in path order. A folder that is missing
-// or cannot be listed, given or met below, is named on Err ("orvelfont VERB: ...").
+// Appends the font files (.ttf, .ttc, .otf, .pfm, .woff, .woff2, not empty; named pipes
+// and devices are no files here) lying directly in each folder, with Tree also in every
+// folder below it (each folder once, however it is reached), in path order. A folder that is
+// missing or cannot be listed, given or met below, is named on Err ("orvelfont VERB: ...").
+// Each file is looked at once, on several threads; its status goes to Statuses when given.
 TOVFolderResult OVFolderFontFiles(const QStringList &Folders, bool Tree, const QString &Verb,
-                                  QStringList &Files, QTextStream &Err);
+                                  QStringList &Files, QTextStream &Err,
+                                  std::vector<TOVFileStatus> *Statuses = nullptr);
 
 // Adds FileName to List as TOVFontList::Add does, except that a collection that cannot
 // be opened raises code 1 as any other font file does: the verbs name every file they
 // could not read, where the list passes over such a collection.
 void OVAddFontFile(TOVFontList &List, const QString &FileName);
+// The same for what reading FileName gave already.
+void OVAddFontRead(TOVFontList &List, TOVFontFileRead Read);
 
 // Adds the font files of the folder trees to Master (OVFolderFontFiles with Tree), an
 // installed font marked so, any other made drawable for the run. A file that cannot be

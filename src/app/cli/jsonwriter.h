@@ -30,6 +30,11 @@ public:
         Separate();
         FOut << Number;
     }
+    // Up to ten significant digits: a 16.16 fixed-point coordinate exactly.
+    void Value(double Number) {
+        Separate();
+        FOut << QString::number(Number, 'g', 10);
+    }
     void Value(bool Flag) {
         Separate();
         FOut << (Flag ? "true" : "false");

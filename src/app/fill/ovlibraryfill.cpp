@@ -1,13 +1,14 @@
 #include "app/fill/ovlibraryfill.h"
 
+#include "app/library/libraryxml.h"
 #include "app/library/orvelfontdata.h"
 #include "app/tags/ovtags.h"
 #include "fontlib/fontfile.h"
 #include "fontlib/ovfonterror.h"
-#include "fontlib/ovfontreadahead.h"
 #include "fontlib/parallel.h"
+#include "platform/filestatus.h"
+#include "platform/fonttable.h"
 
-#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QMutex>
@@ -67,34 +68,42 @@ void TOVLibraryFill::FaceFailed(const QString &FileName) {
 
 // --- Gathering ----------------------------------------------------------------------------
 
-int TOVLibraryFill::ListFolderFonts(const QString &Folder, QStringList *List) {
+int TOVLibraryFill::ListFolderFonts(const QString &Folder, QStringList *List,
+                                    std::vector<TOVFileStatus> *Statuses) {
     if (Folder.isEmpty())
         return 0;
     // The names come from the folder in one pass; the sizes take a look at each file,
-    // which for a hundred thousand files is worth spreading over several threads. Only
-    // the paths are kept meanwhile: a file information object costs some 600 bytes.
+    // which for a hundred thousand files is worth spreading over several threads. The
+    // look (statx) also gives what the record cache tells a changed file by.
     QStringList paths;
-    QDirIterator it(Folder, QDir::Files | QDir::Hidden | QDir::System);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        if (IsFontFileExt(it.fileName()))
-            paths.append(path);
-    }
-    std::vector<char> Counted(size_t(paths.size()));
-    OVParallelFileChunks(Counted.size(), [&](size_t From, size_t To) {
+    for (const QString &name : OVFolderEntryNames(Folder))
+        if (IsFontFileExt(name))
+            paths.append(TOVCachedReadAhead::PathIn(Folder, name));
+    std::vector<TOVFileStatus> status(size_t(paths.size()));
+    OVParallelFileChunks(status.size(), [&](size_t From, size_t To) {
         for (size_t i = From; i < To; ++i)
-            // An empty file (as the low 32 bits of its size tell) is no font.
-            Counted[i] = (quint64(QFileInfo(paths.at(qsizetype(i))).size()) & 0xFFFFFFFFu) != 0;
+            status[i] = OVFileStatus(paths.at(qsizetype(i)));
     });
     int count = 0;
     for (qsizetype i = 0; i < paths.size(); ++i) {
-        if (!Counted[size_t(i)])
+        // An empty file (as the low 32 bits of its size tell) is no font, nor is a folder
+        // a link points to.
+        if ((status[size_t(i)].Size & 0xFFFFFFFFu) == 0 || status[size_t(i)].Folder)
             continue;
         ++count;
         if (List)
             List->append(paths.at(i));
+        if (Statuses)
+            Statuses->push_back(status[size_t(i)]);
     }
     return count;
+}
+
+int TOVLibraryFill::CountFolderFonts(const QString &Folder, bool *Cached) const {
+    const std::optional<int> listed = FCache.ListedCount(Folder);
+    if (Cached)
+        *Cached = listed.has_value();
+    return listed ? *listed : ListFolderFonts(Folder);
 }
 
 TOVLibraryFill::TSources TOVLibraryFill::Sources(const TOVLibraryItem &Item) {
@@ -138,7 +147,8 @@ QStringList TOVLibraryFill::GatherPaths(const TOVLibraryItem &Item, bool *Counte
 }
 
 bool TOVLibraryFill::WaitAside(std::function<void()> Work, const QString &Label,
-                               TOVFillProgress &Progress, bool &Started) {
+                               TOVFillProgress &Progress, bool &Started, int ShowAfterMs,
+                               const std::function<bool()> &Abandon) {
     struct TAside {
         QMutex Lock;
         QWaitCondition Done;
@@ -165,17 +175,27 @@ bool TOVLibraryFill::WaitAside(std::function<void()> Work, const QString &Label,
     } catch (const std::system_error &) {
         run();
     }
+    QElapsedTimer waited;
+    waited.start();
     QMutexLocker lock(&aside->Lock);
     while (!aside->Finished) {
         if (aside->Done.wait(&aside->Lock, EventSliceMs) || aside->Finished)
             break;
         lock.unlock();
-        if (!Started) {
+        const auto given = [&] {
+            return Progress.Cancelled() || (Abandon && Abandon());
+        };
+        if (given())
+            return false;
+        if (!Started && waited.elapsed() >= ShowAfterMs) {
             Progress.Start(-1);
             Started = true;
         }
-        Progress.Step(Label, 0);
-        if (Progress.Cancelled())
+        if (Started)
+            Progress.Step(Label, 0);
+        else
+            Progress.Idle();
+        if (given())
             return false;
         lock.relock();
     }
@@ -186,7 +206,11 @@ bool TOVLibraryFill::WaitAside(std::function<void()> Work, const QString &Label,
 
 bool TOVLibraryFill::Show(
     const TOVLibraryItem &Item, TOVFillProgress &Progress,
-    const std::function<void(const QStringList &Paths, bool Counted)> &Gathered) {
+    const std::function<void(const QStringList &Paths, bool Counted)> &Gathered,
+    const std::function<void()> &ShownEarly) {
+    FChangedSinceShown = false;
+    ReleaseRetired();
+    Progress.ClearCancelled();
     bool started = false;
     // Until the load takes the progress over, it is closed here however this ends.
     auto close = qScopeGuard([&] {
@@ -218,61 +242,256 @@ bool TOVLibraryFill::Show(
                                  stored.first(), Progress, started))
         return cancelled();
     TSources from = Sources(Item);
+    if (!from.Folders.isEmpty() && ShownEarly && FCache.Enabled()) {
+        switch (ShowFromCache(from, Progress, started, Gathered, ShownEarly)) {
+        case TCachedShow::csCancelled:
+            return cancelled();
+        case TCachedShow::csShown:
+            return true;
+        case TCachedShow::csNone:
+            break;
+        }
+    }
+    TLoadFrom load;
     if (!from.Folders.isEmpty()) {
-        const auto listed = std::make_shared<QStringList>();
+        struct TListed {
+            QStringList Paths;
+            std::vector<TOVFileStatus> Statuses;
+            qint64 LookedAtNs = 0;
+        };
+        const auto listed = std::make_shared<TListed>();
         if (!WaitAside(
                 [listed, folders = from.Folders] {
+                    listed->LookedAtNs = OVWallClockNs();
                     for (const QString &folder : folders)
-                        ListFolderFonts(folder, listed.get());
+                        ListFolderFonts(folder, &listed->Paths, &listed->Statuses);
                 },
                 from.Folders.first(), Progress, started))
             return cancelled();
-        from.Paths = std::move(*listed);
+        from.Paths = std::move(listed->Paths);
+        load.Statuses = std::move(listed->Statuses);
+        load.LookedAtNs = listed->LookedAtNs;
+        load.Listed = from.Folders;
     }
     if (Gathered)
         Gathered(from.Paths, from.Counted);
     close.dismiss();
-    LoadPaths(from.Paths, true, Progress, started);
+    LoadPaths(from.Paths, true, Progress, started, std::move(load));
     return true;
+}
+
+TOVLibraryFill::TCachedShow TOVLibraryFill::ShowFromCache(
+    const TSources &From, TOVFillProgress &Progress, bool &Started,
+    const std::function<void(const QStringList &Paths, bool Counted)> &Gathered,
+    const std::function<void()> &ShownEarly) {
+    // The cache is read and its records made aside: what the window waits for before its
+    // first rows is this one read of each folder's cache.
+    struct TFirst {
+        std::unique_ptr<TOVCachedReadAhead> Reader;
+        TOVCachedReadAhead::TLoaded Loaded;
+    };
+    const auto first = std::make_shared<TFirst>();
+    if (!WaitAside(
+            [first, cache = FCache, folders = From.Folders] {
+                first->Reader = TOVCachedReadAhead::FromListings(cache, folders, &first->Loaded);
+            },
+            From.Folders.first(), Progress, Started, QuietMs))
+        return TCachedShow::csCancelled;
+    if (!first->Reader)
+        return TCachedShow::csNone;
+    const QStringList shown = first->Reader->Paths();
+    std::vector<TOVCacheKey> keys;
+    keys.reserve(size_t(shown.size()));
+    for (int i = 0; i < shown.size(); ++i)
+        keys.push_back(first->Reader->Key(i));
+    if (Gathered)
+        Gathered(shown, From.Counted);
+    TLoadFrom cached;
+    cached.Reader = std::move(first->Reader);
+    cached.Quiet = true;
+    LoadPaths(shown, true, Progress, Started, std::move(cached));
+    Started = false; // LoadPaths closed it
+    ShownEarly();
+
+    // Now the folders, aside, while the rows are there to be seen and used. A request
+    // for another item (or to close) ends the look: what is shown is about to go.
+    struct TLook {
+        QStringList Paths;
+        std::vector<TOVFileStatus> Statuses;
+        std::vector<TOVCacheKey> Keys;
+        qint64 LookedAtNs = 0;
+    };
+    const auto look = std::make_shared<TLook>();
+    const bool looked = WaitAside(
+        [look, folders = From.Folders] {
+            look->LookedAtNs = OVWallClockNs();
+            for (const QString &folder : folders)
+                ListFolderFonts(folder, &look->Paths, &look->Statuses);
+            look->Keys.resize(look->Statuses.size());
+            OVParallelFileChunks(look->Keys.size(), [&](size_t From, size_t To) {
+                for (size_t i = From; i < To; ++i)
+                    look->Keys[i] =
+                        TOVCachedReadAhead::KeyOf(look->Paths[qsizetype(i)], look->Statuses[i]);
+            });
+        },
+        From.Folders.first(), Progress, Started, QuietMs, [this] { return Superseded(); });
+    if (!looked) {
+        if (Started) {
+            Progress.Finish();
+            Started = false;
+        }
+        // Cancelled while a folder did not answer: what the cache showed cannot be told
+        // from what is there, so nothing is listed, as when a listing is cancelled.
+        return Superseded() && !Progress.Cancelled() ? TCachedShow::csShown
+                                                     : TCachedShow::csCancelled;
+    }
+    if (look->Paths == shown && look->Keys == keys) {
+        if (Started) {
+            Progress.Finish();
+            Started = false;
+        }
+        return TCachedShow::csShown;
+    }
+    // Filled again from the paths as they are: each file that did not change from its
+    // entry, the others read.
+    if (Gathered)
+        Gathered(look->Paths, From.Counted);
+    TLoadFrom again;
+    again.Statuses = std::move(look->Statuses);
+    again.LookedAtNs = look->LookedAtNs;
+    again.Listed = From.Folders;
+    again.Loaded = &first->Loaded;
+    again.Quiet = true;
+    again.Retire = true;
+    LoadPaths(look->Paths, true, Progress, Started, std::move(again));
+    Started = false;
+    FChangedSinceShown = true;
+    return TCachedShow::csShown;
+}
+
+void TOVLibraryFill::PruneCache() {
+    if (!FCache.Enabled())
+        return;
+    // The paths as they stand in the document: nothing is looked at here.
+    QSet<QString> kept;
+    const QDomDocument &document = FLibrary.GetDocument();
+    const QDomNodeList folders = document.elementsByTagName(OVLibraryXml::Folder);
+    for (int i = 0; i < folders.size(); ++i)
+        kept.insert(folders.at(i).toElement().text());
+    const QDomNodeList fonts = document.elementsByTagName(OVLibraryXml::Font);
+    for (int i = 0; i < fonts.size(); ++i)
+        kept.insert(TOVCachedReadAhead::FolderOf(fonts.at(i).toElement().text()));
+    for (const QString &path : FLibrary.GetInstalled())
+        kept.insert(TOVCachedReadAhead::FolderOf(path));
+    FCache.Prune(QStringList(kept.begin(), kept.end()));
+}
+
+bool TOVLibraryFill::Superseded() const {
+    return std::any_of(FWaiting.begin(), FWaiting.end(),
+                       [](const TWaiting &W) { return W.Kind != TOVFillRequest::frCommand; });
+}
+
+void TOVLibraryFill::ReleaseRetired() {
+    OVFreeLater(std::move(FRetired));
+    FRetired.clear();
 }
 
 // --- Loading ------------------------------------------------------------------------------
 
 void TOVLibraryFill::Load(const QStringList &Paths, bool Replace, TOVFillProgress &Progress) {
-    LoadPaths(Paths, Replace, Progress, false);
+    Progress.ClearCancelled();
+    LoadPaths(Paths, Replace, Progress, false, TLoadFrom());
 }
 
 void TOVLibraryFill::LoadPaths(const QStringList &Paths, bool Replace, TOVFillProgress &Progress,
-                               bool Started) {
+                               bool Started, TLoadFrom From) {
     FLoading = true;
+    FFromCache = 0;
     FMaster.BeginUpdate();
+    // A quiet load shows its progress once it takes long; a loud one at once.
+    bool shown = Started || !From.Quiet;
     if (Started)
         Progress.SetCount(int(Paths.size()));
-    else
+    else if (shown)
         Progress.Start(int(Paths.size()));
     ClearFailedFiles();
-    if (Replace)
-        FMaster.Clear();
+    if (Replace) {
+        if (From.Retire) {
+            ReleaseRetired();
+            FRetired = FMaster.TakeAll();
+        } else {
+            FMaster.Clear();
+        }
+    }
     FLoadedPaths.clear();
+    FLoadedPaths.reserve(FMaster.Count() + Paths.size());
     for (int i = 0; i < FMaster.Count(); ++i)
         FLoadedPaths.insert(FMaster.GetItems(i)->FileName());
+    TOVFontTable::Instance().Reserve(int(Paths.size()));
 
+    std::shared_ptr<std::unique_ptr<TOVCachedReadAhead>> reader;
     const auto finish = qScopeGuard([&] {
         FLoadedPaths.clear();
         FLoading = false;
         FMaster.EndUpdate(); // sorts
-        Progress.Finish();
+        if (shown)
+            Progress.Finish();
+        // What was read goes into the cache, once what was taken from it is settled.
+        if (reader && *reader) {
+            FFromCache = (*reader)->Cached();
+            (*reader)->Save(CacheWriteDelayMs);
+        }
     });
+    QElapsedTimer clock;
+    clock.start();
+    // The progress shown once the load takes long; a Cancel asked before (the window
+    // closing) still stands, though showing the progress clears it.
+    const auto show = [&] {
+        if (shown || clock.elapsed() < QuietMs || Progress.Cancelled())
+            return;
+        Progress.Start(int(Paths.size()));
+        shown = true;
+    };
     // The files are read on threads of their own and added here in the order of Paths:
     // the list, its order and what failed are what one thread reading them would give.
-    TOVFontReadAhead reader(Paths);
+    // Which come from the cache is looked up aside: it waits on the disk.
+    reader = std::make_shared<std::unique_ptr<TOVCachedReadAhead>>(std::move(From.Reader));
+    if (!*reader && !FCache.Enabled()) {
+        *reader = std::make_unique<TOVCachedReadAhead>(FCache, Paths);
+    } else if (!*reader) {
+        // The work owns what it touches: a Cancel leaves it to end on its own.
+        auto statuses = std::make_shared<std::vector<TOVFileStatus>>(std::move(From.Statuses));
+        auto loaded = std::make_shared<TOVCachedReadAhead::TLoaded>(
+            From.Loaded ? *From.Loaded : TOVCachedReadAhead::TLoaded());
+        bool started = shown;
+        if (!WaitAside(
+                [reader, cache = FCache, Paths, statuses, at = From.LookedAtNs,
+                 listed = From.Listed, loaded] {
+                    *reader = std::make_unique<TOVCachedReadAhead>(cache, Paths, *statuses, at,
+                                                                   listed, loaded.get());
+                },
+                FileNamePart(Paths.value(0)), Progress, started, shown ? EventSliceMs : QuietMs)) {
+            shown = shown || started;
+            reader.reset(); // its work may still run
+            return;
+        }
+        if (started && !shown) {
+            Progress.SetCount(int(Paths.size()));
+            shown = true;
+        }
+    }
+    TOVCachedReadAhead &source = **reader;
     QElapsedTimer slice;
     slice.start();
     for (int i = 0; i < Paths.size(); ++i) {
         if (Progress.Cancelled())
             break;
+        show();
         if (i == 0 || slice.elapsed() >= EventSliceMs) {
-            Progress.Step(FileNamePart(Paths[i]), i + 1);
+            if (shown)
+                Progress.Step(FileNamePart(Paths[i]), i + 1);
+            else
+                Progress.Idle();
             slice.restart();
             if (Progress.Cancelled())
                 break;
@@ -285,8 +504,12 @@ void TOVLibraryFill::LoadPaths(const QStringList &Paths, bool Replace, TOVFillPr
         // While a read takes its time (a slow disk, a mount that stopped answering) the
         // window goes on with its events, so that Cancel answers.
         std::optional<TOVFontFileRead> read;
-        while (!(read = reader.Take(i, int(std::max<qint64>(1, EventSliceMs - slice.elapsed()))))) {
-            Progress.Step(FileNamePart(Paths[i]), i + 1);
+        while (!(read = source.Take(i, int(std::max<qint64>(1, EventSliceMs - slice.elapsed()))))) {
+            show();
+            if (shown)
+                Progress.Step(FileNamePart(Paths[i]), i + 1);
+            else
+                Progress.Idle();
             slice.restart();
             if (Progress.Cancelled())
                 return;
@@ -308,6 +531,7 @@ int TOVLibraryFill::AddFontFile(const QString &Path, TOVFontList &List) {
 
 int TOVLibraryFill::AddRead(TOVFontFileRead Read, TOVFontList &List) {
     const QString path = Read.FileName;
+    const int tableFaces = Read.TableFaces;
     if (Listed(path, List))
         return 0;
     std::vector<TOVFontInfo *> added;
@@ -328,10 +552,10 @@ int TOVLibraryFill::AddRead(TOVFontFileRead Read, TOVFontList &List) {
     record->SetAutoUnload(!installed);
     record->SetLoaded(installed);
     if (!installed)
-        record->LoadFont(); // sets Loaded when the face table took the file
+        record->LoadFont(tableFaces); // sets Loaded when the face table took the file
 
-    const int collection =
-        record->Format() == TFontFileFormat::ffTrueTypeCollection ? record->CollectionIndex() : -1;
+    // The faces of a collection or of a variable font share a collection number.
+    const int collection = record->CollectionIndex();
     if (record->Loaded()) {
         if (!FUndrawable.isEmpty() && FUndrawable.contains(record->FileName()))
             AddFailedFile(record->FileName());

@@ -62,17 +62,18 @@ bool TOVLibraryMedia::IsMediumPresent(const QString &Root) const {
     return IsMountRoot(Root);
 }
 
+TOVDriveType TOVLibraryMedia::ProgramMedium() const {
+    return ProgramDrive.isEmpty() ? OVDriveType(QCoreApplication::applicationDirPath())
+                                  : TOVDriveType(ProgramDriveType);
+}
+
 QString TOVLibraryMedia::ProgramRoot() const {
     // Only a program that travels on its medium moves paths onto it; one on a fixed disk
     // would re-root "/media/ann/OLD/Fonts" to "/Fonts".
-    QString drive = ProgramDrive;
-    int type = ProgramDriveType;
-    if (drive.isEmpty()) {
-        const QString folder = QCoreApplication::applicationDirPath();
-        drive = OVMountPoint(folder);
-        type = OVDriveType(folder);
-    }
-    switch (type) {
+    const QString drive = ProgramDrive.isEmpty()
+                              ? OVMountPoint(QCoreApplication::applicationDirPath())
+                              : ProgramDrive;
+    switch (ProgramMedium()) {
     case dtRemovable:
     case dtRemote:
     case dtCDRom:

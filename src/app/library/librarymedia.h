@@ -8,6 +8,8 @@
 // mounted under another label now); failing that, it is dropped only when the medium it
 // lies on is present, so that unplugging a drive never shrinks the library.
 
+#include "platform/drives.h"
+
 #include <QString>
 
 // Mount point of the program's folder ("/" or "/media/ann/STICK") and the kind of that
@@ -31,6 +33,8 @@ public:
     virtual bool IsMediumPresent(const QString &Root) const;
     // Where the program's own medium is mounted: vanished paths are tried below it.
     virtual QString ProgramRoot() const;
+    // The kind of the program's own medium (ProgramDriveType once SetProgramDrive ran).
+    virtual TOVDriveType ProgramMedium() const;
 
     // Path moved from its own medium onto the program's: empty when Path lies on no
     // removable medium or network mount, or when the program's root is unknown.

@@ -4,6 +4,8 @@
 #include "fontlib/textfile.h"
 #include "platform/oslocale.h"
 
+#include "ovupdatecheck.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -184,7 +186,7 @@ void TOrvelFontSetting::SetDefaults() {
     LastShowing = OVShowingInstalled;
     LastShowingName.clear();
     Sort = 0;
-    CheckUpdate = 1;
+    CheckUpdate = OVCheckUpdateDefault;
     LastTextIndex = 0;
     Backup = 1;
     BackupPath = u"backup"_qs;
@@ -277,7 +279,7 @@ void TOrvelFontSetting::ReadSettings(const QStringList &Lines) {
     LastShowing = OrWhenEmpty(ReadString(Lines, OVKeyLastShowing), OVShowingInstalled);
     LastShowingName = ReadString(Lines, OVKeyLastShowingName);
     Sort = ReadInt(Lines, OVKeySort, 0);
-    CheckUpdate = ReadInt(Lines, OVKeyCheckUpdate, 1);
+    CheckUpdate = ReadInt(Lines, OVKeyCheckUpdate, OVCheckUpdateDefault);
     LastTextIndex = ReadInt(Lines, OVKeyLastTextIndex, 0);
 
     Backup = ReadInt(Lines, OVKeyBackup, 1);
@@ -303,6 +305,15 @@ void TOrvelFontSetting::ReadSettings(const QStringList &Lines) {
 
     FavDests = ReadListSection(Lines, OVSecFavDests);
     FindDuplicateFolders = ReadListSection(Lines, OVSecFindDuplicate);
+    LastFolders.clear();
+    for (const QString &line : Lines) {
+        const qsizetype eq = line.indexOf(u'=');
+        if (eq > OVKeyLastFolderPrefix.size() &&
+            line.startsWith(OVKeyLastFolderPrefix, Qt::CaseInsensitive))
+            LastFolders.insert(
+                line.mid(OVKeyLastFolderPrefix.size(), eq - OVKeyLastFolderPrefix.size()),
+                line.mid(eq + 1));
+    }
 }
 
 QString OVCutText(QString Text, qsizetype Max) {
@@ -360,6 +371,11 @@ QStringList TOrvelFontSetting::SettingsLines() const {
           << IntLine(OVKeyPBottom, pBottom);
     lines << OVSecFavDests << FavDests;
     lines << OVSecFindDuplicate << FindDuplicateFolders;
+    // Written only once a dialog was used, so a file of the older program reads the same.
+    if (!LastFolders.isEmpty())
+        lines << OVSecLastFolders;
+    for (auto it = LastFolders.cbegin(); it != LastFolders.cend(); ++it)
+        lines << QString(OVKeyLastFolderPrefix) + it.key() + u'=' + it.value();
     return lines;
 }
 

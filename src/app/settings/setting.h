@@ -5,6 +5,7 @@
 
 #include "fontlib/fontstyle.h"
 
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -67,9 +68,10 @@ public:
 
     QString FileName;
     TOVSettingFont SecFont;
-    QStringList Samples;              // sample texts, newest first; may hold line feeds
-    QStringList FavDests;             // recent copy and move destinations, at most six
-    QStringList FindDuplicateFolders; // folders of the find-duplicates window
+    QStringList Samples;                // sample texts, newest first; may hold line feeds
+    QStringList FavDests;               // recent copy and move destinations, at most six
+    QStringList FindDuplicateFolders;   // folders of the find-duplicates window
+    QMap<QString, QString> LastFolders; // dialog -> the folder last chosen in it
 
     // [Window]
     int Top = 0;

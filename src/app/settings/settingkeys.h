@@ -18,6 +18,9 @@ inline constexpr QLatin1StringView OVSecFontStyle("[FontStyle]");
 inline constexpr QLatin1StringView OVSecPrint("[Print]");
 inline constexpr QLatin1StringView OVSecFavDests("[FavDests]");
 inline constexpr QLatin1StringView OVSecFindDuplicate("[FindDuplicate]");
+// Sections of this program's own, after the ones above: "LastFolder.<dialog>=<folder>".
+inline constexpr QLatin1StringView OVSecLastFolders("[LastFolders]");
+inline constexpr QLatin1StringView OVKeyLastFolderPrefix("LastFolder.");
 
 // [Window]
 inline constexpr QLatin1StringView OVKeyTop("Top");

@@ -59,7 +59,9 @@ void SyncFolder(const QByteArray &Target) {
 
 } // namespace
 
-TOVWriteResult OVWriteFileAtomically(const QString &FileName, QByteArrayView Bytes) {
+TOVWriteResult OVWriteFileAtomically(const QString &FileName, QByteArrayView Bytes,
+                                     TOVWriteDurability Durability) {
+    const bool sync = Durability == TOVWriteDurability::wdSynced;
     const QByteArray target = QFile::encodeName(FinalTarget(FileName));
     if (target.isEmpty())
         return Failed(ENOENT);
@@ -76,7 +78,7 @@ TOVWriteResult OVWriteFileAtomically(const QString &FileName, QByteArrayView Byt
     if (haveOld && S_ISREG(old.st_mode) && ::fchmod(fd, old.st_mode & 07777) != 0)
         error = errno;
     // Only what fsync confirms is on the disk: a full disk may show itself no earlier.
-    if (!error && (!OVWriteAll(fd, Bytes.data(), Bytes.size()) || ::fsync(fd) != 0))
+    if (!error && (!OVWriteAll(fd, Bytes.data(), Bytes.size()) || (sync && ::fsync(fd) != 0)))
         error = errno;
     if (::close(fd) != 0 && !error)
         error = errno;
@@ -87,6 +89,7 @@ TOVWriteResult OVWriteFileAtomically(const QString &FileName, QByteArrayView Byt
         return Failed(error);
     }
     // The new contents are in place; this only makes the new name itself durable.
-    SyncFolder(target);
+    if (sync)
+        SyncFolder(target);
     return {};
 }

@@ -8,6 +8,7 @@
 #include <sys/fsuid.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <vector>
 
 namespace {
@@ -39,9 +40,18 @@ QString DataHomeFrom(const QString &Home) {
     return {};
 }
 
-// The thread's current switch: how deep scopes nest and for whom.
-thread_local int tDepth = 0;
-thread_local quint32 tUid = 0;
+// The one thread that may switch (caller.h says why), 0 until one has; and its current
+// switch: how deep scopes nest and for whom.
+std::atomic<pid_t> gSwitchingThread{0};
+int gDepth = 0;
+quint32 gUid = 0;
+
+// Whether the calling thread is the one that switches, making it that one when none is.
+bool IsSwitchingThread() {
+    const pid_t self = gettid();
+    pid_t first = 0;
+    return gSwitchingThread.compare_exchange_strong(first, self) || first == self;
+}
 
 } // namespace
 
@@ -91,15 +101,15 @@ TOVCaller TOVCaller::OfThisProcess() {
 TOVCallerRights::TOVCallerRights(const TOVCaller *Caller) {
     if (!Caller || !Caller->IsElevated())
         return;
-    if (!Caller->IsValid()) {
+    if (!Caller->IsValid() || !IsSwitchingThread()) {
         FOk = false;
         return;
     }
-    if (tDepth > 0) {
+    if (gDepth > 0) {
         // Already acting for someone: for the same user there is nothing to do.
-        FOk = tUid == Caller->Uid();
+        FOk = gUid == Caller->Uid();
         if (FOk)
-            ++tDepth;
+            ++gDepth;
         FSwitched = FOk;
         return;
     }
@@ -131,14 +141,14 @@ TOVCallerRights::TOVCallerRights(const TOVCaller *Caller) {
         return;
     }
     FSwitched = true;
-    tDepth = 1;
-    tUid = Caller->Uid();
+    gDepth = 1;
+    gUid = Caller->Uid();
 }
 
 TOVCallerRights::~TOVCallerRights() {
     if (!FSwitched)
         return;
-    if (--tDepth > 0)
+    if (--gDepth > 0)
         return;
     setfsuid(geteuid());
     setfsgid(getegid());

@@ -15,19 +15,28 @@
 #include <memory>
 
 // What tells two open faces apart: every part of a face id that makes it draw
-// differently. The metrics file of a Type 1 face is not part of it.
+// differently. The metrics file of a Type 1 face is not part of it; each instance of a
+// variable font, and each set of coordinates, is a face of its own.
 struct TFaceKey {
     QString FileName;
     quint32 Offset = 0;
+    int MemberIndex = -1;
+    int InstanceIndex = 0;
+    QList<qint32> Coordinates;
 
-    static TFaceKey Of(const TOVFaceId &Id) { return {Id.FileName, Id.Offset}; }
+    static TFaceKey Of(const TOVFaceId &Id) {
+        return {Id.FileName, Id.Offset, Id.MemberIndex, Id.InstanceIndex, Id.Coordinates};
+    }
     bool operator==(const TFaceKey &) const = default;
     friend size_t qHash(const TFaceKey &Key, size_t Seed = 0) {
-        return qHashMulti(Seed, Key.FileName, Key.Offset);
+        return qHashMulti(Seed, Key.FileName, Key.Offset, Key.MemberIndex, Key.InstanceIndex,
+                          Key.Coordinates);
     }
 };
 
 int RoundToPixels(qint64 FontUnits, int PixelSize, int UnitsPerEm);
+
+class TColrTable;
 
 struct TFace {
     TOVFaceId Id;
@@ -49,14 +58,25 @@ struct TFace {
     int UnderlineThickness = 0;
     int StrikeoutPosition = 0; // above the baseline
     int StrikeoutSize = 0;
+    TOVColorSupport Color;
+    // A colour bitmap face without outlines (CBDT emoji): its nearest strike is scaled to
+    // the size, and it is shaped from its own metrics tables at the size, not the strike's.
+    bool ScaledStrikes = false;
+    // A face with outlines and colour strikes (sbix beside glyf): the strike a colour
+    // glyph is loaded from lives in a size object of its own, so the outlines keep theirs.
+    FT_Size StrikeSize = nullptr;
+    // The paint graphs of a COLR version 1 table; null without one.
+    std::unique_ptr<TColrTable> Colr;
 
     TFace() = default;
     TFace(const TFace &) = delete;
     TFace &operator=(const TFace &) = delete;
     ~TFace();
 
-    // The em in font units, 1000 for a face that claims none.
-    int UnitsPerEm() const { return Face->units_per_EM > 0 ? Face->units_per_EM : 1000; }
+    // The em in font units, 1000 for a face that claims none. A bitmap face's comes from
+    // its header, which the engine reports only for outline faces.
+    int Em = 1000;
+    int UnitsPerEm() const { return Em; }
     // Checks that the face can be drawn at the size; FreeType and HarfBuzz are switched
     // to it only when a glyph or a line is not in the caches (ApplySize).
     bool SetSize(int PixelSize, bool Mono);
@@ -70,6 +90,9 @@ struct TFace {
     }
     // How far synthetic bold widens a glyph at the current size, in 26.6 pixels.
     qint32 BoldStrength() const;
+    // The strike whose bitmaps are drawn at PixelSize: the smallest at least that large,
+    // else the largest (scaling a bitmap down looks better than up); -1 without strikes.
+    int StrikeFor(int PixelSize) const;
     // The characters of the face's own character map (see TOVFaceRenderer::GlyphSet).
     TOVGlyphSet GlyphSet() const;
 };

@@ -1,6 +1,7 @@
 #include "platform/facerenderer.h"
 
 #include "platform/fontformat.h"
+#include "platform/linux/colorraster_linux.h"
 #include "platform/linux/facecache_linux.h"
 #include "platform/linux/glyphcanvas_linux.h"
 #include "platform/linux/glyphoutline_linux.h"
@@ -16,8 +17,10 @@
 
 namespace {
 
-// Of the cache bound, the share of the shaped lines; the rest holds glyph images.
+// Of the cache bound, the shares of the shaped lines and of the colour glyph images (a
+// colour pixel takes four bytes); the rest holds monochrome glyph images.
 constexpr int LineCacheShare = 8;
+constexpr int ColorCacheShare = 4;
 
 // Whole pixels of a 26.6 position, within MaxPixelPosition.
 int ToPixels(qint64 Pos) {
@@ -26,9 +29,12 @@ int ToPixels(qint64 Pos) {
 
 } // namespace
 
-TOVFaceId TOVFaceId::FromResource(const QString &ResourceName, quint32 Offset) {
+TOVFaceId TOVFaceId::FromResource(const QString &ResourceName, quint32 Offset, int InstanceIndex,
+                                  int MemberIndex) {
     TOVFaceId id;
     id.Offset = Offset;
+    id.MemberIndex = MemberIndex;
+    id.InstanceIndex = InstanceIndex;
     if (const auto pair = OVSplitType1Name(ResourceName)) {
         id.FileName = pair->Outline;
         id.MetricsFileName = pair->Metrics;
@@ -47,18 +53,21 @@ struct TOVFaceRenderer::TPrivate {
     TFaceCache Faces{[this](const TFace &F) {
         Shaper.Drop(F);
         Rasteriser.Drop(F);
+        Colour.Drop(F);
     }};
     // Glyph images and shaped lines of every open face, bounded by their bytes: a font
     // whose glyphs are huge for its em must not make a few glyphs cost gigabytes.
     TTextShaper Shaper;
     TGlyphRasteriser Rasteriser{Faces.Library()};
+    TColorRasteriser Colour;
 
     TPrivate() { SetCacheLimit(DefaultCacheLimit); }
 
     void SetCacheLimit(qint64 Bytes) {
         Bytes = std::max<qint64>(Bytes, 64 * 1024);
         Shaper.SetLimit(Bytes / LineCacheShare);
-        Rasteriser.SetLimit(Bytes - Bytes / LineCacheShare);
+        Colour.SetLimit(Bytes / ColorCacheShare);
+        Rasteriser.SetLimit(Bytes - Bytes / LineCacheShare - Bytes / ColorCacheShare);
     }
     // The face at Font's size; null when it cannot be opened or drawn at that size.
     TFace *Sized(const TOVFaceFont &Font, bool Mono) {
@@ -107,6 +116,7 @@ bool TOVFaceRenderer::DrawText(QImage &Target, const QRect &Clip, const QPoint &
     if (clip.isEmpty() || Text.isEmpty())
         return true;
     TGlyphCanvas canvas(Target, clip, Color);
+    const bool colour = bool(f->Color.Drawn);
 
     const int em = f->UnitsPerEm();
     const bool scalable = FT_IS_SCALABLE(f->Face);
@@ -128,6 +138,14 @@ bool TOVFaceRenderer::DrawText(QImage &Target, const QRect &Clip, const QPoint &
                 const QPoint pen(ToPixels(startX + pg.X), baseline - ToPixels(pg.Y));
                 if (pen.x() - reach > clip.right() || pen.x() + reach < clip.left())
                     continue;
+                // The text's colour is for monochrome glyphs; a colour glyph has its own.
+                if (colour) {
+                    if (const TColorGlyph *c =
+                            d->Colour.Glyph(*f, pg.Glyph, Font.PixelSize, Color, pen, clip)) {
+                        canvas.Draw(*c, pen);
+                        continue;
+                    }
+                }
                 if (const TGlyph *g = d->Rasteriser.Glyph(*f, pg.Glyph, Font, pen, clip))
                     canvas.Draw(*g, pen);
             }
@@ -159,6 +177,25 @@ std::optional<QPainterPath> TOVFaceRenderer::TextPath(const QString &Text, const
     return OutlineText(*f, d->Shaper, Text, Font, Origin);
 }
 
+bool TOVFaceRenderer::PaintText(QPainter &Painter, const QPointF &Origin, const QString &Text,
+                                const TOVFaceFont &Font, const QColor &Color) {
+    QMutexLocker lock(&d->Lock);
+    TFace *f = d->Sized(Font, false);
+    if (!f)
+        return false;
+    if (!Text.isEmpty())
+        ::PaintText(Painter, *f, d->Shaper, Text, Font, Origin, Color);
+    return true;
+}
+
+std::optional<TOVColorSupport> TOVFaceRenderer::ColorSupport(const TOVFaceId &Face) {
+    QMutexLocker lock(&d->Lock);
+    TFace *f = d->Faces.Acquire(Face);
+    if (!f)
+        return std::nullopt;
+    return f->Color;
+}
+
 std::optional<TOVGlyphSet> TOVFaceRenderer::GlyphSet(const TOVFaceId &Face) {
     QMutexLocker lock(&d->Lock);
     TFace *f = d->Faces.Acquire(Face);
@@ -188,16 +225,27 @@ void TOVFaceRenderer::CloseAll() {
     d->Shaper.Clear();
     d->Rasteriser.Clear();
     d->Rasteriser.ResetLargest();
+    d->Colour.Clear();
 }
 
 qint64 TOVFaceRenderer::CacheBytes() const {
     QMutexLocker lock(&d->Lock);
-    return d->Rasteriser.Bytes() + d->Shaper.Bytes();
+    return d->Rasteriser.Bytes() + d->Shaper.Bytes() + d->Colour.Bytes();
 }
 
 qint64 TOVFaceRenderer::CacheLimit() const {
     QMutexLocker lock(&d->Lock);
-    return d->Rasteriser.Limit() + d->Shaper.Limit();
+    return d->Rasteriser.Limit() + d->Shaper.Limit() + d->Colour.Limit();
+}
+
+qint64 TOVFaceRenderer::ColorCacheBytes() const {
+    QMutexLocker lock(&d->Lock);
+    return d->Colour.Bytes();
+}
+
+qint64 TOVFaceRenderer::ColorCacheLimit() const {
+    QMutexLocker lock(&d->Lock);
+    return d->Colour.Limit();
 }
 
 void TOVFaceRenderer::SetCacheLimit(qint64 Bytes) {

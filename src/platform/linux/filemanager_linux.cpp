@@ -8,11 +8,15 @@
 #include <QFileInfo>
 #include <QUrl>
 
-void OVShowFileInFolder(const QString &Path) {
+void OVShowFileInFolder(const QString &Path, std::function<void()> OnFailed) {
     const QString folder = QFileInfo(Path).absolutePath();
+    const auto openFolder = [folder, OnFailed] {
+        if (!OVOpenWithDesktop(folder) && OnFailed)
+            OnFailed();
+    };
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
-        OVOpenWithDesktop(folder);
+        openFolder();
         return;
     }
     QDBusMessage call = QDBusMessage::createMethodCall(
@@ -25,9 +29,9 @@ void OVShowFileInFolder(const QString &Path) {
     // the window stays responsive meanwhile.
     auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, 10000));
     QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher,
-                     [folder](QDBusPendingCallWatcher *Watcher) {
+                     [openFolder](QDBusPendingCallWatcher *Watcher) {
                          if (Watcher->isError())
-                             OVOpenWithDesktop(folder);
+                             openFolder();
                          Watcher->deleteLater();
                      });
 }

@@ -34,6 +34,10 @@ int CountFaces(const QString &FileName) {
     case 0x4F54544F: // 'OTTO'
     case 0x74727565: // 'true'
     case 0x74797031: // 'typ1'
+    // Web fonts: one face at least (the members of a WOFF2 collection lie inside its
+    // compressed stream); the table only needs to know the file can be drawn.
+    case 0x774F4646: // 'wOFF'
+    case 0x774F4632: // 'wOF2'
         return 1;
     default:
         break;
@@ -70,6 +74,39 @@ int TOVFontTable::AddKnown(const QString &ResourceName, int FaceCount) {
     return Add(ResourceName, ResourceName.contains(u'|') ? 0 : qMax(0, FaceCount));
 }
 
+int TOVFontTable::AddVouched(const QString &ResourceName, int FaceCount) {
+    return Add(ResourceName, qMax(1, FaceCount));
+}
+
+int TOVFontTable::FacesOf(const QString &ResourceName) const {
+    return Describe(ResourceName, 0).FaceCount;
+}
+
+TOVFontResource TOVFontTable::Describe(const QString &ResourceName, int KnownFaces) {
+    TOVFontResource res;
+    res.ResourceName = ResourceName;
+    res.FileName = ResourceName;
+    if (ResourceName.contains(u'|')) {
+        // Type 1: the metrics file and the outline file must both be there.
+        if (const auto pair = OVSplitType1Name(ResourceName)) {
+            res.FileName = pair->Metrics;
+            res.OutlineFileName = pair->Outline;
+            if (KnownFaces > 0)
+                res.FaceCount = KnownFaces;
+            else if (IsRegularFile(res.FileName) && IsType1Outline(res.OutlineFileName))
+                res.FaceCount = 1;
+        }
+    } else if (KnownFaces > 0) {
+        res.FaceCount = KnownFaces;
+    } else if (OVHasExtension(ResourceName, u".pfb") || OVHasExtension(ResourceName, u".pfa")) {
+        res.OutlineFileName = ResourceName;
+        res.FaceCount = IsType1Outline(ResourceName) ? 1 : 0;
+    } else if (!OVHasExtension(ResourceName, u".pfm")) { // a metrics file alone draws nothing
+        res.FaceCount = CountFaces(ResourceName);
+    }
+    return res;
+}
+
 int TOVFontTable::Add(const QString &ResourceName, int KnownFaces) {
     if (ResourceName.isEmpty())
         return 0;
@@ -79,26 +116,7 @@ int TOVFontTable::Add(const QString &ResourceName, int KnownFaces) {
         ++it->second.RefCount;
         return it->second.FaceCount;
     }
-
-    TOVFontResource res;
-    res.ResourceName = ResourceName;
-    res.FileName = ResourceName;
-    if (KnownFaces > 0) {
-        res.FaceCount = KnownFaces;
-    } else if (ResourceName.contains(u'|')) {
-        // Type 1: the metrics file and the outline file must both be there.
-        if (const auto pair = OVSplitType1Name(ResourceName)) {
-            res.FileName = pair->Metrics;
-            res.OutlineFileName = pair->Outline;
-            if (IsRegularFile(res.FileName) && IsType1Outline(res.OutlineFileName))
-                res.FaceCount = 1;
-        }
-    } else if (OVHasExtension(ResourceName, u".pfb") || OVHasExtension(ResourceName, u".pfa")) {
-        res.OutlineFileName = ResourceName;
-        res.FaceCount = IsType1Outline(ResourceName) ? 1 : 0;
-    } else if (!OVHasExtension(ResourceName, u".pfm")) { // a metrics file alone draws nothing
-        res.FaceCount = CountFaces(ResourceName);
-    }
+    TOVFontResource res = Describe(ResourceName, KnownFaces);
     if (res.FaceCount == 0)
         return 0;
     res.RefCount = 1;
@@ -115,6 +133,11 @@ bool TOVFontTable::Remove(const QString &ResourceName) {
     if (--it->second.RefCount <= 0)
         FEntries.erase(it);
     return true;
+}
+
+void TOVFontTable::Reserve(int Count) {
+    QMutexLocker lock(&FLock);
+    FEntries.reserve(FEntries.size() + size_t(qMax(0, Count)));
 }
 
 std::optional<TOVFontResource> TOVFontTable::Find(const QString &ResourceName) const {

@@ -25,22 +25,20 @@ struct TMapDeleter {
 
 } // namespace
 
-std::optional<QByteArray> OVEncodeGif(const QImage &Picture, QString &Error) {
-    if (Picture.isNull() || Picture.width() <= 0 || Picture.height() <= 0) {
-        Error = QStringLiteral("the picture is empty");
+std::optional<QByteArray> OVEncodeGif(const QImage &Picture, TOVGifFailure &Failure) {
+    const auto failed = [&Failure](TOVGifError Error, const QString &Detail = {}) {
+        Failure = {Error, Detail};
         return std::nullopt;
-    }
-    if (Picture.width() > 0xFFFF || Picture.height() > 0xFFFF) {
-        Error = QStringLiteral("a GIF picture is at most 65535 pixels wide and high");
-        return std::nullopt;
-    }
+    };
+    if (Picture.isNull() || Picture.width() <= 0 || Picture.height() <= 0)
+        return failed(TOVGifError::geEmpty);
+    if (Picture.width() > 0xFFFF || Picture.height() > 0xFFFF)
+        return failed(TOVGifError::geTooLarge);
     // Qt keeps the colours exactly when there are no more than 256 of them.
     const QImage indexed = Picture.convertToFormat(QImage::Format_RGB32)
                                .convertToFormat(QImage::Format_Indexed8, Qt::DiffuseDither);
-    if (indexed.isNull()) {
-        Error = QStringLiteral("not enough memory for the picture");
-        return std::nullopt;
-    }
+    if (indexed.isNull())
+        return failed(TOVGifError::geNoMemory);
     const QList<QRgb> table = indexed.colorTable();
     // A GIF colour table holds a power of two entries, at least 2.
     int size = 2;
@@ -51,18 +49,14 @@ std::optional<QByteArray> OVEncodeGif(const QImage &Picture, QString &Error) {
         colours[size_t(i)] = {GifByteType(qRed(table[i])), GifByteType(qGreen(table[i])),
                               GifByteType(qBlue(table[i]))};
     const std::unique_ptr<ColorMapObject, TMapDeleter> map(GifMakeMapObject(size, colours.data()));
-    if (!map) {
-        Error = QStringLiteral("not enough memory for the colour table");
-        return std::nullopt;
-    }
+    if (!map)
+        return failed(TOVGifError::geNoMemory);
 
     QByteArray bytes;
     int code = 0;
     GifFileType *file = EGifOpen(&bytes, AppendBytes, &code);
-    if (!file) {
-        Error = GifError(code);
-        return std::nullopt;
-    }
+    if (!file)
+        return failed(TOVGifError::geEncoder, GifError(code));
     bool ok =
         EGifPutScreenDesc(file, indexed.width(), indexed.height(), 8, 0, map.get()) == GIF_OK &&
         EGifPutImageDesc(file, 0, 0, indexed.width(), indexed.height(), false, nullptr) == GIF_OK;
@@ -79,9 +73,7 @@ std::optional<QByteArray> OVEncodeGif(const QImage &Picture, QString &Error) {
         ok = false;
         code = closeCode;
     }
-    if (!ok) {
-        Error = GifError(code);
-        return std::nullopt;
-    }
+    if (!ok)
+        return failed(TOVGifError::geEncoder, GifError(code));
     return bytes;
 }

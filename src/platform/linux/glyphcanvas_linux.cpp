@@ -86,3 +86,28 @@ void TGlyphCanvas::Draw(const TGlyph &G, QPoint Pen) {
     FPainter->setClipRect(FClip);
     FPainter->drawImage(gx, gy, mask);
 }
+
+void TGlyphCanvas::Draw(const TColorGlyph &G, QPoint Pen) {
+    const int gx = Pen.x() + G.Left;
+    const int gy = Pen.y() - G.Top;
+    const QRect vis = QRect(QPoint(gx, gy), G.Pixels.size()).intersected(FClip);
+    if (vis.isEmpty())
+        return;
+    if (!FBits) {
+        FPainter->setClipRect(FClip);
+        FPainter->drawImage(gx, gy, G.Pixels);
+        return;
+    }
+    // Premultiplied colour over what is there.
+    for (int y = vis.top(); y <= vis.bottom(); ++y) {
+        QRgb *row = reinterpret_cast<QRgb *>(FBits + y * FStride);
+        const QRgb *src = reinterpret_cast<const QRgb *>(G.Pixels.constScanLine(y - gy));
+        for (int x = vis.left(); x <= vis.right(); ++x) {
+            const QRgb s = src[x - gx];
+            const quint32 a = qAlpha(s);
+            if (a == 0)
+                continue;
+            row[x] = a == 255 ? s : s + Interpolate255(row[x], 255 - a, 0, 0);
+        }
+    }
+}

@@ -1,8 +1,9 @@
 #pragma once
-// Puts glyph images and rules onto an image in one colour, within a clip: straight into
-// the pixels of a 32-bit image (what the preview list draws into), through a painter for
-// any other format.
+// Puts glyph images and rules onto an image in one colour, and colour glyphs in their own
+// colours, within a clip: straight into the pixels of a 32-bit image (what the preview
+// list draws into), through a painter for any other format.
 
+#include "platform/linux/colorraster_linux.h"
 #include "platform/linux/glyphraster_linux.h"
 
 #include <QImage>
@@ -20,6 +21,7 @@ public:
 
     // The glyph whose pen position is Pen.
     void Draw(const TGlyph &G, QPoint Pen);
+    void Draw(const TColorGlyph &G, QPoint Pen);
     void FillRect(QRect R);
 
 private:

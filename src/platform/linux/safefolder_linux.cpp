@@ -531,9 +531,12 @@ bool TOVSafeFolder::OpenTrash(quint64 Device, const TOVCaller &Owner, TTrash &Tr
                            crossRights ? std::nullopt : std::optional(Device));
     }
 
-    // Otherwise $topdir/.Trash/$uid (when .Trash is a sticky folder, not a link) or
-    // $topdir/.Trash-$uid, as the freedesktop trash rules choose. Nothing else: a file
-    // no trash can take is not trashed.
+    // Otherwise $topdir/.Trash/$uid (when .Trash is a sticky folder, not a link, and the
+    // $uid folder in it is the owner's own, not a link) or $topdir/.Trash-$uid (the
+    // owner's own), as the freedesktop trash rules choose. Anyone may make folders in a
+    // shared .Trash: one named after this user but made by another would let that one
+    // read and change what is trashed there. Nothing else: a file no trash can take is
+    // not trashed.
     const QString top = MountPointOf(FPath, dev_t(Device));
     TOVSafeFolder topDir;
     if (!topDir.Open(top, links, TOVMake::mkNothing, &Owner))
@@ -545,7 +548,7 @@ bool TOVSafeFolder::OpenTrash(quint64 Device, const TOVCaller &Owner, TTrash &Tr
         TOVFdGuard shared{openat(topDir.FFd, ".Trash", FolderFlags | O_NOFOLLOW)};
         if (shared.Fd >= 0) {
             TOVFdGuard own{OpenFolderAt(shared.Fd, uid.constData(), 0700)};
-            if (own.Fd >= 0 &&
+            if (own.Fd >= 0 && fstat(own.Fd, &st) == 0 && st.st_uid == Owner.Uid() &&
                 Trash.Adopt(own.Fd, topDir.EntryPath(QStringLiteral(".Trash/") + uid), Owner,
                             Device)) {
                 Trash.TopDir = top;

@@ -26,10 +26,20 @@ TTextShaper::~TTextShaper() {
 
 const TShapedLine &TTextShaper::Shape(TFace &F, const QString &Line, const TOVFaceFont &Font) {
     const bool bold = F.SyntheticBold(Font);
-    const TLineKey key{Line, quint32(Font.PixelSize & 0xFFFF) | (quint32(Font.Smooth) << 16) |
-                                 (quint32(bold) << 17)};
+    TLineKey key{Line,
+                 quint32(Font.PixelSize & 0xFFFF) | (quint32(Font.Smooth) << 16) |
+                     (quint32(bold) << 17),
+                 {}};
+    key.Features.reserve(Font.Features.size() * 2);
+    for (const TOVFontFeature &feature : Font.Features)
+        key.Features << feature.Tag << feature.Value;
     if (const TShapedLine *cached = FLines.Find(F.Serial, key))
         return *cached;
+
+    FFeatures.clear();
+    for (const TOVFontFeature &feature : Font.Features)
+        FFeatures.push_back(
+            {feature.Tag, feature.Value, HB_FEATURE_GLOBAL_START, HB_FEATURE_GLOBAL_END});
 
     TShapedLine shaped;
     F.ApplySize(Font.PixelSize, !Font.Smooth);
@@ -37,7 +47,7 @@ const TShapedLine &TTextShaper::Shape(TFace &F, const QString &Line, const TOVFa
     hb_buffer_add_utf16(FBuffer, reinterpret_cast<const uint16_t *>(Line.utf16()), int(Line.size()),
                         0, int(Line.size()));
     hb_buffer_guess_segment_properties(FBuffer);
-    hb_shape(F.Font, FBuffer, nullptr, 0);
+    hb_shape(F.Font, FBuffer, FFeatures.data(), unsigned(FFeatures.size()));
     unsigned count = 0;
     const hb_glyph_info_t *info = hb_buffer_get_glyph_infos(FBuffer, &count);
     const hb_glyph_position_t *pos = hb_buffer_get_glyph_positions(FBuffer, &count);
@@ -53,7 +63,8 @@ const TShapedLine &TTextShaper::Shape(TFace &F, const QString &Line, const TOVFa
 
     const qint64 cost = qint64(sizeof(TShapedLine) + sizeof(TLineKey)) +
                         qint64(shaped.Glyphs.capacity() * sizeof(TPlacedGlyph)) +
-                        Line.size() * qint64(sizeof(QChar));
+                        Line.size() * qint64(sizeof(QChar)) +
+                        key.Features.size() * qint64(sizeof(quint32));
     if (cost <= FLines.Limit())
         return *FLines.Insert(F.Serial, key, std::move(shaped), cost);
     FScratch = std::move(shaped);

@@ -41,17 +41,20 @@ public:
     void SetLimit(qint64 Bytes) { FLines.SetLimit(Bytes); }
 
 private:
-    // A shaped line of a face: its text, pixel size, smoothing and synthetic bold.
+    // A shaped line of a face: its text, pixel size, smoothing, synthetic bold and the
+    // features asked for (tag and value pairs).
     struct TLineKey {
         QString Text;
         quint32 Style = 0;
+        QList<quint32> Features;
         bool operator==(const TLineKey &) const = default;
         friend size_t qHash(const TLineKey &Key, size_t Seed = 0) {
-            return qHashMulti(Seed, Key.Text, Key.Style);
+            return qHashMulti(Seed, Key.Text, Key.Style, Key.Features);
         }
     };
 
     hb_buffer_t *FBuffer = nullptr;
+    std::vector<hb_feature_t> FFeatures;
     TByteCache<TLineKey, TShapedLine> FLines;
     // A line too long for the cache.
     TShapedLine FScratch;

@@ -1,4 +1,4 @@
-#include "floorreader.h"
+#include "common/floorreader.h"
 
 #include <fcntl.h>
 #include <unistd.h>
