@@ -172,6 +172,11 @@ bool TOVMenuBar::eventFilter(QObject *Watched, QEvent *Event) {
             FAltAlone = OwnsWidget(Watched) || OpenIndex() >= 0;
         break;
     }
+    case QEvent::ShortcutOverride:
+        // A key that a shortcut takes is never pressed for the widgets: Alt+D is no Alt alone.
+        if (!AltAlone(*static_cast<QKeyEvent *>(Event)))
+            FAltAlone = false;
+        break;
     case QEvent::KeyRelease: {
         const auto &key = *static_cast<QKeyEvent *>(Event);
         if (key.key() != Qt::Key_Alt || key.isAutoRepeat() || !FAltAlone)

@@ -83,8 +83,9 @@ class TestMainWindowKeys : public QObject {
                 keys[Portable(key)].append({action->objectName(), scope});
         }
         for (const QShortcut *shortcut : Main.findChildren<QShortcut *>()) {
-            const QWidget *scope =
-                shortcut->context() == Qt::WidgetShortcut ? shortcut->parentWidget() : nullptr;
+            const QWidget *scope = shortcut->context() == Qt::WidgetShortcut
+                                       ? qobject_cast<QWidget *>(shortcut->parent())
+                                       : nullptr;
             for (const QKeySequence &key : shortcut->keys())
                 keys[Portable(key)].append({shortcut->objectName(), scope});
         }

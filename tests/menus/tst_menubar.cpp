@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMenu>
+#include <QShortcut>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -43,6 +44,8 @@ public:
         Titles[3]->setMenu(&Help);
         column->addWidget(Bar);
         column->addWidget(Box = new QLineEdit(&Window));
+        // A command of the window on Alt and a letter: the shortcut takes the letter's press.
+        new QShortcut(QKeySequence(u"Alt+S"_qs), &Window);
         Window.show();
         Window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&Window));
@@ -56,14 +59,11 @@ public:
             return popup;
         return QApplication::focusWidget() ? QApplication::focusWidget() : Box;
     }
-    // "Alt" is Alt pressed and released alone; "Alt+Up" Alt held over Up; others one key.
+    // "Alt" is Alt pressed and released alone; others one key, its modifiers pressed before
+    // it and released after, as QTest does.
     void Press(const QString &Key) {
         if (Key == u"Alt") {
             QTest::keyPress(Target(), Qt::Key_Alt, Qt::AltModifier);
-            QTest::keyRelease(Target(), Qt::Key_Alt, Qt::NoModifier);
-        } else if (Key == u"Alt+Up") {
-            QTest::keyPress(Target(), Qt::Key_Alt, Qt::AltModifier);
-            QTest::keyClick(Target(), Qt::Key_Up, Qt::AltModifier);
             QTest::keyRelease(Target(), Qt::Key_Alt, Qt::NoModifier);
         } else {
             const QKeyCombination key = QKeySequence(Key)[0];
@@ -102,6 +102,8 @@ private slots:
         QTest::newRow("Alt alone opens it too") << QStringList{"Alt"} << 0 << "Uninstall" << false;
         QTest::newRow("Alt with another key opens nothing")
             << QStringList{"Alt+Up"} << -1 << "" << false;
+        QTest::newRow("Alt with a command's key opens nothing")
+            << QStringList{"Alt+S"} << -1 << "" << false;
         QTest::newRow("Right opens the next menu")
             << QStringList{"F10", "Right"} << 1 << "Select" << false;
         QTest::newRow("Right passes a title without a menu")
