@@ -8,11 +8,6 @@
 
 namespace {
 
-QHash<const TOVFontListView *, TOVAccessibleFontList *> &Lists() {
-    static QHash<const TOVFontListView *, TOVAccessibleFontList *> lists;
-    return lists;
-}
-
 // One row of the list; it has no object of its own, as a cell of Qt's item views has none.
 class TAccessibleFontRow : public QAccessibleInterface, public QAccessibleActionInterface {
 public:
@@ -25,9 +20,7 @@ public:
     bool isValid() const override { return FView && FRow < FView->Fonts().Count(); }
     QObject *object() const override { return nullptr; }
     QWindow *window() const override { return FView ? FView->window()->windowHandle() : nullptr; }
-    QAccessibleInterface *parent() const override {
-        return FView ? QAccessible::queryAccessibleInterface(FView) : nullptr;
-    }
+    QAccessibleInterface *parent() const override { return OVAccessibleOf(FView); }
     QAccessibleInterface *child(int) const override { return nullptr; }
     int childCount() const override { return 0; }
     int indexOfChild(const QAccessibleInterface *) const override { return -1; }
@@ -103,25 +96,10 @@ private:
 } // namespace
 
 TOVAccessibleFontList::TOVAccessibleFontList(TOVFontListView *View)
-    : QAccessibleWidget(View, QAccessible::List) {
-    Lists().insert(View, this);
-}
-
-TOVAccessibleFontList::~TOVAccessibleFontList() {
-    // The view may be gone already: its entry is found by the interface.
-    for (auto it = Lists().begin(); it != Lists().end();)
-        it = it.value() == this ? Lists().erase(it) : std::next(it);
-    DropRows();
-}
-
-void TOVAccessibleFontList::DropRows() {
-    for (QAccessible::Id id : std::as_const(FRows))
-        QAccessible::deleteAccessibleInterface(id);
-    FRows.clear();
-}
+    : TOVAccessibleParts(View, QAccessible::List) {}
 
 TOVAccessibleFontList *TOVAccessibleFontList::Of(const TOVFontListView *View) {
-    return Lists().value(View);
+    return static_cast<TOVAccessibleFontList *>(Existing(View));
 }
 
 TOVFontListView *TOVAccessibleFontList::View() const {
@@ -159,7 +137,7 @@ QAccessibleInterface *TOVAccessibleFontList::child(int Index) const {
     if (CurrentApart() && Index == shown)
         return Row(View()->ItemIndex());
     if (Index == shown + (CurrentApart() ? 1 : 0) && !View()->ScrollBar()->isHidden())
-        return QAccessible::queryAccessibleInterface(View()->ScrollBar());
+        return OVAccessibleOf(View()->ScrollBar());
     return nullptr;
 }
 
@@ -183,7 +161,7 @@ QAccessibleInterface *TOVAccessibleFontList::childAt(int X, int Y) const {
     const TOVFontListView *view = View();
     const QPoint local = view->mapFromGlobal(QPoint(X, Y));
     if (!view->ScrollBar()->isHidden() && view->ScrollBar()->geometry().contains(local))
-        return QAccessible::queryAccessibleInterface(view->ScrollBar());
+        return OVAccessibleOf(view->ScrollBar());
     const QPoint client = local - view->contentsRect().topLeft();
     return Row(view->ItemAtPos(client.x(), client.y()));
 }
@@ -201,18 +179,7 @@ QString TOVAccessibleFontList::text(QAccessible::Text Kind) const {
 QAccessibleInterface *TOVAccessibleFontList::Row(int Index) const {
     if (Index < 0 || Index >= View()->Fonts().Count())
         return nullptr;
-    if (const QAccessible::Id id = FRows.value(Index))
-        return QAccessible::accessibleInterface(id);
-    auto *row = new TAccessibleFontRow(View(), Index);
-    FRows.insert(Index, QAccessible::registerAccessibleInterface(row));
-    return row;
-}
-
-void TOVAccessibleFontList::Send(int Row, QAccessible::Event Type) const {
-    if (QAccessibleInterface *row = this->Row(Row)) {
-        QAccessibleEvent event(row, Type);
-        QAccessible::updateAccessibility(&event);
-    }
+    return Part(quintptr(Index), [&] { return new TAccessibleFontRow(View(), Index); });
 }
 
 void TOVAccessibleFontList::CurrentChanged(TOVFontListView *View, int Previous) {
@@ -243,14 +210,14 @@ void TOVAccessibleFontList::MarkChanged(TOVFontListView *View, int Index) {
 void TOVAccessibleFontList::MarksChanged(TOVFontListView *View) {
     // Only rows a reader has met can be told about; the others are read afresh.
     if (const TOVAccessibleFontList *list = Of(View))
-        for (const int row : list->FRows.keys())
-            MarkChanged(View, row);
+        for (const quintptr row : list->PartKeys())
+            MarkChanged(View, int(row));
 }
 
 void TOVAccessibleFontList::NamesChanged(TOVFontListView *View) {
     if (const TOVAccessibleFontList *list = Of(View))
-        for (const int row : list->FRows.keys())
-            list->Send(row, QAccessible::NameChanged);
+        for (const quintptr row : list->PartKeys())
+            list->Send(int(row), QAccessible::NameChanged);
 }
 
 void TOVAccessibleFontList::Scrolled(TOVFontListView *View) {
@@ -266,7 +233,7 @@ void TOVAccessibleFontList::ContentReplaced(TOVFontListView *View) {
     TOVAccessibleFontList *list = Of(View);
     if (!list)
         return;
-    list->DropRows();
+    list->DropParts();
     QAccessibleEvent event(View, QAccessible::ObjectReorder);
     QAccessible::updateAccessibility(&event);
     if (View->hasFocus() && View->ItemIndex() >= 0)

@@ -9,15 +9,13 @@
 // The view tells of its changes through the static functions; each does nothing while no
 // interface of that view exists (no screen reader ever asked for one).
 
-#include <QAccessibleWidget>
-#include <QHash>
+#include "ui/ovaccessible.h"
 
 class TOVFontListView;
 
-class TOVAccessibleFontList : public QAccessibleWidget {
+class TOVAccessibleFontList : public TOVAccessibleParts {
 public:
     explicit TOVAccessibleFontList(TOVFontListView *View);
-    ~TOVAccessibleFontList() override;
 
     int childCount() const override;
     QAccessibleInterface *child(int Index) const override;
@@ -51,8 +49,7 @@ private:
     // follows them as a child of its own.
     std::pair<int, int> ShownRows() const;
     bool CurrentApart() const;
-    void DropRows();
-    void Send(int Row, QAccessible::Event Type) const;
-
-    mutable QHash<int, QAccessible::Id> FRows;
+    void Send(int Row, QAccessible::Event Type) const {
+        TOVAccessibleParts::Send(this->Row(Row), Type);
+    }
 };

@@ -32,8 +32,10 @@ bool IsKeyText(const QString &Text) {
     return modified || key.key() >= Qt::Key_Escape;
 }
 
-QAccessibleInterface *Query(QObject *Object) {
-    return Object ? QAccessible::queryAccessibleInterface(Object) : nullptr;
+// Every parts interface alive, by its control.
+QHash<const QWidget *, TOVAccessibleParts *> &PartsInterfaces() {
+    static QHash<const QWidget *, TOVAccessibleParts *> interfaces;
+    return interfaces;
 }
 
 class TAccessiblePngButton : public TOVAccessibleButton {
@@ -143,7 +145,7 @@ public:
     bool isValid() const override { return FAbout; }
     QObject *object() const override { return nullptr; }
     QWindow *window() const override { return FAbout ? FAbout->windowHandle() : nullptr; }
-    QAccessibleInterface *parent() const override { return Query(FAbout); }
+    QAccessibleInterface *parent() const override { return OVAccessibleOf(FAbout); }
     QAccessibleInterface *child(int) const override { return nullptr; }
     int childCount() const override { return 0; }
     int indexOfChild(const QAccessibleInterface *) const override { return -1; }
@@ -235,6 +237,60 @@ void OVNameFromHint(QWidget *Control) {
     // Found by name: without a meta-object of its own, findChild would take any child.
     if (Control && !Control->findChild<QObject *>(HintNamerName, Qt::FindDirectChildrenOnly))
         new THintNamer(Control);
+}
+
+QAccessibleInterface *OVAccessibleOf(QObject *Object) {
+    return Object ? QAccessible::queryAccessibleInterface(Object) : nullptr;
+}
+
+// ---- TOVAccessibleParts ----
+
+TOVAccessibleParts::TOVAccessibleParts(QWidget *Control, QAccessible::Role Role)
+    : QAccessibleWidget(Control, Role) {
+    PartsInterfaces().insert(Control, this);
+}
+
+TOVAccessibleParts::~TOVAccessibleParts() {
+    // The control may be gone already: its entry is found by the interface.
+    for (auto it = PartsInterfaces().begin(); it != PartsInterfaces().end();)
+        it = it.value() == this ? PartsInterfaces().erase(it) : std::next(it);
+    DropParts();
+}
+
+TOVAccessibleParts *TOVAccessibleParts::Existing(const QWidget *Control) {
+    return PartsInterfaces().value(Control);
+}
+
+QAccessibleInterface *
+TOVAccessibleParts::Part(quintptr Key, const std::function<QAccessibleInterface *()> &Make) const {
+    if (QAccessibleInterface *known = MadePart(Key))
+        return known;
+    QAccessibleInterface *made = Make();
+    FParts.insert(Key, QAccessible::registerAccessibleInterface(made));
+    return made;
+}
+
+QAccessibleInterface *TOVAccessibleParts::MadePart(quintptr Key) const {
+    const QAccessible::Id id = FParts.value(Key);
+    return id ? QAccessible::accessibleInterface(id) : nullptr;
+}
+
+void TOVAccessibleParts::DropPart(quintptr Key) {
+    if (const QAccessible::Id id = FParts.take(Key))
+        QAccessible::deleteAccessibleInterface(id);
+}
+
+void TOVAccessibleParts::DropParts() {
+    for (QAccessible::Id id : std::as_const(FParts))
+        QAccessible::deleteAccessibleInterface(id);
+    FParts.clear();
+}
+
+void TOVAccessibleParts::Send(QAccessibleInterface *Part, QAccessible::Event Type) {
+    if (!Part)
+        return;
+    QAccessibleEvent event(Part, Type);
+    QAccessible::updateAccessibility(&event);
 }
 
 QString OVAccessibleName(const QString &Caption) {

@@ -9,7 +9,10 @@
 // told as the control's shortcut instead.
 
 #include <QAccessibleWidget>
+#include <QHash>
 #include <QString>
+
+#include <functional>
 
 // Caption as a screen reader names it: without access-key marks ("&&" is a literal "&"),
 // without an access key written in brackets after the text as Korean captions do
@@ -29,6 +32,37 @@ TOVHintTexts OVSplitHint(const QString &Hint);
 // language file sets it): for a control of Qt's own that shows no name of its own (an edit
 // box with a grey prompt, a size box showing a number, a mark that is only a "!").
 void OVNameFromHint(QWidget *Control);
+
+// The interface of Object (made on first need), or null for none.
+QAccessibleInterface *OVAccessibleOf(QObject *Object);
+
+// The interface of a control that draws parts of its own (rows, items): it makes their
+// interfaces on first need, keyed by what the control knows them by, registers them with Qt
+// and deletes them with itself or when told. It is found by its control without being made,
+// so that the control tells of its changes only while a screen reader asked for it.
+class TOVAccessibleParts : public QAccessibleWidget {
+public:
+    TOVAccessibleParts(QWidget *Control, QAccessible::Role Role);
+    ~TOVAccessibleParts() override;
+
+    // The interface of the control, if one was made.
+    static TOVAccessibleParts *Existing(const QWidget *Control);
+
+protected:
+    QAccessibleInterface *Part(quintptr Key,
+                               const std::function<QAccessibleInterface *()> &Make) const;
+    // The part made for Key, or null.
+    QAccessibleInterface *MadePart(quintptr Key) const;
+    // The keys of the parts made so far.
+    QList<quintptr> PartKeys() const { return FParts.keys(); }
+    void DropPart(quintptr Key);
+    void DropParts();
+    // Sends a notice about Part (nothing for none).
+    static void Send(QAccessibleInterface *Part, QAccessible::Event Type);
+
+private:
+    mutable QHash<quintptr, QAccessible::Id> FParts;
+};
 
 // A language text for a screen reader, or Fallback while no language is loaded (the
 // command line, tests of a control alone).

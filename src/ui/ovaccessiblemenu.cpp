@@ -13,10 +13,6 @@
 
 namespace {
 
-QAccessibleInterface *Query(QObject *Object) {
-    return Object ? QAccessible::queryAccessibleInterface(Object) : nullptr;
-}
-
 bool ShowsActions(const QObject *Object) {
     return qobject_cast<const QMenu *>(Object) || qobject_cast<const QMenuBar *>(Object);
 }
@@ -61,9 +57,9 @@ public:
         const QWidget *owner = Owner();
         return owner ? owner->window()->windowHandle() : nullptr;
     }
-    QAccessibleInterface *parent() const override { return Query(Owner()); }
+    QAccessibleInterface *parent() const override { return OVAccessibleOf(Owner()); }
     QAccessibleInterface *child(int Index) const override {
-        return Index == 0 ? Query(FItem->menu()) : nullptr;
+        return Index == 0 ? OVAccessibleOf(FItem->menu()) : nullptr;
     }
     int childCount() const override { return FItem->menu() ? 1 : 0; }
     int indexOfChild(const QAccessibleInterface *Child) const override {
@@ -163,7 +159,7 @@ public:
     int childCount() const override { return int(Menu()->actions().size()); }
     QAccessibleInterface *child(int Index) const override {
         const QList<QAction *> items = Menu()->actions();
-        return Index >= 0 && Index < items.size() ? Query(items[Index]) : nullptr;
+        return Index >= 0 && Index < items.size() ? OVAccessibleOf(items[Index]) : nullptr;
     }
     int indexOfChild(const QAccessibleInterface *Child) const override {
         return Child ? int(Menu()->actions().indexOf(qobject_cast<QAction *>(Child->object())))
@@ -171,9 +167,11 @@ public:
     }
     QAccessibleInterface *childAt(int X, int Y) const override {
         QAction *item = Menu()->actionAt(Menu()->mapFromGlobal(QPoint(X, Y)));
-        return item && !item->isSeparator() ? Query(item) : nullptr;
+        return item && !item->isSeparator() ? OVAccessibleOf(item) : nullptr;
     }
-    QAccessibleInterface *focusChild() const override { return Query(Menu()->activeAction()); }
+    QAccessibleInterface *focusChild() const override {
+        return OVAccessibleOf(Menu()->activeAction());
+    }
     QString text(QAccessible::Text Kind) const override {
         if (Kind != QAccessible::Name || !widget()->accessibleName().isEmpty())
             return QAccessibleWidget::text(Kind);
@@ -185,12 +183,12 @@ public:
     QAccessibleInterface *parent() const override {
         int index = -1;
         if (const TOVMenuBar *bar = TOVMenuBar::OwnerOf(Menu(), &index))
-            return Query(bar->Titles().value(index));
+            return OVAccessibleOf(bar->Titles().value(index));
         // A submenu belongs to the item that opens it.
         QAction *opener = Menu()->menuAction();
         for (QObject *object : opener->associatedObjects())
             if (ShowsActions(object))
-                return Query(opener);
+                return OVAccessibleOf(opener);
         return QAccessibleWidget::parent();
     }
 
@@ -205,7 +203,7 @@ public:
 
     int childCount() const override { return int(Bar()->Titles().size()); }
     QAccessibleInterface *child(int Index) const override {
-        return Query(Bar()->Titles().value(Index));
+        return OVAccessibleOf(Bar()->Titles().value(Index));
     }
     int indexOfChild(const QAccessibleInterface *Child) const override {
         return Child ? int(Bar()->Titles().indexOf(qobject_cast<QToolButton *>(Child->object())))
@@ -224,7 +222,7 @@ public:
 
     int childCount() const override { return Title()->menu() ? 1 : 0; }
     QAccessibleInterface *child(int Index) const override {
-        return Index == 0 ? Query(Title()->menu()) : nullptr;
+        return Index == 0 ? OVAccessibleOf(Title()->menu()) : nullptr;
     }
     int indexOfChild(const QAccessibleInterface *Child) const override {
         return Child && Title()->menu() && Child->object() == Title()->menu() ? 0 : -1;

@@ -9,17 +9,8 @@
 
 namespace {
 
-QHash<const TOVTreePanel *, TOVAccessibleTreePanel *> &Panes() {
-    static QHash<const TOVTreePanel *, TOVAccessibleTreePanel *> panes;
-    return panes;
-}
-
-QAccessibleInterface *PaneInterface(TOVTreePanel *Pane) {
-    return Pane ? QAccessible::queryAccessibleInterface(Pane) : nullptr;
-}
-
 TOVAccessibleTreePanel *PaneAccessible(TOVTreePanel *Pane) {
-    return dynamic_cast<TOVAccessibleTreePanel *>(PaneInterface(Pane));
+    return dynamic_cast<TOVAccessibleTreePanel *>(OVAccessibleOf(Pane));
 }
 
 // An item's children as the tree shows them: the items one level deeper in its subtree,
@@ -55,7 +46,7 @@ public:
         TOVAccessibleTreePanel *tree = PaneAccessible(FPane);
         if (tree && FItem && FItem->ParentIndex() >= 0)
             return tree->Item(FItem->Owner()->Items(FItem->ParentIndex()));
-        return PaneInterface(FPane);
+        return OVAccessibleOf(FPane);
     }
     QAccessibleInterface *child(int Index) const override {
         const QList<TOVTreePanelItem *> children = Children();
@@ -156,19 +147,10 @@ private:
 } // namespace
 
 TOVAccessibleTreePanel::TOVAccessibleTreePanel(TOVTreePanel *Pane)
-    : QAccessibleWidget(Pane, QAccessible::Tree) {
-    Panes().insert(Pane, this);
-}
-
-TOVAccessibleTreePanel::~TOVAccessibleTreePanel() {
-    for (auto it = Panes().begin(); it != Panes().end();)
-        it = it.value() == this ? Panes().erase(it) : std::next(it);
-    for (QAccessible::Id id : std::as_const(FInterfaces))
-        QAccessible::deleteAccessibleInterface(id);
-}
+    : TOVAccessibleParts(Pane, QAccessible::Tree) {}
 
 TOVAccessibleTreePanel *TOVAccessibleTreePanel::Of(const TOVTreePanel *Pane) {
-    return Panes().value(Pane);
+    return static_cast<TOVAccessibleTreePanel *>(Existing(Pane));
 }
 
 TOVTreePanel *TOVAccessibleTreePanel::Pane() const {
@@ -198,7 +180,7 @@ QAccessibleInterface *TOVAccessibleTreePanel::child(int Index) const {
     if (Index >= 0 && Index < entries.size())
         return entries[Index].Item ? Item(entries[Index].Item) : Title(entries[Index].Section);
     if (Index == entries.size() && !Pane()->ScrollBar()->isHidden())
-        return QAccessible::queryAccessibleInterface(Pane()->ScrollBar());
+        return OVAccessibleOf(Pane()->ScrollBar());
     return nullptr;
 }
 
@@ -240,32 +222,18 @@ QString TOVAccessibleTreePanel::text(QAccessible::Text Kind) const {
     return QAccessibleWidget::text(Kind);
 }
 
-QAccessibleInterface *
-TOVAccessibleTreePanel::Interface(const void *Key,
-                                  const std::function<QAccessibleInterface *()> &Make) const {
-    if (!Key)
-        return nullptr;
-    if (const QAccessible::Id id = FInterfaces.value(Key))
-        return QAccessible::accessibleInterface(id);
-    QAccessibleInterface *made = Make();
-    FInterfaces.insert(Key, QAccessible::registerAccessibleInterface(made));
-    return made;
-}
-
 QAccessibleInterface *TOVAccessibleTreePanel::Item(TOVTreePanelItem *Item) const {
-    return Interface(Item,
-                     [&] { return new TAccessiblePaneRow(Pane(), Pane()->SectionOf(Item), Item); });
+    if (!Item)
+        return nullptr;
+    return Part(quintptr(Item),
+                [&] { return new TAccessiblePaneRow(Pane(), Pane()->SectionOf(Item), Item); });
 }
 
 QAccessibleInterface *TOVAccessibleTreePanel::Title(TOVTreePanelSection *Section) const {
-    return Interface(Section, [&] { return new TAccessiblePaneRow(Pane(), Section, nullptr); });
-}
-
-void TOVAccessibleTreePanel::Send(TOVTreePanelItem *Item, QAccessible::Event Type) const {
-    if (QAccessibleInterface *row = this->Item(Item)) {
-        QAccessibleEvent event(row, Type);
-        QAccessible::updateAccessibility(&event);
-    }
+    if (!Section)
+        return nullptr;
+    return Part(quintptr(Section),
+                [&] { return new TAccessiblePaneRow(Pane(), Section, nullptr); });
 }
 
 void TOVAccessibleTreePanel::FocusChanged(TOVTreePanel *Pane, TOVTreePanelItem *Previous) {
@@ -314,26 +282,19 @@ void TOVAccessibleTreePanel::Changed(TOVTreePanel *Pane) {
         return;
     // A removed section's title goes; items go as they are freed.
     const TOVTreePanelSections &sections = Pane->Sections();
-    for (auto it = tree->FInterfaces.begin(); it != tree->FInterfaces.end();) {
-        const QAccessibleInterface *row = QAccessible::accessibleInterface(it.value());
+    for (const quintptr key : tree->PartKeys()) {
+        const QAccessibleInterface *row = tree->MadePart(key);
         bool present = row && row->role() != QAccessible::Heading;
         for (int s = 0; !present && s < sections.Count(); ++s)
-            present = it.key() == sections[s];
-        if (present) {
-            ++it;
-            continue;
-        }
-        QAccessible::deleteAccessibleInterface(it.value());
-        it = tree->FInterfaces.erase(it);
+            present = key == quintptr(sections[s]);
+        if (!present)
+            tree->DropPart(key);
     }
     QAccessibleEvent event(Pane, QAccessible::ObjectReorder);
     QAccessible::updateAccessibility(&event);
 }
 
 void TOVAccessibleTreePanel::ItemDeleting(TOVTreePanel *Pane, TOVTreePanelItem *Item) {
-    TOVAccessibleTreePanel *tree = Of(Pane);
-    if (!tree)
-        return;
-    if (const QAccessible::Id id = tree->FInterfaces.take(Item))
-        QAccessible::deleteAccessibleInterface(id);
+    if (TOVAccessibleTreePanel *tree = Of(Pane))
+        tree->DropPart(quintptr(Item));
 }

@@ -8,19 +8,15 @@
 // The pane tells of its changes through the static functions; each does nothing while no
 // interface of that pane exists.
 
-#include <QAccessibleWidget>
-#include <QHash>
-
-#include <functional>
+#include "ui/ovaccessible.h"
 
 class TOVTreePanel;
 class TOVTreePanelItem;
 class TOVTreePanelSection;
 
-class TOVAccessibleTreePanel : public QAccessibleWidget {
+class TOVAccessibleTreePanel : public TOVAccessibleParts {
 public:
     explicit TOVAccessibleTreePanel(TOVTreePanel *Pane);
-    ~TOVAccessibleTreePanel() override;
 
     int childCount() const override;
     QAccessibleInterface *child(int Index) const override;
@@ -53,9 +49,7 @@ private:
         TOVTreePanelItem *Item; // null for the title
     };
     QList<TEntry> Entries() const;
-    QAccessibleInterface *Interface(const void *Key,
-                                    const std::function<QAccessibleInterface *()> &Make) const;
-    void Send(TOVTreePanelItem *Item, QAccessible::Event Type) const;
-
-    mutable QHash<const void *, QAccessible::Id> FInterfaces;
+    void Send(TOVTreePanelItem *Item, QAccessible::Event Type) const {
+        TOVAccessibleParts::Send(this->Item(Item), Type);
+    }
 };
