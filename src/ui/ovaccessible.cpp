@@ -44,7 +44,9 @@ public:
         : TOVAccessibleButton(Button) {}
 
 protected:
-    QString Caption() const override { return Button()->ShowText() ? Button()->Caption() : u""_qs; }
+    QString Caption() const override {
+        return Button()->ShowText() ? Button()->Caption() : QString();
+    }
     QString CommandName() const override {
         return Button()->Action() ? OVMenuItemTexts(Button()->Action()).Text : QString();
     }
@@ -376,14 +378,9 @@ void TOVAccessibleButton::doAction(const QString &Action) {
         return QAccessibleWidget::doAction(Action);
     if (!widget()->isEnabled())
         return;
+    // Queued on the button, the call goes with it; the interface lives as long as it does.
     QMetaObject::invokeMethod(
-        widget(),
-        [this, button = QPointer<QWidget>(widget())] {
-            // The interface lives as long as its button.
-            if (button)
-                Click();
-        },
-        Qt::QueuedConnection);
+        widget(), [this] { Click(); }, Qt::QueuedConnection);
 }
 
 QStringList TOVAccessibleButton::keyBindingsForAction(const QString &Action) const {

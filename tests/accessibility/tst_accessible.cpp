@@ -380,6 +380,7 @@ private slots:
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("action");
         QTest::addColumn<bool>("checked");
+        QTest::addColumn<QString>("notice"); // what the press tells, besides the press
         const auto png = [](const QString &Hint,
                             const std::function<void(TOVPngButton &, int *)> &Set) {
             return TMakeButton([=](QWidget *Parent) {
@@ -397,15 +398,16 @@ private slots:
         QTest::newRow("picture button")
             << png(u"Print"_qs, [](TOVPngButton &, int *) {}) << QAccessible::Button << "Print"
             << ""
-            << "" << A::pressAction() << false;
-        QTest::newRow("picture toggle, key in its hint") << png(u"Bold (Ctrl+B)"_qs,
-                                                                [](TOVPngButton &B, int *) {
-                                                                    B.SetCheckButton(true);
-                                                                    B.SetDown(true);
-                                                                })
-                                                         << QAccessible::Button << "Bold"
-                                                         << ""
-                                                         << "Ctrl+B" << A::toggleAction() << true;
+            << "" << A::pressAction() << false << "";
+        QTest::newRow("picture toggle, key in its hint")
+            << png(u"Bold (Ctrl+B)"_qs,
+                   [](TOVPngButton &B, int *) {
+                       B.SetCheckButton(true);
+                       B.SetDown(true);
+                   })
+            << QAccessible::Button << "Bold"
+            << ""
+            << "Ctrl+B" << A::toggleAction() << true << "StateChanged Bold";
         QTest::newRow("picture button without hint: its command")
             << png(QString(),
                    [](TOVPngButton &B, int *) {
@@ -415,7 +417,7 @@ private slots:
                    })
             << QAccessible::Button << "Install..."
             << ""
-            << "Alt+I" << A::pressAction() << false;
+            << "Alt+I" << A::pressAction() << false << "";
         QTest::newRow("picture button with a menu")
             << png(u"More tags"_qs,
                    [](TOVPngButton &B, int *Clicks) {
@@ -430,7 +432,7 @@ private slots:
                    })
             << QAccessible::ButtonMenu << "More tags"
             << ""
-            << "" << A::showMenuAction() << false;
+            << "" << A::showMenuAction() << false << "";
         QTest::newRow("colour swatch") << TMakeButton([](QWidget *Parent) {
             auto *button = new QToolButton(Parent);
             auto *clicks = new int(0);
@@ -440,7 +442,7 @@ private slots:
             return TMadeButton{button, clicks};
         }) << QAccessible::Button << "Font Color"
                                        << "#1e1e1e"
-                                       << "F6" << A::pressAction() << false;
+                                       << "F6" << A::pressAction() << false << "";
         QTest::newRow("tag button") << TMakeButton([](QWidget *Parent) {
             auto *button = new TOVTagButton(Parent);
             auto *clicks = new int(0);
@@ -453,7 +455,7 @@ private slots:
             return TMadeButton{button, clicks};
         }) << QAccessible::Button << "Selected"
                                     << "Show only the selected fonts"
-                                    << "" << A::toggleAction() << true;
+                                    << "" << A::toggleAction() << true << "StateChanged Selected";
     }
     void buttons() {
         QFETCH(TMakeButton, make);
@@ -478,9 +480,12 @@ private slots:
         QCOMPARE(iface->state().checkable, action == QAccessibleActionInterface::toggleAction());
 
         // A screen reader's press returns first; the click follows from the event loop.
+        gEvents.clear();
         iface->actionInterface()->doAction(action);
         QCOMPARE(*clicks, 0);
         QTRY_COMPARE(*clicks, 1);
+        QFETCH(QString, notice);
+        QVERIFY(notice.isEmpty() || gEvents.contains(notice));
     }
 
     void scrollBarValue() {
