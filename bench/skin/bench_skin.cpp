@@ -2,8 +2,9 @@
 //
 // Goals: loading the skin (skin.xml, the header of every picture, the four bar pictures
 // decoded) and reading every picture the window applies stay within 20 ms together at
-// start; tiling the four bars of a window 1920 pixels wide stays well within one frame
-// (16 ms). Reference: reading the bytes of every file of the skin folder (the I/O floor).
+// start, on a light palette and on a dark one (skin.xml read, then skin-dark.xml and its
+// pictures); tiling the four bars of a window 1920 pixels wide stays well within one frame
+// (16 ms). Reference: reading the bytes of every file of the light set (the I/O floor).
 //
 // Printed after the table: load / floor, load + apply in ms against the 20 ms goal, and
 // the bars' tiling in ms against one frame.
@@ -33,27 +34,31 @@ QString SkinFile() {
 
 void BM_ReadFilesFloor(benchmark::State &State) {
     const QDir folder = QFileInfo(SkinFile()).dir();
-    const QStringList names = folder.entryList(QDir::Files);
+    QStringList names = folder.entryList(QDir::Files);
+    // One set: the dark one's files are read instead of these, not besides.
+    names.removeIf(
+        [](const QString &Name) { return Name.contains(u"-dark") || Name == X::DarkFileName; });
     for (auto _ : State)
         benchmark::DoNotOptimize(OVReadFolderBytes(folder, names));
 }
 BENCHMARK(BM_ReadFilesFloor)->Unit(benchmark::kMillisecond);
 
+// Arguments: the screen's ratio, and 1 for a dark palette.
 void BM_LoadSkin(benchmark::State &State) {
     const qreal ratio = qreal(State.range(0));
     for (auto _ : State) {
         TOVSkin skin;
-        benchmark::DoNotOptimize(skin.LoadSkin(SkinFile(), ratio).size());
+        benchmark::DoNotOptimize(OVLoadSkinFor(skin, SkinFile(), State.range(1), ratio).size());
     }
 }
-BENCHMARK(BM_LoadSkin)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadSkin)->ArgsProduct({{1, 2}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 // What ApplySkin reads besides: every picture not read at load, once.
 void BM_LoadAndApplyPictures(benchmark::State &State) {
     const qreal ratio = qreal(State.range(0));
     for (auto _ : State) {
         TOVSkin skin;
-        skin.LoadSkin(SkinFile(), ratio);
+        OVLoadSkinFor(skin, SkinFile(), State.range(1), ratio);
         qint64 pixels = 0;
         for (const TOVSkinElement &e : skin.Elements())
             if (e.Image.isNull() && e.HasPicture())
@@ -61,7 +66,7 @@ void BM_LoadAndApplyPictures(benchmark::State &State) {
         benchmark::DoNotOptimize(pixels);
     }
 }
-BENCHMARK(BM_LoadAndApplyPictures)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadAndApplyPictures)->ArgsProduct({{1, 2}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 // The menu bar, tool bar, list bar and status bar of a window 1920 wide, tiled into the
 // window's back store (here an image of the screen's format).
@@ -108,17 +113,20 @@ int main(int argc, char **argv) {
         return it == reporter.Ms.end() ? -1.0 : it->second;
     };
     const double floor = get("BM_ReadFilesFloor");
-    for (const char *ratio : {"1", "2"}) {
-        const std::string suffix = std::string("/") + ratio;
-        const double load = get(("BM_LoadSkin" + suffix).c_str());
-        const double apply = get(("BM_LoadAndApplyPictures" + suffix).c_str());
-        const double tile = get(("BM_TileBars" + suffix).c_str());
-        if (load < 0)
-            continue;
-        std::printf("ratio %s: load %.2f ms = %.1f x floor; load and apply %.2f ms (goal <= 20); "
-                    "tiling 4 bars of 1920 %.3f ms (goal well below 16)\n",
-                    ratio, load, floor > 0 ? load / floor : 0.0, apply, tile);
-    }
+    for (const char *ratio : {"1", "2"})
+        for (const char *dark : {"0", "1"}) {
+            const std::string suffix = std::string("/") + ratio + "/" + dark;
+            const double load = get(("BM_LoadSkin" + suffix).c_str());
+            const double apply = get(("BM_LoadAndApplyPictures" + suffix).c_str());
+            const double tile = get((std::string("BM_TileBars/") + ratio).c_str());
+            if (load < 0)
+                continue;
+            std::printf("ratio %s, %s palette: load %.2f ms = %.1f x floor; load and apply "
+                        "%.2f ms (goal <= 20); tiling 4 bars of 1920 %.3f ms (goal well below "
+                        "16)\n",
+                        ratio, *dark == '1' ? "dark" : "light", load,
+                        floor > 0 ? load / floor : 0.0, apply, tile);
+        }
     benchmark::Shutdown();
     return 0;
 }

@@ -130,7 +130,7 @@ void TfMain::ConstructObjects(std::unique_ptr<TOVLibraryMedia> Media) {
     // 7. Language (Qt's own dialogs too), then the window in it.
     FLang = std::make_unique<TOVLangManager>(OFSetting->Language, FLangFolder);
     OFLang = FLang.get();
-    OVLoadQtTranslations(OFLang->Locale());
+    OVFollowLanguage(*OFLang);
     OFLang->TranslateForm(QString::fromLatin1(LF_formMain), this);
     // 8. What the rows' titles show.
     FontListView->SetShowFileName(OFSetting->ShowFileName != 0);
@@ -626,6 +626,8 @@ void TfMain::UpdateFontCommands() {
 
 void TfMain::changeEvent(QEvent *Event) {
     QWidget::changeEvent(Event);
+    if (Event->type() == QEvent::PaletteChange)
+        FollowPalette();
     if (Event->type() == QEvent::WindowStateChange && isMinimized() && OFSetting &&
         OFSetting->HideWhenMinimized == 1)
         // Hiding from inside the state change confuses some window managers.

@@ -240,6 +240,9 @@ public:
     // A control whose element is missing or unsound keeps its built-in look.
     void LoadSkin();
     void ApplySkin();
+    // The skin drawn for the palette's ground (light or dark) takes over when the desktop's
+    // palette turns from one to the other, and is applied at once.
+    void FollowPalette();
     // A tag button of the list bar takes the skin's font and colours ("tagbtn",
     // "tagbtn_on"), before it is measured.
     void SkinTagButton(TOVTagButton *Button) const;
@@ -261,6 +264,7 @@ private:
     TOVListBarGeometry ListBarGeometry() const;
     std::unique_ptr<TOVSkin> FSkin;
     TOVSkinProblems FSkinProblems;
+    bool FSkinForDark = false; // FSkin is the one for a dark ground
     TOVTagButtonLook FTagLook;
     QPointer<TOVMenuBarSkin> FMenuBarSkin;
     QPointer<TOVFocusPicture> FSearchPicture;
@@ -492,6 +496,9 @@ private:
     void LayoutToolbar();
     void LayoutListBar();
     void LayoutStatusBar();
+    // Tab and Shift+Tab through every control in reading order (again once the tag bar's
+    // buttons change).
+    void SetTabOrder();
     // formmain_actions.cpp
     void CreateActions();
     void CreateMenus();

@@ -1,8 +1,9 @@
-// The skin on the main window, and the web commands. The skin is read once while the
-// window is built and applied once the library is read: each element the skin has changes
-// the controls it names, each part only where the skin sets it; everything else keeps the
-// look built in (formmain_ui.cpp). The bars are painted with it at every paint, the search
-// box swaps its picture with the focus, and tag buttons made later take its colours.
+// The skin on the main window, and the web commands. The skin is read while the window is
+// built and applied once the library is read: each element the skin has changes the
+// controls it names, each part only where the skin sets it; everything else keeps the look
+// built in (formmain_ui.cpp). The bars are painted with it at every paint, the search box
+// swaps its picture with the focus, and tag buttons made later take its colours. On a dark
+// palette the skin's dark one is read instead, and again when the palette turns.
 
 #include "app/formmain.h"
 
@@ -10,7 +11,9 @@
 #include "app/tags/ovtagbutton.h"
 #include "app/versioncheck.h"
 #include "fontview/ovfontlistview.h"
+#include "ui/focusframe.h"
 #include "ui/formabout.h"
+#include "ui/mirrorplace.h"
 #include "ui/ovfocuspicture.h"
 #include "ui/ovmenubarskin.h"
 #include "ui/ovpaintpanel.h"
@@ -19,11 +22,13 @@
 #include "ui/skinlayout.h"
 #include "ui/skinpaint.h"
 #include "ui/skinxml.h"
+#include "ui/themecolors.h"
 #include "ui/webaddresses.h"
 #include "ui/webcommands.h"
 
 #include <QAction>
 #include <QDir>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -70,17 +75,25 @@ void ShowPicture(QLabel &Label, const QImage &Picture) {
     Label.setPixmap(QPixmap::fromImage(Picture));
 }
 
-// A click on a control runs a command; a double click runs it once, not twice.
+// A click on a control runs a command; a double click runs it once, not twice. Tab reaches
+// the control, and Space or Enter runs the command as well.
 class TClickCommand : public QObject {
 public:
     TClickCommand(QWidget *Control, std::function<void()> Command)
         : QObject(Control)
         , FCommand(std::move(Command)) {
+        Control->setFocusPolicy(Qt::TabFocus);
+        OVShowFocus(Control);
         Control->installEventFilter(this);
     }
 
 protected:
     bool eventFilter(QObject *Watched, QEvent *Event) override {
+        if (Event->type() == QEvent::KeyPress &&
+            OVIsActivationKey(*static_cast<QKeyEvent *>(Event))) {
+            FCommand();
+            return true;
+        }
         if (Event->type() == QEvent::MouseButtonRelease &&
             static_cast<QMouseEvent *>(Event)->button() == Qt::LeftButton) {
             // The second click of a double click is no click of its own.
@@ -106,7 +119,18 @@ private:
 
 void TfMain::LoadSkin() {
     FSkin = std::make_unique<TOVSkin>();
-    FSkinProblems = FSkin->LoadSkin(QDir(SkinFolder).filePath(X::FileName), devicePixelRatioF());
+    FSkinForDark = OVIsDarkPalette(palette());
+    FSkinProblems = OVLoadSkinFor(*FSkin, QDir(SkinFolder).filePath(X::FileName), FSkinForDark,
+                                  devicePixelRatioF());
+}
+
+void TfMain::FollowPalette() {
+    // Before the skin is read, and while the ground stays as it was, nothing changes.
+    if (!FSkin || OVIsDarkPalette(palette()) == FSkinForDark)
+        return;
+    LoadSkin();
+    ApplySkin();
+    ShowSkinProblems();
 }
 
 void TfMain::ShowSkinProblems() {
@@ -160,13 +184,14 @@ void TfMain::ApplySkin() {
         SetPaletteColor(panel, QPalette::WindowText, e->Color);
     }
     if (const TOVSkinElement *e = s.FindElement(X::MainMenu)) {
-        delete FMenuBarSkin;
-        FMenuBarSkin = new TOVMenuBarSkin(tbMainMenu);
-        const std::pair<QToolButton *, QMenu *> titles[] = {
-            {tbFont, pmFont},   {tbEdit, pmEdit}, {tbView, pmView},
-            {tbTools, pmTools}, {tbHelp, pmHelp}, {tbDonation, nullptr}};
-        for (const auto &[title, menu] : titles)
-            FMenuBarSkin->AddButton(title, menu);
+        if (!FMenuBarSkin) {
+            FMenuBarSkin = new TOVMenuBarSkin(tbMainMenu);
+            const std::pair<QToolButton *, QMenu *> titles[] = {
+                {tbFont, pmFont},   {tbEdit, pmEdit}, {tbView, pmView},
+                {tbTools, pmTools}, {tbHelp, pmHelp}, {tbDonation, nullptr}};
+            for (const auto &[title, menu] : titles)
+                FMenuBarSkin->AddButton(title, menu);
+        }
         FMenuBarSkin->SetPicture(e->Image);
         FMenuBarSkin->SetTextColor(e->Color);
         if (IsSet(e->Height))
@@ -175,7 +200,7 @@ void TfMain::ApplySkin() {
 
     // 3. The "+" button: its place and its strip, whose frames always lie side by side.
     if (const TOVSkinElement *e = s.FindElement(X::LibraryAdd)) {
-        QRect bounds = btnLibraryAdd->geometry();
+        QRect bounds = OVLogicalGeometry(btnLibraryAdd);
         if (IsSet(e->Height))
             bounds.setHeight(e->Height);
         if (IsSet(e->Width))
@@ -184,7 +209,7 @@ void TfMain::ApplySkin() {
             bounds.moveLeft(e->Left);
         if (IsSet(e->Top))
             bounds.moveTop(e->Top);
-        btnLibraryAdd->setGeometry(bounds);
+        OVPlace(btnLibraryAdd, bounds);
         SkinButton(*btnLibraryAdd, e, ratio, true);
     }
 
@@ -231,10 +256,11 @@ void TfMain::ApplySkin() {
 
     // 9-10. The sample box in its frame, and the history button right of it.
     const TOVSampleTextGeometry sample = OVSampleTextGeometry(
-        s, {pSampleText->geometry(), mSampleText->geometry(), btnSamples->geometry()}, ratio);
-    pSampleText->setGeometry(sample.Frame);
+        s, {OVLogicalGeometry(pSampleText), mSampleText->geometry(), OVLogicalGeometry(btnSamples)},
+        ratio);
+    OVPlace(pSampleText, sample.Frame);
     mSampleText->setGeometry(sample.TextBox);
-    btnSamples->setGeometry(sample.Button);
+    OVPlace(btnSamples, sample.Button);
     FSampleWidth = sample.Frame.width();
     for (auto &[control, designedX] : FRightOfSample)
         if (control == btnSamples)
@@ -286,6 +312,11 @@ void TfMain::ApplySkin() {
     const QImage track = plainPicture(X::ScrollBarBg);
     const QImage arrows = plainPicture(X::ScrollBarButton);
     const QImage thumb = plainPicture(X::ScrollBarThumb);
+    // The bars' controls where the skin put them, mirrored right to left.
+    for (QWidget *bar : {static_cast<QWidget *>(pToolbar), static_cast<QWidget *>(pListBar),
+                         static_cast<QWidget *>(pBottom)})
+        OVPlaceAgain(bar);
+
     for (TOVScrollBar *bar : {pLibrary->ScrollBar(), FontListView->ScrollBar()}) {
         if (!bar)
             continue;
@@ -312,6 +343,9 @@ TOVListBarGeometry TfMain::ListBarGeometry() const {
 }
 
 void TfMain::SkinTagButton(TOVTagButton *Button) const {
+    // A light shadow lifts dark captions off a light bar; on a dark one it would blur them.
+    Button->SetTextShadowColor(OVIsDarkPalette(palette()) ? palette().color(QPalette::Shadow)
+                                                          : QColor(Qt::white));
     if (!FTagLook.FontName.isEmpty()) {
         QFont font = Button->font();
         font.setFamily(FTagLook.FontName);

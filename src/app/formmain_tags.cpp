@@ -14,6 +14,7 @@
 #include "platform/textcompare.h"
 #include "ui/langkeys.h"
 #include "ui/langmanager.h"
+#include "ui/mirrorplace.h"
 
 #include <QAction>
 #include <QHash>
@@ -71,13 +72,13 @@ bool IsPressed(const QStringList &Filter, const QString &Tag) {
 TOVTagButton *NewBarButton(QWidget *Bar, const QString &Caption) {
     auto *button = new TOVTagButton(Bar);
     button->SetMargins({1, 0, 1, 0});
-    button->SetTextShadowColor(Qt::white);
     button->SetCaption(Caption);
     return button;
 }
 
+// In the bar's reading order (ui/mirrorplace.h).
 int RightEdge(const TOVTagButton *Button) {
-    return Button->x() + Button->width() + Button->Margins().right();
+    return OVLogicalGeometry(Button).x() + Button->width() + Button->Margins().right();
 }
 
 } // namespace
@@ -120,7 +121,7 @@ void TfMain::RebuildTagBar() {
 void TfMain::LayoutTagBar() {
     if (!tbAll || !btnMoreTags)
         return;
-    const int limit = btnMoreTags->x() - 4;
+    const int limit = OVLogicalGeometry(btnMoreTags).x() - 4;
     // 1. From the last tag back, the buttons that reach past the limit go (a narrower bar).
     bool freed = false;
     for (auto entry = TagButtons.rbegin(); entry != TagButtons.rend(); ++entry) {
@@ -150,12 +151,14 @@ void TfMain::LayoutTagBar() {
             button->OnClick = [this](TOVTagButton *Sender) {
                 TagClick(Sender);
             };
-            button->move(x + room.left(), (pListBar->height() - button->height()) / 2);
+            OVMove(button, {x + room.left(), (pListBar->height() - button->height()) / 2});
             button->show();
             entry.Button = button;
             x = RightEdge(button);
         }
+        SetTabOrder();
     }
+    OVPlaceAgain(pListBar);
     // 3. The rest are the more-tags menu's (made when it opens: a bar with thousands of
     // tags is laid out at every resize).
     btnMoreTags->setVisible(std::any_of(TagButtons.begin(), TagButtons.end(),

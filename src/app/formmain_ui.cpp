@@ -1,6 +1,6 @@
 // The controls of the main window and where they sit. Positions are the designed ones and
-// the looks built in: plain bars in colours close to the designed look, and pictures drawn
-// here for the buttons. The skin (formmain_skin.cpp) replaces what it gives.
+// the looks built in: plain bars in the palette's colours, and pictures drawn here for the
+// buttons. The skin (formmain_skin.cpp) replaces what it gives.
 
 #include "app/formmain.h"
 
@@ -8,17 +8,22 @@
 #include "app/settings/setting.h"
 #include "app/tags/ovtagbutton.h"
 #include "fontview/ovfontlistview.h"
+#include "ui/focusframe.h"
+#include "ui/mirrorplace.h"
 #include "ui/ovaccessible.h"
 #include "ui/ovlabel.h"
 #include "ui/ovmenubar.h"
 #include "ui/ovmenustyle.h"
 #include "ui/ovpaintpanel.h"
 #include "ui/ovpngbutton.h"
+#include "ui/ovsplitter.h"
 #include "ui/skinlayout.h"
 #include "ui/skinpaint.h"
+#include "ui/themecolors.h"
 
 #include <QComboBox>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -42,14 +47,13 @@ namespace {
 // How long typing in the size box pauses before the list takes the size, in ms.
 constexpr int FontSizeTypingPause = 400;
 
-// A bar with its own children placed by hand, painted by the window: a flat background
-// until the skin tiles a picture over it.
-TOVPaintPanel *NewBar(QWidget *Parent, const char *Name, int Height, const char *Background) {
+// A bar with its own children placed by hand, painted by the window: the palette's flat
+// background until the skin tiles a picture over it.
+TOVPaintPanel *NewBar(QWidget *Parent, const char *Name, int Height) {
     auto *bar = new TOVPaintPanel(Parent);
     bar->setObjectName(QString::fromLatin1(Name));
     bar->setFixedHeight(Height);
     bar->SetCustomDraw(true);
-    bar->SetColor(QColor(QString::fromLatin1(Background)));
     return bar;
 }
 
@@ -65,12 +69,15 @@ TOVPngButton *NewPngButton(QWidget *Parent, const char *Name, const QRect &Bound
     return button;
 }
 
+// A small button of the tool bar: Tab reaches it (a click leaves the keyboard where it was)
+// and shows the focus with a frame.
 QToolButton *NewToolButton(QWidget *Parent, const char *Name, const QRect &Bounds) {
     auto *button = new QToolButton(Parent);
     button->setObjectName(QString::fromLatin1(Name));
     button->setAutoRaise(true);
-    button->setFocusPolicy(Qt::NoFocus);
+    button->setFocusPolicy(Qt::TabFocus);
     button->setGeometry(Bounds);
+    OVShowFocus(button);
     return button;
 }
 
@@ -103,9 +110,13 @@ QImage Centred(const QImage &Picture, QSize Size, bool Field = false) {
     result.fill(Qt::transparent);
     QPainter painter(&result);
     if (Field) {
+        const QPalette palette = QGuiApplication::palette();
+        const QColor highlight = palette.color(QPalette::Highlight);
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QColor(0x8d, 0xa2, 0xc4));
-        painter.setBrush(QColor(0xdc, 0xe6, 0xf5));
+        painter.setPen(OVToneColor(palette, QColor(0x8d, 0xa2, 0xc4), QPalette::Highlight));
+        painter.setBrush(OVIsDarkPalette(palette)
+                             ? OVMix(highlight, palette.color(QPalette::Window), 35)
+                             : QColor(0xdc, 0xe6, 0xf5));
         painter.drawRoundedRect(QRectF(QPointF(0.5, 0.5), QSizeF(Size) - QSizeF(1, 1)), 4, 4);
     }
     const QSize inset = (QSizeF(Size) - Picture.deviceIndependentSize()).toSize() / 2;
@@ -127,11 +138,10 @@ void TfMain::CreateControls() {
     CreateToolbar();
     main->addWidget(pToolbar);
 
-    Splitter1 = new QSplitter(Qt::Horizontal, this);
+    Splitter1 = new TOVSplitter(Qt::Horizontal, this);
     Splitter1->setObjectName(QStringLiteral("Splitter1"));
     Splitter1->setHandleWidth(1);
     Splitter1->setChildrenCollapsible(false);
-    Splitter1->setStyleSheet(QStringLiteral("QSplitter::handle { background: silver; }"));
     pLeftPane = new QWidget(Splitter1);
     pLeftPane->setObjectName(QStringLiteral("pLeftPane"));
     pLeftPane->setMinimumWidth(180);
@@ -139,7 +149,6 @@ void TfMain::CreateControls() {
     leftLayout->setContentsMargins(0, 0, 0, 0);
     pLibrary = new TOVTreePanel(pLeftPane);
     pLibrary->setObjectName(QStringLiteral("pLibrary"));
-    pLibrary->SetColor(QColor(0xF4, 0xF4, 0xF4));
     leftLayout->addWidget(pLibrary);
     CreateListFrame();
     Splitter1->addWidget(pLeftPane);
@@ -163,6 +172,22 @@ void TfMain::CreateControls() {
     OVApplyMenuStyle(this);
     CreateDisplayCommands();
     CreateWebCommands();
+    SetTabOrder();
+}
+
+void TfMain::SetTabOrder() {
+    // Reading order: the tool bar from its left, the search box, the tag bar, the pane, the
+    // list, and the status bar's controls. The menu bar's titles are not in it.
+    QList<QWidget *> order{btnPrint,     btnInstall, btnUninstall, btnCharMap, btnProperties,
+                           mSampleText,  btnSamples, sFontColor,   sBackColor, iDefColor,
+                           iExcColor,    cbFontSize, btnBold,      btnItalic,  btnUnderline,
+                           btnAntiAlias, btnTrash,   eSearch,      tbSelected, tbAll};
+    for (const TTagEntry &entry : TagButtons)
+        if (entry.Button)
+            order << entry.Button;
+    order << btnMoreTags << pLibrary << FontListView << btnLibraryAdd << lLoadFailed << lDeveloper;
+    for (qsizetype i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
 void TfMain::CreateMenuBar() {
@@ -171,9 +196,6 @@ void TfMain::CreateMenuBar() {
     tbMainMenu->setObjectName(QStringLiteral("tbMainMenu"));
     tbMainMenu->setFixedHeight(21);
     tbMainMenu->setAutoFillBackground(true);
-    QPalette plain = tbMainMenu->palette();
-    plain.setColor(QPalette::Window, QColor(0xf3, 0xf3, 0xf3));
-    tbMainMenu->setPalette(plain);
     auto *row = new QHBoxLayout(tbMainMenu);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
@@ -186,12 +208,13 @@ void TfMain::CreateMenuBar() {
         Button->setPopupMode(QToolButton::InstantPopup);
         Button->setMinimumSize(50, 21);
         Button->setFixedHeight(21);
-        // The designed flat look: no arrow, black when open or under the mouse.
+        // The designed flat look: no arrow, in the text colour when open or under the mouse
+        // (black on a light palette).
         Button->setStyleSheet(QStringLiteral(
-            "QToolButton { border: none; padding: 0 6px; color: #222; }"
-            "QToolButton:hover, QToolButton:pressed, QToolButton:open { background: black;"
-            " color: white; }"
-            "QToolButton:disabled { color: #999; }"
+            "QToolButton { border: none; padding: 0 6px; color: palette(window-text); }"
+            "QToolButton:hover, QToolButton:pressed, QToolButton:open {"
+            " background: palette(window-text); color: palette(window); }"
+            "QToolButton:disabled { color: palette(mid); }"
             "QToolButton::menu-indicator { image: none; width: 0; }"));
         row->addWidget(Button);
     };
@@ -206,7 +229,7 @@ void TfMain::CreateMenuBar() {
 }
 
 void TfMain::CreateToolbar() {
-    pToolbar = NewBar(this, "pToolbar", 74, "#e9e9e9");
+    pToolbar = NewBar(this, "pToolbar", 74);
     const qreal ratio = devicePixelRatioF();
     // The buttons carry pictures; the actions' captions stay in the menus.
     auto big = [&](TOVPngButton *&Button, const char *Name, int X, QAction *Action,
@@ -242,7 +265,7 @@ void TfMain::CreateToolbar() {
     pSampleText = new QFrame(pToolbar);
     pSampleText->setObjectName(QStringLiteral("pSampleText"));
     pSampleText->setGeometry(244, 8, 363, 42);
-    pSampleText->setStyleSheet(QStringLiteral("#pSampleText { background: #7f7f7f; }"));
+    pSampleText->setStyleSheet(QStringLiteral("#pSampleText { background: palette(dark); }"));
     mSampleText = new QPlainTextEdit(pSampleText);
     mSampleText->setObjectName(QStringLiteral("mSampleText"));
     mSampleText->setGeometry(1, 1, 361, 40);
@@ -309,7 +332,7 @@ void TfMain::CreateToolbar() {
     cbFontSize->setObjectName(QStringLiteral("cbFontSize"));
     cbFontSize->setGeometry(677, 28, 44, 21);
     cbFontSize->setEditable(true);
-    cbFontSize->setFocusPolicy(Qt::ClickFocus);
+    cbFontSize->setFocusPolicy(Qt::StrongFocus);
     cbFontSize->setMaxVisibleItems(20);
     cbFontSize->setInsertPolicy(QComboBox::NoInsert);
     cbFontSize->setToolTip(QStringLiteral("Font Size (F8)"));
@@ -379,7 +402,7 @@ void TfMain::CreateListFrame() {
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    pListBar = NewBar(pListFrame, "pListBar", 26, "#dedede");
+    pListBar = NewBar(pListFrame, "pListBar", 26);
     CreateTagBar(); // "Selected" and "All"
     iDivider = new QLabel(pListBar);
     iDivider->setObjectName(QStringLiteral("iDivider"));
@@ -391,13 +414,14 @@ void TfMain::CreateListFrame() {
     btnMoreTags->setVisible(false); // shown only when tags do not fit
     iSearch = new QLabel(pListBar);
     iSearch->setObjectName(QStringLiteral("iSearch"));
-    iSearch->setStyleSheet(QStringLiteral(
-        "#iSearch { background: white; border: 1px solid #aaa; border-radius: 9px; }"));
+    iSearch->setStyleSheet(
+        QStringLiteral("#iSearch { background: palette(base);"
+                       " border: 1px solid palette(mid); border-radius: 9px; }"));
     eSearch = new QLineEdit(iSearch);
     eSearch->setObjectName(QStringLiteral("eSearch"));
     eSearch->setFrame(false);
     eSearch->setPlaceholderText(QStringLiteral("Search"));
-    eSearch->setFocusPolicy(Qt::ClickFocus);
+    eSearch->setFocusPolicy(Qt::StrongFocus);
     eSearch->setClearButtonEnabled(true);
     eSearch->setStyleSheet(QStringLiteral("background: transparent;"));
     connect(eSearch, &QLineEdit::textChanged, this, [this] { ApplyFilter(true, false); });
@@ -428,7 +452,7 @@ void TfMain::CreateListFrame() {
 }
 
 void TfMain::CreateStatusBar() {
-    pBottom = NewBar(this, "pBottom", 26, "#e4e4e4");
+    pBottom = NewBar(this, "pBottom", 26);
     btnLibraryAdd = NewPngButton(pBottom, "btnLibraryAdd", QRect(4, 4, 19, 20));
     btnLibraryAdd->SetImageNormal(
         OVGlyphPicture(QStringLiteral("+"), 16, font(), devicePixelRatioF()));
@@ -441,6 +465,8 @@ void TfMain::CreateStatusBar() {
     lLoadFailed->setCursor(Qt::PointingHandCursor);
     lLoadFailed->setToolTip(QStringLiteral("Some font files could not be loaded"));
     lLoadFailed->setVisible(false);
+    lLoadFailed->setFocusPolicy(Qt::TabFocus); // Space or Enter lists the files
+    OVShowFocus(lLoadFailed);
     lLoadFailed->installEventFilter(this);
     lFontCount = new TOVLabel(pBottom);
     lFontCount->setObjectName(QStringLiteral("lFontCount"));
@@ -456,8 +482,10 @@ void TfMain::CreateStatusBar() {
     pBottom->installEventFilter(this);
 }
 
+// The bars' controls are placed in reading order (ui/mirrorplace.h): right to left the
+// bars show them mirrored.
 void TfMain::LayoutToolbar() {
-    btnTrash->move(pToolbar->width() - TrashSpace, 9);
+    OVMove(btnTrash, {pToolbar->width() - TrashSpace, 9});
     // Narrower than designed, the sample box gives up width and what lies right of it
     // moves along, so that nothing slides under the delete button.
     const int shrink = std::clamp(DesignedToolbarWidth - pToolbar->width(), 0,
@@ -465,19 +493,20 @@ void TfMain::LayoutToolbar() {
     pSampleText->resize(FSampleWidth - shrink, pSampleText->height());
     mSampleText->resize(pSampleText->width() - 2, mSampleText->height());
     for (const auto &[control, designedX] : FRightOfSample)
-        control->move(designedX - shrink, control->y());
+        OVMove(control, {designedX - shrink, control->y()});
+    OVPlaceAgain(pToolbar);
 }
 
 void TfMain::LayoutListBar() {
     const int h = pListBar->height();
     // The tag buttons size themselves to their captions.
-    tbSelected->move(4, (h - tbSelected->height()) / 2);
-    iDivider->move(tbSelected->geometry().right() + 3, (h - iDivider->height()) / 2);
-    tbAll->move(iDivider->geometry().right() + 3, (h - tbAll->height()) / 2);
+    OVMove(tbSelected, {4, (h - tbSelected->height()) / 2});
+    OVMove(iDivider, {OVLogicalGeometry(tbSelected).right() + 3, (h - iDivider->height()) / 2});
+    OVMove(tbAll, {OVLogicalGeometry(iDivider).right() + 3, (h - tbAll->height()) / 2});
     const TOVListBarGeometry places = ListBarGeometry();
-    iSearch->setGeometry(places.Search);
+    OVPlace(iSearch, places.Search);
     eSearch->setGeometry(places.SearchInput.translated(-places.Search.topLeft()));
-    btnMoreTags->setGeometry(places.MoreTags);
+    OVPlace(btnMoreTags, places.MoreTags);
     LayoutTagBar();
 }
 
@@ -485,23 +514,27 @@ void TfMain::LayoutStatusBar() {
     if (!pBottom)
         return;
     const int h = pBottom->height();
-    // The mark sits at the splitter's left edge, the count 6 pixels after it.
+    // The mark sits at the splitter's edge, the count 6 pixels after it.
     const int splitterLeft = pLeftPane->isHidden() ? 30 : pLeftPane->width();
     lLoadFailed->adjustSize();
-    lLoadFailed->move(splitterLeft, (h - lLoadFailed->height()) / 2);
+    OVMove(lLoadFailed, {splitterLeft, (h - lLoadFailed->height()) / 2});
     lFontCount->adjustSize();
-    lFontCount->move(lLoadFailed->geometry().right() + 1 + 6, (h - lFontCount->height()) / 2);
+    OVMove(lFontCount,
+           {OVLogicalGeometry(lLoadFailed).right() + 1 + 6, (h - lFontCount->height()) / 2});
     lSelInfo2->adjustSize();
-    lSelInfo2->move(lFontCount->geometry().right() + 1 + 30, (h - lSelInfo2->height()) / 2);
+    OVMove(lSelInfo2,
+           {OVLogicalGeometry(lFontCount).right() + 1 + 30, (h - lSelInfo2->height()) / 2});
     lDeveloper->adjustSize();
-    lDeveloper->move(pBottom->width() - lDeveloper->width() - 8, (h - lDeveloper->height()) / 2);
+    OVMove(lDeveloper,
+           {pBottom->width() - lDeveloper->width() - 8, (h - lDeveloper->height()) / 2});
     lQuickSearch->adjustSize();
-    lQuickSearch->move(lDeveloper->x() - lQuickSearch->width() - 12,
-                       (h - lQuickSearch->height()) / 2);
+    OVMove(lQuickSearch, {OVLogicalGeometry(lDeveloper).x() - lQuickSearch->width() - 12,
+                          (h - lQuickSearch->height()) / 2});
+    OVPlaceAgain(pBottom);
 }
 
 bool TfMain::eventFilter(QObject *Watched, QEvent *Event) {
-    if (Event->type() == QEvent::Resize) {
+    if (Event->type() == QEvent::Resize || Event->type() == QEvent::LayoutDirectionChange) {
         if (Watched == pToolbar)
             LayoutToolbar();
         else if (Watched == pListBar || Watched == tbSelected || Watched == tbAll)
@@ -511,6 +544,11 @@ bool TfMain::eventFilter(QObject *Watched, QEvent *Event) {
     } else if (Watched == lLoadFailed && Event->type() == QEvent::MouseButtonRelease) {
         if (static_cast<QMouseEvent *>(Event)->button() == Qt::LeftButton &&
             !FFill->FailedFiles().isEmpty())
+            ShowFailedFiles();
+        return true;
+    } else if (Watched == lLoadFailed && Event->type() == QEvent::KeyPress &&
+               OVIsActivationKey(*static_cast<QKeyEvent *>(Event))) {
+        if (!FFill->FailedFiles().isEmpty())
             ShowFailedFiles();
         return true;
     } else if ((Watched == cbFontSize || Watched == cbFontSize->lineEdit()) &&
@@ -540,10 +578,10 @@ bool TfMain::eventFilter(QObject *Watched, QEvent *Event) {
         // A right click in the check column offers marking; elsewhere, or from the menu
         // key, the font menu.
         const auto *menu = static_cast<QContextMenuEvent *>(Event);
-        QMenu *popup = menu->reason() == QContextMenuEvent::Mouse &&
-                               menu->pos().x() < TOVFontListView::CheckAreaWidth
-                           ? pmSelect
-                           : pmFontList;
+        QMenu *popup =
+            menu->reason() == QContextMenuEvent::Mouse && FontListView->IsCheckColumn(menu->pos())
+                ? pmSelect
+                : pmFontList;
         popup->popup(menu->globalPos());
         return true;
     }

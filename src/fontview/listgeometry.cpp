@@ -62,12 +62,27 @@ int TOVListGeometry::RowAt(int X, int Y) const {
     return row;
 }
 
+QRect TOVListGeometry::Visual(const QRect &Logical) const {
+    if (!RightToLeft)
+        return Logical;
+    return {Rows() - Logical.x() - Logical.width(), Logical.y(), Logical.width(), Logical.height()};
+}
+
+int TOVListGeometry::LogicalX(int ClientX) const {
+    return RightToLeft ? RowsLeft() + Rows() - 1 - ClientX : ClientX;
+}
+
 bool TOVListGeometry::InCheckArea(int Index, int X, int Y) const {
     if (Count == 0 || ItemHeight <= 0)
         return false;
     if (X < 0 || Y < 0 || X >= ClientWidth || Y >= ClientHeight)
         return false;
-    return Y / ItemHeight + TopIndex == Index && X > 0 && X < CheckAreaWidth && Y % ItemHeight != 0;
+    const int x = LogicalX(X);
+    return Y / ItemHeight + TopIndex == Index && x > 0 && x < CheckAreaWidth && Y % ItemHeight != 0;
+}
+
+bool TOVListGeometry::InCheckColumn(int X) const {
+    return LogicalX(X) < CheckAreaWidth;
 }
 
 std::pair<int, int> TOVListGeometry::RowsTouching(int Top, int Bottom) const {

@@ -5,6 +5,7 @@
 #include "platform/textcompare.h"
 #include "ui/langkeys.h"
 #include "ui/langmanager.h"
+#include "ui/themecolors.h"
 
 #include <QFileInfo>
 #include <QFontMetrics>
@@ -225,7 +226,13 @@ QPoint TOVFontListView::ToClient(const QPointF &Point) const {
 }
 
 TOVListGeometry TOVFontListView::Geometry() const {
-    return {FItemHeight, ClientWidth(), ClientHeight(), FFonts.Count(), FTopIndex};
+    return {FItemHeight,
+            ClientWidth(),
+            ClientHeight(),
+            FFonts.Count(),
+            FTopIndex,
+            FItemWidth,
+            layoutDirection() == Qt::RightToLeft};
 }
 
 int TOVFontListView::DpiY() const {
@@ -276,8 +283,10 @@ void TOVFontListView::PlaceScrollBar() {
     if (!FScrollBar)
         return;
     const QRect c = contentsRect();
-    FScrollBar->setGeometry(c.right() + 1 - FScrollBar->width(), c.top(), FScrollBar->width(),
-                            c.height());
+    // At the rows' far end: the right edge, or the left one right to left.
+    const int x =
+        layoutDirection() == Qt::RightToLeft ? c.left() : c.right() + 1 - FScrollBar->width();
+    FScrollBar->setGeometry(x, c.top(), FScrollBar->width(), c.height());
 }
 
 void TOVFontListView::ResetScrollBar() {
@@ -535,9 +544,23 @@ QRect TOVFontListView::RowRect(int Index) const {
     if (Index < 0 || Index >= FFonts.Count() || FTopIndex < 0 || FItemHeight <= 0)
         return {};
     const QRect client = ClientRect();
-    const QRect row(client.left(), client.top() + Geometry().RowTop(Index), FItemWidth,
-                    FItemHeight);
+    const TOVListGeometry geometry = Geometry();
+    const QRect row(client.left() + geometry.RowsLeft(), client.top() + geometry.RowTop(Index),
+                    FItemWidth, FItemHeight);
     return row.intersected(client);
+}
+
+bool TOVFontListView::IsCheckColumn(const QPoint &Point) const {
+    return Geometry().InCheckColumn(ToClient(Point).x());
+}
+
+QColor TOVFontListView::CheckColumnColor(bool Current, bool Marked) const {
+    const QPalette &p = palette();
+    if (!OVIsDarkPalette(p))
+        return Grey(Current ? 208 : Marked ? 229 : 244);
+    // The same steps from the palette's window colour towards its text.
+    const QColor ground = p.color(QPalette::Window);
+    return OVMix(p.color(QPalette::WindowText), ground, Current ? 18 : Marked ? 9 : 0);
 }
 
 QColor TOVFontListView::MarkTint() const {
@@ -625,8 +648,18 @@ void TOVFontListView::DrawItem(QImage &Canvas, int Index, bool EraseBackground, 
     // A marked row is tinted with the desktop's selection colour, so that marks stand out
     // on any background; its texts are mixed against the tint.
     const QColor back = marked ? MarkTint() : FBackColor;
+    // Places below are in the row's layout, from its start; Visual puts them on screen.
+    const TOVListGeometry geometry = Geometry();
+    const auto visual = [&geometry](int X, int Top, int Width, int Height) {
+        return geometry.Visual(QRect(X, Top, Width, Height));
+    };
+    const auto place = [&](QPainter &P, int X, int Top, const QImage &Picture) {
+        P.drawImage(visual(X, Top, Picture.width(), Picture.height()).topLeft(), Picture);
+    };
 
     QPainter p(&Canvas);
+    // Texts align to the row's start: right to left, "left" is the right edge.
+    p.setLayoutDirection(layoutDirection());
     p.setClipRect(QRect(0, Y, w, h)); // a row never draws into its neighbours
     if (EraseBackground || marked)
         p.fillRect(QRect(0, Y, w, h - 1), back);
@@ -634,19 +667,20 @@ void TOVFontListView::DrawItem(QImage &Canvas, int Index, bool EraseBackground, 
     // Check column: the skin's check pictures, else a check mark of our own.
     const QImage &check = Icon(TOVListIcon::liCheck);
     const QImage &uncheck = Icon(TOVListIcon::liUncheck);
+    const QRect column = visual(0, Y, c, h);
     if (!check.isNull() && !uncheck.isNull()) {
-        p.fillRect(QRect(0, Y, c, h), Grey(current ? 208 : marked ? 229 : 244));
+        p.fillRect(column, CheckColumnColor(current, marked));
         const QImage &mark = marked ? check : uncheck;
-        p.drawImage((c - mark.width()) / 2, Y + (h - mark.height()) / 2, mark);
+        place(p, (c - mark.width()) / 2, Y + (h - mark.height()) / 2, mark);
     } else if (marked) {
-        p.fillRect(QRect(0, Y, c, h), palette().color(QPalette::Highlight));
-        DrawCheckMark(p, QPoint(c / 2, Y + h / 2));
+        p.fillRect(column, palette().color(QPalette::Highlight));
+        DrawCheckMark(p, QPoint(column.center().x() + (c + 1) % 2, Y + h / 2));
     } else {
-        p.fillRect(QRect(0, Y, c, h), Grey(current ? 208 : 244));
+        p.fillRect(column, CheckColumnColor(current, false));
     }
     const QImage &installed = Icon(TOVListIcon::liInstalled);
     if (record.Installed() && !installed.isNull())
-        p.drawImage((c - installed.width()) / 2, Y + (t - installed.height()) / 2, installed);
+        place(p, (c - installed.width()) / 2, Y + (t - installed.height()) / 2, installed);
 
     // Title band.
     const bool light = Luminance(FBackColor) >= 128;
@@ -657,7 +691,7 @@ void TOVFontListView::DrawItem(QImage &Canvas, int Index, bool EraseBackground, 
     p.setPen(titleColor);
     const QString title = ItemTitle(Index);
     const int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine;
-    p.drawText(QRect(c + 24, Y, std::max(0, w - c - 24), t), flags, title);
+    p.drawText(visual(c + 24, Y, std::max(0, w - c - 24), t), flags, title);
     const int titleWidth = QFontMetrics(titleFont).horizontalAdvance(title);
 
     const QImage *formatIcon = nullptr;
@@ -678,7 +712,7 @@ void TOVFontListView::DrawItem(QImage &Canvas, int Index, bool EraseBackground, 
         break;
     }
     if (formatIcon && !formatIcon->isNull())
-        p.drawImage(c + 4, Y + (t - formatIcon->height()) / 2, *formatIcon);
+        place(p, c + 4, Y + (t - formatIcon->height()) / 2, *formatIcon);
 
     QFont plain = FTitleFont;
     plain.setBold(false);
@@ -687,7 +721,7 @@ void TOVFontListView::DrawItem(QImage &Canvas, int Index, bool EraseBackground, 
         p.setPen(Mix(titleColor, back, 40));
         const QString text = ItemFileText(Index);
         const int x = c + titleWidth + 32;
-        p.drawText(QRect(x, Y, std::max(0, w - x), t), flags, text);
+        p.drawText(visual(x, Y, std::max(0, w - x), t), flags, text);
     }
     if (!record.Tags().isEmpty()) {
         p.setFont(plain);
@@ -697,10 +731,10 @@ void TOVFontListView::DrawItem(QImage &Canvas, int Index, bool EraseBackground, 
         tags.truncate(MaxTitleChars);
         const int tw = QFontMetrics(plain).horizontalAdvance(tags);
         const int x = w - 6 - tw;
-        p.drawText(QRect(x, Y, tw + 1, t), flags, tags);
+        p.drawText(visual(x, Y, tw + 1, t), flags, tags);
         const QImage &tagIcon = Icon(TOVListIcon::liTags);
         if (!tagIcon.isNull())
-            p.drawImage(x - 5 - tagIcon.width(), Y + (t - tagIcon.height()) / 2, tagIcon);
+            place(p, x - 5 - tagIcon.width(), Y + (t - tagIcon.height()) / 2, tagIcon);
     }
     p.end();
 
@@ -709,12 +743,19 @@ void TOVFontListView::DrawItem(QImage &Canvas, int Index, bool EraseBackground, 
     const auto metrics = TOVFaceRenderer::Instance().Metrics(font);
     if (metrics) {
         const int d = std::max(0, (h - (metrics->Height() + 4) * FLineCount - t) / 2);
-        const QRect sample(QPoint(c + 10, Y + t + d), QPoint(w - 2 - 1, Y + h - 1));
+        const QRect sample =
+            geometry.Visual(QRect(QPoint(c + 10, Y + t + d), QPoint(w - 2 - 1, Y + h - 1)));
+        // Right to left the sample ends at the row's start, at the column.
+        QPoint origin = sample.topLeft();
+        if (geometry.RightToLeft)
+            if (const std::optional<int> width = TOVFaceRenderer::Instance().TextWidth(FText, font))
+                origin.setX(std::max(sample.left(), sample.right() + 1 - *width));
         if (FAntiAlias) {
-            OVRenderText(Canvas, sample.x(), sample.y(), sample.width(), sample.height(),
-                         AntiAliasFactor, FText, font, FFontColor.rgb(), back.rgb());
+            OVRenderText(Canvas, origin.x(), origin.y(), sample.right() + 1 - origin.x(),
+                         sample.height(), AntiAliasFactor, FText, font, FFontColor.rgb(),
+                         back.rgb());
         } else {
-            TOVFaceRenderer::Instance().DrawText(Canvas, sample, sample.topLeft(), FText, font,
+            TOVFaceRenderer::Instance().DrawText(Canvas, sample, origin, FText, font,
                                                  FFontColor.rgb());
         }
     } else {
@@ -722,6 +763,7 @@ void TOVFontListView::DrawItem(QImage &Canvas, int Index, bool EraseBackground, 
     }
 
     QPainter q(&Canvas);
+    q.setLayoutDirection(layoutDirection());
     q.setClipRect(QRect(0, Y, w, h));
     if (!metrics) {
         // Say so in the row rather than show another font's glyphs.
@@ -729,7 +771,7 @@ void TOVFontListView::DrawItem(QImage &Canvas, int Index, bool EraseBackground, 
         bold.setBold(true);
         q.setFont(bold);
         q.setPen(QColor(220, 0, 0));
-        const QRect sample(c + 10, Y + t, std::max(0, w - c - 12), h - t);
+        const QRect sample = visual(c + 10, Y + t, std::max(0, w - c - 12), h - t);
         q.drawText(sample, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                    CannotDrawText(TOVFaceRenderer::Instance().FailureReason(font.Face)));
     }
@@ -737,12 +779,19 @@ void TOVFontListView::DrawItem(QImage &Canvas, int Index, bool EraseBackground, 
     // Shading of the current row; a marked row has its tint instead.
     const int opacity = current ? (hasFocus() ? 40 : 30) : 0;
     if (opacity > 0 && !FSelectionBitmap.isNull()) {
+        const QRect shaded = visual(c, Y, w - c, h);
         q.setOpacity(opacity / 255.0);
-        q.setBrushOrigin(c, Y);
-        q.fillRect(QRect(c, Y, w - c, h), QBrush(FSelectionBitmap));
+        q.setBrushOrigin(shaded.topLeft());
+        q.fillRect(shaded, QBrush(FSelectionBitmap));
         q.setOpacity(1.0);
     }
     q.fillRect(QRect(0, Y + h - 1, w, 1), Grey(204));
+    // Where the keyboard is: the current row framed in the desktop's selection colour.
+    if (current && hasFocus()) {
+        q.setPen(palette().color(QPalette::Highlight));
+        q.setBrush(Qt::NoBrush);
+        q.drawRect(visual(c, Y, w - c, h - 1).adjusted(0, 0, -1, -1));
+    }
 }
 
 void TOVFontListView::PaintRows(QImage &Canvas, const QRegion &Region) {
@@ -784,16 +833,17 @@ void TOVFontListView::paintEvent(QPaintEvent *Event) {
     if (FTopIndex == -1 || FItemIndex == -1) {
         p.fillRect(client, FBackColor);
     } else {
-        const QRegion region = Event->region().translated(-client.topLeft());
+        // The rows' canvas starts where the rows do (after the scroll bar right to left).
+        const QPoint rows = client.topLeft() + QPoint(Geometry().RowsLeft(), 0);
+        const QRegion region = Event->region().translated(-rows);
         PaintRows(FPaintBitmap, region);
         for (const QRect &r : region) {
             const QRect area = r.intersected(FPaintBitmap.rect());
             if (!area.isEmpty())
-                p.drawImage(area.topLeft() + client.topLeft(), FPaintBitmap, area);
+                p.drawImage(area.topLeft() + rows, FPaintBitmap, area);
         }
         if (FItemWidth < ClientWidth() && FScrollBar->isHidden())
-            p.fillRect(QRect(client.left() + FItemWidth, client.top(), ClientWidth() - FItemWidth,
-                             ClientHeight()),
+            p.fillRect(QRegion(client).subtracted(QRect(rows, FPaintBitmap.size())).boundingRect(),
                        FBackColor);
     }
     drawFrame(&p);
@@ -814,6 +864,16 @@ void TOVFontListView::focusInEvent(QFocusEvent *Event) {
 void TOVFontListView::focusOutEvent(QFocusEvent *Event) {
     InvalidateRow(FItemIndex);
     Event->accept();
+}
+
+void TOVFontListView::changeEvent(QEvent *Event) {
+    if (Event->type() == QEvent::LayoutDirectionChange) {
+        PlaceScrollBar();
+        update();
+    } else if (Event->type() == QEvent::PaletteChange) {
+        update(); // the check column and the focus frame follow the palette
+    }
+    QFrame::changeEvent(Event);
 }
 
 // ---- mouse ----
@@ -984,8 +1044,9 @@ QVariant TOVFontListView::inputMethodQuery(Qt::InputMethodQuery Query) const {
         return true;
     case Qt::ImCursorRectangle:
         if (FItemIndex >= 0 && FTopIndex >= 0 && FItemHeight > 0)
-            return QRect(contentsRect().left() + CheckAreaWidth + 24,
-                         contentsRect().top() + Geometry().RowTop(FItemIndex), 1, FTitleHeight);
+            return Geometry()
+                .Visual(QRect(CheckAreaWidth + 24, Geometry().RowTop(FItemIndex), 1, FTitleHeight))
+                .translated(contentsRect().topLeft() + QPoint(Geometry().RowsLeft(), 0));
         return QRect();
     case Qt::ImSurroundingText:
         return FSearchText;

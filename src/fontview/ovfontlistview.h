@@ -3,6 +3,12 @@
 // with the font's name, format icon, optional file name and tags, and below it a sample
 // text drawn in the row's own face. Keeps a current row and marked rows, scrolls with
 // its own scroll bar and finds fonts by typing (with input-method composition).
+//
+// Right to left (layoutDirection) the rows are mirrored, the check column at their right
+// and the scroll bar at the left (TOVListGeometry holds the arithmetic). The rows'
+// colours are the user's (FontColor, BackColor); the check column keeps its designed
+// greys on a light palette and takes shades of the palette's on a dark one. While the
+// list has the keyboard focus, the current row is framed in the palette's highlight.
 
 #include "fontlib/fontstyle.h"
 #include "fontlib/ovfontlist.h"
@@ -148,6 +154,8 @@ public:
     QString ItemTitle(int Index) const;
     QString ItemFileText(int Index) const;
     bool IsItemCheckArea(int Index, int X, int Y) const;
+    // Whether a point in the widget's coordinates lies over the check column.
+    bool IsCheckColumn(const QPoint &Point) const;
     // Raises EOVRangeError for an index outside the list.
     void Select(int Index, bool Mark, bool Notify);
     void SelectAll();
@@ -186,6 +194,7 @@ protected:
     QVariant inputMethodQuery(Qt::InputMethodQuery Query) const override;
     void focusInEvent(QFocusEvent *Event) override;
     void focusOutEvent(QFocusEvent *Event) override;
+    void changeEvent(QEvent *Event) override;
 
 private:
     QRect ClientRect() const { return contentsRect(); }
@@ -202,6 +211,8 @@ private:
     void InvalidateRow(int Index);
     // The background of a marked row: the selection colour mixed into BackColor.
     QColor MarkTint() const;
+    // The check column's ground for a row.
+    QColor CheckColumnColor(bool Current, bool Marked) const;
     // A check mark in the selection's text colour, about 11 x 8 pixels around Centre.
     void DrawCheckMark(QPainter &P, const QPoint &Centre) const;
     // Draws the rows Region (client coordinates) touches into Canvas.

@@ -46,6 +46,8 @@ inline constexpr char LK_OVSTR_APPLY_LANG[] = "OVSTR_APPLY_LANG";
 inline constexpr char LK_FONT_CACHE_CLEARED[] = "FONT_CACHE_CLEARED";
 // The locale of the file's texts (TOVLangManager::Locale), which Qt's own dialogs follow.
 inline constexpr char LK_LOCALE[] = "LOCALE";
+// The direction of the file's script, "ltr" or "rtl" (TOVLangManager::Direction).
+inline constexpr char LK_DIRECTION[] = "DIRECTION";
 // Preview list.
 inline constexpr char LK_OVSTR_MSG_CANNOT_DRAW[] = "OVSTR_MSG_CANNOT_DRAW"; // %s reason
 // Tags.
@@ -153,8 +155,9 @@ inline constexpr char LK_SKIN_BAD_COLOR[] = "SKIN_BAD_COLOR";     // %s attr, el
 inline constexpr char LK_SKIN_BAD_NUMBER[] = "SKIN_BAD_NUMBER";   // %s attr, element, value; %d..%d
 inline constexpr char LK_SKIN_BAD_BOOLEAN[] = "SKIN_BAD_BOOLEAN"; // %s attr, element, value
 inline constexpr char LK_SKIN_OUTSIDE[] = "SKIN_OUTSIDE";         // %s src, element
-inline constexpr char LK_SKIN_NO_PICTURE[] = "SKIN_NO_PICTURE";   // %s src, element
-inline constexpr char LK_SKIN_BAD_PICTURE[] = "SKIN_BAD_PICTURE"; // %s src, element, reason
+inline constexpr char LK_SKIN_DARK_OUTSIDE[] = "SKIN_DARK_OUTSIDE"; // %s file
+inline constexpr char LK_SKIN_NO_PICTURE[] = "SKIN_NO_PICTURE";     // %s src, element
+inline constexpr char LK_SKIN_BAD_PICTURE[] = "SKIN_BAD_PICTURE";   // %s src, element, reason
 inline constexpr char LK_SKIN_PICTURE_TOO_LARGE[] = "SKIN_PICTURE_TOO_LARGE"; // %s %s %d %d %d
 inline constexpr char LK_SKIN_STRIP_TOO_SHORT[] = "SKIN_STRIP_TOO_SHORT";     // %s %s %d %d
 inline constexpr char LK_SKIN_TOO_MUCH_MEMORY[] = "SKIN_TOO_MUCH_MEMORY";     // %d MB, %d MB
@@ -245,6 +248,7 @@ inline constexpr std::array OVLangStringKeys = {
     TOVLangKey{LK_OVSTR_APPLY_LANG, ""},
     TOVLangKey{LK_FONT_CACHE_CLEARED, ""},
     TOVLangKey{LK_LOCALE, ""},
+    TOVLangKey{LK_DIRECTION, ""},
     TOVLangKey{LK_OVSTR_MSG_CANNOT_DRAW, "%s"},
     TOVLangKey{LK_TITLE_EDITTAGS, ""},
     TOVLangKey{LK_MSG_EDITTAGS1, "%s"},
@@ -321,6 +325,7 @@ inline constexpr std::array OVLangStringKeys = {
     TOVLangKey{LK_SKIN_NO_NAME, ""},
     TOVLangKey{LK_SKIN_NO_SRC, "%s"},
     TOVLangKey{LK_SKIN_BAD_COLOR, "%s%s%s"},
+    TOVLangKey{LK_SKIN_DARK_OUTSIDE, "%s"},
     TOVLangKey{LK_SKIN_BAD_NUMBER, "%s%s%s%d%d"},
     TOVLangKey{LK_SKIN_BAD_BOOLEAN, "%s%s%s"},
     TOVLangKey{LK_SKIN_OUTSIDE, "%s%s"},

@@ -323,6 +323,12 @@ QLocale TOVLangManager::Locale() const {
     return QLocale(value);
 }
 
+Qt::LayoutDirection TOVLangManager::Direction() const {
+    const QString value = GetString(QString::fromLatin1(LK_DIRECTION)).trimmed();
+    return value.compare(u"rtl"_qs, Qt::CaseInsensitive) == 0 ? Qt::RightToLeft
+                                                              : Qt::LayoutDirectionAuto;
+}
+
 void TOVLangManager::TranslateForm(const QString &FormName, QWidget *Form) const {
     if (!Form)
         return;

@@ -67,6 +67,11 @@ public:
     // locale name ("ko", "pt_BR") or a Windows language identifier (1042). The C locale
     // when the file names none or none that is known.
     QLocale Locale() const;
+    // The window's direction for the loaded texts, from the file's "DIRECTION": right to
+    // left for "rtl" (any letter case); for anything else or none, Qt's own choice
+    // (LayoutDirectionAuto: right to left when Qt's catalogue for the locale is, or the
+    // program was started with -reverse).
+    Qt::LayoutDirection Direction() const;
 
     QStringList StringTable; // string part of the loaded file, in file order
     QStringList FormTable;   // form part, headers included

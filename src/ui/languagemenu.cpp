@@ -5,6 +5,7 @@
 #include "ui/qttranslations.h"
 
 #include <QActionGroup>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QMessageBox>
 
@@ -28,11 +29,17 @@ QActionGroup *OVBuildLanguageMenu(QMenu *Menu, const TOVLangManager &Lang, const
     return group;
 }
 
+void OVFollowLanguage(const TOVLangManager &Lang) {
+    OVLoadQtTranslations(Lang.Locale());
+    // After the catalogue: Qt's own choice asks it.
+    QGuiApplication::setLayoutDirection(Lang.Direction());
+}
+
 void OVApplyLanguage(QWidget *MainWindow, const QString &Name) {
     if (!OFLang)
         return;
     OFLang->LoadLanguage(Name);
-    OVLoadQtTranslations(OFLang->Locale());
+    OVFollowLanguage(*OFLang);
     OFLang->TranslateForm(QString::fromLatin1(LF_formMain), MainWindow);
     QMessageBox box(QMessageBox::Information, MainWindow ? MainWindow->windowTitle() : QString(),
                     LangStr(QString::fromLatin1(LK_OVSTR_APPLY_LANG)), QMessageBox::Ok, MainWindow);

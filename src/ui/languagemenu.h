@@ -24,7 +24,12 @@ class TOVLangManager;
 QActionGroup *OVBuildLanguageMenu(QMenu *Menu, const TOVLangManager &Lang, const QString &Current,
                                   std::function<void(const QString &Name)> OnChosen);
 
-// Loads the language into OFLang and Qt's own texts for its locale, translates MainWindow
-// again with "formMain" and tells the user (text "OVSTR_APPLY_LANG", titled with the
-// window's new caption) that windows opened from now on use it.
+// Loads the language into OFLang and Qt's own texts for its locale, lays the windows out
+// in its direction, translates MainWindow again with "formMain" and tells the user (text
+// "OVSTR_APPLY_LANG", titled with the window's new caption) that windows opened from now
+// on use it.
 void OVApplyLanguage(QWidget *MainWindow, const QString &Name);
+
+// Qt's texts for Lang's locale (ui/qttranslations.h), and every window laid out in Lang's
+// direction.
+void OVFollowLanguage(const TOVLangManager &Lang);

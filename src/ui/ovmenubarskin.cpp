@@ -1,6 +1,7 @@
 #include "ui/ovmenubarskin.h"
 
 #include "ui/skinpaint.h"
+#include "ui/themecolors.h"
 
 #include <QAbstractButton>
 #include <QEvent>
@@ -75,12 +76,15 @@ void TOVMenuBarSkin::PaintButton(int Index) {
     QAbstractButton *button = FButtons[Index];
     QPainter p(button);
     const bool lit = Highlighted(Index);
+    const QPalette &palette = button->palette();
     if (lit) {
-        p.fillRect(button->rect(), Qt::black);
-        p.setPen(Qt::white);
+        p.fillRect(button->rect(), OVToneColor(palette, Qt::black, QPalette::Highlight));
+        p.setPen(OVToneColor(palette, Qt::white, QPalette::HighlightedText));
     } else {
         FJustClosed = false;
-        const QColor text = FTextColor.isValid() ? FTextColor : QColor(DefaultTextColor);
+        const QColor text = FTextColor.isValid() ? FTextColor
+                                                 : OVToneColor(palette, QColor(DefaultTextColor),
+                                                               QPalette::WindowText, 100);
         p.setPen(button->isEnabled()
                      ? text
                      : button->palette().color(QPalette::Disabled, QPalette::ButtonText));

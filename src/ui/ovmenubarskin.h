@@ -2,7 +2,9 @@
 // TOVMenuBarSkin: draws the main window's menu bar (a bar of text buttons, five of them
 // opening menus) in the skin's look. Before the bar paints, the "mainmenu" picture is
 // tiled along it; every button is drawn here instead of by the style: filled black with a
-// white caption while highlighted, else only its caption in the skin's text colour.
+// white caption while highlighted, else only its caption in the skin's text colour. On a
+// dark palette the highlight takes the palette's selection colours instead (black would
+// hardly show on a dark bar), and a caption without a skin colour the palette's text.
 //
 // A button is highlighted while its menu is open, and otherwise while it is pressed or
 // (no menu being open) under the mouse; but right after a menu closed, its button is not
@@ -28,7 +30,7 @@ class TOVMenuBarSkin : public QObject {
     Q_OBJECT
 
 public:
-    // Caption colour of a button not highlighted when the skin gives none.
+    // Caption colour of a button not highlighted when the skin gives none (a light palette).
     static constexpr QRgb DefaultTextColor = 0x222222;
 
     // Owned by Bar, whose painting it joins.

@@ -1,5 +1,7 @@
 #include "ui/ovmenustyle.h"
 
+#include "ui/themecolors.h"
+
 #include <QAction>
 #include <QActionEvent>
 #include <QCoreApplication>
@@ -11,18 +13,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace {
-
-const QColor ItemBackground(240, 240, 240);
-const QColor HighlightBackground(100, 100, 100);
-const QColor ItemText(30, 30, 30);
-const QColor HighlightText(255, 255, 255);
-const QColor DisabledText(200, 200, 200);
-const QColor SeparatorLine(200, 200, 200);
-const QColor KeyText(100, 100, 100);
-// The frame around the whole menu, a shade darker than its separators.
-const QColor MenuFrame(160, 160, 160);
 
 // The property that marks a recent-destination item; it holds the folder shown.
 constexpr char DestinationProperty[] = "ovMenuDestination";
@@ -47,13 +40,16 @@ constexpr std::array<const char *, 7> ArrowMark = {
     "#...", "##..", "###.", "####", "###.", "##..", "#...",
 };
 
+// Mirrored: the mark's columns from right to left (an arrow then points the other way).
 template <std::size_t N>
 void DrawMark(QPainter *Painter, const std::array<const char *, N> &Mark, int Left, int Top,
-              const QColor &Color) {
-    for (std::size_t y = 0; y < N; ++y)
-        for (int x = 0; Mark[y][x]; ++x)
+              const QColor &Color, bool Mirrored = false) {
+    for (std::size_t y = 0; y < N; ++y) {
+        const int width = int(std::strlen(Mark[y]));
+        for (int x = 0; x < width; ++x)
             if (Mark[y][x] == '#')
-                Painter->fillRect(Left + x, Top + int(y), 1, 1, Color);
+                Painter->fillRect(Left + (Mirrored ? width - 1 - x : x), Top + int(y), 1, 1, Color);
+    }
 }
 
 QString Shortcut(const QAction *Item) {
@@ -93,6 +89,24 @@ const QAction *ActionIn(const QWidget *Widget, const QRect &Rect) {
 }
 
 } // namespace
+
+TOVMenuStyle::TColors TOVMenuStyle::Colors(const QPalette &Palette) {
+    if (!OVIsDarkPalette(Palette))
+        // The frame around the whole menu is a shade darker than its separators.
+        return {QColor(240, 240, 240), QColor(100, 100, 100), QColor(30, 30, 30),
+                QColor(255, 255, 255), QColor(200, 200, 200), QColor(200, 200, 200),
+                QColor(100, 100, 100), QColor(160, 160, 160)};
+    const QColor ground = Palette.color(QPalette::Window);
+    const QColor text = Palette.color(QPalette::WindowText);
+    return {ground,
+            Palette.color(QPalette::Highlight),
+            text,
+            Palette.color(QPalette::HighlightedText),
+            OVMix(text, ground, 40),
+            OVMix(text, ground, 20),
+            OVMix(text, ground, 60),
+            OVMix(text, ground, 35)};
+}
 
 TOVMenuStyle *TOVMenuStyle::Instance() {
     static QPointer<TOVMenuStyle> shared;
@@ -236,8 +250,10 @@ void TOVMenuStyle::drawControl(ControlElement Element, const QStyleOption *Optio
 }
 
 void TOVMenuStyle::DrawPanel(const QStyleOption &Option, QPainter *Painter, bool Fill) const {
+    const TColors colors = Colors(Option.palette);
     if (Fill)
-        Painter->fillRect(Option.rect, ItemBackground);
+        Painter->fillRect(Option.rect, colors.ItemBackground);
+    const QColor &MenuFrame = colors.MenuFrame;
     const QRect &r = Option.rect;
     for (int i = 0; i < FrameWidth; ++i) {
         Painter->fillRect(r.left() + i, r.top() + i, r.width() - 2 * i, 1, MenuFrame);
@@ -250,24 +266,36 @@ void TOVMenuStyle::DrawPanel(const QStyleOption &Option, QPainter *Painter, bool
 void TOVMenuStyle::DrawItem(const QStyleOptionMenuItem &Option, QPainter *Painter,
                             const QWidget *Widget) const {
     // R is the item proper; the menu's item rectangle holds the highlight's overhang too.
+    // Right to left, every place is mirrored within the item (the texts' alignment follows
+    // the painter's direction by itself).
     const QRect r = Option.rect.adjusted(HighlightOverhang, 0, -HighlightOverhang, 0);
     const int right = r.left() + r.width(); // first column past R
+    const bool mirrored = Option.direction == Qt::RightToLeft;
+    const auto visual = [&](const QRect &Logical) {
+        return QStyle::visualRect(Option.direction, Option.rect, Logical);
+    };
     const bool highlighted = Option.state & State_Selected;
+    const TColors colors = Colors(Option.palette);
     Painter->save();
     Painter->setRenderHint(QPainter::Antialiasing, false);
-    Painter->fillRect(Option.rect, ItemBackground);
-    QColor textColor = ItemText;
+    Painter->setLayoutDirection(Option.direction);
+    Painter->fillRect(Option.rect, colors.ItemBackground);
+    QColor textColor = colors.ItemText;
     if (highlighted) {
         Painter->fillRect(r.adjusted(-HighlightOverhang, 0, HighlightOverhang, 0),
-                          HighlightBackground);
-        textColor = HighlightText;
+                          colors.HighlightBackground);
+        textColor = colors.HighlightText;
     }
-    if (Option.checkType != QStyleOptionMenuItem::NotCheckable && Option.checked)
+    if (Option.checkType != QStyleOptionMenuItem::NotCheckable && Option.checked) {
+        const QRect box = visual(QRect(r.left(), r.top() + (r.height() - CheckAreaWidth) / 2,
+                                       CheckAreaWidth, CheckAreaWidth));
         DrawMark(Painter,
                  Option.checkType == QStyleOptionMenuItem::Exclusive ? RadioMark : TickMark,
-                 r.left(), r.top() + (r.height() - CheckAreaWidth) / 2, textColor);
+                 box.left(), box.top(), textColor, mirrored);
+    }
     if (Option.menuItemType == QStyleOptionMenuItem::Separator) {
-        Painter->fillRect(r.left() + 8, r.top() + 4, right - 4 - (r.left() + 8), 1, SeparatorLine);
+        Painter->fillRect(visual(QRect(r.left() + 8, r.top() + 4, right - 4 - (r.left() + 8), 1)),
+                          colors.SeparatorLine);
         Painter->restore();
         return;
     }
@@ -275,22 +303,26 @@ void TOVMenuStyle::DrawItem(const QStyleOptionMenuItem &Option, QPainter *Painte
     const QAction *action = ActionIn(Widget, Option.rect);
     const TOVMenuItemTexts texts =
         action ? OVMenuItemTexts(action) : OVSplitMenuCaption(Option.text, QString());
-    const QRect textRect = r.adjusted(CheckAreaWidth, 0, 0, 0);
+    const QRect textRect = visual(r.adjusted(CheckAreaWidth, 0, 0, 0));
     if (!(Option.state & State_Enabled))
-        textColor = DisabledText;
+        textColor = colors.DisabledText;
     Painter->setFont(Option.font);
     Painter->setPen(textColor);
     const int line = Qt::AlignVCenter | Qt::TextSingleLine;
     Painter->drawText(textRect, line | Qt::AlignLeft | (texts.Literal ? 0 : Qt::TextShowMnemonic),
                       texts.Text);
     if (!texts.Key.isEmpty()) {
-        Painter->setPen(highlighted ? HighlightText : KeyText);
-        Painter->drawText(textRect.adjusted(0, 0, -KeyRightMargin, 0), line | Qt::AlignRight,
-                          texts.Key);
+        Painter->setPen(highlighted ? colors.HighlightText : colors.KeyText);
+        Painter->drawText(visual(r.adjusted(CheckAreaWidth, 0, -KeyRightMargin, 0)),
+                          line | Qt::AlignRight, texts.Key);
     }
-    if (Option.menuItemType == QStyleOptionMenuItem::SubMenu)
-        DrawMark(Painter, ArrowMark, right - 7, r.top() + (r.height() - int(ArrowMark.size())) / 2,
-                 textColor);
+    if (Option.menuItemType == QStyleOptionMenuItem::SubMenu) {
+        const int arrowWidth = int(std::strlen(ArrowMark[0]));
+        const QRect arrow =
+            visual(QRect(right - 7, r.top() + (r.height() - int(ArrowMark.size())) / 2, arrowWidth,
+                         int(ArrowMark.size())));
+        DrawMark(Painter, ArrowMark, arrow.left(), arrow.top(), textColor, mirrored);
+    }
     Painter->restore();
 }
 

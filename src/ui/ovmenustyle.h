@@ -1,7 +1,9 @@
 #pragma once
 // TOVMenuStyle: the flat light look of the main window's pop-up menus, drawn by the program
 // instead of the desktop's menu look: light grey items, a dark grey highlight, tick and
-// radio marks of our own, the key text right-aligned and a thin separator line. It works
+// radio marks of our own, the key text right-aligned and a thin separator line. On a dark
+// palette the same look takes the palette's colours (its window colour for the items, its
+// highlight for the item under the mouse), and right to left it is mirrored. It works
 // through Qt's style machinery and is set on menus only, one shared instance for all:
 //
 //     OVApplyMenuStyle(this); // once the window's menus exist: every QMenu below it
@@ -47,6 +49,13 @@ public:
     // The menu's frame line and the blank rows above the first and below the last item.
     static constexpr int FrameWidth = 1;
     static constexpr int VerticalMargin = 2;
+
+    // The colours of the look on Palette: the designed ones on a light palette.
+    struct TColors {
+        QColor ItemBackground, HighlightBackground, ItemText, HighlightText, DisabledText,
+            SeparatorLine, KeyText, MenuFrame;
+    };
+    static TColors Colors(const QPalette &Palette);
 
     // The instance every menu shares; the application object owns it.
     static TOVMenuStyle *Instance();

@@ -4,8 +4,7 @@
 #include <qdrawutil.h>
 
 TOVPaintPanel::TOVPaintPanel(QWidget *Parent)
-    : QWidget(Parent)
-    , FColor(palette().color(QPalette::Button)) {
+    : QWidget(Parent) {
     // Every paint covers the whole panel: nothing is erased before it.
     setAttribute(Qt::WA_OpaquePaintEvent);
     resize(DefaultSize, DefaultSize);
@@ -16,6 +15,10 @@ void TOVPaintPanel::SetCustomDraw(bool Value) {
         return;
     FCustomDraw = Value;
     update();
+}
+
+QColor TOVPaintPanel::Color() const {
+    return FColor.isValid() ? FColor : palette().color(QPalette::Button);
 }
 
 void TOVPaintPanel::SetColor(const QColor &Value) {
@@ -40,7 +43,7 @@ void TOVPaintPanel::SetAlignment(Qt::Alignment Value) {
 
 void TOVPaintPanel::paintEvent(QPaintEvent *) {
     QPainter p(this);
-    p.fillRect(rect(), FColor);
+    p.fillRect(rect(), Color());
     if (FCustomDraw) {
         if (OnPaint)
             OnPaint(this, p, rect());

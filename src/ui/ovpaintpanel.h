@@ -1,6 +1,7 @@
 #pragma once
 // TOVPaintPanel: a panel that its owner paints without flicker. With CustomDraw on, each
-// paint fills the panel with Color and hands the painter and the client rectangle to
+// paint fills the panel with Color (the palette's button colour while none is set, so the
+// panel follows the desktop's palette) and hands the painter and the client rectangle to
 // OnPaint; no bevel or caption is drawn. Off, it is an ordinary panel: Color, a bevel and
 // a centred caption. The main window's tool bar, list bar and status bar are such panels
 // (painted with skin pictures through OnPaint).
@@ -35,7 +36,8 @@ public:
 
     bool CustomDraw() const { return FCustomDraw; }
     void SetCustomDraw(bool Value);
-    QColor Color() const { return FColor; }
+    // The colour in force; SetColor with an invalid colour goes back to the palette's.
+    QColor Color() const;
     void SetColor(const QColor &Value);
     TOVBevel BevelOuter() const { return FBevelOuter; }
     void SetBevelOuter(TOVBevel Value);

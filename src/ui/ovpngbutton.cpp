@@ -1,7 +1,10 @@
 #include "ui/ovpngbutton.h"
 
+#include "ui/focusframe.h"
+
 #include <QAccessible>
 #include <QAction>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -25,7 +28,8 @@ QSize LogicalSize(const QImage &Picture) {
 TOVPngButton::TOVPngButton(QWidget *Parent)
     : QWidget(Parent)
     , FColor(palette().color(QPalette::Window)) {
-    setFocusPolicy(Qt::NoFocus);
+    // By Tab only: a click leaves the keyboard where it was (the list the command acts on).
+    setFocusPolicy(Qt::TabFocus);
     setMouseTracking(true);
     resize(DefaultSize, DefaultSize);
 }
@@ -440,6 +444,21 @@ void TOVPngButton::paintEvent(QPaintEvent *) {
         p.setPen(palette().color(QPalette::WindowText));
         p.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, FCaption);
     }
+    if (hasFocus()) {
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(palette().color(QPalette::Highlight), 1.5));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75), 3, 3);
+    }
+}
+
+void TOVPngButton::keyPressEvent(QKeyEvent *Event) {
+    if (OVIsActivationKey(*Event) && isEnabled()) {
+        Click();
+        Event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(Event);
 }
 
 void TOVPngButton::mousePressEvent(QMouseEvent *Event) {

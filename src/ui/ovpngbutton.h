@@ -1,10 +1,11 @@
 #pragma once
 // TOVPngButton: a button drawn from pictures with alpha, one each for the normal, hot
 // (under the mouse), pressed and disabled looks, usually cut from one picture strip of the
-// skin (SetImages). A look left empty is derived from the normal picture: a tinted hot
-// look (HighlightColor, HighlightIntense), a half-transparent disabled look, a one-pixel
-// shift while pressed. It can show its caption beside the picture, act as a toggle
-// (CheckButton) and drop down a menu on mouse-down (DropDownMenu).
+// skin (SetImages). Tab reaches it, Space or Enter clicks it, and while it has the keyboard
+// focus a frame in the palette's highlight colour runs round it. A look left empty is derived from
+// the normal picture: a tinted hot look (HighlightColor, HighlightIntense), a half-transparent
+// disabled look, a one-pixel shift while pressed. It can show its caption beside the picture, act
+// as a toggle (CheckButton) and drop down a menu on mouse-down (DropDownMenu).
 //
 //     Button->SetImages(Skin.FindElement(u"toolbtn_print")->Picture(Ratio), 4, false);
 //     Button->SetAction(acPrint);           // enabled, visible, checked follow; click runs it
@@ -128,6 +129,7 @@ protected:
     void enterEvent(QEnterEvent *Event) override;
     void leaveEvent(QEvent *Event) override;
     void changeEvent(QEvent *Event) override;
+    void keyPressEvent(QKeyEvent *Event) override;
 
 private:
     void RequestLook(TOVButtonLook Look);

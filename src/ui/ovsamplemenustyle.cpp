@@ -1,5 +1,7 @@
 #include "ui/ovsamplemenustyle.h"
 
+#include "ui/themecolors.h"
+
 #include <QAction>
 #include <QActionEvent>
 #include <QCoreApplication>
@@ -13,13 +15,29 @@
 
 namespace {
 
-const QColor Background(255, 255, 255);
-const QColor Highlight(128, 128, 128);
-const QColor Text(0, 0, 0);
-const QColor HighlightedText(255, 255, 255);
-const QColor DisabledCommand(0x80, 0x80, 0x80);
-const QColor PartingLine(0xE0, 0xE0, 0xE0);
-const QColor SeparatorLine(200, 200, 200); // as in the common look
+// The history's colours: designed for a light palette, the palette's on a dark one.
+struct TSampleColors {
+    QColor Background, Highlight, Text, HighlightedText, DisabledCommand, PartingLine,
+        SeparatorLine;
+};
+
+TSampleColors SampleColors(const QPalette &Palette) {
+    if (!OVIsDarkPalette(Palette))
+        // The separator as in the common look.
+        return {QColor(255, 255, 255), QColor(128, 128, 128),    QColor(0, 0, 0),
+                QColor(255, 255, 255), QColor(0x80, 0x80, 0x80), QColor(0xE0, 0xE0, 0xE0),
+                QColor(200, 200, 200)};
+    const TOVMenuStyle::TColors common = TOVMenuStyle::Colors(Palette);
+    const QColor ground = Palette.color(QPalette::Base);
+    const QColor text = Palette.color(QPalette::Text);
+    return {ground,
+            common.HighlightBackground,
+            text,
+            common.HighlightText,
+            OVMix(text, ground, 50),
+            OVMix(text, ground, 15),
+            common.SeparatorLine};
+}
 
 constexpr char EntryProperty[] = "ovSampleEntry";
 constexpr char CommandProperty[] = "ovSampleCommand";
@@ -99,11 +117,14 @@ void TOVSampleMenuStyle::drawControl(ControlElement Element, const QStyleOption 
                                      QPainter *Painter, const QWidget *Widget) const {
     const auto *item = qstyleoption_cast<const QStyleOptionMenuItem *>(Option);
     const auto *menu = qobject_cast<const QMenu *>(Widget);
+    const TSampleColors colors = SampleColors(Option->palette);
     if (Element == CE_MenuItem && item && item->menuItemType == QStyleOptionMenuItem::Separator) {
-        // On white, as the entries around it.
+        // On the entries' ground, as the entries around it.
         const QRect &r = item->rect;
-        Painter->fillRect(r, Background);
-        Painter->fillRect(r.left() + 8, r.top() + 4, r.width() - 12, 1, SeparatorLine);
+        Painter->fillRect(r, colors.Background);
+        Painter->fillRect(QStyle::visualRect(item->direction, r,
+                                             QRect(r.left() + 8, r.top() + 4, r.width() - 12, 1)),
+                          colors.SeparatorLine);
         return;
     }
     const QAction *action =
@@ -118,31 +139,38 @@ void TOVSampleMenuStyle::drawControl(ControlElement Element, const QStyleOption 
     Painter->save();
     Painter->setRenderHint(QPainter::Antialiasing, false);
     Painter->setFont(item->font);
-    Painter->fillRect(r, Background);
+    Painter->setLayoutDirection(item->direction);
+    Painter->fillRect(r, colors.Background);
     const QFontMetrics &metrics = item->fontMetrics;
+    // Right to left the texts start at the right (the painter's alignment follows by itself).
+    const auto visual = [&](const QRect &Logical) {
+        return QStyle::visualRect(item->direction, r, Logical);
+    };
     if (IsEntry(action)) {
         if (highlighted)
-            Painter->fillRect(r.adjusted(0, 0, 0, -HighlightBottomGap), Highlight);
-        Painter->setPen(highlighted ? HighlightedText : Text);
+            Painter->fillRect(r.adjusted(0, 0, 0, -HighlightBottomGap), colors.Highlight);
+        Painter->setPen(highlighted ? colors.HighlightedText : colors.Text);
         const int room = r.width() - EntryExtraWidth;
         int y = r.top() + 1;
         // Line by line, each as tall as the item was measured for; "&" is a character.
         for (const QString &line : action->property(EntryProperty).toString().split(u'\n')) {
-            Painter->drawText(QRect(r.left() + TextLeft, y, room, metrics.height()),
+            Painter->drawText(visual(QRect(r.left() + TextLeft, y, room, metrics.height())),
                               Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
                               metrics.elidedText(line, Qt::ElideRight, room));
             y += metrics.height();
         }
         if (!IsLastEntry(menu, action))
             Painter->fillRect(r.left(), r.top() + r.height() - PartingLineGap, r.width(), 1,
-                              PartingLine);
+                              colors.PartingLine);
     } else {
         if (highlighted)
-            Painter->fillRect(r, Highlight);
-        Painter->setPen(highlighted ? HighlightedText : enabled ? Text : DisabledCommand);
+            Painter->fillRect(r, colors.Highlight);
+        Painter->setPen(highlighted ? colors.HighlightedText
+                        : enabled   ? colors.Text
+                                    : colors.DisabledCommand);
         QString caption = item->text;
         caption.truncate(caption.indexOf(u'\t') < 0 ? caption.size() : caption.indexOf(u'\t'));
-        Painter->drawText(r.adjusted(CommandInset, CommandInset, 0, 0),
+        Painter->drawText(visual(r.adjusted(CommandInset, CommandInset, 0, 0)),
                           Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextShowMnemonic,
                           caption);
     }

@@ -458,7 +458,18 @@ TOVSkinProblems TOVSkin::LoadSkin(const QString &FileName, qreal DevicePixelRati
     TOVSkinProblems problems;
     QXmlStreamReader r(bytes);
     bool sawElements = false;
+    QString darkVariant;
     if (r.readNextStartElement()) {
+        if (const QString dark = r.attributes().value(X::Dark).toString(); !dark.isEmpty()) {
+            // Like a picture, the dark skin belongs to the folder.
+            const QString joined =
+                QDir::cleanPath(QDir::isAbsolutePath(dark) ? dark : FSkinFolder + u'/' + dark);
+            if (joined.startsWith(FSkinFolder + u'/'))
+                darkVariant = joined;
+            else
+                problems.append(
+                    TOVSkinProblem{shown, r.lineNumber(), LK_SKIN_DARK_OUTSIDE, {dark}});
+        }
         while (r.readNextStartElement()) {
             if (sawElements || r.name() != X::Elements) {
                 r.skipCurrentElement();
@@ -489,6 +500,7 @@ TOVSkinProblems TOVSkin::LoadSkin(const QString &FileName, qreal DevicePixelRati
                                LK_SKIN_TOO_MUCH_MEMORY,
                                {(needed + MiB - 1) / MiB, X::MaxDecodedBytes / MiB}}};
 
+    FDarkVariant = darkVariant;
     for (TRead &r : read) {
         r.Element.FPictures = pictures;
         if (r.Load) {
@@ -513,6 +525,19 @@ const TOVSkinElement *TOVSkin::FindElement(QAnyStringView Name) const {
         if (SameName(e.Name, Name))
             return &e;
     return nullptr;
+}
+
+TOVSkinProblems OVLoadSkinFor(TOVSkin &Skin, const QString &FileName, bool DarkGround,
+                              qreal DevicePixelRatio) {
+    TOVSkinProblems problems = Skin.LoadSkin(FileName, DevicePixelRatio);
+    if (!DarkGround || Skin.DarkVariant().isEmpty())
+        return problems;
+    TOVSkin dark;
+    const TOVSkinProblems darkProblems = dark.LoadSkin(Skin.DarkVariant(), DevicePixelRatio);
+    const bool unread = darkProblems.size() == 1 && WholeFileFault(darkProblems.first());
+    if (!unread)
+        Skin = std::move(dark);
+    return problems + darkProblems;
 }
 
 QString OVSkinFile(const QString &DataFolder) {

@@ -22,6 +22,10 @@
 // Each picture file is decoded once and shared by every element naming it; a skin whose
 // pictures would take more than 256 MB decoded (told by their headers) is refused whole
 // with one problem naming it.
+//
+// A skin may name another of its folder drawn for a dark ground (the attribute "dark" of
+// its document element); OVLoadSkinFor takes that one while the desktop's palette is dark.
+// A skin that names none looks the same on every palette.
 
 #include "fontlib/common.h"
 
@@ -112,11 +116,21 @@ public:
 
     const QList<TOVSkinElement> &Elements() const { return FElements; }
     const QString &SkinFolder() const { return FSkinFolder; }
+    // The skin file this one names for a dark ground, in its folder; empty for none.
+    const QString &DarkVariant() const { return FDarkVariant; }
 
 private:
     QList<TOVSkinElement> FElements;
     QString FSkinFolder;
+    QString FDarkVariant;
 };
+
+// Loads FileName into Skin, or, for a DarkGround, the skin it names for a dark ground when
+// it names one (only that one level: a dark skin's own "dark" is not followed). A dark skin
+// that cannot be read at all leaves the skin of FileName, and its fault is told with the
+// others.
+TOVSkinProblems OVLoadSkinFor(TOVSkin &Skin, const QString &FileName, bool DarkGround,
+                              qreal DevicePixelRatio = 1.0);
 
 // skin/default/skin.xml under DataFolder (the folder holding lang/ and skin/).
 QString OVSkinFile(const QString &DataFolder);

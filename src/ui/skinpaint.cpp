@@ -3,7 +3,9 @@
 #include "ui/ovpngbutton.h"
 #include "ui/ovskin.h"
 #include "ui/skinxml.h"
+#include "ui/themecolors.h"
 
+#include <QGuiApplication>
 #include <QPainter>
 
 #include <algorithm>
@@ -64,7 +66,8 @@ QImage OVGlyphPicture(const QString &Glyph, int Side, QFont Font, qreal DevicePi
     Font.setPixelSize(std::max(1, Side * 3 / 4));
     Font.setBold(true);
     painter.setFont(Font);
-    painter.setPen(QColor(0x55, 0x55, 0x55));
+    painter.setPen(OVToneColor(QGuiApplication::palette(), QColor(0x55, 0x55, 0x55),
+                               QPalette::WindowText, 80));
     painter.drawText(QRect(0, 0, Side, Side), Qt::AlignCenter, Glyph);
     return picture;
 }

@@ -50,5 +50,6 @@ struct TOVTagButtonLook {
 TOVTagButtonLook OVTagButtonLook(const TOVSkin &Skin);
 
 // The built-in picture of a button without a skin: Glyph (a letter or sign) centred in a
-// square of Side pixels, in grey, drawn for DevicePixelRatio.
+// square of Side pixels, in grey (a light grey on a dark palette), drawn for
+// DevicePixelRatio.
 QImage OVGlyphPicture(const QString &Glyph, int Side, QFont Font, qreal DevicePixelRatio = 1.0);

@@ -15,6 +15,11 @@ inline constexpr QLatin1StringView FileName{"skin.xml"};
 
 // Structure: <skin><elements><element name="..."><img .../><style .../></element>...
 // The document element and the element children's tag names are not looked at.
+// The document element may name, in its attribute "dark", a skin of the same folder drawn
+// for a dark ground, which the window takes instead while the desktop's palette is dark.
+inline constexpr QLatin1StringView Dark{"dark"};
+// What the default skin calls its dark one.
+inline constexpr QLatin1StringView DarkFileName{"skin-dark.xml"};
 inline constexpr QLatin1StringView Elements{"elements"};
 inline constexpr QLatin1StringView Img{"img"};
 inline constexpr QLatin1StringView Style{"style"};

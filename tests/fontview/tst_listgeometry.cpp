@@ -1,7 +1,8 @@
 // The preview list's row and scroll arithmetic by table: the hit test and the check
 // column at their edges (a click just below the last row, beside the client area, on a
-// row's first line), and the scroll numbers of pages that hold a partial row, exactly a
-// row, or less than one.
+// row's first line), the same mirrored right to left (the column at the rows' right end,
+// the scroll bar before them), and the scroll numbers of pages that hold a partial row,
+// exactly a row, or less than one.
 
 #include "fontview/listgeometry.h"
 
@@ -16,6 +17,11 @@ TOVListGeometry Rows(int ClientHeight, int Count, int TopIndex) {
     return {100, 300, ClientHeight, Count, TopIndex};
 }
 
+// The same beside a scroll bar 14 wide: rows 286 wide, in either direction.
+TOVListGeometry BesideScrollBar(bool RightToLeft) {
+    return {100, 300, 400, 10, 2, 286, RightToLeft};
+}
+
 } // namespace
 
 class TestListGeometry : public QObject {
@@ -26,6 +32,10 @@ private slots:
     void rowAt();
     void checkArea_data();
     void checkArea();
+    void mirrored_data();
+    void mirrored();
+    void mirroredPlaces_data();
+    void mirroredPlaces();
     void scrolling_data();
     void scrolling();
 };
@@ -86,6 +96,68 @@ void TestListGeometry::checkArea() {
     QFETCH(QPoint, point);
     QFETCH(bool, inside);
     QCOMPARE(geometry.InCheckArea(index, point.x(), point.y()), inside);
+}
+
+void TestListGeometry::mirrored_data() {
+    QTest::addColumn<bool>("rightToLeft");
+    QTest::addColumn<int>("x"); // client X, in row 3
+    QTest::addColumn<bool>("checkArea");
+    QTest::addColumn<bool>("checkColumn"); // what a right click there offers
+    // Left to right the bar stands beyond the rows at the right.
+    QTest::newRow("ltr: column's edge") << false << 0 << false << true;
+    QTest::newRow("ltr: first column in") << false << 1 << true << true;
+    QTest::newRow("ltr: last column in") << false << 23 << true << true;
+    QTest::newRow("ltr: past the column") << false << 24 << false << false;
+    QTest::newRow("ltr: the frame before it") << false << -1 << false << true;
+    QTest::newRow("ltr: the scroll bar") << false << 290 << false << false;
+    // Right to left: the bar is at 0 .. 13, the rows 14 .. 299, their column 276 .. 299.
+    QTest::newRow("rtl: column's edge") << true << 299 << false << true;
+    QTest::newRow("rtl: first column in") << true << 298 << true << true;
+    QTest::newRow("rtl: last column in") << true << 276 << true << true;
+    QTest::newRow("rtl: past the column") << true << 275 << false << false;
+    QTest::newRow("rtl: where ltr has it") << true << 12 << false << false;
+    QTest::newRow("rtl: the frame beyond it") << true << 300 << false << true;
+    QTest::newRow("rtl: the rows' left end") << true << 14 << false << false;
+}
+
+void TestListGeometry::mirrored() {
+    QFETCH(bool, rightToLeft);
+    QFETCH(int, x);
+    QFETCH(bool, checkArea);
+    QFETCH(bool, checkColumn);
+    const TOVListGeometry g = BesideScrollBar(rightToLeft);
+    QCOMPARE(g.InCheckArea(3, x, 150), checkArea);
+    QCOMPARE(g.InCheckColumn(x), checkColumn);
+    // Whatever the direction, which row lies there does not change.
+    if (x >= 0 && x < 300)
+        QCOMPARE(g.RowAt(x, 150), 3);
+}
+
+void TestListGeometry::mirroredPlaces_data() {
+    QTest::addColumn<bool>("rightToLeft");
+    QTest::addColumn<QRect>("logical"); // in the row's layout
+    QTest::addColumn<QRect>("visual");  // in the rows' canvas, 286 wide
+    QTest::addColumn<int>("rowsLeft");  // where the canvas sits in the client area
+    const QRect column(0, 200, 24, 100), icon(28, 204, 16, 16), row(0, 200, 286, 100);
+    QTest::newRow("ltr column") << false << column << column << 0;
+    QTest::newRow("ltr icon") << false << icon << icon << 0;
+    QTest::newRow("rtl column") << true << column << QRect(262, 200, 24, 100) << 14;
+    QTest::newRow("rtl icon") << true << icon << QRect(242, 204, 16, 16) << 14;
+    QTest::newRow("rtl whole row") << true << row << row << 14;
+    // Text of the tags ends 6 before the row's far end: right to left, 6 after its left.
+    QTest::newRow("rtl tags") << true << QRect(230, 200, 50, 24) << QRect(6, 200, 50, 24) << 14;
+}
+
+void TestListGeometry::mirroredPlaces() {
+    QFETCH(bool, rightToLeft);
+    QFETCH(QRect, logical);
+    QFETCH(QRect, visual);
+    QFETCH(int, rowsLeft);
+    const TOVListGeometry g = BesideScrollBar(rightToLeft);
+    QCOMPARE(g.Visual(logical), visual);
+    QCOMPARE(g.RowsLeft(), rowsLeft);
+    // Inside the rows, whatever the direction.
+    QVERIFY(QRect(0, 0, 286, 1000).contains(g.Visual(logical)));
 }
 
 void TestListGeometry::scrolling_data() {

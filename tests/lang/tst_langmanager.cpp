@@ -108,6 +108,8 @@ private slots:
     void languageMenu();
     void qtTextsFollowTheLanguage_data();
     void qtTextsFollowTheLanguage();
+    void directionFollowsTheLanguage_data();
+    void directionFollowsTheLanguage();
 };
 
 void TestLangManager::lookup_data() {
@@ -609,6 +611,49 @@ void TestLangManager::qtTextsFollowTheLanguage() {
         QCOMPARE(after, english);
         QCOMPARE(okOfTheMessage, english.first());
     }
+}
+
+// The windows' direction follows the language chosen, from a right-to-left one to the next:
+// the file's DIRECTION, else Qt's catalogue for its locale.
+void TestLangManager::directionFollowsTheLanguage_data() {
+    QTest::addColumn<QStringList>("lines"); // of the chosen file's [RES]
+    QTest::addColumn<bool>("rightToLeft");
+    QTest::newRow("rtl") << QStringList{"DIRECTION=rtl"} << true;
+    QTest::newRow("in capitals, blanks") << QStringList{"DIRECTION= RTL "} << true;
+    QTest::newRow("ltr") << QStringList{"DIRECTION=ltr"} << false;
+    QTest::newRow("none") << QStringList{} << false;
+    QTest::newRow("anything else") << QStringList{"DIRECTION=up"} << false;
+    // Qt's Arabic catalogue says right to left by itself.
+    QTest::newRow("Qt's catalogue") << QStringList{"LOCALE=ar"} << true;
+    QTest::newRow("English catalogue") << QStringList{"LOCALE=en"} << false;
+}
+
+void TestLangManager::directionFollowsTheLanguage() {
+    QFETCH(QStringList, lines);
+    QFETCH(bool, rightToLeft);
+    QVERIFY(
+        QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + u"/qtbase_ar.qm"_qs));
+    TTestDir dir;
+    QStringList chosen = {"[RES]", "OVSTR_APPLY_LANG=Applied", "[formMain]", "Form.Caption=x"};
+    for (const QString &line : lines)
+        chosen.insert(1, line);
+    WriteLanguages(
+        dir, {{"hebrew.lang", Utf8File({"[RES]", "LOCALE=he", "DIRECTION=rtl", "OVSTR_APPLY_LANG=x",
+                                        "[formMain]", "Form.Caption=x"})},
+              {"chosen.lang", Utf8File(chosen)}});
+    TOVLangManager lang("hebrew", dir.Path());
+    OFLang = &lang;
+    QWidget main;
+    OVFollowLanguage(lang);
+    QCOMPARE(main.layoutDirection(), Qt::RightToLeft);
+    const TWindowAnswer<QMessageBox> told([](QMessageBox &Box) { Box.accept(); });
+    OVApplyLanguage(&main, "chosen");
+    OFLang = nullptr;
+    const Qt::LayoutDirection after = main.layoutDirection();
+    OVLoadQtTranslations(QLocale::c());
+    QGuiApplication::setLayoutDirection(Qt::LayoutDirectionAuto);
+    QVERIFY(told.Answered());
+    QCOMPARE(after, rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
 }
 
 QTEST_MAIN(TestLangManager)

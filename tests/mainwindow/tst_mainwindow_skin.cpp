@@ -14,6 +14,7 @@
 #include "support/modalanswer.h"
 #include "support/sandbox.h"
 #include "support/sfntwriter.h"
+#include "support/showsat.h"
 #include "support/testdir.h"
 #include "support/urlcatcher.h"
 #include "ui/formabout.h"
@@ -41,26 +42,6 @@
 namespace X = OVSkinXml;
 
 namespace {
-
-// Whether Shot shows Picture with its top-left corner at At: every fully opaque pixel of
-// the picture is there in its own colour (edges blended into the background are not
-// compared).
-bool ShowsAt(const QImage &Shot, const QImage &Picture, QPoint At) {
-    const QImage p = Picture.convertToFormat(QImage::Format_ARGB32);
-    if (!Shot.rect().contains(QRect(At, p.size())))
-        return false;
-    int compared = 0;
-    for (int y = 0; y < p.height(); ++y)
-        for (int xp = 0; xp < p.width(); ++xp) {
-            const QRgb pixel = p.pixel(xp, y);
-            if (qAlpha(pixel) != 255)
-                continue;
-            if ((Shot.pixel(At.x() + xp, At.y() + y) & 0xFFFFFF) != (pixel & 0xFFFFFF))
-                return false;
-            ++compared;
-        }
-    return compared > 0;
-}
 
 // What a button with Picture at its top-left corner shows when grabbed: the picture over
 // the button's background.

@@ -12,6 +12,7 @@
 
 #include <QFileInfo>
 #include <QImageReader>
+#include <QPainter>
 #include <QTest>
 
 namespace X = OVSkinXml;
@@ -54,6 +55,7 @@ private slots:
     void disabledFramesAreFainter();
     void aboutPicture();
     void rowIconsInEveryRow();
+    void darkSetMatchesLight();
 
 private:
     TOVSkin FSkin;
@@ -249,6 +251,66 @@ void TestDefaultSkin::rowIconsInEveryRow() {
     // The tags icon left of the tags.
     QVERIFY(changed(QRect(c + 100, 2 * h, 600 - c - 100, t)) > 20);
     QCOMPARE(changed(QRect(c + 100, 3 * h, 600 - c - 100, t)), 0);
+}
+
+// The set for a dark ground: sound, the same elements with the same frames, places and
+// sizes, its own pictures (not the light ones), the bars dark and their texts light.
+void TestDefaultSkin::darkSetMatchesLight() {
+    TOVSkin dark;
+    const TOVSkinProblems problems =
+        OVLoadSkinFor(dark, OVSkinFile(QStringLiteral(OV_PROGRAM_DIR)), true);
+    QVERIFY2(problems.isEmpty(), qPrintable(OVSkinProblemsText(problems)));
+    QVERIFY(FSkin.DarkVariant().endsWith(X::DarkFileName));
+    QVERIFY(dark.DarkVariant().isEmpty());
+    QCOMPARE(dark.Elements().size(), FSkin.Elements().size());
+    const auto grey = [](const QImage &Picture) {
+        qint64 sum = 0, count = 0;
+        for (int y = 0; y < Picture.height(); ++y)
+            for (int xp = 0; xp < Picture.width(); ++xp)
+                if (qAlpha(Picture.pixel(xp, y)) == 255) {
+                    sum += qGray(Picture.pixel(xp, y));
+                    ++count;
+                }
+        return count ? int(sum / count) : -1;
+    };
+    for (const TOVSkinElement &light : FSkin.Elements()) {
+        const TOVSkinElement *d = dark.FindElement(light.Name);
+        QVERIFY2(d, qPrintable(light.Name));
+        QCOMPARE(d->FrameCount, light.FrameCount);
+        QCOMPARE(d->Arrange, light.Arrange);
+        for (const auto &[a, b] : {std::pair{d->Left, light.Left},
+                                   {d->Top, light.Top},
+                                   {d->Width, light.Width},
+                                   {d->Height, light.Height},
+                                   {d->Right, light.Right}})
+            QCOMPARE(a, b);
+        QCOMPARE(d->ImageFile.isEmpty(), light.ImageFile.isEmpty());
+        if (light.ImageFile.isEmpty())
+            continue;
+        QVERIFY2(d->ImageFile != light.ImageFile, qPrintable(d->ImageFile));
+        QCOMPARE(d->Picture(1.0).size(), light.Picture(1.0).size());
+        QCOMPARE(d->Picture(2.0).size(), light.Picture(2.0).size());
+    }
+    for (QLatin1StringView bar : {X::Toolbar, X::MainMenu, X::StatusBar, X::ListBar}) {
+        QVERIFY2(grey(dark.FindElement(bar)->Image) < 70, bar.data());
+        QVERIFY2(grey(FSkin.FindElement(bar)->Image) > 200, bar.data());
+        QVERIFY(dark.FindElement(bar)->Color.lightness() > 150);
+        QVERIFY(FSkin.FindElement(bar)->Color.lightness() < 110);
+    }
+    // The tool buttons stand out of their bar on either ground: over the dark bar the dark
+    // set's glyphs stand out about as much as the light set's over the light bar.
+    const auto contrast = [](const TOVSkin &Skin, QLatin1StringView Button) {
+        const QImage ground = Skin.FindElement(X::Toolbar)->Image.copy(8, 9, 40, 40);
+        QImage shown = ground.convertToFormat(QImage::Format_ARGB32);
+        QPainter(&shown).drawImage(0, 0, Frame(*Skin.FindElement(Button), 0));
+        qint64 sum = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int xp = 0; xp < shown.width(); ++xp)
+                sum += std::abs(qGray(shown.pixel(xp, y)) - qGray(ground.pixel(xp, y)));
+        return sum;
+    };
+    for (QLatin1StringView button : {X::ToolBtnPrint, X::ToolBtnTrash, X::ToolBtnInstall})
+        QVERIFY2(contrast(dark, button) * 10 > contrast(FSkin, button) * 7, button.data());
 }
 
 QTEST_MAIN(TestDefaultSkin)

@@ -38,6 +38,8 @@ private slots:
     void decodedTotalBounded_data();
     void decodedTotalBounded();
     void doubleSizeStaysInside();
+    void darkVariant_data();
+    void darkVariant();
 };
 
 void TestSkin::defaults() {
@@ -500,6 +502,55 @@ void TestSkin::doubleSizeStaysInside() {
     const QImage picture = skin.FindElement(u"later")->Picture(2.0);
     QCOMPARE(picture.pixelColor(0, 0), QColor(Qt::red));
     QCOMPARE(picture.devicePixelRatio(), 1.0);
+}
+
+// A skin names the one drawn for a dark ground; the dark palette takes it (one level only,
+// from the skin's own folder), a light one the skin itself, and a dark skin that cannot be
+// read leaves the skin as it is with its fault told.
+void TestSkin::darkVariant_data() {
+    QTest::addColumn<QString>("dark"); // the document element's "dark"; empty for none
+    QTest::addColumn<bool>("darkGround");
+    QTest::addColumn<int>("height");    // of "toolbar" in the skin taken
+    QTest::addColumn<QString>("fault"); // key of the one fault; empty for none
+    const QString none;
+    QTest::newRow("dark ground") << u"dark.xml"_qs << true << 20 << none;
+    QTest::newRow("light ground") << u"dark.xml"_qs << false << 10 << none;
+    QTest::newRow("none named") << none << true << 10 << none;
+    QTest::newRow("absolute, inside") << u"@/dark.xml"_qs << true << 20 << none;
+    QTest::newRow("missing") << u"gone.xml"_qs << true << 10 << QString(LK_SKIN_CANNOT_READ);
+    QTest::newRow("outside") << u"../dark.xml"_qs << true << 10 << QString(LK_SKIN_DARK_OUTSIDE);
+    QTest::newRow("outside, light ground")
+        << u"../dark.xml"_qs << false << 10 << QString(LK_SKIN_DARK_OUTSIDE);
+}
+
+void TestSkin::darkVariant() {
+    QFETCH(QString, dark);
+    QFETCH(bool, darkGround);
+    QFETCH(int, height);
+    QFETCH(QString, fault);
+    TSkinFixture f;
+    dark.replace(u'@', f.Folder());
+    const auto skin = [](const QString &Attribute, int Height) {
+        return u"<skin%1><elements><element name='toolbar'><style height='%2'/></element>"
+               "</elements></skin>"_qs.arg(Attribute)
+                   .arg(Height)
+                   .toUtf8();
+    };
+    f.Bytes(u"dark.xml"_qs, skin(u" dark='third.xml'"_qs, 20));
+    f.Bytes(u"third.xml"_qs, skin({}, 30));      // a dark skin's own "dark" is not followed
+    f.Dir().Write(u"dark.xml"_qs, skin({}, 40)); // beside the folder
+    const QString file =
+        f.Bytes(u"skin.xml"_qs, skin(dark.isEmpty() ? QString() : u" dark='%1'"_qs.arg(dark), 10));
+    TOVSkin taken;
+    const TOVSkinProblems problems = OVLoadSkinFor(taken, file, darkGround);
+    QCOMPARE(taken.FindElement(u"toolbar")->Height, height);
+    QCOMPARE(taken.Elements().size(), 1);
+    if (fault.isEmpty()) {
+        QVERIFY2(problems.isEmpty(), qPrintable(OVSkinProblemsText(problems)));
+    } else {
+        QCOMPARE(problems.size(), 1);
+        QCOMPARE(QString(problems[0].Key), fault);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestSkin)

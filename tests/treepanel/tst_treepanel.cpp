@@ -105,6 +105,8 @@ private slots:
     void scrollingKeepsFocusVisible();
     void rightClickMarksPopupItem();
     void paintsFocusAndGlyph();
+    void mirroredRightToLeft_data();
+    void mirroredRightToLeft();
     void paintsOnlyChangedRows_data();
     void paintsOnlyChangedRows();
     void expandGlyphChoice_data();
@@ -494,6 +496,88 @@ void TestTreePanel::paintsFocusAndGlyph() {
     shot = pane.grab().toImage();
     QVERIFY(Gray(shot, inside) > focused + 30);
     QCOMPARE(Gray(shot, QPoint(inside.x(), r.top())), 0xAF); // 0x808080 paled by 45 of 240
+}
+
+// Right to left the pane is mirrored: the picture and the fold glyph at the right, the count
+// at the left, the caption between them and never into the count, the scroll bar at the
+// left; Left unfolds. The same checks left to right hold the designed places.
+void TestTreePanel::mirroredRightToLeft_data() {
+    QTest::addColumn<bool>("rightToLeft");
+    QTest::newRow("left to right") << false;
+    QTest::newRow("right to left") << true;
+}
+
+void TestTreePanel::mirroredRightToLeft() {
+    QFETCH(bool, rightToLeft);
+    TOVTreePanel pane;
+    pane.setLayoutDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    pane.SetColor(Qt::white);
+    pane.Images().Add(Square(Qt::red));
+    pane.Images().Add(Square(Qt::red));
+    Fill(pane, 30); // more than fit: the scroll bar shows
+    TOVTreePanelItems &lib = pane.GetSections(0)->Items();
+    TOVTreePanelItem *group = lib[1];
+    group->SetExpanded(false);
+    group->SetImageIndex(0);
+    group->SetCaption(QStringLiteral("A caption far too long for the pane to show it whole"));
+    group->SetInfo(QStringLiteral("88888"));
+    Show(pane, {200, 300});
+    QVERIFY(!pane.ScrollBar()->isHidden());
+    const int w = pane.width();
+    // The logical X of a pixel column: from the row's start.
+    const auto logical = [&](int X) {
+        return rightToLeft ? w - 1 - X : X;
+    };
+    QCOMPARE(logical(pane.ScrollBar()->x() + (rightToLeft ? 0 : pane.ScrollBar()->width() - 1)),
+             w - 1);
+
+    // The row with its caption, and without: what differs is the caption's ink.
+    const QImage shot = pane.grab().toImage();
+    const QString caption = group->Caption();
+    group->SetCaption(QString());
+    const QImage countOnly = pane.grab().toImage();
+    group->SetCaption(caption);
+    const QRect row = pane.GetItemRect(group);
+    const int client = w - pane.ScrollBar()->width();
+    const int x0 = pane.Padding().left() + group->Level() * pane.Indent();
+    const int captionStart = x0 + TOVTreePanel::GlyphWidth + 16;
+    int picture = w, captionEnd = -1, countStart = w;
+    for (int x = 0; x < w; ++x) {
+        if (logical(x) >= client)
+            continue; // the scroll bar
+        for (int y = row.top(); y < row.bottom(); ++y) {
+            const QRgb c = shot.pixel(x, y);
+            if (QColor(c) == QColor(Qt::red))
+                picture = std::min(picture, logical(x));
+            else if (c != countOnly.pixel(x, y))
+                captionEnd = std::max(captionEnd, logical(x));
+            else if (QColor(c) != QColor(Qt::white) && logical(x) > captionStart)
+                countStart = std::min(countStart, logical(x));
+        }
+    }
+    QCOMPARE(picture, x0 + TOVTreePanel::GlyphWidth);
+    QVERIFY2(captionEnd > picture + 16, qPrintable(QString::number(captionEnd)));
+    QVERIFY2(countStart < w - pane.ScrollBar()->width(), qPrintable(QString::number(countStart)));
+    QVERIFY2(captionEnd < countStart, qPrintable(u"%1 %2"_qs.arg(captionEnd).arg(countStart)));
+    // A short caption starts at the row's start, beside the picture's place.
+    const QRect next = pane.GetItemRect(lib[lib.IndexOfCaption(QStringLiteral("G1"))]);
+    int shortStart = w;
+    for (int x = 0; x < w; ++x)
+        for (int y = next.top(); y < next.bottom(); ++y)
+            if (logical(x) > 0 && logical(x) < client - 1 && qGray(shot.pixel(x, y)) < 128)
+                shortStart = std::min(shortStart, logical(x));
+    QVERIFY2(shortStart >= captionStart && shortStart < captionStart + 8,
+             qPrintable(QString::number(shortStart)));
+    // The fold glyph's place answers the click, and the arrow that points into the text
+    // unfolds.
+    QVERIFY(pane.IsExpandArea(group, rightToLeft ? w - 1 - (x0 + 8) : x0 + 8,
+                              row.top() + row.height() / 2));
+    QVERIFY(!pane.IsExpandArea(group, rightToLeft ? x0 + 8 : w - 1 - (x0 + 8),
+                               row.top() + row.height() / 2));
+    pane.SetFocusedItem(group);
+    pane.setFocus();
+    QTest::keyClick(&pane, Qt::Key_Left);
+    QCOMPARE(group->Expanded(), rightToLeft);
 }
 
 void TestTreePanel::paintsOnlyChangedRows_data() {

@@ -2,7 +2,8 @@
 // the program shows comes from code in this repository and can be changed and made again.
 //
 //     skingen skin FOLDER     skin.xml and every picture it names, each also at twice the
-//                             size (name@2x.png)
+//                             size (name@2x.png); skin-dark.xml, which skin.xml names for a
+//                             dark ground, and its pictures (name-dark.png)
 //     skingen about FOLDER    about.png and about@2x.png
 //     skingen sheet FILE.png  every picture on one sheet, large, with a sketch of the
 //                             window's bars put together from them, to look at
@@ -42,7 +43,8 @@ bool SaveBoth(const std::function<QImage(int)> &Render, const QString &Path) {
     return Save(Render(1), Path) && Save(Render(2), Double);
 }
 
-QByteArray SkinXml(const QList<TSkinPiece> &Pieces) {
+// DarkVariant: the file skin.xml names as its dark one; empty for none.
+QByteArray SkinXml(const QList<TSkinPiece> &Pieces, QLatin1StringView DarkVariant) {
     QByteArray bytes;
     QXmlStreamWriter w(&bytes);
     w.setAutoFormatting(true);
@@ -52,6 +54,8 @@ QByteArray SkinXml(const QList<TSkinPiece> &Pieces) {
         " The default skin of OrvelFont, written by tools/skingen: change the generator and "
         "build again rather than this file. "));
     w.writeStartElement(X::Root);
+    if (!DarkVariant.isEmpty())
+        w.writeAttribute(X::Dark, DarkVariant);
     w.writeStartElement(X::Elements);
     for (const TSkinPiece &piece : Pieces) {
         w.writeStartElement(X::Element);
@@ -84,15 +88,21 @@ int WriteSkin(const QString &Folder) {
         std::fprintf(stderr, "skingen: cannot make %s\n", qPrintable(Folder));
         return 1;
     }
-    const QList<TSkinPiece> pieces = SkinPieces();
-    for (const TSkinPiece &piece : pieces)
-        if (piece.HasPicture() && !SaveBoth([&](int Scale) { return RenderStrip(piece, Scale); },
-                                            QDir(Folder).filePath(piece.FileName())))
+    for (const bool dark : {true, false}) {
+        const QList<TSkinPiece> pieces = SkinPieces(dark);
+        for (const TSkinPiece &piece : pieces)
+            if (piece.HasPicture() &&
+                !SaveBoth([&](int Scale) { return RenderStrip(piece, Scale); },
+                          QDir(Folder).filePath(piece.FileName())))
+                return 1;
+        // skin.xml last: the build waits for it, and it names the dark skin.
+        QSaveFile file(QDir(Folder).filePath(dark ? X::DarkFileName : X::FileName));
+        if (!file.open(QIODevice::WriteOnly) ||
+            file.write(SkinXml(pieces, dark ? QLatin1StringView() : X::DarkFileName)) < 0 ||
+            !file.commit()) {
+            std::fprintf(stderr, "skingen: cannot write %s\n", qPrintable(file.fileName()));
             return 1;
-    QSaveFile file(QDir(Folder).filePath(X::FileName));
-    if (!file.open(QIODevice::WriteOnly) || file.write(SkinXml(pieces)) < 0 || !file.commit()) {
-        std::fprintf(stderr, "skingen: cannot write %s\n", qPrintable(file.fileName()));
-        return 1;
+        }
     }
     return 0;
 }
@@ -126,12 +136,17 @@ void Tile(QPainter &P, const QRect &R, const QImage &Picture, int Scale) {
         P.drawImage(QRect(xp, R.top(), w, Picture.height() / Scale), Picture);
 }
 
-// The bars of the main window, put together from the pieces at their designed places.
+// The bars of the main window, put together from the pieces at their designed places, on
+// the ground the pieces are drawn for.
 QImage Sketch(const QList<TSkinPiece> &Pieces, int Scale) {
+    const bool dark = !Pieces.isEmpty() && Pieces.first().Dark;
+    const auto tone = [dark](QRgb Light, QRgb Dark) {
+        return QColor(dark ? Dark : Light);
+    };
     const int w = 1000;
     QImage image(QSize(w, 22 + 74 + 26 + 120 + 26) * Scale, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(Scale);
-    image.fill(Qt::white);
+    image.fill(tone(0xffffff, 0x202328));
     QPainter p(&image);
     p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
     const auto draw = [&](QLatin1StringView Name, QPoint At, int Frame = 0) {
@@ -157,7 +172,7 @@ QImage Sketch(const QList<TSkinPiece> &Pieces, int Scale) {
             p.fillRect(button, Qt::black);
             p.setPen(Qt::white);
         } else {
-            p.setPen(QColor(0x23, 0x27, 0x2e));
+            p.setPen(tone(0x23272e, 0xe3e6eb));
         }
         p.drawText(button, Qt::AlignCenter, QString::fromLatin1(caption));
         xm += 54;
@@ -172,13 +187,13 @@ QImage Sketch(const QList<TSkinPiece> &Pieces, int Scale) {
         xt += 45;
     }
     draw(X::ToolBtnTrash, QPoint(w - 48, toolTop + 9), 3);
-    p.setPen(QColor(0xb3, 0xb9, 0xc3));
-    p.setBrush(Qt::white);
+    p.setPen(tone(0xb3b9c3, 0x4f5763));
+    p.setBrush(tone(0xffffff, 0x1f2329));
     p.drawRect(QRectF(244.5, toolTop + 8.5, 362, 41));
-    p.setPen(QColor(0x1f, 0x23, 0x29));
+    p.setPen(tone(0x1f2329, 0xe3e6eb));
     p.drawText(QRect(250, toolTop + 12, 350, 20), QStringLiteral("The quick brown fox"));
     draw(X::SampleTextButton, QPoint(608, toolTop + 8), 1);
-    p.setPen(QColor(0x4d, 0x55, 0x62));
+    p.setPen(tone(0x4d5562, 0xb9c0ca));
     p.drawText(QPoint(633, toolTop + 17), QStringLiteral("Color"));
     p.drawText(QPoint(733, toolTop + 17), QStringLiteral("Styles"));
     p.fillRect(QRect(645, toolTop + 34, 18, 18), QColor(0xff, 0xff, 0xff));
@@ -197,7 +212,7 @@ QImage Sketch(const QList<TSkinPiece> &Pieces, int Scale) {
     draw(X::ListBarDivider, QPoint(70, listTop + 5));
     draw(X::Search, QPoint(w - 186, listTop + 3));
     draw(X::MoreTags, QPoint(w - 186 - 30, listTop + 3), 1);
-    p.setPen(QColor(0x3a, 0x3f, 0x47));
+    p.setPen(tone(0x3a3f47, 0xc9ced6));
     p.drawText(QRect(10, listTop, 60, 26), Qt::AlignVCenter, QStringLiteral("Selected"));
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(0x4a, 0x78, 0xc2));
@@ -209,13 +224,13 @@ QImage Sketch(const QList<TSkinPiece> &Pieces, int Scale) {
                QStringLiteral("Search"));
     // Three rows of the font list with their icons, the library pane beside them.
     const int rowsTop = y;
-    p.fillRect(QRect(0, rowsTop, 200, 120), QColor(0xf4, 0xf4, 0xf4));
+    p.fillRect(QRect(0, rowsTop, 200, 120), tone(0xf4f4f4, 0x2d2d2d));
     const QLatin1StringView library[] = {X::LibraryInstalled, X::LibraryGroup, X::LibraryFolder,
                                          X::LibrarySet};
     const char *libraryNames[] = {"Installed", "My Fonts", "Downloads", "Favorites"};
     for (int i = 0; i < 4; ++i) {
         draw(library[i], QPoint(14 + (i == 2 ? 14 : 0), rowsTop + 8 + i * 26));
-        p.setPen(QColor(0x30, 0x30, 0x30));
+        p.setPen(tone(0x303030, 0xe0e0e0));
         p.drawText(QRect(36 + (i == 2 ? 14 : 0), rowsTop + 8 + i * 26, 150, 16), Qt::AlignVCenter,
                    QString::fromLatin1(libraryNames[i]));
     }
@@ -226,7 +241,7 @@ QImage Sketch(const QList<TSkinPiece> &Pieces, int Scale) {
                                          X::IconOpenType, X::IconType1};
     for (int row = 0; row < 3; ++row) {
         const int top = rowsTop + row * 40;
-        p.fillRect(QRect(200, top, 24, 40), QColor(244, 244, 244));
+        p.fillRect(QRect(200, top, 24, 40), tone(0xf4f4f4, 0x333333));
         draw(row == 1 ? X::IconCheck : X::IconUncheck, QPoint(205, top + 13));
         if (row != 2)
             draw(X::IconInstalled, QPoint(206, top + 2));
@@ -243,7 +258,7 @@ QImage Sketch(const QList<TSkinPiece> &Pieces, int Scale) {
     y = rowsTop + 120;
     bar(X::StatusBar, y);
     draw(X::LibraryAdd, QPoint(4, y + 3), 1);
-    p.setPen(QColor(0x4a, 0x50, 0x5a));
+    p.setPen(tone(0x4a505a, 0xb9c0ca));
     p.drawText(QRect(240, y, 300, 26), Qt::AlignVCenter, QStringLiteral("1,234 fonts"));
     p.end();
     return image;
@@ -251,12 +266,13 @@ QImage Sketch(const QList<TSkinPiece> &Pieces, int Scale) {
 
 int WriteSheet(const QString &Path) {
     const QList<TSkinPiece> pieces = SkinPieces();
+    const QImage darkSketch = Sketch(SkinPieces(true), 1);
     const int scale = 2;
     const int column = 250, rowHeight = 190, columns = 5;
     const int rows = int((pieces.size() + columns - 1) / columns);
     const QImage windowSketch = Sketch(pieces, 1);
     const QImage about = RenderAbout(1);
-    const int height = rows * rowHeight + windowSketch.height() + about.height() + 60;
+    const int height = rows * rowHeight + 2 * windowSketch.height() + about.height() + 80;
     QImage sheet(columns * column, height, QImage::Format_ARGB32_Premultiplied);
     sheet.fill(QColor(0xfa, 0xfa, 0xfa));
     QPainter p(&sheet);
@@ -290,15 +306,16 @@ int WriteSheet(const QString &Path) {
     }
     const int below = rows * rowHeight + 20;
     p.drawImage(QPoint(0, below), windowSketch);
-    p.fillRect(QRect(0, below + windowSketch.height() + 20, about.width(), about.height()),
-               QColor(0xd8, 0xdc, 0xe2));
-    p.drawImage(QPoint(0, below + windowSketch.height() + 20), about);
+    p.drawImage(QPoint(0, below + windowSketch.height() + 20), darkSketch);
+    const int aboutTop = below + 2 * windowSketch.height() + 40;
+    p.fillRect(QRect(0, aboutTop, about.width(), about.height()), QColor(0xd8, 0xdc, 0xe2));
+    p.drawImage(QPoint(0, aboutTop), about);
     p.setPen(QColor(220, 220, 220));
     QFont version(QStringLiteral("Tahoma"));
     version.setPixelSize(9);
     p.setFont(version);
-    p.drawText(QRect(65, below + windowSketch.height() + 20 + 88, 300, 20),
-               Qt::AlignLeft | Qt::AlignTop, QStringLiteral("ver 2.5.2.1120 (2010.05.16)"));
+    p.drawText(QRect(65, aboutTop + 88, 300, 20), Qt::AlignLeft | Qt::AlignTop,
+               QStringLiteral("ver 2.5.2.1120 (2010.05.16)"));
     p.end();
     return Save(sheet, Path) ? 0 : 1;
 }

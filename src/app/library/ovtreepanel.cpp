@@ -2,6 +2,7 @@
 
 #include "app/library/ovtreepanelaccessible.h"
 #include "ui/ovscrollbar.h"
+#include "ui/themecolors.h"
 
 #include <QContextMenuEvent>
 #include <QFontDatabase>
@@ -41,14 +42,52 @@ QColor AdjustLuma(const QColor &Color, int Steps) {
     return QColor::fromHsl(h, s, (luma * 255 + hlsMax / 2) / hlsMax);
 }
 
+// Left is the leading edge: the painter takes the pane's direction (paintEvent), so right
+// to left it means the right edge.
 constexpr int TextFlags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine;
 
 } // namespace
 
+// The designed colours on a light palette; on a dark one, shades of the palette's window
+// and text colours. The focused row keeps its grey band with white text on either.
+struct TOVTreePanel::TLook {
+    QColor Title, TitleShadow; // an invalid shadow is not drawn
+    QColor Caption, Info;
+    QColor HotFill, HotBorder;
+    QColor GlyphFace, GlyphShadow;
+};
+
+TOVTreePanel::TLook TOVTreePanel::Look() const {
+    const QPalette &p = palette();
+    if (!OVIsDarkPalette(p))
+        return {clTitle,   QColor(Qt::white), QColor(Qt::black), clSilver,
+                clHotFill, clHotBorder,       clGlyphDark,       QColor(Qt::white)};
+    const QColor text = p.color(QPalette::WindowText);
+    const QColor ground = Color();
+    return {OVMix(text, ground, 65),
+            QColor(),
+            text,
+            OVMix(text, ground, 50),
+            OVMix(text, ground, 12),
+            OVMix(text, ground, 30),
+            OVMix(text, ground, 55),
+            QColor()};
+}
+
+QRect TOVTreePanel::Visual(const QRect &Logical) const {
+    if (layoutDirection() != Qt::RightToLeft)
+        return Logical;
+    return {width() - Logical.x() - Logical.width(), Logical.y(), Logical.width(),
+            Logical.height()};
+}
+
+int TOVTreePanel::LogicalX(int X) const {
+    return layoutDirection() == Qt::RightToLeft ? width() - 1 - X : X;
+}
+
 TOVTreePanel::TOVTreePanel(QWidget *Parent)
     : QWidget(Parent)
-    , FScrollBar(new TOVScrollBar(this))
-    , FColor(palette().color(QPalette::Window)) {
+    , FScrollBar(new TOVScrollBar(this)) {
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent); // every pixel is painted
     setMouseTracking(true);                // hints follow the mouse (main window)
@@ -137,6 +176,12 @@ TOVTreePanelSection *TOVTreePanel::SectionOf(const TOVTreePanelItem *Item) const
 
 // --- Look -----------------------------------------------------------------------------------
 
+QColor TOVTreePanel::Color() const {
+    if (FColor.isValid())
+        return FColor;
+    return OVToneColor(palette(), QColor(DesignedColor), QPalette::Window);
+}
+
 void TOVTreePanel::SetColor(const QColor &Value) {
     if (FColor == Value)
         return;
@@ -161,10 +206,14 @@ void TOVTreePanel::FontChanged() {
 }
 
 void TOVTreePanel::changeEvent(QEvent *Event) {
-    if (Event->type() == QEvent::FontChange)
+    if (Event->type() == QEvent::FontChange) {
         FontChanged();
-    else if (Event->type() == QEvent::EnabledChange)
+    } else if (Event->type() == QEvent::LayoutDirectionChange) {
+        PlaceScrollBar();
         update();
+    } else if (Event->type() == QEvent::EnabledChange || Event->type() == QEvent::PaletteChange) {
+        update();
+    }
     QWidget::changeEvent(Event);
 }
 
@@ -245,25 +294,26 @@ QRect TOVTreePanel::GetItemRect(const TOVTreePanelItem *Item) const {
     if (row == rows.end() || row->Item != Item)
         return {}; // inside a folded group
     const int left = Item->Level() * FIndent + FPadding.left() + 36;
-    return {left, row->Top - FScrollOffset, ClientRight() - left, FRowHeight};
+    return Visual({left, row->Top - FScrollOffset, ClientRight() - left, FRowHeight});
 }
 
 QRect TOVTreePanel::GetSectionTitleRect(const TOVTreePanelSection *Section) const {
     for (const TRow &row : Layout().Rows)
         if (!row.Item && row.Section == Section)
-            return {0, row.Top - FScrollOffset, ClientRight(), FRowHeight};
+            return Visual({0, row.Top - FScrollOffset, ClientRight(), FRowHeight});
     return {};
 }
 
 void TOVTreePanel::UpdateItem(const TOVTreePanelItem *Item) {
     const QRect rect = GetItemRect(Item);
     if (!rect.isNull())
-        update(0, rect.top(), ClientRight(), rect.height());
+        update(Visual(QRect(0, rect.top(), ClientRight(), rect.height())));
 }
 
 bool TOVTreePanel::IsExpandArea(const TOVTreePanelItem *Item, int X, int Y) const {
     if (!Item)
         return false;
+    X = LogicalX(X);
     const int left = FPadding.left() + Item->Level() * FIndent;
     if (X < left || X >= left + GlyphWidth)
         return false;
@@ -295,13 +345,15 @@ void TOVTreePanel::UpdateScrollBar() {
 }
 
 void TOVTreePanel::PlaceScrollBar() {
-    FScrollBar->setGeometry(width() - FScrollBar->width(), 0, FScrollBar->width(), height());
+    FScrollBar->setGeometry(
+        Visual(QRect(width() - FScrollBar->width(), 0, FScrollBar->width(), height())));
 }
 
 bool TOVTreePanel::eventFilter(QObject *Watched, QEvent *Event) {
-    // The skin sets the bar's width; it stays against the right edge, full height.
+    // The skin sets the bar's width; it stays against the far edge, full height.
     if (Watched == FScrollBar && Event->type() == QEvent::Resize &&
-        (FScrollBar->x() != width() - FScrollBar->width() || FScrollBar->height() != height()))
+        FScrollBar->geometry() !=
+            Visual(QRect(width() - FScrollBar->width(), 0, FScrollBar->width(), height())))
         PlaceScrollBar();
     return QWidget::eventFilter(Watched, Event);
 }
@@ -482,12 +534,16 @@ void TOVTreePanel::MoveFocus(bool Down) {
 void TOVTreePanel::keyPressEvent(QKeyEvent *Event) {
     const bool plain =
         !(Event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier));
+    // Right to left, the arrow pointing into the text unfolds.
+    int key = Event->key();
+    if (layoutDirection() == Qt::RightToLeft && (key == Qt::Key_Left || key == Qt::Key_Right))
+        key = key == Qt::Key_Left ? Qt::Key_Right : Qt::Key_Left;
     if (plain) {
-        switch (Event->key()) {
+        switch (key) {
         case Qt::Key_Left:
         case Qt::Key_Right: {
             // Left folds, Right unfolds.
-            const bool unfold = Event->key() == Qt::Key_Right;
+            const bool unfold = key == Qt::Key_Right;
             if (FFocusedItem && FFocusedItem->HasChildren() && FFocusedItem->Expanded() != unfold) {
                 FFocusedItem->SetExpanded(unfold);
                 TOVAccessibleTreePanel::ExpandedChanged(this, FFocusedItem);
@@ -510,16 +566,23 @@ void TOVTreePanel::keyPressEvent(QKeyEvent *Event) {
     QWidget::keyPressEvent(Event);
 }
 
-// Only the focused item's colours depend on the focus (QWidget's own handlers would
-// repaint the whole pane).
+// Only the focused item depends on the focus (QWidget's own handlers would repaint the
+// whole pane); with none, the frame runs round the pane.
+void TOVTreePanel::RepaintFocus() {
+    if (FFocusedItem)
+        UpdateItem(FFocusedItem);
+    else
+        update();
+}
+
 void TOVTreePanel::focusInEvent(QFocusEvent *Event) {
-    UpdateItem(FFocusedItem);
+    RepaintFocus();
     TOVAccessibleTreePanel::FocusIn(this);
     Event->accept();
 }
 
 void TOVTreePanel::focusOutEvent(QFocusEvent *Event) {
-    UpdateItem(FFocusedItem);
+    RepaintFocus();
     Event->accept();
 }
 
@@ -560,8 +623,9 @@ void TOVTreePanel::paintEvent(QPaintEvent *Event) {
     // Only the rows the changed region touches are drawn, each once: a focus change paints
     // two rows, however many items lie above them.
     QPainter p(this);
+    p.setLayoutDirection(layoutDirection()); // texts align to the rows' start
     p.setClipRegion(Event->region());
-    p.fillRect(Event->rect(), FColor);
+    p.fillRect(Event->rect(), Color());
     const std::vector<TRow> &rows = Layout().Rows;
     size_t next = 0; // the rows before it are painted
     // The region's rectangles come top to bottom.
@@ -576,6 +640,11 @@ void TOVTreePanel::paintEvent(QPaintEvent *Event) {
         }
         next = std::max(next, end);
     }
+    if (hasFocus() && (!FFocusedItem || GetItemRect(FFocusedItem).isNull())) {
+        p.setPen(palette().color(QPalette::Highlight));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(Visual(QRect(0, 0, ClientRight(), height())).adjusted(0, 0, -1, -1));
+    }
 }
 
 void TOVTreePanel::PaintTitle(QPainter &P, const TOVTreePanelSection &Section, int Top) {
@@ -585,10 +654,14 @@ void TOVTreePanel::PaintTitle(QPainter &P, const TOVTreePanelSection &Section, i
     const int width = ClientRight() - FPadding.left();
     const QString title =
         QFontMetrics(bold).elidedText(Section.Caption(), Qt::ElideRight, width - 1);
-    P.setPen(Qt::white);
-    P.drawText(QRect(FPadding.left() + 1, Top + 1, width, FRowHeight), TextFlags, title);
-    P.setPen(clTitle);
-    P.drawText(QRect(FPadding.left(), Top, width, FRowHeight), TextFlags, title);
+    const TLook look = Look();
+    if (look.TitleShadow.isValid()) {
+        P.setPen(look.TitleShadow);
+        P.drawText(Visual(QRect(FPadding.left() + 1, Top + 1, width, FRowHeight)), TextFlags,
+                   title);
+    }
+    P.setPen(look.Title);
+    P.drawText(Visual(QRect(FPadding.left(), Top, width, FRowHeight)), TextFlags, title);
 }
 
 void TOVTreePanel::PaintItem(QPainter &P, const TOVTreePanelItem &Item, int Top) {
@@ -596,6 +669,7 @@ void TOVTreePanel::PaintItem(QPainter &P, const TOVTreePanelItem &Item, int Top)
     const QRect row(0, Top, right, FRowHeight);
     const int x0 = FPadding.left() + Item.Level() * FIndent;
     const bool focused = &Item == FFocusedItem;
+    const TLook look = Look();
 
     QFont regular = font();
     regular.setBold(false);
@@ -614,70 +688,82 @@ void TOVTreePanel::PaintItem(QPainter &P, const TOVTreePanelItem &Item, int Top)
         QLinearGradient gradient(0, Top, 0, Top + FRowHeight);
         gradient.setColorAt(0, AdjustLuma(clFocusTop, luma));
         gradient.setColorAt(1, AdjustLuma(clFocusBottom, luma));
-        P.fillRect(row, gradient);
-        P.setPen(AdjustLuma(clFocusLine1, luma));
-        P.drawLine(0, Top, right - 1, Top);
-        P.setPen(AdjustLuma(clFocusLine2, luma));
-        P.drawLine(0, Top + 1, right - 1, Top + 1);
+        P.fillRect(Visual(row), gradient);
+        P.fillRect(Visual(QRect(0, Top, right, 1)), AdjustLuma(clFocusLine1, luma));
+        P.fillRect(Visual(QRect(0, Top + 1, right, 1)), AdjustLuma(clFocusLine2, luma));
 
         P.setFont(bold);
         const QString caption =
             QFontMetrics(bold).elidedText(Item.Caption(), Qt::ElideRight, captionWidth);
         P.setPen(clCaptionShadow);
-        P.drawText(QRect(captionLeft + 2, Top + 2, captionWidth, FRowHeight), TextFlags, caption);
+        P.drawText(Visual(QRect(captionLeft + 2, Top + 2, captionWidth, FRowHeight)), TextFlags,
+                   caption);
         P.setPen(Qt::white);
-        P.drawText(QRect(captionLeft + 1, Top + 1, captionWidth, FRowHeight), TextFlags, caption);
+        P.drawText(Visual(QRect(captionLeft + 1, Top + 1, captionWidth, FRowHeight)), TextFlags,
+                   caption);
     } else {
         if (&Item == FHotItem || &Item == FDragOverItem) {
             P.save();
             P.setRenderHint(QPainter::Antialiasing);
-            P.setPen(clHotBorder);
-            P.setBrush(clHotFill);
-            P.drawRoundedRect(QRectF(1.5, Top + 0.5, right - 3, FRowHeight - 1), 2.5, 2.5);
+            P.setPen(look.HotBorder);
+            P.setBrush(look.HotFill);
+            P.drawRoundedRect(QRectF(Visual(row)).adjusted(1.5, 0.5, -1.5, -0.5), 2.5, 2.5);
             P.restore();
         }
         P.setFont(regular);
-        P.setPen(Qt::black);
-        P.drawText(QRect(captionLeft, Top, captionWidth, FRowHeight), TextFlags,
+        P.setPen(look.Caption);
+        P.drawText(Visual(QRect(captionLeft, Top, captionWidth, FRowHeight)), TextFlags,
                    regularMetrics.elidedText(Item.Caption(), Qt::ElideRight, captionWidth));
     }
 
     if (!Item.Info().isEmpty()) {
         P.setFont(regular);
-        P.setPen(focused ? QColor(Qt::white) : clSilver);
-        P.drawText(QRect(right - 4 - infoWidth, Top, infoWidth, FRowHeight),
+        P.setPen(focused ? QColor(Qt::white) : look.Info);
+        P.drawText(Visual(QRect(right - 4 - infoWidth, Top, infoWidth, FRowHeight)),
                    Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, Item.Info());
     }
 
     if (Item.HasChildren() && FImages.Count() > 1)
-        PaintGlyph(P, Item, QRect(x0, Top, GlyphWidth, FRowHeight));
+        PaintGlyph(P, Item, Visual(QRect(x0, Top, GlyphWidth, FRowHeight)));
 
     if (Item.ImageIndex() >= 0 && Item.ImageIndex() < FImages.Count()) {
         const QImage &picture = FImages.Items(Item.ImageIndex());
-        FImages.Draw(P, Item.ImageIndex(),
-                     QPoint(x0 + GlyphWidth, Top + (FRowHeight - picture.height()) / 2));
+        const QRect place(x0 + GlyphWidth, Top + (FRowHeight - picture.height()) / 2,
+                          picture.width(), picture.height());
+        FImages.Draw(P, Item.ImageIndex(), Visual(place).topLeft());
     }
+
+    // The keyboard's place: a bar in the desktop's selection colour at the row's start.
+    if (focused && hasFocus())
+        P.fillRect(Visual(QRect(0, Top, FocusBarWidth, FRowHeight)),
+                   palette().color(QPalette::Highlight));
 }
 
 void TOVTreePanel::PaintGlyph(QPainter &P, const TOVTreePanelItem &Item, const QRect &Area) {
     const bool focused = &Item == FFocusedItem;
-    const QColor shadow = focused ? clGlyphDark : QColor(Qt::white);
-    const QColor face = focused ? clGlyphLight : clGlyphDark;
+    const TLook look = Look();
+    const QColor shadow = focused ? clGlyphDark : look.GlyphShadow;
+    const QColor face = focused ? clGlyphLight : look.GlyphFace;
     const bool open = Item.Expanded();
+    // The symbol fonts have no pointer into right-to-left text: the shape serves there.
+    const bool mirrored = layoutDirection() == Qt::RightToLeft;
 
-    if (FExpandGlyph == TOVExpandGlyph::egTriangle) {
+    if (FExpandGlyph == TOVExpandGlyph::egTriangle || mirrored) {
         // Neither symbol font is installed: the same pointer drawn as a shape.
         const QPoint c = Area.center();
+        const int ahead = mirrored ? -2 : 2;
         const QPolygon shape =
             open ? QPolygon({QPoint(c.x() - 4, c.y() - 2), QPoint(c.x() + 4, c.y() - 2),
                              QPoint(c.x(), c.y() + 2)})
-                 : QPolygon({QPoint(c.x() - 2, c.y() - 4), QPoint(c.x() + 2, c.y()),
-                             QPoint(c.x() - 2, c.y() + 4)});
+                 : QPolygon({QPoint(c.x() - ahead, c.y() - 4), QPoint(c.x() + ahead, c.y()),
+                             QPoint(c.x() - ahead, c.y() + 4)});
         P.save();
         P.setRenderHint(QPainter::Antialiasing);
         P.setPen(Qt::NoPen);
-        P.setBrush(shadow);
-        P.drawPolygon(shape.translated(1, 1));
+        if (shadow.isValid()) {
+            P.setBrush(shadow);
+            P.drawPolygon(shape.translated(1, 1));
+        }
         P.setBrush(face);
         P.drawPolygon(shape);
         P.restore();
@@ -695,8 +781,10 @@ void TOVTreePanel::PaintGlyph(QPainter &P, const TOVTreePanelItem &Item, const Q
         glyph = QChar(open ? 54 : 52); // down and right pointers
     }
     P.setFont(symbol);
-    P.setPen(shadow);
-    P.drawText(Area.translated(1, 1), TextFlags, QString(glyph));
+    if (shadow.isValid()) {
+        P.setPen(shadow);
+        P.drawText(Area.translated(1, 1), TextFlags, QString(glyph));
+    }
     P.setPen(face);
     P.drawText(Area, TextFlags, QString(glyph));
 }

@@ -4,6 +4,12 @@
 // unfolds items, and reports a change of the focused item only once the user has stopped
 // moving for ChangeDelay milliseconds, so that arrowing through the pane does not load
 // every group on the way.
+//
+// Right to left (layoutDirection) the pane is mirrored: items indent from the right, the
+// scroll bar stands at the left, counts sit at the left end of their rows, and Left and
+// Right fold and unfold the other way round. While it has the keyboard focus, a bar in the
+// palette's highlight colour marks the focused item at its row's start (a frame marks the
+// pane, with no item focused).
 
 #include "app/library/ovtreepanelsections.h"
 #include "ui/ovpngimagelist.h"
@@ -32,6 +38,8 @@ public:
     static constexpr int DefaultRowHeight = 20;
     static constexpr int DefaultChangeDelay = 400;
     static constexpr int GlyphWidth = 16;
+    // The bar that marks the focused item while the pane has the keyboard focus.
+    static constexpr int FocusBarWidth = 3;
 
     explicit TOVTreePanel(QWidget *Parent = nullptr);
     ~TOVTreePanel() override;
@@ -47,7 +55,11 @@ public:
     TOVScrollBar *ScrollBar() const { return FScrollBar; }
 
     // --- Look ---------------------------------------------------------------------------
-    QColor Color() const { return FColor; }
+    // The pane's designed colour, which it keeps on a light palette while no colour is
+    // set; on a dark palette it takes the palette's window colour.
+    static constexpr QRgb DesignedColor = 0xF4F4F4;
+    QColor Color() const;
+    // An invalid colour goes back to the designed one.
     void SetColor(const QColor &Value);
     QMargins Padding() const { return FPadding; }
     void SetPadding(const QMargins &Value);
@@ -73,7 +85,8 @@ public:
     TOVTreePanelSection *SectionOf(const TOVTreePanelItem *Item) const;
 
     TOVTreePanelItem *GetItemAt(int X, int Y) const;
-    // Right and bottom are exclusive (width and height are the row's); empty when hidden.
+    // Where the item's caption begins to the row's far end, in widget coordinates (mirrored
+    // right to left); empty when hidden.
     QRect GetItemRect(const TOVTreePanelItem *Item) const;
     // The row of a section's title, from the left edge; empty for no section of the pane.
     QRect GetSectionTitleRect(const TOVTreePanelSection *Section) const;
@@ -141,6 +154,13 @@ private:
     };
     const TLayout &Layout() const;
     bool LayoutIsCurrent() const;
+    // Rows are laid out left to right from 0 to ClientRight; these turn such a rectangle,
+    // or a point's X, into the widget's own coordinates (and back), mirrored right to left.
+    QRect Visual(const QRect &Logical) const;
+    int LogicalX(int X) const;
+    // The colours of the pane's texts and marks on its palette.
+    struct TLook;
+    TLook Look() const;
     // The first row whose bottom lies below Y (unscrolled pixels); Rows' size when none.
     size_t FirstRowBelow(int Y) const;
     int ClientRight() const;
@@ -150,6 +170,8 @@ private:
     void ItemDeleting(TOVTreePanelItem *Item);
     void FontChanged();
     void PlaceScrollBar();
+    // Repaints what shows the keyboard focus.
+    void RepaintFocus();
     void MoveFocus(bool Down);
     void PaintTitle(QPainter &P, const TOVTreePanelSection &Section, int Top);
     void PaintGlyph(QPainter &P, const TOVTreePanelItem &Item, const QRect &Row);

@@ -80,8 +80,9 @@ public:
         QRect row = FItem ? FPane->GetItemRect(FItem) : FPane->GetSectionTitleRect(FSection);
         if (row.isNull())
             return {};
-        row.setLeft(0); // the whole row, its glyph and picture too
-        return row.translated(FPane->mapToGlobal(QPoint(0, 0)));
+        // The whole row, its glyph and picture too, in either direction.
+        return QRect(0, row.top(), FPane->width(), row.height())
+            .translated(FPane->mapToGlobal(QPoint(0, 0)));
     }
     QAccessible::Role role() const override {
         return FItem ? QAccessible::TreeItem : QAccessible::Heading;

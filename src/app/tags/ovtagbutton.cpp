@@ -1,7 +1,10 @@
 #include "app/tags/ovtagbutton.h"
 
+#include "ui/focusframe.h"
+
 #include <QAccessible>
 #include <QFontMetricsF>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -26,7 +29,8 @@ TOVTagButton::TOVTagButton(QWidget *Parent)
     : QWidget(Parent)
     , FFontColor(palette().color(QPalette::WindowText)) {
     setObjectName(QStringLiteral("TagButton"));
-    setFocusPolicy(Qt::NoFocus);
+    // By Tab only: a click leaves the keyboard where it was.
+    setFocusPolicy(Qt::TabFocus);
     resize(DefaultWidth, DefaultHeight);
 }
 
@@ -137,15 +141,16 @@ void TOVTagButton::paintEvent(QPaintEvent *) {
     QPainter p(this);
     p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
     const int w = width(), h = height();
-    if (FChecked || FHover) {
-        // Two circles joined by a rectangle: the pill.
-        QPainterPath pill;
-        pill.setFillRule(Qt::WindingFill);
-        pill.addEllipse(QRectF(1, 1, h - 2, h - 2));
-        pill.addRect(QRectF(1 + (h - 2) / 2.0, 1, std::max(w - h, 0), h - 2));
-        pill.addEllipse(QRectF(w - h, 1, h - 2, h - 2));
+    // Two circles joined by a rectangle: the pill.
+    QPainterPath pill;
+    pill.setFillRule(Qt::WindingFill);
+    pill.addEllipse(QRectF(1, 1, h - 2, h - 2));
+    pill.addRect(QRectF(1 + (h - 2) / 2.0, 1, std::max(w - h, 0), h - 2));
+    pill.addEllipse(QRectF(w - h, 1, h - 2, h - 2));
+    if (FChecked || FHover)
         p.fillPath(pill, FChecked ? FColor : HoverColor(FColor));
-    }
+    if (hasFocus())
+        p.strokePath(pill.simplified(), QPen(palette().color(QPalette::Highlight), 1.5));
     const QRectF box((h - 2) / 2, 0, w - h + 6, h);
     const QString shown = QFontMetricsF(font()).elidedText(FCaption, Qt::ElideRight, box.width());
     if (FTextShadow && !FChecked) {
@@ -187,6 +192,15 @@ void TOVTagButton::leaveEvent(QEvent *Event) {
     FHover = false;
     update();
     QWidget::leaveEvent(Event);
+}
+
+void TOVTagButton::keyPressEvent(QKeyEvent *Event) {
+    if (OVIsActivationKey(*Event)) {
+        Event->accept();
+        Click(); // the handler may free the button
+        return;
+    }
+    QWidget::keyPressEvent(Event);
 }
 
 void TOVTagButton::changeEvent(QEvent *Event) {

@@ -4,7 +4,9 @@
 // its caption with an optional shadow, and sizes itself to its caption.
 //
 // A click toggles Checked first and then runs OnClick, so the handler reads the new state.
-// The owner places the button; Margins is the room it keeps around it.
+// The owner places the button; Margins is the room it keeps around it. Tab reaches it and
+// Space or Enter clicks it; while it has the keyboard focus its pill is outlined in the
+// palette's highlight colour.
 
 #include <QColor>
 #include <QMargins>
@@ -76,6 +78,7 @@ protected:
     void enterEvent(QEnterEvent *Event) override;
     void leaveEvent(QEvent *Event) override;
     void changeEvent(QEvent *Event) override;
+    void keyPressEvent(QKeyEvent *Event) override;
 
 private:
     // Width and height from the caption, once the button sits on a parent.
