@@ -153,7 +153,8 @@ def read_window(app, frame, failures):
                            ("Font Color", [("Press", "F6")]),
                            ("Recent sample texts", [("ShowMenu", "Alt+Down")])):
         button = find(frame, pyatspi.ROLE_PUSH_BUTTON, name)
-        check(failures, f"button {name}", actions(button) if button else None, expected)
+        # Its own action first; SetFocus follows where the keyboard reaches it.
+        check(failures, f"button {name}", actions(button)[:1] if button else None, expected)
     swatch = find(frame, pyatspi.ROLE_PUSH_BUTTON, "Background Color")
     check(failures, "background swatch's colour", swatch.description if swatch else None,
           "#ffffff")
