@@ -146,7 +146,7 @@ void TfMain::CreateActions() {
         {&TfMain::acFind, "acFind", "&Find", {ctrl(Qt::Key_F)}, &TfMain::acFindExecute},
         {&TfMain::acFindNext,
          "acFindNext",
-         "Find &Next",
+         "Find Nex&t",
          {K(Qt::Key_F3)},
          &TfMain::acFindNextExecute},
         {&TfMain::acPrevSelected,
@@ -186,7 +186,7 @@ void TfMain::CreateActions() {
          &TfMain::acFontColorExecute},
         {&TfMain::acBackColor,
          "acBackColor",
-         "&Background Color",
+         "Back&ground Color",
          {K(Qt::Key_F7)},
          &TfMain::acBackColorExecute},
         {&TfMain::acFontSize,
@@ -266,7 +266,7 @@ void TfMain::CreateActions() {
          &TfMain::acViewBackupFolderExecute},
         // Help
         {&TfMain::acHelp, "acHelp", "&Help", {K(Qt::Key_F1)}, &TfMain::acHelpExecute},
-        {&TfMain::acHomepage, "acHomepage", "&Homepage", {}, &TfMain::acHomepageExecute},
+        {&TfMain::acHomepage, "acHomepage", "Home&page", {}, &TfMain::acHomepageExecute},
         {&TfMain::acEmail, "acEmail", "&E-mail", {}, &TfMain::acEmailExecute},
         {&TfMain::acAbout, "acAbout", "&About...", {}, &TfMain::acAboutExecute},
         {&TfMain::acCheckUpdate,
@@ -491,7 +491,7 @@ void TfMain::CreateMenus() {
     pmFontList->addActions({acInstall, acUninstall});
     pmFontList->addSeparator();
     pmFontList->addAction(acEditTags);
-    pmiCopyTo = NewMenu(pmFontList, "pmiCopyTo", QStringLiteral("Copy &To"));
+    pmiCopyTo = NewMenu(pmFontList, "pmiCopyTo", QStringLiteral("Cop&y To"));
     auto *popupCopyBrowse = NewItem(pmiCopyTo, "pmiCopyToFolder", QStringLiteral("&Browse..."));
     connect(popupCopyBrowse, &QAction::triggered, this, &TfMain::acCopyToSelectExecute);
     favDests(pmiCopyTo, "pmiCopyToDest", popupCopyBrowse, &TfMain::miCopyToDestClick);

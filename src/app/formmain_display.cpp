@@ -305,6 +305,9 @@ bool TfMain::FontListViewEvent(QEvent *Event) {
 void TfMain::ShowColors() {
     sFontColor->setStyleSheet(SwatchSheet(FontListView->FontColor()));
     sBackColor->setStyleSheet(SwatchSheet(FontListView->BackColor()));
+    // What a screen reader tells of a swatch besides its name (its hint).
+    sFontColor->setAccessibleDescription(FontListView->FontColor().name());
+    sBackColor->setAccessibleDescription(FontListView->BackColor().name());
 }
 
 void TfMain::acFontColorExecute() {

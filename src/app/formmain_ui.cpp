@@ -10,7 +10,9 @@
 #include "fontview/ovfontlistview.h"
 #include "ui/focusframe.h"
 #include "ui/mirrorplace.h"
+#include "ui/ovaccessible.h"
 #include "ui/ovlabel.h"
+#include "ui/ovmenubar.h"
 #include "ui/ovmenustyle.h"
 #include "ui/ovpaintpanel.h"
 #include "ui/ovpngbutton.h"
@@ -160,6 +162,12 @@ void TfMain::CreateControls() {
     CreateStatusBar();
     main->addWidget(pBottom);
 
+    // Controls of Qt's own that show no name: screen readers name them by their hints, the
+    // size box by its label (on Linux a combo box's name is its text).
+    for (QWidget *control : std::initializer_list<QWidget *>{mSampleText, eSearch, lLoadFailed})
+        OVNameFromHint(control);
+    lSize->setBuddy(cbFontSize);
+
     CreateMenus();
     OVApplyMenuStyle(this);
     CreateDisplayCommands();
@@ -183,8 +191,8 @@ void TfMain::SetTabOrder() {
 }
 
 void TfMain::CreateMenuBar() {
-    // A plain widget: the skin tiles its picture under the buttons as the bar paints.
-    tbMainMenu = new QWidget(this);
+    // The skin tiles its picture under the buttons as the bar paints.
+    tbMainMenu = new TOVMenuBar(this);
     tbMainMenu->setObjectName(QStringLiteral("tbMainMenu"));
     tbMainMenu->setFixedHeight(21);
     tbMainMenu->setAutoFillBackground(true);

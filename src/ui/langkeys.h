@@ -180,6 +180,10 @@ inline constexpr char LK_OVSTR_MSG_FD_PROTECTED_UNREADABLE[] =
     "OVSTR_MSG_FD_PROTECTED_UNREADABLE"; // %s file
 // Installing fonts from the main window.
 inline constexpr char LK_OVSTR_MSG_TAGS_NOT_SAVED[] = "OVSTR_MSG_TAGS_NOT_SAVED"; // %s reason
+// What screen readers call the preview list, the library pane and the about window.
+inline constexpr char LK_A11Y_FONT_LIST[] = "A11Y_FONT_LIST";
+inline constexpr char LK_A11Y_LIBRARY[] = "A11Y_LIBRARY";
+inline constexpr char LK_A11Y_ABOUT[] = "A11Y_ABOUT";
 // Library commands and tags.
 inline constexpr char LK_OVSTR_NAME_NOT_USABLE[] = "OVSTR_NAME_NOT_USABLE"; // %d characters
 inline constexpr char LK_OVSTR_FOLDER_NOT_STORABLE[] = "OVSTR_FOLDER_NOT_STORABLE";
@@ -519,6 +523,9 @@ inline constexpr std::array OVLangStringKeys = {
     TOVLangKey{"AXIS_SLNT", ""},
     TOVLangKey{"AXIS_ITAL", ""},
     TOVLangKey{"AXIS_OPSZ", ""},
+    TOVLangKey{LK_A11Y_FONT_LIST, ""},
+    TOVLangKey{LK_A11Y_LIBRARY, ""},
+    TOVLangKey{LK_A11Y_ABOUT, ""},
 };
 
 // Section names of the windows that can be translated (TOVLangManager::TranslateForm).
