@@ -10,7 +10,8 @@ PACKAGES=(
   libbenchmark-dev zlib1g-dev libxcb1-dev
   fontconfig fonts-dejavu-core fonts-noto-cjk fonts-nanum gsfonts fonts-urw-base35
   fonts-inter-variable fonts-dejavu-web fonts-noto-color-emoji
-  xvfb xauth imagemagick dbus-x11 dbus-daemon qt6-gtk-platformtheme
+  xvfb xauth imagemagick dbus-x11 dbus-daemon xdotool qt6-gtk-platformtheme
+  at-spi2-core python3-pyatspi
   openssl
   librsvg2-bin desktop-file-utils shared-mime-info appstream dpkg-dev file lintian
   pkexec

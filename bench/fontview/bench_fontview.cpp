@@ -4,8 +4,9 @@
 // and a mark, each painting the rows it changed; a row in a hostile face against one in
 // an installed face; a scroll from top to bottom through 5000 fonts, counting the
 // faces it opens; and, with 20,000 fonts listed, a change of size, style, colour or
-// sample text painted (counting the rows drawn, against the rows visible) and a change
-// of the sort order, with no row marked and with all of them. Colour fonts: a full
+// sample text, of an axis value or a feature switch painted (counting the rows drawn,
+// against the rows visible) and a change of the sort order, with no row marked and with
+// all of them. Colour fonts: a full
 // repaint of twelve rows of colour emoji, against the twelve installed faces; and the
 // colour glyph cache under a sweep through a thousand emoji, with the bytes it keeps
 // against its bound and a warm row against a row drawn afresh.
@@ -409,19 +410,25 @@ struct TBigList {
     }
 };
 
+constexpr int ChangeKinds = 8;
+
 struct TChangeFigures {
-    double RowsDrawn[5] = {};
+    double RowsDrawn[ChangeKinds] = {};
     int VisibleRows = 0;
     int Count = 0;
 };
 TChangeFigures ChangeFigures;
 
-const char *const ChangeNames[] = {"size", "style", "colour", "text", "new size"};
+const char *const ChangeNames[ChangeKinds] = {"size",     "style", "colour",   "text",
+                                              "new size", "axis",  "features", "new axis"};
 
 // One change of what every row draws, then the paint it asks for. The first four
 // alternate between two values (their glyphs cached after the first round); "new size"
 // steps through 40 sizes from 20 to 59 points, none drawn in the 39 changes before, so
-// its glyphs are rasterised afresh unless the cache still holds them.
+// its glyphs are rasterised afresh unless the cache still holds them. "axis" and
+// "features" alternate the weight of every variable row between 300 and 700 and
+// standard ligatures off and on (once the faces at both weights are open); "new axis"
+// steps through 40 weights, each opening the variable rows' faces at it.
 void BM_Change20000(benchmark::State &State) {
     const int kind = int(State.range(0));
     TBigList big;
@@ -444,9 +451,28 @@ void BM_Change20000(benchmark::State &State) {
             v.SetText(round % 2 ? QStringLiteral("Sphinx of black quartz, judge my vow")
                                 : TOVFontListView::DefaultText);
             break;
-        default:
+        case 4:
             v.SetFontSize(20 + round % 40);
             break;
+        case 5: {
+            TOVTypography t;
+            t.SetAxis(OVTag("wght"), round % 2 ? 700 : 300);
+            v.SetTypography(t);
+            break;
+        }
+        case 6: {
+            TOVTypography t;
+            if (round % 2)
+                t.SetFeature(OVTag("liga"), 0);
+            v.SetTypography(t);
+            break;
+        }
+        default: {
+            TOVTypography t;
+            t.SetAxis(OVTag("wght"), 100 + 20 * (round % 40));
+            v.SetTypography(t);
+            break;
+        }
         }
         v.repaint();
     }
@@ -491,7 +517,10 @@ BENCHMARK(BM_EmojiRowColorCache)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime
 // Each round sweeps a thousand emoji first (not timed).
 BENCHMARK(BM_EmojiRowColorCache)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_ScrollThrough5000)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_Change20000)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+BENCHMARK(BM_Change20000)
+    ->DenseRange(0, ChangeKinds - 1)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(0.5);
 BENCHMARK(BM_Sort20000)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 
 } // namespace
@@ -553,7 +582,7 @@ int main(int argc, char **argv) {
         std::printf("With %d fonts listed, %d rows visible (goal: each change painted within "
                     "16 ms, only the visible rows drawn):\n",
                     ChangeFigures.Count, ChangeFigures.VisibleRows);
-        for (int kind = 0; kind < 5; ++kind) {
+        for (int kind = 0; kind < ChangeKinds; ++kind) {
             const double t = ms(("BM_Change20000/" + std::to_string(kind)).c_str());
             std::printf("  %-8s %.2f ms (%.2fx of the frame), %.1f rows drawn per change\n",
                         ChangeNames[kind], t, t / 16.0, ChangeFigures.RowsDrawn[kind]);

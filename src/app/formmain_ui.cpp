@@ -21,6 +21,7 @@
 #include "app/tags/ovtagbutton.h"
 #include "app/tags/ovtags.h"
 #include "ui/mirrorplace.h"
+#include "ui/ovmenubar.h"
 #include "ui/ovmenustyle.h"
 #include "ui/ovpaintpanel.h"
 #include "ui/ovsplitter.h"
@@ -103,8 +104,8 @@ void TfMain::SetTabOrder() {
 }
 
 void TfMain::CreateMenuBar() {
-    // A plain widget: the skin tiles its picture under the buttons as the bar paints.
-    tbMainMenu = new QWidget(this);
+    // The skin tiles its picture under the buttons as the bar paints.
+    tbMainMenu = new TOVMenuBar(this);
     tbMainMenu->setObjectName(QStringLiteral("tbMainMenu"));
     tbMainMenu->setFixedHeight(21);
     tbMainMenu->setAutoFillBackground(true);

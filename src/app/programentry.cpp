@@ -1,5 +1,7 @@
 #include "app/programentry.h"
 
+#include "app/ovaccessibility.h"
+
 #include "app/formmain.h"
 #include "app/ovapplication.h"
 #include "app/parts/preview/formscanning.h"
@@ -67,6 +69,7 @@ int OVRunWindowed(int &Argc, char **Argv) {
     TOVApplication::setApplicationName(QStringLiteral("OrvelFont"));
     TOVApplication::setApplicationDisplayName(QStringLiteral("OrvelFont"));
     OVApplyDesktopIdentity();
+    OVInstallAccessibility();
     // The window may sit in the tray: the run ends when the main window closes.
     TOVApplication::setQuitOnLastWindowClosed(false);
 

@@ -1,5 +1,7 @@
 #include "fontlib/ovfontinfo.h"
 
+#include "fontlib/charmap.h"
+#include "fontlib/layoutfeatures.h"
 #include "fontlib/namedecoder.h"
 #include "fontlib/ovfontreader.h"
 #include "fontlib/variations.h"
@@ -236,6 +238,8 @@ bool TOVFontInfo::ReadTables(TTTFTables Tables, TOVFontReader *Opened) {
     // The tables of a variable font's axes and instances; length 0 when there is none.
     quint32 fvar[2] = {0, 0}; // offset, length
     quint32 stat[2] = {0, 0};
+    // The tables languages and features are read from.
+    TOVTableSpan os2, gsub, gpos;
     for (int i = 0; i < numTables; ++i) {
         uchar entry[16]; // tag, checksum, offset, length
         if (!in.Seek(qint64(FOffset) + 12 + 16 * i) || !in.Read(entry, sizeof entry))
@@ -255,6 +259,12 @@ bool TOVFontInfo::ReadTables(TTTFTables Tables, TOVFontReader *Opened) {
         } else if (std::memcmp(entry, "STAT", 4) == 0) {
             stat[0] = offset;
             stat[1] = length;
+        } else if (std::memcmp(entry, "OS/2", 4) == 0) {
+            os2 = {offset, length};
+        } else if (std::memcmp(entry, "GSUB", 4) == 0) {
+            gsub = {offset, length};
+        } else if (std::memcmp(entry, "GPOS", 4) == 0) {
+            gpos = {offset, length};
         }
     }
 
@@ -265,22 +275,28 @@ bool TOVFontInfo::ReadTables(TTTFTables Tables, TOVFontReader *Opened) {
         Fail(4, FFileName, "Invalid table offset: cmap");
 
     if (Tables.testFlag(ttCmap)) {
+        // The code pages first: most fonts keep OS/2 just before cmap, so the reads of
+        // both are served from one window.
+        const auto codePages = OVReadCodePages(in, os2);
         ClearEncodings();
         std::vector<TTTFEncodingInfo> &encodings = OwnTables().Encodings;
-        // Each table's reads stay inside the table its directory entry gives.
-        const TOVFontReader::TLimit limit(in, cmapOffset, cmapLength);
-        in.Seek(cmapOffset);
-        quint16 cmapHeader[2] = {0, 0}; // version, numTables
-        in.U16Array(cmapHeader, 2);
-        if (cmapHeader[1] > MaxEncodingRecords)
-            Fail(4, FFileName, "Invalid Encoding Information");
-        for (int i = 0; i < cmapHeader[1]; ++i) {
-            quint16 record[4]; // platformID, encodingID, offset (2 units)
-            if (!in.U16Array(record, 4))
-                continue;
-            encodings.push_back({record[0], record[1]});
+        {
+            // Each table's reads stay inside the table its directory entry gives.
+            const TOVFontReader::TLimit limit(in, cmapOffset, cmapLength);
+            in.Seek(cmapOffset);
+            quint16 cmapHeader[2] = {0, 0}; // version, numTables
+            in.U16Array(cmapHeader, 2);
+            if (cmapHeader[1] > MaxEncodingRecords)
+                Fail(4, FFileName, "Invalid Encoding Information");
+            for (int i = 0; i < cmapHeader[1]; ++i) {
+                quint16 record[4]; // platformID, encodingID, offset (2 units)
+                if (!in.U16Array(record, 4))
+                    continue;
+                encodings.push_back({record[0], record[1]});
+            }
         }
         FTables->EncodingsLoaded = !encodings.empty();
+        FTables->Languages = OVReadLanguageCoverage(in, {cmapOffset, cmapLength}, codePages);
     }
 
     if (Tables.testFlag(ttName)) {
@@ -290,8 +306,11 @@ bool TOVFontInfo::ReadTables(TTTFTables Tables, TOVFontReader *Opened) {
         // the groups' other names.
         tables.Variations =
             fvar[1] ? OVReadVariations(in, fvar[0], fvar[1], stat[0], stat[1]) : nullptr;
-        const QList<quint16> otherIDs =
+        tables.Features = OVReadLayoutFeatures(in, gsub, gpos);
+        QList<quint16> otherIDs =
             tables.Variations ? tables.Variations->NameIDs() : QList<quint16>();
+        if (tables.Features)
+            otherIDs += tables.Features->NameIDs();
         std::vector<TTTFNameInfo> &names = tables.Names;
         // A string outside the table is dropped and the other records kept, as FreeType
         // does. The storage offset alone is not checked: some Asian fonts give a wrong
@@ -380,7 +399,11 @@ bool TOVFontInfo::RetrieveType1Info() {
     if (face.isEmpty())
         return false;
     FName = OVDecodeCodePage(cp, face);
-    OwnTables().NamesLoaded = true;
+    TTables &tables = OwnTables();
+    tables.NamesLoaded = true;
+    // The languages of the outline's glyphs, as the engine names them by Unicode.
+    if (const auto chars = OVType1Characters(pfb))
+        tables.Languages = TOVLanguageCoverage::Instance().Covered(*chars, std::nullopt);
     return true;
 }
 
@@ -410,7 +433,9 @@ std::unique_ptr<TOVFontInfo> TOVFontInfo::NamedInstance(int Number) const {
     auto tables = std::make_shared<TTables>();
     tables->Encodings = Tables().Encodings;
     tables->EncodingsLoaded = Tables().EncodingsLoaded;
+    tables->Languages = Tables().Languages;
     tables->Variations = Tables().Variations;
+    tables->Features = Tables().Features;
     tables->Names = tables->Variations
                         ? OVInstanceNames(*tables->Variations, Number - 1, Tables().Names)
                         : Tables().Names;
@@ -434,6 +459,15 @@ QString TOVFontInfo::NameText(quint16 NameID) {
             first = text;
     }
     return first;
+}
+
+bool TOVFontInfo::HasFeature(quint32 Tag) const {
+    return Tables().Features && Tables().Features->Has(Tag);
+}
+
+QString TOVFontInfo::OwnFeatureName(quint32 Tag) {
+    const TOVLayoutFeature *f = Tables().Features ? Tables().Features->Find(Tag) : nullptr;
+    return f && f->NameID ? NameText(f->NameID) : QString();
 }
 
 TFontFileFormat TOVFontInfo::WrappedFormat() const {
@@ -682,6 +716,7 @@ void TOVFontInfo::ClearNames(bool AlsoType1) {
         TTables &t = OwnTables();
         t.Names.clear();
         t.NamesLoaded = false;
+        t.Features.reset();
     }
     if (AlsoType1)
         FType1Info.reset();
@@ -692,6 +727,7 @@ void TOVFontInfo::ClearEncodings() {
         TTables &t = OwnTables();
         t.Encodings.clear();
         t.EncodingsLoaded = false;
+        t.Languages = {};
     }
 }
 

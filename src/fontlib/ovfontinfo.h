@@ -8,6 +8,7 @@
 
 #include "fontlib/fontfile.h"
 #include "fontlib/ovfonterror.h"
+#include "platform/languagecoverage.h"
 
 #include <QCollatorSortKey>
 #include <QString>
@@ -20,6 +21,7 @@
 
 class TOVFontReader;
 class TOVFontRecordCodec;
+struct TOVLayoutFeatures;
 struct TOVVariations;
 
 // Days since 1899-12-30, local time (the platform's date-time number).
@@ -111,6 +113,20 @@ public:
     // for every other font.
     TFontFileFormat WrappedFormat() const;
 
+    // --- Languages and layout features ---
+    // The languages the face's characters cover, decided as fontconfig decides them
+    // (platform/languagecoverage.h); read with the encodings from the face's own
+    // character map, of a Type 1 font from its outline's glyph names. Empty for a face
+    // without a map that can be read.
+    const TOVLanguageSet &Languages() const { return Tables().Languages; }
+    // The OpenType features of the face's GSUB and GPOS tables; none for a face without
+    // them. Read with the names, shared as the variations are.
+    std::shared_ptr<const TOVLayoutFeatures> LayoutFeatures() const { return Tables().Features; }
+    bool HasFeature(quint32 Tag) const;
+    // The name of a feature the face has: the face's own (a stylistic set's, a character
+    // variant's) as NameText chooses it, else empty.
+    QString OwnFeatureName(quint32 Tag);
+
     void ClearNames(bool AlsoType1);
     void ClearEncodings();
     void Reset();
@@ -173,8 +189,12 @@ private:
     struct TTables {
         std::vector<TTTFNameInfo> Names;
         std::vector<TTTFEncodingInfo> Encodings;
-        // Read with the names: a variable font's axes and named instances.
+        // Read with the names: a variable font's axes and named instances, and the
+        // layout features.
         std::shared_ptr<const TOVVariations> Variations;
+        std::shared_ptr<const TOVLayoutFeatures> Features;
+        // Read with the encodings: the languages the character map covers.
+        TOVLanguageSet Languages;
         bool NamesLoaded = false;
         bool EncodingsLoaded = false;
         // The group GetDefaultName chose for the user language DefaultLang; -2 until chosen,

@@ -1,8 +1,11 @@
 #include "fontlib/ovfontrecordcodec.h"
 
+#include "fontlib/layoutfeatures.h"
 #include "fontlib/ovcachestream.h"
 #include "fontlib/variations.h"
+#include "platform/checksum.h"
 #include "platform/fontformat.h"
+#include "platform/languagecoverage.h"
 
 #include <QHash>
 
@@ -20,6 +23,9 @@ static_assert(sizeof(void *) != 8 || sizeof(TOVVariationAxis) == 20, "carry the 
 static_assert(sizeof(void *) != 8 || sizeof(TOVNamedInstance) == 32, "carry the new field");
 static_assert(sizeof(void *) != 8 || sizeof(TOVStatName) == 40, "carry the new field");
 static_assert(sizeof(void *) != 8 || sizeof(TOVStatName::TValue) == 16, "carry the new field");
+static_assert(sizeof(void *) != 8 || sizeof(TOVLayoutFeatures) == 24, "carry the new field");
+static_assert(sizeof(void *) != 8 || sizeof(TOVLayoutFeature) == 16, "carry the new field");
+static_assert(sizeof(TOVLanguageSet) == 8 * TOVLanguageSet::WordCount, "carry the new field");
 
 // The texts of a naming-table group, by name ID.
 constexpr QString TTTFNameInfo::*NameTexts[] = {
@@ -155,7 +161,73 @@ std::shared_ptr<const TOVVariations> ReadVariations(TOVCacheReader &In) {
     return In.Ok() ? std::shared_ptr<const TOVVariations>(std::move(v)) : nullptr;
 }
 
+void WriteFeatures(TOVCacheWriter &Out, const TOVLayoutFeatures &F) {
+    Out.U32(quint32(F.Features.size()));
+    for (const TOVLayoutFeature &f : F.Features) {
+        Out.U32(f.Tag);
+        Out.U16(f.NameID);
+        Out.U16(f.FirstParamNameID);
+        Out.U16(f.NamedParameters);
+        Out.U16(f.Alternates);
+        Out.U8(quint8((f.InGsub ? 1 : 0) | (f.InGpos ? 2 : 0)));
+    }
+}
+
+// What WriteFeatures wrote; none for what the reader never makes: no feature, tags out of
+// order or twice, a feature of neither table, more of them than two feature lists hold.
+std::shared_ptr<const TOVLayoutFeatures> ReadFeatures(TOVCacheReader &In) {
+    auto f = std::make_shared<TOVLayoutFeatures>();
+    const quint32 count = In.Count(4 + 2 * 4 + 1);
+    if (!In.Ok() || count == 0 || count > 2 * quint32(TOVLayoutFeatures::MaxFeatureRecords))
+        return nullptr;
+    for (quint32 i = 0; i < count; ++i) {
+        TOVLayoutFeature x;
+        x.Tag = In.U32();
+        x.NameID = In.U16();
+        x.FirstParamNameID = In.U16();
+        x.NamedParameters = In.U16();
+        x.Alternates = In.U16();
+        const quint8 tables = In.U8();
+        x.InGsub = tables & 1;
+        x.InGpos = tables & 2;
+        if (!In.Ok() || tables == 0 || tables > 3 ||
+            (!f->Features.isEmpty() && x.Tag <= f->Features.back().Tag))
+            return nullptr;
+        f->Features << x;
+    }
+    return f;
+}
+
+// The distinct objects of Faces' Get(), each written once: the index of each face's
+// (-1 for none), the objects in order.
+template <typename T, typename TGet>
+std::vector<int> Shared(const std::vector<std::unique_ptr<TOVFontInfo>> &Faces, TGet Get,
+                        std::vector<const T *> &Objects) {
+    QHash<const T *, int> index;
+    std::vector<int> of;
+    for (const auto &face : Faces) {
+        const T *object = Get(*face);
+        int at = -1;
+        if (object) {
+            const auto it = index.constFind(object);
+            at = it != index.cend() ? *it : int(Objects.size());
+            if (it == index.cend()) {
+                index.insert(object, at);
+                Objects.push_back(object);
+            }
+        }
+        of.push_back(at);
+    }
+    return of;
+}
+
 } // namespace
+
+quint32 TOVFontRecordCodec::LanguageListStamp() {
+    static const quint32 stamp =
+        OVChecksum(TOVLanguageCoverage::Instance().Tags().join(u',').toUtf8());
+    return stamp;
+}
 
 QString TOVFontRecordCodec::OutlineOf(const QString &MetricsFile) {
     QString pfm, pfb;
@@ -163,10 +235,10 @@ QString TOVFontRecordCodec::OutlineOf(const QString &MetricsFile) {
     return pfb;
 }
 
-void TOVFontRecordCodec::WriteRecord(TOVCacheWriter &Out, const TOVFontInfo &Record,
-                                     int Variations) {
+void TOVFontRecordCodec::WriteRecord(TOVCacheWriter &Out, const TOVFontInfo &Record, int Variations,
+                                     int Features) {
     static_assert(sizeof(void *) != 8 || sizeof(TOVFontInfo) == 144, "carry the new field");
-    static_assert(sizeof(void *) != 8 || sizeof(TOVFontInfo::TTables) == 208,
+    static_assert(sizeof(void *) != 8 || sizeof(TOVFontInfo::TTables) == 264,
                   "carry the new field");
     Out.U8(quint8(Record.FFormat));
     Out.U32(Record.FOffset);
@@ -199,6 +271,9 @@ void TOVFontRecordCodec::WriteRecord(TOVCacheWriter &Out, const TOVFontInfo &Rec
             Out.U16(pair.EncodingID);
         }
         Out.U32(quint32(Variations));
+        Out.U32(quint32(Features));
+        for (const quint64 w : t.Languages.Words())
+            Out.U64(w);
     }
     const TAdobeType1Info *type1 = Record.FType1Info.get();
     if (!type1) {
@@ -219,7 +294,8 @@ void TOVFontRecordCodec::WriteRecord(TOVCacheWriter &Out, const TOVFontInfo &Rec
 
 bool TOVFontRecordCodec::ReadRecord(
     TOVCacheReader &In, TOVFontInfo &Record, const QString &FileName, qint64 ModifiedMSecs,
-    const std::vector<std::shared_ptr<const TOVVariations>> &Variations, TOVTextPool *Pool) {
+    const std::vector<std::shared_ptr<const TOVVariations>> &Variations,
+    const std::vector<std::shared_ptr<const TOVLayoutFeatures>> &Features, TOVTextPool *Pool) {
     const quint8 format = In.U8();
     if (format > quint8(LastFormat))
         return false;
@@ -276,6 +352,19 @@ bool TOVFontRecordCodec::ReadRecord(
             tables->Variations = Variations[size_t(variations)];
             instances = int(tables->Variations->Instances.size());
         }
+        const int features = int(In.U32());
+        if (features < -1 || features >= int(Features.size()))
+            return false;
+        if (features >= 0)
+            tables->Features = Features[size_t(features)];
+        TOVLanguageSet::TWords words{};
+        for (quint64 &w : words)
+            w = In.U64();
+        tables->Languages = TOVLanguageSet(words);
+        // No bit past the languages there are.
+        for (const int i : tables->Languages.Indexes())
+            if (i >= TOVLanguageCoverage::Instance().Count())
+                return false;
         // Only what the reader makes: an sfnt face has names or encodings loaded exactly
         // when it has some, a Type 1 face names loaded and none of either.
         const bool plausible =
@@ -330,30 +419,24 @@ bool TOVFontRecordCodec::WriteRead(TOVCacheWriter &Out, const TOVFontFileRead &R
         Out.Text(error->Message);
     }
     Out.U32(quint32(Read.TableFaces));
-    // The faces of a variable font share their axes and instances: written once, and
-    // shared again when made from the cache.
-    QHash<const TOVVariations *, int> shared;
+    Out.U32(LanguageListStamp());
+    // The faces of a variable font share their axes and instances, and its features:
+    // written once, and shared again when made from the cache.
     std::vector<const TOVVariations *> variations;
-    std::vector<int> faceVariations;
-    for (const auto &face : Read.Faces) {
-        const TOVVariations *v = face->Variations().get();
-        int index = -1;
-        if (v) {
-            const auto it = shared.constFind(v);
-            index = it != shared.cend() ? *it : int(variations.size());
-            if (it == shared.cend()) {
-                shared.insert(v, index);
-                variations.push_back(v);
-            }
-        }
-        faceVariations.push_back(index);
-    }
+    const std::vector<int> faceVariations = Shared<TOVVariations>(
+        Read.Faces, [](const TOVFontInfo &F) { return F.Variations().get(); }, variations);
+    std::vector<const TOVLayoutFeatures *> features;
+    const std::vector<int> faceFeatures = Shared<TOVLayoutFeatures>(
+        Read.Faces, [](const TOVFontInfo &F) { return F.LayoutFeatures().get(); }, features);
     Out.U32(quint32(variations.size()));
     for (const TOVVariations *v : variations)
         WriteVariations(Out, *v);
+    Out.U32(quint32(features.size()));
+    for (const TOVLayoutFeatures *f : features)
+        WriteFeatures(Out, *f);
     Out.U32(quint32(Read.Faces.size()));
     for (size_t i = 0; i < Read.Faces.size(); ++i)
-        WriteRecord(Out, *Read.Faces[i], faceVariations[i]);
+        WriteRecord(Out, *Read.Faces[i], faceVariations[i], faceFeatures[i]);
     return true;
 }
 
@@ -379,7 +462,7 @@ std::optional<TOVFontFileRead> TOVFontRecordCodec::ReadRead(TOVCacheReader &In,
             EOVFontError(int(code), name.isEmpty() ? FileName : name, message));
     }
     read.TableFaces = int(In.U32());
-    if (read.TableFaces < -1)
+    if (read.TableFaces < -1 || In.U32() != LanguageListStamp())
         return std::nullopt;
     const quint32 count = In.Count(4 + 4 + 4 + 4 + 2);
     if (!In.Ok() || count > MaxFaces)
@@ -391,6 +474,16 @@ std::optional<TOVFontFileRead> TOVFontRecordCodec::ReadRead(TOVCacheReader &In,
             return std::nullopt;
         variations.push_back(std::move(v));
     }
+    const quint32 featureLists = In.Count(4 + 4 + 2 * 4 + 1);
+    if (!In.Ok() || featureLists > MaxFaces)
+        return std::nullopt;
+    std::vector<std::shared_ptr<const TOVLayoutFeatures>> features;
+    for (quint32 i = 0; i < featureLists; ++i) {
+        auto f = ReadFeatures(In);
+        if (!f)
+            return std::nullopt;
+        features.push_back(std::move(f));
+    }
     const quint32 faces = In.Count(MinRecordBytes);
     if (!In.Ok() || faces > MaxFaces)
         return std::nullopt;
@@ -398,7 +491,7 @@ std::optional<TOVFontFileRead> TOVFontRecordCodec::ReadRead(TOVCacheReader &In,
     for (quint32 i = 0; i < faces; ++i) {
         auto face = std::make_unique<TOVFontInfo>();
         // The reader keeps a face only once it has names.
-        if (!ReadRecord(In, *face, FileName, ModifiedMSecs, variations, Pool) ||
+        if (!ReadRecord(In, *face, FileName, ModifiedMSecs, variations, features, Pool) ||
             !face->NamesLoaded())
             return std::nullopt;
         read.Faces.push_back(std::move(face));

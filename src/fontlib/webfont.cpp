@@ -41,6 +41,9 @@ qint64 WantedBytes(quint32 TableTag) {
     case Tag("fvar"):
     case Tag("STAT"):
         return OVWebVariationBytes;
+    case Tag("GSUB"):
+    case Tag("GPOS"):
+        return OVWebLayoutBytes;
     default:
         return 0;
     }

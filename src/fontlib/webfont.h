@@ -2,9 +2,10 @@
 // WOFF and WOFF2 files: the sfnt font (in WOFF2 also a collection) they wrap, as far as
 // the font model reads it.
 //
-// Only the tables records are made from are decoded: name, OS/2, head, fvar, STAT and
-// cmap, each no further than the reader ever looks into it. Every other table keeps its
-// directory entry without bytes (offset and length 0), so the image answers the sfnt
+// Only the tables records are made from are decoded: name, OS/2, head, fvar, STAT, cmap
+// (whole: the record's languages are decided from its characters) and the start of GSUB
+// and GPOS (their feature lists), each no further than the reader looks into it. Every other table
+// keeps its directory entry without bytes (offset and length 0), so the image answers the sfnt
 // reader's questions about the wrapped font (how many tables, which ones) as the font
 // would; glyph data, transformed or not, is never rebuilt. Whatever the file claims is
 // checked before it is used: a table whose stream is cut short, invalid, or longer or
@@ -44,10 +45,14 @@ quint32 OVWebFontFlavor(TOVFontReader &File);
 
 // Largest decoded part of each table the image holds: the reader looks no further. A
 // naming table's records (at most 5000) and strings (16-bit offsets) lie within 192 KiB;
-// a character map's header and its 100 encoding records within 804 bytes; fvar and STAT
-// hold at most the axes and instances the variations reader accepts.
+// a character map of every Unicode character, a few to a group, within 4 MiB (the
+// largest real ones hold some 250 KiB); fvar and STAT hold at most the axes and
+// instances the variations reader accepts. Layout tables keep their first 32 KiB, which
+// hold their feature lists in real fonts: lookups past it go uncounted, so a web font's
+// alternates may be unknown where the font itself tells them.
 inline constexpr qint64 OVWebNameBytes = 192 * 1024;
-inline constexpr qint64 OVWebCmapBytes = 4 + 8 * 100;
+inline constexpr qint64 OVWebCmapBytes = qint64(4) << 20;
+inline constexpr qint64 OVWebLayoutBytes = 32 * 1024;
 inline constexpr qint64 OVWebHeadBytes = 54;
 inline constexpr qint64 OVWebOS2Bytes = 100;
 inline constexpr qint64 OVWebVariationBytes = 512 * 1024;

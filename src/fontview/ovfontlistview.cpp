@@ -1,5 +1,6 @@
 #include "fontview/ovfontlistview.h"
 
+#include "fontview/ovfontlistaccessible.h"
 #include "fontview/ovrendertext.h"
 #include "platform/textcompare.h"
 #include "ui/langkeys.h"
@@ -138,6 +139,7 @@ void TOVFontListView::SetShowFileName(bool Value) {
         return;
     FShowFileName = Value;
     Redraw();
+    TOVAccessibleFontList::NamesChanged(this);
 }
 
 void TOVFontListView::SetShowFullPath(bool Value) {
@@ -145,6 +147,7 @@ void TOVFontListView::SetShowFullPath(bool Value) {
         return;
     FShowFullPath = Value;
     Redraw();
+    TOVAccessibleFontList::NamesChanged(this);
 }
 
 void TOVFontListView::SetShowEngName(bool Value) {
@@ -152,6 +155,7 @@ void TOVFontListView::SetShowEngName(bool Value) {
         return;
     FShowEngName = Value;
     Redraw();
+    TOVAccessibleFontList::NamesChanged(this);
 }
 
 void TOVFontListView::SetBorderStyle(TFormBorderStyle Value) {
@@ -173,6 +177,13 @@ void TOVFontListView::SetAntiAlias(bool Value) {
     if (Value == FAntiAlias)
         return;
     FAntiAlias = Value;
+    Redraw();
+}
+
+void TOVFontListView::SetTypography(const TOVTypography &Value) {
+    if (Value == FTypography)
+        return;
+    FTypography = Value;
     Redraw();
 }
 
@@ -324,6 +335,7 @@ void TOVFontListView::SetTopIndex(int Value) {
     if (FScrollBar)
         FScrollBar->SetPosition(FTopIndex);
     Redraw();
+    TOVAccessibleFontList::Scrolled(this);
 }
 
 void TOVFontListView::SetItemIndex(int Value) {
@@ -343,6 +355,7 @@ void TOVFontListView::SetItemIndex(int Value) {
     ScrollToCurrent();
     InvalidateRow(old);
     InvalidateRow(FItemIndex);
+    TOVAccessibleFontList::CurrentChanged(this, old);
     DoSelectChange();
 }
 
@@ -358,6 +371,7 @@ void TOVFontListView::ScrollBarScroll(TOVScrollBar *, TScrollCode, int &ScrollPo
     // The bar's last position in a window one row high lies past the last row.
     FTopIndex = std::min(ScrollPos, FFonts.Count() - 1);
     Redraw();
+    TOVAccessibleFontList::Scrolled(this);
 }
 
 void TOVFontListView::wheelEvent(QWheelEvent *Event) {
@@ -421,6 +435,7 @@ void TOVFontListView::Select(int Index, bool Mark, bool Notify) {
     } else if (line != FSelection.end()) {
         FSelection.erase(line);
     }
+    TOVAccessibleFontList::MarkChanged(this, Index);
     if (Notify)
         DoSelectChange();
 }
@@ -432,6 +447,7 @@ void TOVFontListView::SelectAll() {
         FSelection.append(TOVMarkedFont::Of(*FFonts[i], i));
     }
     Redraw();
+    TOVAccessibleFontList::MarksChanged(this);
     DoSelectChange();
 }
 
@@ -440,6 +456,7 @@ void TOVFontListView::ClearSelection() {
     for (int i = 0; i < FFonts.Count(); ++i)
         FFonts[i]->SetSelected(false);
     Redraw();
+    TOVAccessibleFontList::MarksChanged(this);
     DoSelectChange();
 }
 
@@ -519,6 +536,7 @@ void TOVFontListView::ItemsChanged() {
 
     Redraw();
     FSearchText.clear();
+    TOVAccessibleFontList::ContentReplaced(this);
     if (OnChange)
         OnChange(this);
 }
@@ -576,6 +594,8 @@ TOVFaceFont TOVFontListView::SampleFont(TOVFontInfo &Record) const {
     TOVFaceFont font;
     font.Face = TOVFaceId::FromResource(Record.ResourceName(), Record.Offset(),
                                         Record.InstanceIndex(), Record.MemberIndex());
+    font.Face.Coordinates = OVCoordinatesFor(Record, FTypography);
+    font.Features = OVFeaturesFor(Record, FTypography);
     font.PixelSize = PointsToPixels(FFontSize);
     font.Style = FFontStyle;
     if (const TAdobeType1Info *t1 = Record.Type1Info()) {
@@ -598,6 +618,30 @@ void TOVFontListView::FaceFailed(TOVFontInfo &Record) {
     FFailedFiles.append(file);
     if (OnFaceFailed)
         OnFaceFailed(this, file);
+}
+
+QString TOVFontListView::ItemTitle(int Index) const {
+    TOVFontInfo &record = *FFonts[Index];
+    QString title = FShowEngName ? record.GetEngName() : record.GetName();
+    if (const TAdobeType1Info *t1 = record.Type1Info()) {
+        if (t1->Italic && t1->Bold)
+            title += QStringLiteral(", Bold Italic");
+        else if (t1->Italic)
+            title += QStringLiteral(", Italic");
+        else if (t1->Bold)
+            title += QStringLiteral(", Bold");
+    }
+    title.truncate(MaxTitleChars);
+    return title;
+}
+
+QString TOVFontListView::ItemFileText(int Index) const {
+    if (!FShowFileName)
+        return {};
+    const QString &file = FFonts[Index]->FileName();
+    QString text = QStringLiteral("(%1)").arg(FShowFullPath ? file : QFileInfo(file).fileName());
+    text.truncate(MaxTitleChars);
+    return text;
 }
 
 void TOVFontListView::DrawItem(QImage &Canvas, int Index, bool EraseBackground, int Y) {
@@ -654,16 +698,7 @@ void TOVFontListView::DrawItem(QImage &Canvas, int Index, bool EraseBackground, 
     titleFont.setBold(current);
     p.setFont(titleFont);
     p.setPen(titleColor);
-    QString title = FShowEngName ? record.GetEngName() : record.GetName();
-    if (const TAdobeType1Info *t1 = record.Type1Info()) {
-        if (t1->Italic && t1->Bold)
-            title += QStringLiteral(", Bold Italic");
-        else if (t1->Italic)
-            title += QStringLiteral(", Italic");
-        else if (t1->Bold)
-            title += QStringLiteral(", Bold");
-    }
-    title.truncate(MaxTitleChars);
+    const QString title = ItemTitle(Index);
     const int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine;
     p.drawText(visual(c + 24, Y, std::max(0, w - c - 24), t), flags, title);
     const int titleWidth = QFontMetrics(titleFont).horizontalAdvance(title);
@@ -693,10 +728,7 @@ void TOVFontListView::DrawItem(QImage &Canvas, int Index, bool EraseBackground, 
     if (FShowFileName) {
         p.setFont(plain);
         p.setPen(Mix(titleColor, back, 40));
-        const QString name =
-            FShowFullPath ? record.FileName() : QFileInfo(record.FileName()).fileName();
-        QString text = QStringLiteral("(%1)").arg(name);
-        text.truncate(MaxTitleChars);
+        const QString text = ItemFileText(Index);
         const int x = c + titleWidth + 32;
         p.drawText(visual(x, Y, std::max(0, w - x), t), flags, text);
     }
@@ -834,6 +866,7 @@ QImage TOVFontListView::RenderClient() {
 // repaint the whole list).
 void TOVFontListView::focusInEvent(QFocusEvent *Event) {
     InvalidateRow(FItemIndex);
+    TOVAccessibleFontList::FocusIn(this);
     Event->accept();
 }
 
@@ -896,6 +929,7 @@ void TOVFontListView::MoveDown() {
         SetTopIndex(FTopIndex + 1);
         InvalidateRow(old);
         InvalidateRow(FItemIndex);
+        TOVAccessibleFontList::CurrentChanged(this, old);
         DoSelectChange();
     } else {
         SetItemIndex(FItemIndex + 1);

@@ -12,6 +12,7 @@
 
 #include "fontlib/fontstyle.h"
 #include "fontlib/ovfontlist.h"
+#include "fontlib/typography.h"
 #include "fontview/listgeometry.h"
 #include "platform/facerenderer.h"
 #include "ui/ovscrollbar.h"
@@ -116,6 +117,11 @@ public:
     void SetAntiAlias(bool Value);
     TFontStyles FontStyle() const { return FFontStyle; }
     void SetFontStyle(TFontStyles Value);
+    // The axis values and feature switches the samples are drawn with: each row takes the
+    // axes and features its font has (fontlib/typography.h). A change draws the rows in
+    // view again, no others.
+    const TOVTypography &Typography() const { return FTypography; }
+    void SetTypography(const TOVTypography &Value);
 
     int ItemIndex() const { return FItemIndex; }
     void SetItemIndex(int Value);
@@ -146,6 +152,13 @@ public:
     TOVListGeometry Geometry() const;
     // Points are in client coordinates (inside the border).
     int ItemAtPos(int X, int Y) const;
+    // The rectangle of a row in widget coordinates, clipped to the client area; empty when
+    // the row is not on screen.
+    QRect RowRect(int Index) const;
+    // What a row's title shows: the font's name (in English when ShowEngName), with a Type 1
+    // font's style; and the file name in brackets when ShowFileName (else empty).
+    QString ItemTitle(int Index) const;
+    QString ItemFileText(int Index) const;
     bool IsItemCheckArea(int Index, int X, int Y) const;
     // Whether a point in the widget's coordinates lies over the check column.
     bool IsCheckColumn(const QPoint &Point) const;
@@ -200,9 +213,6 @@ private:
     void PlaceScrollBar();
     void UpdateFrame();
     void Redraw();
-    // The rectangle of a row in widget coordinates, clipped to the client area; empty when
-    // the row is not on screen.
-    QRect RowRect(int Index) const;
     // Asks for the repaint of one row only (its mark or current state changed).
     void InvalidateRow(int Index);
     // The background of a marked row: the selection colour mixed into BackColor.
@@ -238,6 +248,7 @@ private:
     bool FCtl3D = true;
     bool FAntiAlias = false;
     TFontStyles FFontStyle;
+    TOVTypography FTypography;
     int FItemIndex = -1;
     int FTopIndex = -1;
 

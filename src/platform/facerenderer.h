@@ -18,6 +18,8 @@
 //
 // User-interface thread by design; calls are serialised, so a second thread is safe.
 
+#include "platform/charrange.h"
+#include "platform/fontfeature.h"
 #include "platform/fontstyle.h"
 
 #include <QColor>
@@ -59,19 +61,6 @@ struct TOVFaceId {
     bool operator==(const TOVFaceId &) const = default;
 };
 
-// An OpenType tag ("tnum", "wght") as a number.
-constexpr quint32 OVTag(const char (&Tag)[5]) {
-    return quint32(quint8(Tag[0])) << 24 | quint32(quint8(Tag[1])) << 16 |
-           quint32(quint8(Tag[2])) << 8 | quint32(quint8(Tag[3]));
-}
-
-// An OpenType feature switched for the whole text ('liga' 0, 'smcp' 1, 'salt' 3).
-struct TOVFontFeature {
-    quint32 Tag = 0; // OVTag("liga")
-    quint32 Value = 1;
-    bool operator==(const TOVFontFeature &) const = default;
-};
-
 struct TOVFaceFont {
     TOVFaceId Face;
     int PixelSize = 16; // em height in pixels
@@ -105,13 +94,6 @@ struct TOVFaceMetrics {
     int Height() const { return Ascent + Descent; } // the advance from line to line
     bool FaceBold = false;                          // the face is bold itself
     bool FaceItalic = false;                        // the face is italic itself
-};
-
-// Consecutive code points First .. First + Count - 1.
-struct TOVCharRange {
-    char32_t First = 0;
-    quint32 Count = 0;
-    bool operator==(const TOVCharRange &) const = default;
 };
 
 // The characters a face maps to glyphs: ranges in ascending order, not touching each

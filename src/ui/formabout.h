@@ -10,6 +10,7 @@
 
 #include <QDialog>
 #include <QImage>
+#include <QRect>
 #include <QString>
 
 class TfAbout : public QDialog {
@@ -19,10 +20,16 @@ public:
     // Where the version line's top-left corner sits on the picture, and its colour.
     static constexpr QPoint VersionOrigin{65, 88};
     static constexpr QRgb VersionColor = 0xDCDCDC; // (220, 220, 220)
+    // The program's name as the picture shows it, and where the name and the version line
+    // lie on it (for screen readers).
+    static constexpr char ProgramName[] = "OrvelFont";
+    static constexpr QRect ProgramNameBounds{63, 50, 180, 36};
+    static constexpr QRect VersionBounds{VersionOrigin, QSize(300, 14)};
 
     // Centred on Owner (the main window) when it is given.
     explicit TfAbout(const QString &VersionLine, QWidget *Owner = nullptr);
 
+    const QString &VersionLine() const { return FVersionLine; }
     // The picture as shown: the resource with the version line on it.
     const QImage &Picture() const { return FPicture; }
     // True while the screen cannot show transparency: the window is then cut to the

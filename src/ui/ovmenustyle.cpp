@@ -52,35 +52,8 @@ void DrawMark(QPainter *Painter, const std::array<const char *, N> &Mark, int Le
     }
 }
 
-// What an item shows: its text, the key text at the right, and whether the text is a
-// path drawn as it stands (no access key).
-struct TItemTexts {
-    QString Text;
-    QString Key;
-    bool Literal = false;
-};
-
 QString Shortcut(const QAction *Item) {
     return Item->shortcut().toString(QKeySequence::NativeText);
-}
-
-// The key text follows the two characters "\t" (a backslash and t), as the language
-// files write it, or a tab, as code may.
-TItemTexts SplitCaption(const QString &Caption, const QString &OwnKey) {
-    const qsizetype escape = Caption.indexOf(u"\\t");
-    const qsizetype tab = Caption.indexOf(u'\t');
-    if (escape >= 0 && (tab < 0 || escape < tab))
-        return {Caption.left(escape), Caption.mid(escape + 2)};
-    if (tab >= 0)
-        return {Caption.left(tab), Caption.mid(tab + 1)};
-    return {Caption, OwnKey};
-}
-
-TItemTexts ItemTexts(const QAction *Item) {
-    const QVariant destination = Item->property(DestinationProperty);
-    if (destination.isValid())
-        return {destination.toString(), QString(), true};
-    return SplitCaption(Item->text(), Shortcut(Item));
 }
 
 // An item's width: its texts plus the room around them. The whole caption counts, its key
@@ -328,7 +301,8 @@ void TOVMenuStyle::DrawItem(const QStyleOptionMenuItem &Option, QPainter *Painte
     }
 
     const QAction *action = ActionIn(Widget, Option.rect);
-    const TItemTexts texts = action ? ItemTexts(action) : SplitCaption(Option.text, QString());
+    const TOVMenuItemTexts texts =
+        action ? OVMenuItemTexts(action) : OVSplitMenuCaption(Option.text, QString());
     const QRect textRect = visual(r.adjusted(CheckAreaWidth, 0, 0, 0));
     if (!(Option.state & State_Enabled))
         textColor = colors.DisabledText;
@@ -350,6 +324,23 @@ void TOVMenuStyle::DrawItem(const QStyleOptionMenuItem &Option, QPainter *Painte
         DrawMark(Painter, ArrowMark, arrow.left(), arrow.top(), textColor, mirrored);
     }
     Painter->restore();
+}
+
+TOVMenuItemTexts OVSplitMenuCaption(const QString &Caption, const QString &OwnKey) {
+    const qsizetype escape = Caption.indexOf(u"\\t");
+    const qsizetype tab = Caption.indexOf(u'\t');
+    if (escape >= 0 && (tab < 0 || escape < tab))
+        return {Caption.left(escape), Caption.mid(escape + 2)};
+    if (tab >= 0)
+        return {Caption.left(tab), Caption.mid(tab + 1)};
+    return {Caption, OwnKey};
+}
+
+TOVMenuItemTexts OVMenuItemTexts(const QAction *Item) {
+    const QVariant destination = Item->property(DestinationProperty);
+    if (destination.isValid())
+        return {destination.toString(), QString(), true};
+    return OVSplitMenuCaption(Item->text(), Shortcut(Item));
 }
 
 void OVApplyMenuStyle(QWidget *Owner) {

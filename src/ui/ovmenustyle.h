@@ -13,7 +13,8 @@
 //
 // Item text and key text: an item's caption is split at its first tab character, the part
 // after it being the key text (language files write captions so); without one the key
-// text is the item's shortcut written out, when it has one.
+// text is the item's shortcut written out, when it has one. OVMenuItemTexts does the split
+// for the look and for screen readers alike.
 //
 // Recent-destination items (the copy-to and move-to lists) are shown by their folder:
 //
@@ -91,6 +92,21 @@ private:
     // whenever the menu's items or font change.
     mutable QHash<const QMenu *, int> FColumnWidths;
 };
+
+// What an item shows: its text, the key text at the right, and whether the text is a path
+// shown as it stands (no access key).
+struct TOVMenuItemTexts {
+    QString Text;
+    QString Key;
+    bool Literal = false;
+};
+
+// Caption split at the two characters "\t" (a backslash and t), as the language files write
+// it, or at a tab, as code may, whichever comes first; OwnKey is the key text without either.
+TOVMenuItemTexts OVSplitMenuCaption(const QString &Caption, const QString &OwnKey);
+// The texts of Item: a recent destination's path, else its caption split, the key text
+// being the item's shortcut written out when the caption holds none.
+TOVMenuItemTexts OVMenuItemTexts(const QAction *Item);
 
 // Applies the menu look to every QMenu that is Owner or lies below it, and to the
 // submenus they get later. Nothing else under Owner changes.

@@ -2,6 +2,7 @@
 
 #include "ui/focusframe.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QKeyEvent>
 #include <QMenu>
@@ -104,6 +105,11 @@ void TOVPngButton::SetDown(bool Value) {
         return;
     FDown = Value;
     RequestLook(Value ? TOVButtonLook::blPressed : TOVButtonLook::blNormal);
+    QAccessible::State changed;
+    changed.pressed = true;
+    changed.checked = FCheckButton;
+    QAccessibleStateChangeEvent event(this, changed);
+    QAccessible::updateAccessibility(&event);
 }
 
 void TOVPngButton::SetShowText(bool Value) {

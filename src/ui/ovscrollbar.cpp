@@ -1,5 +1,6 @@
 #include "ui/ovscrollbar.h"
 
+#include <QAccessible>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -144,6 +145,8 @@ void TOVScrollBar::Scroll(TScrollCode Code, int NewPosition) {
     if (!FDragging)
         PlaceThumb();
     Redraw();
+    QAccessibleValueChangeEvent moved(this, FPosition);
+    QAccessible::updateAccessibility(&moved);
 }
 
 void TOVScrollBar::CalcThumbLength() {

@@ -2,6 +2,7 @@
 
 #include "app/versioncheck/versioncheck.h"
 #include "fontlib/ovfontcache.h"
+#include "platform/languagecoverage.h"
 #include "support/sandbox.h"
 #include "support/sfntwriter.h"
 #include "support/testdir.h"
@@ -70,6 +71,40 @@ QByteArray DrawableFont(const QString &Name, const TTestOutlines &Box = {}) {
     return f.Build();
 }
 
+// A drawable font whose map holds every character of the languages given (those past
+// ASCII drawn as one rectangle) and whose 'smcp' takes 'A' to the blank space.
+QByteArray CoveringFont(const QString &Name, const QStringList &Languages) {
+    TSfntBuilder f = TSfntBuilder::Simple(Name);
+    f.Outlines = TTestOutlines{};
+    QMap<char32_t, quint16> glyphs;
+    for (char32_t c = 0x20; c <= 0x7E; ++c)
+        glyphs[c] = TSfntBuilder::GlyphOf(c);
+    const TOVLanguageCoverage &coverage = TOVLanguageCoverage::Instance();
+    for (const QString &tag : Languages)
+        for (const TOVCharRange &r : coverage.Characters(coverage.IndexOf(tag)))
+            for (quint32 i = 0; i < r.Count; ++i)
+                if (!glyphs.contains(r.First + i))
+                    glyphs[r.First + i] = TSfntBuilder::GlyphOf(U'X');
+    TTestCharMap map{3, 10, 12};
+    for (auto it = glyphs.cbegin(); it != glyphs.cend(); ++it)
+        map.Glyphs.append({it.key(), it.value()});
+    f.CharMaps = {map};
+    f.Gsub = {TTestFeature{
+                  "smcp", {}, 0, 0, {{TSfntBuilder::GlyphOf(U'A'), TSfntBuilder::GlyphOf(U' ')}}},
+              TTestFeature{"ss01", 256}};
+    f.Names << WinName(256, "Round Dots");
+    return f.Build();
+}
+
+// The dark pixels of a picture.
+int InkOf(const QImage &Image) {
+    int ink = 0;
+    for (int y = 0; y < Image.height(); ++y)
+        for (int x = 0; x < Image.width(); ++x)
+            ink += qGray(Image.pixel(x, y)) < 128;
+    return ink;
+}
+
 } // namespace
 
 class TestCli : public QObject {
@@ -96,9 +131,10 @@ private slots:
 
         const QJsonObject first = all[0].toObject();
         const QStringList keys{
-            "file",     "format",    "flavor",  "offset",        "collectionIndex",
-            "fileSize", "name",      "engName", "instanceIndex", "coordinates",
-            "axes",     "instances", "names",   "encodings",     "type1"};
+            "file",      "format",    "flavor",  "offset",        "collectionIndex",
+            "fileSize",  "name",      "engName", "instanceIndex", "coordinates",
+            "axes",      "instances", "names",   "encodings",     "features",
+            "languages", "type1"};
         QCOMPARE(QStringList(first.keys()).size(), keys.size());
         for (const QString &k : keys)
             QVERIFY2(first.contains(k), qPrintable(k));
@@ -367,6 +403,80 @@ private slots:
         QVERIFY(red > 10); // the broken font's row says it cannot be drawn
     }
 
+    // Each face's OpenType features, named as the font names them or by their registered
+    // names, and the languages its characters cover, as fontconfig decides them.
+    void infoReportsFeaturesAndLanguages() {
+        const QString font = FDir.Write("features/magyar.ttf", CoveringFont("Magyar", {"hu"}));
+        const TRun r = Run({"info", font});
+        QCOMPARE(r.Status, 0);
+        const QJsonObject face = QJsonDocument::fromJson(r.Out).array()[0].toObject();
+        QCOMPARE(
+            face["features"].toArray(),
+            (QJsonArray{QJsonObject{{"tag", "smcp"}, {"name", "Small Capitals"}, {"alternates", 0}},
+                        QJsonObject{{"tag", "ss01"}, {"name", "Round Dots"}, {"alternates", 0}}}));
+        const QJsonArray languages = face["languages"].toArray();
+        QVERIFY(languages.contains(u"hu"_qs));
+        QVERIFY(!languages.contains(u"ko"_qs));
+    }
+
+    // Only the fonts that cover every language given.
+    void listCovers_data() {
+        QTest::addColumn<QString>("covers");
+        QTest::addColumn<QStringList>("listed");
+        QTest::newRow("Korean and Hungarian") << "ko,hu" << QStringList{"Both"};
+        QTest::newRow("Hungarian") << "hu" << QStringList{"Both", "Magyar"};
+        QTest::newRow("in capitals, and --covers=") << "KO" << QStringList{"Both", "Hangul"};
+    }
+    void listCovers() {
+        QFETCH(QString, covers);
+        QFETCH(QStringList, listed);
+        FDir.Write("covers/magyar.ttf", CoveringFont("Magyar", {"hu"}));
+        FDir.Write("covers/hangul.ttf", CoveringFont("Hangul", {"ko"}));
+        FDir.Write("covers/both.ttf", CoveringFont("Both", {"hu", "ko"}));
+        const TRun r = Run({"list", u"--covers="_qs + covers, FDir.Path("covers")});
+        QCOMPARE(r.Status, 0);
+        QStringList names;
+        for (const QByteArray &line : r.Out.split('\n'))
+            if (!line.isEmpty())
+                names << QString::fromUtf8(line.split('\t').first());
+        QCOMPARE(names, listed);
+    }
+
+    // The fonts that cover the languages, drawn with a sample of them, their features
+    // switched; a variable font drawn at the axis value given.
+    void renderTakesTheTypographersControls() {
+        FDir.Write("controls/magyar.ttf", CoveringFont("Magyar", {"hu"}));
+        FDir.Write("controls/hangul.ttf", CoveringFont("Hangul", {"ko"}));
+        const auto render = [&](const QStringList &Args, const QString &Folder) {
+            const QString png = FDir.Path("controls.png");
+            QFile::remove(png);
+            const TRun r = Run(QStringList{"render", "--size", "40", "--width", "600", "--height",
+                                           "200", "--out", png} +
+                               Args + QStringList{Folder});
+            QImage image(png, "PNG");
+            return std::pair{r, image};
+        };
+        // The Hungarian sample has letters past A; with small capitals each A is blank.
+        const auto [plain, plainImage] = render({"--text", "AAAA"}, FDir.Path("controls"));
+        const auto [smcp, smcpImage] =
+            render({"--text", "AAAA", "--features", "smcp"}, FDir.Path("controls"));
+        QCOMPARE(smcp.Status, 0);
+        QVERIFY(InkOf(smcpImage) < InkOf(plainImage) / 2);
+        const auto [covers, coversImage] = render({"--covers", "hu"}, FDir.Path("controls"));
+        QCOMPARE(covers.Status, 0);
+        QVERIFY2(covers.Err.contains(": 1 fonts"), covers.Err.constData());
+        QVERIFY(InkOf(coversImage) > InkOf(smcpImage));
+
+        const QString inter = QStringLiteral("/usr/share/fonts/truetype/inter-vf");
+        if (!QFile::exists(inter))
+            QSKIP("fonts-inter-variable is not installed");
+        const auto [thin, thinImage] = render({"--text", "Hamburg", "--axis", "wght=100"}, inter);
+        const auto [black, blackImage] = render({"--text", "Hamburg", "--axis", "wght=900"}, inter);
+        QCOMPARE(black.Status, 0);
+        QVERIFY2(InkOf(blackImage) > 2 * InkOf(thinImage),
+                 qPrintable(QStringLiteral("%1 %2").arg(InkOf(blackImage)).arg(InkOf(thinImage))));
+    }
+
     void usageErrors_data() {
         QTest::addColumn<QStringList>("args");
         QTest::newRow("unknown verb") << QStringList{"frobnicate"};
@@ -382,6 +492,16 @@ private slots:
         QTest::newRow("duplicates, unknown option") << QStringList{"duplicates", "-x", "/tmp"};
         QTest::newRow("print, unknown option")
             << QStringList{"print", "-x", "--pdf", FDir.Path("u.pdf"), "/tmp"};
+        QTest::newRow("list, unknown language") << QStringList{"list", "--covers", "ko,xx", "/tmp"};
+        QTest::newRow("list, --covers without value") << QStringList{"list", "/tmp", "--covers"};
+        QTest::newRow("render, unknown language")
+            << QStringList{"render", "--covers=klingon", "--out", FDir.Path("u.png"), "/tmp"};
+        QTest::newRow("render, bad axis")
+            << QStringList{"render", "--axis", "wght=heavy", "--out", FDir.Path("u.png"), "/tmp"};
+        QTest::newRow("render, bad feature") << QStringList{
+            "render", "--features", "smcp,salt=-2", "--out", FDir.Path("u.png"), "/tmp"};
+        QTest::newRow("render, empty features")
+            << QStringList{"render", "--features=", "--out", FDir.Path("u.png"), "/tmp"};
     }
     void usageErrors() {
         QFETCH(QStringList, args);

@@ -12,6 +12,7 @@
 #include "fuzz_fontcache.h"
 #include "library/testchild.h"
 #include "platform/atomicfile.h"
+#include "platform/fontfeature.h"
 #include "support/mutate.h"
 #include "support/recorddump.h"
 #include "support/sfntwriter.h"
@@ -129,6 +130,16 @@ QList<TFixture> Fixtures() {
                    TSfntBuilder::Variable("Flex", {{100, "Thin"}, {400, "Regular"}, {700, "Bold"}})
                        .Build()}},
                  "flex.ttf"});
+    // Languages its characters cover and layout features, shared by a variable font's faces.
+    TSfntBuilder typographic =
+        TSfntBuilder::Variable("Typo", {{100, "Thin"}, {400, "Regular"}, {700, "Bold"}});
+    typographic.CharMaps = {{3, 10, 12, TestGlyphs({{0x20, 0x7E}, {0xC0, 0x17F}})}};
+    typographic.CodePages = 1;
+    typographic.Gsub = {TTestFeature{"smcp"}, TTestFeature{"ss01", 300},
+                        TTestFeature{"salt", {}, 0, 0, {}, {{5, {6, 7, 8}}}}};
+    typographic.Gpos = {TTestFeature{"kern"}};
+    typographic.Names << WinName(300, "Round Dots");
+    list.append({"languages and features", {{"typo.ttf", typographic.Build()}}, "typo.ttf"});
     const QByteArray plain = TSfntBuilder::Simple(QStringLiteral("Web Face")).Build();
     list.append({"WOFF", {{"web.woff", BuildWoff(plain)}}, "web.woff"});
     list.append({"WOFF2", {{"web.woff2", BuildWoff2(plain)}}, "web.woff2"});
@@ -196,19 +207,36 @@ QByteArray Entry(const QByteArray &Read, const QString &Name = QStringLiteral("a
 
 // A read of one face, with Edit applied to the face's bytes.
 QByteArray OneFace(const std::function<void(TOVCacheWriter &)> &Face, quint8 Flags = 0,
-                   const QByteArray &Variations = {}) {
+                   const QByteArray &Variations = {}, const QByteArray &Features = {}) {
     TOVCacheWriter w;
     w.U8(Flags);
     w.U32(0xFFFFFFFF); // the face table not asked
+    w.U32(TOVFontRecordCodec::LanguageListStamp());
     w.U32(Variations.isEmpty() ? 0 : 1);
     w.Data().append(Variations);
+    w.U32(Features.isEmpty() ? 0 : 1);
+    w.Data().append(Features);
     w.U32(1);
     Face(w);
     return w.Data();
 }
 
+// One feature list: the tags given, each of GSUB.
+QByteArray FeatureList(const QList<quint32> &Tags) {
+    TOVCacheWriter w;
+    w.U32(quint32(Tags.size()));
+    for (const quint32 tag : Tags) {
+        w.U32(tag);
+        for (int i = 0; i < 4; ++i)
+            w.U16(0);
+        w.U8(1);
+    }
+    return w.Data();
+}
+
 void GoodFace(TOVCacheWriter &W, quint8 Format = 0, quint32 Groups = 1, bool NamesLoaded = true,
-              qint32 Variations = -1, quint32 Instance = 0, qint32 Member = -1) {
+              qint32 Variations = -1, quint32 Instance = 0, qint32 Member = -1,
+              qint32 Features = -1, quint64 LastLanguages = 0) {
     W.U8(Format);
     W.U32(0);    // offset
     W.U32(1000); // size
@@ -230,6 +258,9 @@ void GoodFace(TOVCacheWriter &W, quint8 Format = 0, quint32 Groups = 1, bool Nam
     W.U16(3);
     W.U16(1);
     W.U32(quint32(Variations));
+    W.U32(quint32(Features));
+    for (int i = 0; i < TOVLanguageSet::WordCount; ++i)
+        W.U64(i + 1 == TOVLanguageSet::WordCount ? LastLanguages : 0);
     W.U8(0); // no Type 1
 }
 
@@ -414,6 +445,37 @@ QList<THostile> HostileCases() {
         {"bytes after the read",
          [] {
              return TBody{1, {}, {Entry(OneFace([](auto &W) { GoodFace(W); }) + "xyz")}}.Bytes();
+         },
+         TExpect::NoRead},
+        {"another list of languages",
+         [] {
+             QByteArray read = OneFace([](auto &W) { GoodFace(W); });
+             read[5] = char(read[5] ^ 0x01); // the stamp after flags and table faces
+             return TBody{1, {}, {Entry(read)}}.Bytes();
+         },
+         TExpect::NoRead},
+        {"a language past the list",
+         [] {
+             return TBody{1, {}, {Entry(OneFace([](auto &W) {
+                              GoodFace(W, 0, 1, true, -1, 0, -1, -1, quint64(1) << 63);
+                          }))}}
+                 .Bytes();
+         },
+         TExpect::NoRead},
+        {"features out of order",
+         [] {
+             return TBody{1,
+                          {},
+                          {Entry(OneFace([](auto &W) { GoodFace(W, 0, 1, true, -1, 0, -1, 0); }, 0,
+                                         {}, FeatureList({OVTag("smcp"), OVTag("kern")})))}}
+                 .Bytes();
+         },
+         TExpect::NoRead},
+        {"feature list past the read's",
+         [] {
+             return TBody{
+                 1, {}, {Entry(OneFace([](auto &W) { GoodFace(W, 0, 1, true, -1, 0, -1, 0); }))}}
+                 .Bytes();
          },
          TExpect::NoRead},
         {"Type 1 mark out of range",

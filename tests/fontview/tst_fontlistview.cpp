@@ -627,6 +627,13 @@ void TestFontListView::paintsOnlyChangedRows_data() {
     QTest::newRow("scrolling repaints the page")
         << TViewAction([](TFixture &F) { F.View.SetTopIndex(1); })
         << QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+    // An axis or a feature switched: the rows in view, of the 30 listed.
+    QTest::newRow("axes and features repaint the rows in view") << TViewAction([](TFixture &F) {
+        TOVTypography t;
+        t.SetAxis(OVTag("wght"), 700);
+        t.SetFeature(OVTag("smcp"), 1);
+        F.View.SetTypography(t);
+    }) << QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
 }
 
 // A change of the current row or of one mark repaints the rows concerned, not the page.

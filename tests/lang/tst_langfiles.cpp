@@ -3,6 +3,9 @@
 // one, written in kinds the language manager knows.
 
 #include "fontlib/common.h"
+#include "fontlib/layoutfeatures.h"
+#include "platform/fontfeature.h"
+#include "ui/featurenames.h"
 #include "ui/langkeys.h"
 #include "ui/langmanager.h"
 
@@ -73,6 +76,8 @@ private slots:
     void everyKeyDefined();
     void everyWindowCovered_data();
     void everyWindowCovered();
+    void featureAndAxisNames_data();
+    void featureAndAxisNames();
 };
 
 void TestLangFiles::bothShipped() {
@@ -158,6 +163,48 @@ void TestLangFiles::everyWindowCovered() {
         }
         QCOMPARE(koreanValue.section(u"\\t"_qs, 1), value.section(u"\\t"_qs, 1));
     }
+}
+
+// Every registered feature and axis has its key; a font's own name goes first, the
+// numbered sets take their number, other tags show as they are.
+void TestLangFiles::featureAndAxisNames_data() {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("english")
+        << "english"
+        << QStringList{"Small Capitals", "Stylistic Set 3", "Character Variant 12", "Round Dots",
+                       "xyzw",           "Weight",          "Thin Stroke"};
+    QTest::newRow("korean") << u"한글"_qs << QStringList{u"작은 대문자"_qs,
+                                                         u"스타일 세트 3"_qs,
+                                                         u"문자 변형 12"_qs,
+                                                         "Round Dots",
+                                                         "xyzw",
+                                                         u"굵기"_qs,
+                                                         "Thin Stroke"};
+}
+
+void TestLangFiles::featureAndAxisNames() {
+    QFETCH(QString, language);
+    QFETCH(QStringList, names);
+    const auto declared = [](const QString &Key) {
+        return std::any_of(OVLangStringKeys.begin(), OVLangStringKeys.end(),
+                           [&](const TOVLangKey &K) { return Key == QLatin1StringView(K.Key); });
+    };
+    for (const TOVRegisteredFeature &f : OVRegisteredFeatures())
+        QVERIFY2(declared(OVFeatureLangKey(f.Tag)), f.Name);
+    for (const char *axis : {"wght", "wdth", "slnt", "ital", "opsz"})
+        QVERIFY2(declared(OVAxisLangKey(OVParseTag(QLatin1String(axis)))), axis);
+    TOVLangManager lang(language, ProgramDir);
+    OFLang = &lang;
+    const QStringList shown{OVFeatureDisplayName(OVTag("smcp")),
+                            OVFeatureDisplayName(OVTag("ss03")),
+                            OVFeatureDisplayName(OVTag("cv12")),
+                            OVFeatureDisplayName(OVTag("ss01"), "Round Dots"),
+                            OVFeatureDisplayName(OVTag("xyzw")),
+                            OVAxisDisplayName(OVTag("wght"), "Gewicht"),
+                            OVAxisDisplayName(OVTag("XOPQ"), "Thin Stroke")};
+    OFLang = nullptr;
+    QCOMPARE(shown, names);
 }
 
 QTEST_GUILESS_MAIN(TestLangFiles)

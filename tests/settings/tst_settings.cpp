@@ -164,6 +164,8 @@ private slots:
     void secFont();
     void listSections_data();
     void listSections();
+    void typographySection_data();
+    void typographySection();
     void sampleHistory_data();
     void sampleHistory();
     void samplesWrittenAsLines();
@@ -247,6 +249,8 @@ void TestSettings::roundTripKeepsEveryField() {
     a.FindDuplicateFolders = QStringList{"/c"};
     a.LastFolders = {{"AddFolder", "/d/with = sign"}, {"SaveAs", "/e"}};
     a.Samples = QStringList{"one", "two\nlines"};
+    a.Typography.SetAxis(OVTag("wght"), 650);
+    a.Typography.SetFeature(OVTag("salt"), 2);
     a.Save();
 
     TOrvelFontSetting b;
@@ -254,6 +258,7 @@ void TestSettings::roundTripKeepsEveryField() {
     QCOMPARE(b.SettingsLines(), a.SettingsLines());
     QCOMPARE(b.LastFolders, a.LastFolders);
     QCOMPARE(b.Samples, a.Samples);
+    QCOMPARE(b.Typography, a.Typography);
     QCOMPARE(b.SecFont.Name, a.SecFont.Name);
     QCOMPARE(b.SecFont.Size, 14);
     QVERIFY(b.SecFont.Style == TFontStyles(TFontStyle::fsUnderline));
@@ -380,6 +385,48 @@ void TestSettings::secFont() {
     QCOMPARE(s.SecFont.Name, name);
     QCOMPARE(s.SecFont.Size, size);
     QCOMPARE(s.SecFont.Style.toInt(), style);
+}
+
+// The axis values and feature switches live in a section of their own after the others,
+// written only once something is set; what cannot be read is dropped.
+void TestSettings::typographySection_data() {
+    QTest::addColumn<QStringList>("tail");
+    QTest::addColumn<QString>("axes");
+    QTest::addColumn<QString>("features");
+    QTest::newRow("none: a file of the older program")
+        << QStringList{"[FindDuplicate]", "/x"} << QString() << QString();
+    QTest::newRow("both") << QStringList{"[Typography]", "Axes=wght=650,wdth=80",
+                                         "Features=smcp,-liga,salt=2"}
+                          << "wght=650,wdth=80"
+                          << "smcp,-liga,salt=2";
+    QTest::newRow("bad items dropped")
+        << QStringList{"[Typography]", "Axes=wght=heavy,opsz=12", "Features=smcp=x,onum"}
+        << "opsz=12"
+        << "onum";
+    QTest::newRow("keys outside the section are not its own")
+        << QStringList{"[FindDuplicate]", "Axes=wght=650", "[Typography]", "Features=kern"}
+        << QString() << "kern";
+}
+
+void TestSettings::typographySection() {
+    QFETCH(QStringList, tail);
+    QFETCH(QString, axes);
+    QFETCH(QString, features);
+    TTestDir dir;
+    TOrvelFontSetting s;
+    LoadLines(s, dir, FirstRunLines().mid(0, FirstRunLines().indexOf("[FindDuplicate]")) + tail);
+    QCOMPARE(s.Typography.AxesText(), axes);
+    QCOMPARE(s.Typography.FeaturesText(), features);
+    s.Save();
+    const QStringList written = QString::fromUtf8(ReadBytes(s.FileName)).split(u"\r\n"_qs);
+    const qsizetype section = written.indexOf(u"[Typography]"_qs);
+    if (axes.isEmpty() && features.isEmpty()) {
+        QCOMPARE(section, -1);
+    } else {
+        QVERIFY(section > written.indexOf(u"[FindDuplicate]"_qs));
+        QCOMPARE(written.mid(section + 1, 2),
+                 (QStringList{u"Axes="_qs + axes, u"Features="_qs + features}));
+    }
 }
 
 void TestSettings::listSections_data() {

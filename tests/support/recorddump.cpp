@@ -1,5 +1,6 @@
 #include "support/recorddump.h"
 
+#include "fontlib/layoutfeatures.h"
 #include "fontlib/variations.h"
 
 #include <QCollator>
@@ -96,6 +97,20 @@ QStringList OVDescribeRecord(const TOVFontInfo &R) {
         d << QStringLiteral("type1 none");
     if (const auto v = R.Variations())
         d << Variations(*v);
+    QStringList languages;
+    for (const int i : R.Languages().Indexes())
+        languages << QString::number(i);
+    d << u"languages "_qs + languages.join(u',');
+    if (const auto f = R.LayoutFeatures())
+        for (const TOVLayoutFeature &x : f->Features)
+            d << QStringLiteral("feature %1 %2 %3 %4 %5 %6%7")
+                     .arg(OVTagText(x.Tag))
+                     .arg(x.NameID)
+                     .arg(x.FirstParamNameID)
+                     .arg(x.NamedParameters)
+                     .arg(x.Alternates)
+                     .arg(x.InGsub)
+                     .arg(x.InGpos);
     // Loaded: asking for them reads nothing.
     TOVFontInfo &loaded = const_cast<TOVFontInfo &>(R);
     if (R.NamesLoaded())

@@ -308,8 +308,19 @@ QByteArray TSfntBuilder::Build(quint32 Base) const {
         QByteArray Data;
     };
     QList<TTable> tables;
+    if (!Gpos.isEmpty())
+        tables.append({"GPOS", TestLayoutTable(Gpos)});
+    if (!Gsub.isEmpty())
+        tables.append({"GSUB", TestLayoutTable(Gsub)});
+    if (CodePages) {
+        QByteArray os2(86, '\0');
+        os2[1] = 1; // version 1
+        for (int i = 0; i < 4; ++i)
+            os2[78 + i] = char(*CodePages >> (24 - 8 * i));
+        tables.append({"OS/2", os2});
+    }
     if (!OmitCmap)
-        tables.append({"cmap", CmapTable(*this)});
+        tables.append({"cmap", CharMaps.isEmpty() ? CmapTable(*this) : TestCmapTable(CharMaps)});
     if (Outlines)
         for (const auto &[tag, data] : OutlineTables(*Outlines))
             tables.append({tag, data});
@@ -330,7 +341,8 @@ QByteArray TSfntBuilder::Build(quint32 Base) const {
         tables.append({tag, QByteArray(8, '\0')});
     }
 
-    const int n = TableCount;
+    // Every table a knob asked for is written, beyond TableCount if need be.
+    const int n = std::max<int>(TableCount, int(tables.size()));
     QByteArray out;
     OVPut32(out, Version);
     OVPut16(out, quint16(n));

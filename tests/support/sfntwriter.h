@@ -4,6 +4,8 @@
 // Each knob exists so a fixture can show one fault (a count at a limit, an offset
 // past the end) and nothing else.
 
+#include "support/layoutwriter.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -82,7 +84,7 @@ class TSfntBuilder {
 public:
     QList<TTestNameRecord> Names;
     QList<TTestEncoding> Encodings{{3, 1}};
-    int TableCount = 8; // tables in the directory, cmap and name included
+    int TableCount = 8; // tables in the directory, cmap and name included (at least those written)
     quint32 Version = 0x00010000;
     bool OmitName = false;
     bool OmitCmap = false;
@@ -102,6 +104,16 @@ public:
     QList<TTestInstance> Instances;
     std::optional<QByteArray> FvarBytes;
     std::optional<TTestStat> Stat;
+    // Maps given: the cmap table holds them (Encodings and the drawable font's map give
+    // way). CodePages: an OS/2 table of version 1 with this ulCodePageRange1.
+    QList<TTestCharMap> CharMaps;
+    std::optional<quint32> CodePages;
+    // Features given: a GSUB or GPOS table of them.
+    QList<TTestFeature> Gsub;
+    QList<TTestFeature> Gpos;
+
+    // The glyph of a printable ASCII character in a drawable font.
+    static quint16 GlyphOf(char32_t Code) { return quint16(Code - 0x20 + 1); }
 
     // A font whose Windows names are one family in US English.
     static TSfntBuilder Simple(const QString &FullName, const QString &Family = {});

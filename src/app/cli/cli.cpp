@@ -9,9 +9,11 @@
 
 #include "fontlib/fontfile.h"
 #include "fontlib/installedfonts.h"
+#include "fontlib/layoutfeatures.h"
 #include "fontlib/ovcachedreadahead.h"
 #include "fontlib/ovfontlist.h"
 #include "fontlib/variations.h"
+#include "platform/languagecoverage.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -103,6 +105,25 @@ void WriteRecord(TJsonWriter &J, const QString &File, TOVFontInfo &R) {
         J.EndArray();
     }
     J.EndArray();
+    // The OpenType features, named as the font names them, else by their registered
+    // names; and the languages the characters cover.
+    J.Key("features");
+    J.BeginArray();
+    const auto features = R.LayoutFeatures();
+    for (const TOVLayoutFeature &f : features ? features->Features : QList<TOVLayoutFeature>()) {
+        const QString own = R.OwnFeatureName(f.Tag);
+        J.BeginObject();
+        J.Field("tag", OVTagText(f.Tag));
+        J.Field("name", own.isEmpty() ? OVRegisteredFeatureName(f.Tag) : own);
+        J.Field("alternates", qint64(f.Alternates));
+        J.EndObject();
+    }
+    J.EndArray();
+    J.Key("languages");
+    J.BeginArray();
+    for (const int i : R.Languages().Indexes())
+        J.Value(TOVLanguageCoverage::Instance().Tag(i));
+    J.EndArray();
     J.Key("type1");
     if (const TAdobeType1Info *t = R.Type1Info()) {
         J.BeginObject();
@@ -139,22 +160,27 @@ QString InfoHelp() {
         "  info FILE...        Print what the font reader finds in each font file as one\n"
         "                      JSON array: one object per face (a collection gives one per\n"
         "                      member, a variable font one per named instance, with its\n"
-        "                      \"axes\" and \"instances\"), an \"error\" object for a file that\n"
-        "                      cannot be read, \"skipped\": true for a file without Windows\n"
-        "                      names.\n");
+        "                      \"axes\" and \"instances\"; every face with its OpenType\n"
+        "                      \"features\" and the \"languages\" its characters cover), an\n"
+        "                      \"error\" object for a file that cannot be read, \"skipped\":\n"
+        "                      true for a file without Windows names.\n");
 }
 
 QString ListHelp() {
     return QStringLiteral(
-        "  list [--sort none|name|file|path|size|type] [--no-cache] FOLDER...\n"
+        "  list [--sort none|name|file|path|size|type] [--covers LANG[,LANG...]]\n"
+        "       [--no-cache] FOLDER...\n"
         "                      Print the display name, a TAB and the path of each font\n"
         "                      (.ttf, .ttc, .otf, .pfm, .woff, .woff2) lying directly in\n"
         "                      the folders, each named instance of a variable font too, in\n"
-        "                      the chosen order (name by default). Files and folders that\n"
+        "                      the chosen order (name by default); with --covers only the\n"
+        "                      fonts whose characters cover every language given\n"
+        "                      (fontconfig's tags: ko, hu, zh-tw). Files and folders that\n"
         "                      cannot be read go to standard error. A file that did not\n"
         "                      change since the font cache took it is not read again;\n"
         "                      --no-cache reads every file.\n"
-        "  list --installed [--sort none|name|file|path|size|type] [--no-cache]\n"
+        "  list --installed [--sort none|name|file|path|size|type] [--covers LANG[,...]]\n"
+        "       [--no-cache]\n"
         "                      The same for the installed fonts, as the \"Installed\" item\n"
         "                      shows them: every font file the system's font configuration\n"
         "                      knows (.ttf, .ttc, .otf, .woff, .woff2, and .pfm beside a\n"
@@ -249,11 +275,21 @@ int RunList(const QStringList &Args, QTextStream &Out, QTextStream &Err) {
     TOVFontSortType sort = TOVFontSortType::fstName;
     QStringList folders;
     bool installed = false;
+    TOVLanguageSet covers;
     bool cached = true;
     for (int i = 0; i < Args.size(); ++i) {
         const QString &a = Args[i];
         if (a == u"--installed") {
             installed = true;
+        } else if (a == u"--covers" || a.startsWith(u"--covers=")) {
+            if (a == u"--covers" && i + 1 >= Args.size()) {
+                Err << "orvelfont list: --covers needs a value\n";
+                return 2;
+            }
+            const QString value = a == u"--covers" ? Args[++i] : a.mid(9);
+            QStringList tags;
+            if (!OVParseCoversOption(value, QStringLiteral("list"), covers, tags, Err))
+                return 2;
         } else if (a == u"--no-cache") {
             cached = false;
         } else if (a == u"--sort" || a.startsWith(u"--sort=")) {
@@ -312,7 +348,8 @@ int RunList(const QStringList &Args, QTextStream &Out, QTextStream &Err) {
     list.EndUpdate();
     reader.Save();
     for (int i = 0; i < list.Count(); ++i)
-        Out << list[i]->GetName() << '\t' << list[i]->FileName() << '\n';
+        if (list[i]->Languages().Contains(covers))
+            Out << list[i]->GetName() << '\t' << list[i]->FileName() << '\n';
     Out.flush();
     // Freed aside: the program ends without waiting for it.
     list.Clear();

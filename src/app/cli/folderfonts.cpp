@@ -111,6 +111,25 @@ TOVFolderResult OVFolderFontFiles(const QStringList &Folders, bool Tree, const Q
     return result;
 }
 
+bool OVParseCoversOption(const QString &Value, const QString &Verb, TOVLanguageSet &Languages,
+                         QStringList &Tags, QTextStream &Err) {
+    const TOVLanguageCoverage &coverage = TOVLanguageCoverage::Instance();
+    Languages = {};
+    Tags.clear();
+    for (const QString &item : Value.split(u',')) {
+        const QString tag = item.trimmed();
+        const int index = coverage.IndexOf(tag);
+        if (index < 0) {
+            Err << "orvelfont " << Verb << ": unknown language \"" << tag
+                << "\" for --covers (fontconfig's tags, such as ko, hu, zh-tw)\n";
+            return false;
+        }
+        Languages.Set(index);
+        Tags << coverage.Tag(index);
+    }
+    return true;
+}
+
 void OVAddFontFile(TOVFontList &List, const QString &FileName) {
     OVAddFontRead(List, TOVFontList::ReadFontFile(FileName));
 }

@@ -5,12 +5,19 @@
 
 #include "fontlib/ovfontlist.h"
 #include "platform/filestatus.h"
+#include "platform/languagecoverage.h"
 
 #include <QStringList>
 #include <QTextStream>
 
 // "\n" typed on a command line stands for a line break, "\\" for a backslash.
 QString OVUnescapeCommandText(const QString &Text);
+
+// The languages of a --covers value ("ko,hu": fontconfig's tags, as "fc-list :lang=ko"
+// takes them, in any letter case); false, with the problem written to Err ("orvelfont
+// VERB: ..."), when one is no language fontconfig knows or the list is empty.
+bool OVParseCoversOption(const QString &Value, const QString &Verb, TOVLanguageSet &Languages,
+                         QStringList &Tags, QTextStream &Err);
 
 // How reading the folders went.
 struct TOVFolderResult {

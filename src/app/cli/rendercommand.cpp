@@ -3,8 +3,11 @@
 #include "app/cli/cli.h"
 #include "app/cli/folderfonts.h"
 
+#include "fontlib/languagesamples.h"
 #include "fontlib/ovfontlist.h"
+#include "fontlib/typography.h"
 #include "fontview/ovfontlistview.h"
+#include "ui/datafolder.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -13,18 +16,22 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 namespace {
 
 struct TRenderOptions {
     int Size = 16;
-    QString Text = TOVFontListView::DefaultText;
+    std::optional<QString> Text;
     int Width = 1000;
     int Height = 800;
     bool AntiAlias = false;
     TOVFontSortType Sort = TOVFontSortType::fstName;
     QString Out;
     QStringList Folders;
+    TOVTypography Typography;
+    TOVLanguageSet Covers;
+    QStringList CoversTags;
 };
 
 // Returns 0 when the command line was understood, else writes the problem and returns 2.
@@ -58,7 +65,8 @@ int ParseOptions(const QStringList &Args, TRenderOptions &O, QTextStream &Err) {
         if (name == u"--antialias" && !a.contains(u'=')) {
             O.AntiAlias = true;
         } else if (name == u"--size" || name == u"--width" || name == u"--height" ||
-                   name == u"--text" || name == u"--sort" || name == u"--out") {
+                   name == u"--text" || name == u"--sort" || name == u"--out" ||
+                   name == u"--axis" || name == u"--features" || name == u"--covers") {
             if (!value(i, name, v)) {
                 Err << "orvelfont render: " << name << " needs a value\n";
                 return 2;
@@ -81,6 +89,31 @@ int ParseOptions(const QStringList &Args, TRenderOptions &O, QTextStream &Err) {
                         << "\" (none, name, file, path, size or type)\n";
                     return 2;
                 }
+            } else if (name == u"--axis") {
+                QStringList bad;
+                const QList<TOVAxisValue> axes = TOVTypography::ParseAxes(v, &bad);
+                if (!bad.isEmpty() || axes.isEmpty()) {
+                    Err << "orvelfont render: --axis takes TAG=VALUE[,TAG=VALUE...] (a tag of "
+                           "four letters, a number), not \""
+                        << (bad.isEmpty() ? v : bad.first()) << "\"\n";
+                    return 2;
+                }
+                for (const TOVAxisValue &a : axes)
+                    O.Typography.SetAxis(a.Tag, a.Value);
+            } else if (name == u"--features") {
+                QStringList bad;
+                const QList<TOVFontFeature> features = TOVTypography::ParseFeatures(v, &bad);
+                if (!bad.isEmpty() || features.isEmpty()) {
+                    Err << "orvelfont render: --features takes TAG[,-TAG,TAG=N...] (on, off, "
+                           "the N-th alternate), not \""
+                        << (bad.isEmpty() ? v : bad.first()) << "\"\n";
+                    return 2;
+                }
+                for (const TOVFontFeature &f : features)
+                    O.Typography.SetFeature(f.Tag, f.Value);
+            } else if (name == u"--covers") {
+                if (!OVParseCoversOption(v, QStringLiteral("render"), O.Covers, O.CoversTags, Err))
+                    return 2;
             } else {
                 O.Out = v;
             }
@@ -137,13 +170,21 @@ bool OVCommandDraws(const QString &Verb) {
 QString OVRenderCommandHelp() {
     return QStringLiteral(
         "  render [--size N] [--text T] [--width W] [--height H] [--antialias]\n"
-        "         [--sort none|name|file|path|size|type] --out FILE.png FOLDER...\n"
+        "         [--sort none|name|file|path|size|type] [--axis TAG=VALUE[,...]]\n"
+        "         [--features TAG[,-TAG,TAG=N...]] [--covers LANG[,LANG...]]\n"
+        "         --out FILE.png FOLDER...\n"
         "                      Lay out the fonts in the folders and their subfolders as the\n"
         "                      preview list does (each row in its own face, at N points,\n"
         "                      16 by default) in a list W x H pixels (1000 x 800), and\n"
         "                      write its first page as a PNG picture. T is the sample\n"
         "                      text (\\n starts a new line); --antialias smooths it by\n"
-        "                      supersampling. Files and folders that cannot be read,\n"
+        "                      supersampling. --axis draws every variable font that has\n"
+        "                      an axis at its value (wght=650), clamped to the font's\n"
+        "                      range; --features switches OpenType features on (smcp),\n"
+        "                      off (-liga) or to an alternate (salt=2) in every font that\n"
+        "                      has them; --covers shows only the fonts that cover every\n"
+        "                      language given (ko,hu), with a sample of those languages\n"
+        "                      where no T is given. Files and folders that cannot be read,\n"
         "                      and fonts that cannot be drawn, go to standard error; when\n"
         "                      no folder can be read, nothing is written.\n");
 }
@@ -165,17 +206,32 @@ int OVRunRenderCommand(const QStringList &Args, QTextStream & /*Out*/, QTextStre
     }
     bool failed = folders.Failed;
 
+    // The sample: the one given, else that of the languages asked for, else the list's own.
+    TOVLanguageSamples samples;
+    if (!opt.Text && !opt.CoversTags.isEmpty())
+        samples.Load(TOVLanguageSamples::FileIn(OVDataFolder()));
+    const QString text =
+        opt.Text ? *opt.Text
+                 : samples.Choose(QString(), opt.CoversTags, TOVFontListView::DefaultText);
+
     TOVFontListView view;
     view.setAttribute(Qt::WA_DontShowOnScreen);
     view.resize(opt.Width, opt.Height);
     view.SetFontSize(opt.Size);
-    view.SetText(opt.Text);
+    view.SetText(text);
+    view.SetTypography(opt.Typography);
     view.SetAntiAlias(opt.AntiAlias);
     LoadIcons(view);
     view.show();
     view.Fonts().SetSortType(opt.Sort);
     view.Fonts().BeginUpdate();
-    view.Fonts().AddFonts(master);
+    for (int i = 0; i < master.Count(); ++i) {
+        if (!master[i]->Languages().Contains(opt.Covers))
+            continue;
+        auto copy = std::make_unique<TOVFontInfo>();
+        copy->Assign(*master[i]);
+        view.Fonts().Add(std::move(copy));
+    }
     view.Fonts().EndUpdate();
     view.SetItemIndex(0);
     view.SetTopIndex(0);

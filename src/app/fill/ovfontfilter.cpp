@@ -13,6 +13,12 @@ QStringView FileNamePart(const QString &Path) {
 } // namespace
 
 bool TOVFontFilter::Passes(TOVFontInfo &Record) const {
+    // The bit tests first: over many records they cost the least.
+    if (!Record.Languages().Contains(Languages))
+        return false;
+    for (const quint32 feature : Features)
+        if (!Record.HasFeature(feature))
+            return false;
     if (!Search.isEmpty() && !Record.GetName().contains(Search, Qt::CaseInsensitive) &&
         !FileNamePart(Record.FileName()).contains(Search, Qt::CaseInsensitive) &&
         !Record.Tags().contains(Search, Qt::CaseInsensitive))

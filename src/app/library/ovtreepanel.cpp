@@ -1,5 +1,6 @@
 #include "app/library/ovtreepanel.h"
 
+#include "app/library/ovtreepanelaccessible.h"
 #include "ui/ovscrollbar.h"
 #include "ui/themecolors.h"
 
@@ -151,9 +152,11 @@ void TOVTreePanel::ClearSections() {
 void TOVTreePanel::SectionsChanged() {
     UpdateScrollBar();
     update();
+    TOVAccessibleTreePanel::Changed(this);
 }
 
 void TOVTreePanel::ItemDeleting(TOVTreePanelItem *Item) {
+    TOVAccessibleTreePanel::ItemDeleting(this, Item);
     // Losing the focused item is a change of focus: the main window then shows nothing.
     if (Item == FFocusedItem)
         SetFocusedItem(nullptr);
@@ -294,6 +297,13 @@ QRect TOVTreePanel::GetItemRect(const TOVTreePanelItem *Item) const {
     return Visual({left, row->Top - FScrollOffset, ClientRight() - left, FRowHeight});
 }
 
+QRect TOVTreePanel::GetSectionTitleRect(const TOVTreePanelSection *Section) const {
+    for (const TRow &row : Layout().Rows)
+        if (!row.Item && row.Section == Section)
+            return Visual({0, row.Top - FScrollOffset, ClientRight(), FRowHeight});
+    return {};
+}
+
 void TOVTreePanel::UpdateItem(const TOVTreePanelItem *Item) {
     const QRect rect = GetItemRect(Item);
     if (!rect.isNull())
@@ -371,10 +381,12 @@ void TOVTreePanel::MakeFocusedVisible() {
 void TOVTreePanel::SetFocusedItem(TOVTreePanelItem *Item) {
     if (Item == FFocusedItem)
         return;
+    TOVTreePanelItem *previous = FFocusedItem;
     UpdateItem(FFocusedItem);
     FFocusedItem = Item;
     UpdateItem(FFocusedItem);
     MakeFocusedVisible();
+    TOVAccessibleTreePanel::FocusChanged(this, previous);
     if (OnChange) {
         FChangeTimer.stop();
         FChangeTimer.setInterval(FChangeDelay);
@@ -409,8 +421,10 @@ void TOVTreePanel::mousePressEvent(QMouseEvent *Event) {
     FMousePoint = Event->position().toPoint();
     FPressedItem = GetItemAt(FMousePoint.x(), FMousePoint.y());
     if (Event->button() == Qt::LeftButton && FPressedItem && FPressedItem->HasChildren() &&
-        IsExpandArea(FPressedItem, FMousePoint.x(), FMousePoint.y()))
+        IsExpandArea(FPressedItem, FMousePoint.x(), FMousePoint.y())) {
         FPressedItem->SetExpanded(!FPressedItem->Expanded());
+        TOVAccessibleTreePanel::ExpandedChanged(this, FPressedItem);
+    }
     QWidget::mousePressEvent(Event);
 }
 
@@ -527,15 +541,16 @@ void TOVTreePanel::keyPressEvent(QKeyEvent *Event) {
     if (plain) {
         switch (key) {
         case Qt::Key_Left:
-            if (FFocusedItem && FFocusedItem->HasChildren() && FFocusedItem->Expanded())
-                FFocusedItem->SetExpanded(false);
+        case Qt::Key_Right: {
+            // Left folds, Right unfolds.
+            const bool unfold = key == Qt::Key_Right;
+            if (FFocusedItem && FFocusedItem->HasChildren() && FFocusedItem->Expanded() != unfold) {
+                FFocusedItem->SetExpanded(unfold);
+                TOVAccessibleTreePanel::ExpandedChanged(this, FFocusedItem);
+            }
             Event->accept();
             return;
-        case Qt::Key_Right:
-            if (FFocusedItem && FFocusedItem->HasChildren() && !FFocusedItem->Expanded())
-                FFocusedItem->SetExpanded(true);
-            Event->accept();
-            return;
+        }
         case Qt::Key_Up:
             MoveFocus(false);
             Event->accept();
@@ -562,6 +577,7 @@ void TOVTreePanel::RepaintFocus() {
 
 void TOVTreePanel::focusInEvent(QFocusEvent *Event) {
     RepaintFocus();
+    TOVAccessibleTreePanel::FocusIn(this);
     Event->accept();
 }
 

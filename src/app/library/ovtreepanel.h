@@ -88,6 +88,8 @@ public:
     // Where the item's caption begins to the row's far end, in widget coordinates (mirrored
     // right to left); empty when hidden.
     QRect GetItemRect(const TOVTreePanelItem *Item) const;
+    // The row of a section's title, from the left edge; empty for no section of the pane.
+    QRect GetSectionTitleRect(const TOVTreePanelSection *Section) const;
     bool IsExpandArea(const TOVTreePanelItem *Item, int X, int Y) const;
     void MakeFocusedVisible();
     void UpdateScrollBar();

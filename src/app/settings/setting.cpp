@@ -206,6 +206,7 @@ void TOrvelFontSetting::SetDefaults() {
     pRight = 12;
     pTop = 25;
     pBottom = 15;
+    Typography = {};
 }
 
 void TOrvelFontSetting::AddSample(const QString &Text) {
@@ -314,6 +315,10 @@ void TOrvelFontSetting::ReadSettings(const QStringList &Lines) {
                 line.mid(OVKeyLastFolderPrefix.size(), eq - OVKeyLastFolderPrefix.size()),
                 line.mid(eq + 1));
     }
+    // This section's keys are looked for in it alone: the other sections keep theirs.
+    const QStringList typography = ReadListSection(Lines, OVSecTypography);
+    Typography.Axes = TOVTypography::ParseAxes(ReadString(typography, OVKeyAxes));
+    Typography.Features = TOVTypography::ParseFeatures(ReadString(typography, OVKeyFeatures));
 }
 
 QString OVCutText(QString Text, qsizetype Max) {
@@ -376,6 +381,10 @@ QStringList TOrvelFontSetting::SettingsLines() const {
         lines << OVSecLastFolders;
     for (auto it = LastFolders.cbegin(); it != LastFolders.cend(); ++it)
         lines << QString(OVKeyLastFolderPrefix) + it.key() + u'=' + it.value();
+    // Written only once something is set, so a file of the older program reads the same.
+    if (!Typography.IsEmpty())
+        lines << OVSecTypography << StrLine(OVKeyAxes, Typography.AxesText())
+              << StrLine(OVKeyFeatures, Typography.FeaturesText());
     return lines;
 }
 

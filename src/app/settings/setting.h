@@ -4,6 +4,7 @@
 // units read and change the fields directly; nothing is written until Save.
 
 #include "fontlib/fontstyle.h"
+#include "fontlib/typography.h"
 
 #include <QMap>
 #include <QString>
@@ -116,6 +117,9 @@ public:
     int pRight = 0;
     int pTop = 0;
     int pBottom = 0;
+    // [Typography]: the axis values and feature switches every row is drawn with; items
+    // that cannot be read are dropped when loading.
+    TOVTypography Typography;
 
 private:
     void AddBuiltInSamples();

@@ -21,6 +21,12 @@ inline constexpr QLatin1StringView OVSecFindDuplicate("[FindDuplicate]");
 // Sections of this program's own, after the ones above: "LastFolder.<dialog>=<folder>".
 inline constexpr QLatin1StringView OVSecLastFolders("[LastFolders]");
 inline constexpr QLatin1StringView OVKeyLastFolderPrefix("LastFolder.");
+// A section of this program's own, after the ones above, written once it holds something:
+// the axis values and feature switches of the whole list, in their text forms
+// ("Axes=wght=650,wdth=80", "Features=smcp,-liga,salt=2"; fontlib/typography.h).
+inline constexpr QLatin1StringView OVSecTypography("[Typography]");
+inline constexpr QLatin1StringView OVKeyAxes("Axes");
+inline constexpr QLatin1StringView OVKeyFeatures("Features");
 
 // [Window]
 inline constexpr QLatin1StringView OVKeyTop("Top");

@@ -2,6 +2,7 @@
 
 #include "ui/focusframe.h"
 
+#include <QAccessible>
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -38,6 +39,10 @@ void TOVTagButton::SetChecked(bool Value) {
         return;
     FChecked = Value;
     update();
+    QAccessible::State changed;
+    changed.checked = true;
+    QAccessibleStateChangeEvent event(this, changed);
+    QAccessible::updateAccessibility(&event);
 }
 
 void TOVTagButton::SetMaxWidth(int Value) {

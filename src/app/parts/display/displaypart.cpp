@@ -4,6 +4,7 @@
 #include "fontview/ovfontlistview.h"
 #include "ui/actiontable.h"
 #include "ui/mirrorplace.h"
+#include "ui/ovaccessible.h"
 #include "ui/ovmenustyle.h"
 #include "ui/ovpngbutton.h"
 #include "ui/ovsamplemenustyle.h"
@@ -113,7 +114,7 @@ void TOVDisplayPart::CreateActions() {
              }},
             {&acBackColor,
              "acBackColor",
-             "&Background Color",
+             "Back&ground Color",
              {K(Qt::Key_F7)},
              [this] {
                  AskColor(true);
@@ -299,6 +300,11 @@ void TOVDisplayPart::CreateToolbar() {
           QStringLiteral("Underline (Ctrl+L)"));
     style(btnAntiAlias, "btnAntiAlias", 814, acAntiAliasing, "AA", &QFont::setBold,
           QStringLiteral("AntiAlias (Ctrl+T)"));
+
+    // Controls of Qt's own that show no name: screen readers name the sample box by its
+    // hint, the size box by its label (on Linux a combo box's name is its text).
+    OVNameFromHint(mSampleText);
+    lSize->setBuddy(cbFontSize);
 }
 
 void TOVDisplayPart::CreateMenus() {
@@ -558,6 +564,9 @@ bool TOVDisplayPart::ListEvent(QEvent *Event) {
 void TOVDisplayPart::ShowColors() {
     sFontColor->setStyleSheet(SwatchSheet(FView.FontColor()));
     sBackColor->setStyleSheet(SwatchSheet(FView.BackColor()));
+    // What a screen reader tells of a swatch besides its name (its hint).
+    sFontColor->setAccessibleDescription(FView.FontColor().name());
+    sBackColor->setAccessibleDescription(FView.BackColor().name());
 }
 
 void TOVDisplayPart::AskColor(bool Background) {

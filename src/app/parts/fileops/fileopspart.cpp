@@ -140,7 +140,7 @@ TOVFileOpsPart::TOVFileOpsPart(QWidget &Window, QWidget &Toolbar, TOVPreviewPart
     QAction *popupCopyBrowse =
         OVNewMenuItem(this, QStringLiteral("pmiCopyToFolder"), QStringLiteral("&Browse..."));
     connect(popupCopyBrowse, &QAction::triggered, this, browse(TOVFileOpCode::foCopy));
-    pmiCopyTo = NewDestinationMenu("pmiCopyTo", QStringLiteral("Copy &To"), "pmiCopyToDest",
+    pmiCopyTo = NewDestinationMenu("pmiCopyTo", QStringLiteral("Cop&y To"), "pmiCopyToDest",
                                    popupCopyBrowse, TOVFileOpCode::foCopy);
     QAction *popupMoveBrowse =
         OVNewMenuItem(this, QStringLiteral("pmiMoveToFolder"), QStringLiteral("&Browse..."));

@@ -69,7 +69,7 @@ TOVFindPart::TOVFindPart(QWidget &Window, TOVPreviewPart &Preview)
                          }},
                         {&acFindNext,
                          "acFindNext",
-                         "Find &Next",
+                         "Find Nex&t",
                          {QKeySequence(Qt::Key_F3)},
                          [this] {
                              acFindNextExecute();

@@ -10,6 +10,7 @@
 #include "ui/langmanager.h"
 #include "ui/message.h"
 #include "ui/mirrorplace.h"
+#include "ui/ovaccessible.h"
 #include "ui/ovlabel.h"
 #include "ui/ovscrollbar.h"
 #include "ui/ovskin.h"
@@ -82,6 +83,7 @@ TOVPreviewPart::TOVPreviewPart(QWidget &Window, QWidget &ListFrame, QWidget &Sta
     lLoadFailed->setVisible(false);
     lLoadFailed->setFocusPolicy(Qt::TabFocus); // Space or Enter lists the files
     OVShowFocus(lLoadFailed);
+    OVNameFromHint(lLoadFailed); // a "!" is no name for a screen reader
     lLoadFailed->installEventFilter(this);
     lFontCount = new TOVLabel(&StatusBar);
     lFontCount->setObjectName(QStringLiteral("lFontCount"));

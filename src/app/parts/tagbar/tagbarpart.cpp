@@ -13,6 +13,7 @@
 #include "ui/langmanager.h"
 #include "ui/message.h"
 #include "ui/mirrorplace.h"
+#include "ui/ovaccessible.h"
 #include "ui/ovfocuspicture.h"
 #include "ui/ovpngbutton.h"
 #include "ui/ovskin.h"
@@ -139,6 +140,7 @@ TOVTagBarPart::TOVTagBarPart(QWidget &Window, QWidget &Bar, TOVTags &Tags, TOVPr
     eSearch->setFocusPolicy(Qt::StrongFocus);
     eSearch->setClearButtonEnabled(true);
     eSearch->setStyleSheet(QStringLiteral("background: transparent;"));
+    OVNameFromHint(eSearch); // its grey prompt is no name for a screen reader
     connect(eSearch, &QLineEdit::textChanged, this, [this](const QString &Text) {
         FPreview.SetSearchText(Text);
         FPreview.ApplyFilter(true, false);

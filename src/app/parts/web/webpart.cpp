@@ -74,7 +74,7 @@ TOVWebPart::TOVWebPart(QWidget &Window, QWidget &StatusBar)
                          }},
                         {&acHomepage,
                          "acHomepage",
-                         "&Homepage",
+                         "Home&page",
                          {},
                          [this] {
                              OVOpenHomepage(&FWindow);
