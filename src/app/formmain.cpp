@@ -23,6 +23,7 @@
 #include "fontlib/ovfontcache.h"
 #include "fontlib/textfile.h"
 #include "fontview/ovfontlistview.h"
+#include "platform/activation.h"
 #include "platform/fontchange.h"
 #include "ui/datafolder.h"
 #include "ui/dialogfolders.h"
@@ -44,6 +45,7 @@
 #include <QSplitter>
 #include <QSystemTrayIcon>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstdio>
@@ -196,8 +198,14 @@ void TfMain::FirstShow() {
     FDisplay->ShowSettings();
     FFileOps->ShowRecentDestinations();
     miHideWhenMinimized->setChecked(s.HideWhenMinimized == 1);
-    // 7. The library item shown last.
-    RestoreLastShowing();
+    // 7. The library item shown last, or the files the program was started with (the
+    // library item is then focused for the settings alone).
+    if (FPendingOpen.isEmpty()) {
+        RestoreLastShowing();
+    } else {
+        FLibraryPart->FocusStored(s.LastShowing, s.LastShowingName);
+        QTimer::singleShot(0, this, [this] { OpenFiles(std::exchange(FPendingOpen, {})); });
+    }
     // 8. The silent update check; the program does not wait for it.
     if (s.CheckUpdate != 0)
         StartVersionCheck(true, s.Language);
@@ -349,7 +357,10 @@ void TfMain::ShowNotice(const QString &Text, int Milliseconds) {
 void TfMain::ShowLibraryItem() {
     // A pane change while files are read is shown once the running fill is out.
     FPreview->Fill().Request(TOVFillRequest::frShow, [this] {
-        FPreview->Show(FLibraryPart->FocusedItem(), FLibraryPart->FocusedItemCounter());
+        const TOVLibraryItem item = FLibraryPart->FocusedItem();
+        FPreview->Show(item, FLibraryPart->FocusedItemCounter());
+        if (item.Kind == TOVItemKind::ikOpened)
+            FPreview->MakeCurrent(std::exchange(FOpenedCurrent, {}));
         NotifyFontChange();
         FLibraryPart->RecountFoldersAside();
         emit LibraryItemShown();
@@ -381,13 +392,36 @@ TOVFontList &TfMain::MasterFonts() {
     return FPreview->Fill().MasterFonts();
 }
 
-void TfMain::RestoreRequest() {
-    if (!isVisible())
-        return; // hidden in the tray: stays there
-    setWindowState(Qt::WindowNoState);
-    showNormal();
-    raise();
-    activateWindow();
+void TfMain::OpenFiles(const QStringList &Paths) {
+    if (!FShownOnce) {
+        FPendingOpen += Paths;
+        return;
+    }
+    FOpenedCurrent = Paths;
+    // The item is shown at once (ShowLibraryItem through the pane's change).
+    FLibraryPart->Open(Paths);
+}
+
+void TfMain::RestoreRequest(const TOVInstanceRequest &Request) {
+    if (!Request.Paths.isEmpty() && !isVisible() && FShownOnce) {
+        RestoreFromTray();
+        Activate(Request.Token);
+    } else if (isVisible()) {
+        setWindowState(Qt::WindowNoState);
+        showNormal();
+        raise();
+        Activate(Request.Token);
+    } // else hidden in the tray: stays there
+    // The second start is answered first: reading the files takes its time.
+    if (!Request.Paths.isEmpty())
+        QTimer::singleShot(0, this, [this, paths = Request.Paths] { OpenFiles(paths); });
+}
+
+void TfMain::Activate(const TOVActivationToken &Token) {
+    if (QWindow *window = windowHandle())
+        OVActivateWindow(*window, Token);
+    else
+        activateWindow();
 }
 
 void TfMain::LibraryItemChanged() {

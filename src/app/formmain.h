@@ -23,6 +23,7 @@
 // Tests find the controls by their object names (the language files translate by them).
 
 #include "app/fill/ovlibraryitem.h"
+#include "app/singleinstance.h"
 
 #include <QString>
 #include <QStringList>
@@ -100,10 +101,18 @@ public:
     // Every font of the shown item, unfiltered.
     TOVFontList &MasterFonts();
 
+    // --- Opening files ----------------------------------------------------------------------
+    // Shows Paths (absolute files and folders, from the command line, a second start or a
+    // drop): they join the item "Opened Files" above the library, which is shown with the
+    // first font of Paths current. Asked before the window was first shown, they are
+    // shown in place of the item shown last.
+    void OpenFiles(const QStringList &Paths);
+
     // --- The program's entry ----------------------------------------------------------------
-    // A second start asked for the window: normal state and to the front (a window hidden
-    // in the tray stays there).
-    void RestoreRequest();
+    // A second start asked for the window: normal state and to the front, with the second
+    // start's leave to take the focus; its files are shown once it has been answered. A
+    // window hidden in the tray stays there, unless it is to show files.
+    void RestoreRequest(const TOVInstanceRequest &Request);
     // A signal asked the run to end (a session ending, "kill", Ctrl+C): closes as Exit
     // does, but a failed save is only written to standard error, since nobody may be
     // there to answer a message box.
@@ -145,6 +154,8 @@ private:
     void ShowTrayIcon();
     void HideToTray();
     void RestoreFromTray();
+    // To the front, with Token when the desktop gave one.
+    void Activate(const TOVActivationToken &Token);
     void ToggleHideWhenMinimized();
     // formmain.cpp
     void ConstructObjects();
@@ -202,6 +213,10 @@ private:
     // How often a run that is ending answers what asks the user, in ms.
     static constexpr int ModalDismissInterval = 10;
     bool FShownOnce = false;
+    // Opened before the window was first shown; the first font of these is made current
+    // once the opened files are shown.
+    QStringList FPendingOpen;
+    QStringList FOpenedCurrent;
     bool FSavedAtClose = false;
     bool FSaveFailed = false;
     bool FQuietClose = false;

@@ -161,6 +161,8 @@ void TfMain::CreateParts() {
     FWeb = std::make_unique<TOVWebPart>(*this, *pBottom);
 
     connect(FLibraryPart.get(), &TOVLibraryPart::ItemChanged, this, &TfMain::LibraryItemChanged);
+    // Fonts dropped on the list are opened as the command line opens them.
+    connect(FPreview.get(), &TOVPreviewPart::FilesDropped, this, &TfMain::OpenFiles);
     // The tag bar's buttons come and go with the shown fonts: Tab follows them.
     connect(FTagBar.get(), &TOVTagBarPart::ButtonsChanged, this, &TfMain::SetTabOrder);
     connect(tbDonation, &QToolButton::clicked, FWeb.get(), &TOVWebPart::OpenDonation);

@@ -7,11 +7,13 @@
 #include "app/parts/preview/formscanning.h"
 #include "app/singleinstance.h"
 #include "fontlib/ovfontcache.h"
+#include "platform/activation.h"
 #include "platform/display.h"
 #include "platform/signalwatcher.h"
 #include "ui/desktopidentity.h"
 #include "ui/message.h"
 
+#include <QFileInfo>
 #include <QStringList>
 
 #include <cstdio>
@@ -52,15 +54,24 @@ void HoldStartupMessages(QtMsgType Type, const QMessageLogContext &Context, cons
 
 } // namespace
 
-int OVRunWindowed(int &Argc, char **Argv) {
+int OVRunWindowed(int &Argc, char **Argv, const QStringList &Paths) {
     QStringList args;
     for (int i = 0; i < Argc; ++i)
         args << QString::fromLocal8Bit(Argv[i]);
     QString reason;
     if (!OVDisplayAvailable(args, reason)) {
+        // What would have been told in the window is told here: the files that are not
+        // there. The status says what kept the window away.
+        for (const QString &path : Paths)
+            if (!QFileInfo::exists(path))
+                std::fprintf(stderr, "orvelfont: %s: no such file or folder\n",
+                             path.toLocal8Bit().constData());
         SayNoDisplay(reason);
         return NoDisplayStatus;
     }
+    // The leave to come to the front that the desktop gave this start, taken before the
+    // windowing system takes it away: a running window needs it.
+    const TOVActivationToken token = OVStartActivationToken();
 
     gPreviousHandler = qInstallMessageHandler(HoldStartupMessages);
     TOVApplication app(Argc, Argv);
@@ -74,7 +85,7 @@ int OVRunWindowed(int &Argc, char **Argv) {
     TOVApplication::setQuitOnLastWindowClosed(false);
 
     TOVSingleInstance instance;
-    switch (instance.Acquire()) {
+    switch (instance.Acquire(5000, {Paths, token})) {
     case TOVSingleInstance::TAcquireResult::arOtherRestored:
         return 0;
     case TOVSingleInstance::TAcquireResult::arOtherBusy:
@@ -104,6 +115,8 @@ int OVRunWindowed(int &Argc, char **Argv) {
     }
     QObject::connect(&instance, &TOVSingleInstance::RestoreRequested, main.get(),
                      &TfMain::RestoreRequest);
+    if (!Paths.isEmpty())
+        main->OpenFiles(Paths);
     QObject::connect(main.get(), &TfMain::MainClosed, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);
     // A desktop session ending, "kill" or Ctrl+C: closed as Exit does, so nothing is lost.

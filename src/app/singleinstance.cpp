@@ -2,16 +2,55 @@
 
 #include "platform/instancechannel.h"
 
+#include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
+#include <QStringDecoder>
 #include <QTimer>
+
+#include <memory>
+#include <optional>
 
 namespace {
 
-// A request line is the message and a line feed; anything longer is not ours.
-constexpr qint64 MaxRequest = 64;
+// A request line is a message, a length and a line feed; anything longer is not ours.
+constexpr qint64 MaxRequestLine = 64;
 constexpr int IdleDropMs = 5000;
+
+// A field of the body as text, or nothing when it is not UTF-8.
+std::optional<QString> Utf8Field(const QByteArray &Bytes) {
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder(Bytes);
+    if (decoder.hasError())
+        return std::nullopt;
+    return text;
+}
+
+// The request a body carries; nothing for a body that is not one. Paths are taken only
+// absolute and are cleaned; a token that cannot be one is dropped, the rest kept.
+std::optional<TOVInstanceRequest> ParseBody(const QByteArray &Body) {
+    if (Body.isEmpty() || !Body.endsWith('\0'))
+        return std::nullopt;
+    const QList<QByteArray> fields = Body.chopped(1).split('\0');
+    if (fields.size() < 2)
+        return std::nullopt;
+    TOVInstanceRequest request;
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        const std::optional<QString> text = Utf8Field(fields[i]);
+        if (!text)
+            return std::nullopt;
+        if (i < 2) {
+            if (OVIsActivationToken(*text))
+                (i == 0 ? request.Token.Wayland : request.Token.StartupId) = *text;
+            continue;
+        }
+        if (!text->startsWith(u'/') || fields[i].size() > TOVSingleInstance::MaxPathBytes)
+            return std::nullopt;
+        request.Paths << QDir::cleanPath(*text);
+    }
+    return request;
+}
 
 } // namespace
 
@@ -29,7 +68,8 @@ bool TOVSingleInstance::IsListening() const {
     return FServer && FServer->isListening();
 }
 
-TOVSingleInstance::TAcquireResult TOVSingleInstance::Acquire(int TimeoutMs) {
+TOVSingleInstance::TAcquireResult TOVSingleInstance::Acquire(int TimeoutMs,
+                                                             const TOVInstanceRequest &Request) {
     if (FPath.isEmpty())
         return TAcquireResult::arUnguarded;
     // Two starts at the same moment must not both decide they are the first.
@@ -38,7 +78,7 @@ TOVSingleInstance::TAcquireResult TOVSingleInstance::Acquire(int TimeoutMs) {
     const bool locked = lock.tryLock(3000);
 
     bool answered = false;
-    if (SendRestore(TimeoutMs, answered))
+    if (SendRequest(Request, TimeoutMs, answered))
         return answered ? TAcquireResult::arOtherRestored : TAcquireResult::arOtherBusy;
 
     // No instance of this user answers on the path: whatever lies there was left by a run
@@ -57,7 +97,16 @@ TOVSingleInstance::TAcquireResult TOVSingleInstance::Acquire(int TimeoutMs) {
     return TAcquireResult::arFirst;
 }
 
-bool TOVSingleInstance::SendRestore(int TimeoutMs, bool &Answered) {
+QByteArray TOVSingleInstance::EncodeRequest(const TOVInstanceRequest &Request) {
+    QByteArray body;
+    for (const QString &field :
+         QStringList{Request.Token.Wayland, Request.Token.StartupId} + Request.Paths)
+        body += field.toUtf8() + '\0';
+    return QByteArray(OpenMessage) + ' ' + QByteArray::number(body.size()) + '\n' + body;
+}
+
+bool TOVSingleInstance::SendRequest(const TOVInstanceRequest &Request, int TimeoutMs,
+                                    bool &Answered) {
     QLocalSocket socket;
     socket.connectToServer(FPath);
     if (!socket.waitForConnected(1000))
@@ -68,10 +117,12 @@ bool TOVSingleInstance::SendRestore(int TimeoutMs, bool &Answered) {
         socket.abort();
         return false;
     }
-    socket.write(QByteArray(RestoreMessage) + '\n');
+    socket.write(EncodeRequest(Request));
     socket.flush();
-    socket.waitForBytesWritten(TimeoutMs);
-    // The running instance answers once its window has handled the request.
+    while (socket.bytesToWrite() > 0 && socket.state() == QLocalSocket::ConnectedState)
+        if (!socket.waitForBytesWritten(TimeoutMs))
+            break;
+    // The running instance answers once its window has taken the request.
     while (!socket.canReadLine() && socket.state() == QLocalSocket::ConnectedState)
         if (!socket.waitForReadyRead(TimeoutMs))
             break;
@@ -83,30 +134,65 @@ bool TOVSingleInstance::SendRestore(int TimeoutMs, bool &Answered) {
 void TOVSingleInstance::AcceptPending() {
     while (QLocalSocket *socket = FServer->nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        // Nothing past a whole request is kept, whatever a peer sends.
+        socket->setReadBufferSize(MaxRequestLine + 1 + MaxBody);
         if (!OVSocketPeerIsCurrentUser(socket->socketDescriptor())) {
             socket->abort();
             socket->deleteLater();
             continue;
         }
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { ReadRequest(socket); });
-        // A peer that connects and says nothing is dropped.
+        // Read as it arrives until the request is whole; then nothing more is read.
+        const auto reading = std::make_shared<QMetaObject::Connection>();
+        *reading = connect(socket, &QLocalSocket::readyRead, this, [this, socket, reading] {
+            if (ReadRequest(socket))
+                disconnect(*reading);
+        });
+        // A peer that connects and says nothing, or not all, is dropped.
         QTimer::singleShot(IdleDropMs, socket, [socket] { socket->abort(); });
-        if (socket->bytesAvailable() > 0)
-            ReadRequest(socket);
+        if (socket->bytesAvailable() > 0 && ReadRequest(socket))
+            disconnect(*reading);
     }
 }
 
-void TOVSingleInstance::ReadRequest(QLocalSocket *Socket) {
-    if (!Socket->canReadLine()) {
-        if (Socket->bytesAvailable() > MaxRequest)
+bool TOVSingleInstance::ReadRequest(QLocalSocket *Socket) {
+    // The line stays in the socket until the body is all there too.
+    const QByteArray head = Socket->peek(MaxRequestLine + 1);
+    const qsizetype end = head.indexOf('\n');
+    if (end < 0) {
+        if (head.size() > MaxRequestLine) {
             Socket->abort();
-        return;
+            return true;
+        }
+        return false;
     }
-    const QByteArray line = Socket->readLine(MaxRequest).trimmed();
+    const QByteArray line = head.left(end);
     if (line == RestoreMessage) {
-        emit RestoreRequested();
-        Socket->write("OK\n");
-        Socket->flush();
+        Socket->read(end + 1);
+        Answer(Socket, {});
+        return true;
     }
+    const QList<QByteArray> words = line.split(' ');
+    bool sized = false;
+    const qint64 size = words.size() == 2 ? words[1].toLongLong(&sized) : -1;
+    if (words.value(0) != OpenMessage || !sized || size < 0 || size > MaxBody) {
+        Socket->abort();
+        return true;
+    }
+    if (Socket->bytesAvailable() < end + 1 + size)
+        return false;
+    Socket->read(end + 1);
+    const std::optional<TOVInstanceRequest> request = ParseBody(Socket->read(size));
+    if (!request) {
+        Socket->abort();
+        return true;
+    }
+    Answer(Socket, *request);
+    return true;
+}
+
+void TOVSingleInstance::Answer(QLocalSocket *Socket, const TOVInstanceRequest &Request) {
+    emit RestoreRequested(Request);
+    Socket->write("OK\n");
+    Socket->flush();
     Socket->disconnectFromServer();
 }

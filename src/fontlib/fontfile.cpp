@@ -161,6 +161,20 @@ bool ParseType1FontFileName(const QString &Name, QString &PfmOut, QString &PfbOu
     return true;
 }
 
+bool OVIsOpenableFontFile(const QString &Path) {
+    return IsFontFileExt(Path) || OVHasFileExtension(Path, QLatin1String(".pfb"));
+}
+
+QString OVMetricsBeside(const QString &PfbPath) {
+    const QString base = PfbPath.chopped(4);
+    for (const QLatin1String ext : {QLatin1String(".pfm"), QLatin1String(".PFM")}) {
+        const QFileInfo pfm(base + ext);
+        if (pfm.isFile())
+            return pfm.isSymLink() ? pfm.canonicalFilePath() : pfm.filePath();
+    }
+    return {};
+}
+
 QString OVFontResourceName(const QString &FileName) {
     // The platform built these names in a buffer of 1024 UTF-16 units.
     constexpr qsizetype maxName = 1023;

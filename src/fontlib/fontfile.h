@@ -98,6 +98,9 @@ QString FontFileFormatName(TFontFileFormat Format);
 // True for the extensions ".ttf", ".ttc", ".otf", ".pfm", ".woff" and ".woff2" in any
 // letter case; false for a name without extension. The filter of every folder scan.
 bool IsFontFileExt(const QString &Path);
+// True for the files a user may open by name: IsFontFileExt's, and a Type 1 outline
+// (.pfb), which stands for the metrics file beside it.
+bool OVIsOpenableFontFile(const QString &Path);
 
 // FileName with its extension (as OVFileExtension finds it) replaced by Ext (".pfb"); a
 // name without one gets Ext appended.
@@ -118,6 +121,10 @@ bool OVIsFontFileHeader(const QString &FileName, const QByteArray &Head);
 // Splits "a.pfm|b.pfb" (either order, OVSplitType1Name) or derives both names from one
 // path. With CheckExist, true only when both files are there.
 bool ParseType1FontFileName(const QString &Name, QString &PfmOut, QString &PfbOut, bool CheckExist);
+// The metrics file of the Type 1 outline PfbPath: the same name with ".pfm" in either
+// case (a link stands for its target); empty when there is none. A Type 1 font is known
+// by its metrics file everywhere in the program.
+QString OVMetricsBeside(const QString &PfbPath);
 
 // The name a font file is added to the font table under: Type 1 metrics files get
 // their outline file appended after "|".

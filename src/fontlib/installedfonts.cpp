@@ -6,21 +6,6 @@
 #include <QFileInfo>
 #include <QSet>
 
-namespace {
-
-// The metrics file of a Type 1 outline: same name, extension ".pfm" in either case.
-QString PfmBeside(const QString &PfbPath) {
-    const QString base = PfbPath.chopped(4);
-    for (const QLatin1String ext : {QLatin1String(".pfm"), QLatin1String(".PFM")}) {
-        const QString pfm = base + ext;
-        if (QFileInfo(pfm).isFile())
-            return QFileInfo(pfm).isSymLink() ? QFileInfo(pfm).canonicalFilePath() : pfm;
-    }
-    return {};
-}
-
-} // namespace
-
 void EnumInstalledFonts(QStringList &List) {
     List.clear();
     QSet<QString> seen;
@@ -35,9 +20,9 @@ void EnumInstalledFonts(QStringList &List) {
         }
         if (OVHasFileExtension(path, QLatin1String(".pfb"))) {
             // Type 1 fonts are known by their metrics file everywhere in the program.
-            QString pfm = PfmBeside(path);
+            QString pfm = OVMetricsBeside(path);
             if (pfm.isEmpty() && path != configured)
-                pfm = PfmBeside(configured);
+                pfm = OVMetricsBeside(configured);
             if (pfm.isEmpty())
                 continue;
             path = pfm;

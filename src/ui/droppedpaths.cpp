@@ -1,6 +1,7 @@
 #include "ui/droppedpaths.h"
 
 #include <QDir>
+#include <QDropEvent>
 #include <QMimeData>
 #include <QUrl>
 
@@ -37,4 +38,15 @@ QStringList OVDroppedLocalPaths(const QMimeData &Data) {
             paths << path;
     }
     return paths;
+}
+
+Qt::DropAction OVDropActionTaken(const QDropEvent &Event) {
+    const Qt::DropAction proposed = Event.proposedAction();
+    if (proposed == Qt::CopyAction || proposed == Qt::LinkAction)
+        return proposed;
+    if (Event.possibleActions() & Qt::CopyAction)
+        return Qt::CopyAction;
+    if (Event.possibleActions() & Qt::LinkAction)
+        return Qt::LinkAction;
+    return Qt::IgnoreAction;
 }

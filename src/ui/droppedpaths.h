@@ -6,8 +6,16 @@
 
 #include <QStringList>
 
+#include <Qt>
+
+class QDropEvent;
 class QMimeData;
 
 // The local paths of Data in the order dropped, each once, cleaned ("/" separators, no
 // trailing slash).
 QStringList OVDroppedLocalPaths(const QMimeData &Data);
+
+// The action a drop from another program is taken with: a copy or a link, never a move,
+// which would tell the program the files came from to delete them. IgnoreAction when it
+// offers neither.
+Qt::DropAction OVDropActionTaken(const QDropEvent &Event);

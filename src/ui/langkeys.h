@@ -18,6 +18,8 @@ inline constexpr char LK_SAMPLE_SET[] = "SAMPLE_SET";
 inline constexpr char LK_LIBRARY[] = "LIBRARY";
 inline constexpr char LK_SETS[] = "SETS";
 inline constexpr char LK_INSTALLED[] = "Installed";
+inline constexpr char LK_OPENED[] = "OPENED";
+inline constexpr char LK_OPENED_FILES[] = "OPENED_FILES";
 inline constexpr char LK_QUE_REMOVE_GROUP[] = "QUE_REMOVE_GROUP";
 inline constexpr char LK_QUE_REMOVE_FOLDER[] = "QUE_REMOVE_FOLDER";
 inline constexpr char LK_QUE_REMOVE_SET[] = "QUE_REMOVE_SET";
@@ -240,6 +242,8 @@ inline constexpr std::array OVLangStringKeys = {
     TOVLangKey{LK_LIBRARY, ""},
     TOVLangKey{LK_SETS, ""},
     TOVLangKey{LK_INSTALLED, ""},
+    TOVLangKey{LK_OPENED, ""},
+    TOVLangKey{LK_OPENED_FILES, ""},
     TOVLangKey{LK_QUE_REMOVE_GROUP, ""},
     TOVLangKey{LK_QUE_REMOVE_FOLDER, ""},
     TOVLangKey{LK_QUE_REMOVE_SET, ""},

@@ -5,6 +5,7 @@
 #include "app/cli/jsonwriter.h"
 #include "app/cli/printcommand.h"
 #include "app/cli/rendercommand.h"
+#include "app/cli/windowargs.h"
 #include "app/versioncheck/versioncheck.h"
 
 #include "fontlib/fontfile.h"
@@ -187,44 +188,6 @@ QString ListHelp() {
         "                      .pfb), each file once.\n");
 }
 
-// Qt's own options, which the window takes: how many values follow the option (0 or 1),
-// or -1 for an option Qt does not know. Qt accepts "--name" for "-name" too.
-int WindowOptionValues(const QString &Arg) {
-    static const char *const withValue[] = {"platform",      "platformpluginpath",
-                                            "platformtheme", "plugin",
-                                            "qmljsdebugger", "qwindowgeometry",
-                                            "qwindowicon",   "qwindowtitle",
-                                            "session",       "style",
-                                            "stylesheet",    "display",
-                                            "geometry",      "name",
-                                            "title"};
-    static const char *const flags[] = {"reverse", "widgetcount", "nograb", "dograb", "sync"};
-    QString name = Arg.mid(Arg.startsWith(u"--") ? 2 : 1);
-    const bool joined = name.contains(u'=');
-    name = name.section(u'=', 0, 0);
-    for (const char *option : withValue)
-        if (name == QLatin1String(option))
-            return joined ? 0 : 1;
-    for (const char *option : flags)
-        if (name == QLatin1String(option) && !joined)
-            return 0;
-    return -1;
-}
-
-// The first of Args (the window's arguments) that is an option Qt does not take; empty
-// when there is none.
-QString FirstUnknownOption(const QStringList &Args) {
-    for (int i = 0; i < Args.size(); ++i) {
-        if (!OVIsCommandOption(Args[i]))
-            continue;
-        const int values = WindowOptionValues(Args[i]);
-        if (values < 0)
-            return Args[i];
-        i += values;
-    }
-    return {};
-}
-
 QString Absolute(const QString &Path) {
     return QDir::cleanPath(QFileInfo(Path).absoluteFilePath());
 }
@@ -380,8 +343,13 @@ bool OVParseSortName(const QString &Text, TOVFontSortType &Sort) {
 
 QString OVCommandLineHelp() {
     return QStringLiteral("Usage: orvelfont [COMMAND ARGS...]\n"
+                          "       orvelfont [FILE|FOLDER...] [-- FILE|FOLDER...]\n"
                           "\n"
-                          "Without a command the main window opens. Commands (no display "
+                          "Without a command the main window opens, and shows the font files\n"
+                          "and folders given (paths or file:// addresses) as \"Opened Files\";\n"
+                          "a window that runs already shows them and comes to the front. A\n"
+                          "file that cannot be read is listed with the window's failed files.\n"
+                          "After \"--\" every word is a file or folder. Commands (no display\n"
                           "needed):\n") +
            InfoHelp() + ListHelp() + OVRenderCommandHelp() + OVDuplicatesCommandHelp() +
            OVPrintCommandHelp() +
@@ -395,9 +363,11 @@ QString OVCommandLineHelp() {
 bool OVIsCommandLine(const QStringList &Args) {
     if (Args.isEmpty())
         return false;
-    // A word first is a verb, known or not: a mistyped one gets the usage text rather
-    // than a window. The window takes Qt's own options and nothing else.
-    return !OVIsCommandOption(Args.first()) || !FirstUnknownOption(Args).isEmpty();
+    // A verb first runs it. Otherwise the window opens with Qt's options and the files and
+    // folders named; anything else (a mistyped verb, an option Qt does not take) gets the
+    // usage text rather than a window.
+    return OVIsVerbName(Args.first()) || !OVFirstUnknownOption(Args).isEmpty() ||
+           !OVFirstStrayWord(Args).isEmpty();
 }
 
 int OVRunCommandLine(const QStringList &Args, QTextStream &Out, QTextStream &Err) {
@@ -407,18 +377,24 @@ int OVRunCommandLine(const QStringList &Args, QTextStream &Out, QTextStream &Err
     }
     const QString verb = Args.first();
     const QStringList rest = Args.mid(1);
-    if (OVIsCommandOption(verb)) {
-        // Options alone, Qt's among them: answered here, as no window opens for them.
-        if (Args.contains(u"--help"_qs) || Args.contains(u"-h"_qs)) {
+    if (!OVIsVerbName(verb)) {
+        // Options and words for the window: answered here, as no window opens for them.
+        const qsizetype end = OVEndOfOptions(Args);
+        const QStringList options = end < 0 ? Args : Args.mid(0, end);
+        if (options.contains(u"--help"_qs) || options.contains(u"-h"_qs)) {
             Out << OVCommandLineHelp();
             return 0;
         }
-        if (Args.contains(u"--version"_qs) || Args.contains(u"-v"_qs)) {
+        if (options.contains(u"--version"_qs) || options.contains(u"-v"_qs)) {
             Out << OVProductName << ' ' << OVVersionText << '\n';
             return 0;
         }
-        Err << "orvelfont: unknown option " << FirstUnknownOption(Args) << '\n'
-            << OVCommandLineHelp();
+        if (const QString option = OVFirstUnknownOption(Args); !option.isEmpty())
+            Err << "orvelfont: unknown option " << option << '\n';
+        else
+            Err << "orvelfont: unknown command \"" << OVFirstStrayWord(Args)
+                << "\" (neither a command nor a file or folder)\n";
+        Err << OVCommandLineHelp();
         return 2;
     }
     if (verb == u"help") {
@@ -450,6 +426,5 @@ int OVRunCommandLine(const QStringList &Args, QTextStream &Out, QTextStream &Err
             Err << "Usage:\n" << v.Help();
         return status;
     }
-    Err << "orvelfont: unknown command \"" << verb << "\"\n" << OVCommandLineHelp();
-    return 2;
+    return 2; // not reached: every verb name is in the table
 }

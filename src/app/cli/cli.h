@@ -7,8 +7,10 @@
 #include <QStringList>
 #include <QTextStream>
 
-// True when the arguments (without the program path) start with a word (a verb, known or
-// not) or ask for help, so that no window is needed; Qt's own "-options" open the window.
+// True when the arguments (without the program path) are for the command line: they
+// start with a verb, ask for help or the version, or hold an option Qt does not take or a
+// word that is neither a verb nor a file or folder (windowargs.h), which get the usage
+// text. Otherwise the window opens with Qt's own options and the files and folders named.
 bool OVIsCommandLine(const QStringList &Args);
 // Runs a verb; returns the exit status (0 done, 1 a file or folder failed, 2 usage).
 int OVRunCommandLine(const QStringList &Args, QTextStream &Out, QTextStream &Err);

@@ -8,6 +8,7 @@
 #include "fontlib/parallel.h"
 #include "platform/filestatus.h"
 #include "platform/fonttable.h"
+#include "platform/textcompare.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -106,6 +107,13 @@ int TOVLibraryFill::CountFolderFonts(const QString &Folder, bool *Cached) const 
     return listed ? *listed : ListFolderFonts(Folder);
 }
 
+void TOVLibraryFill::Open(const QStringList &Paths) {
+    for (const QString &path : Paths)
+        if (std::none_of(FOpened.begin(), FOpened.end(),
+                         [&](const QString &Opened) { return OVSameFileName(Opened, path); }))
+            FOpened << path;
+}
+
 TOVLibraryFill::TSources TOVLibraryFill::Sources(const TOVLibraryItem &Item) {
     TSources from;
     switch (Item.Kind) {
@@ -129,6 +137,22 @@ TOVLibraryFill::TSources TOVLibraryFill::Sources(const TOVLibraryItem &Item) {
         break;
     case TOVItemKind::ikSet:
         FLibrary.GetSetFonts(Item.Name, &from.Paths);
+        from.Counted = true;
+        break;
+    case TOVItemKind::ikOpened:
+        // A folder lists the fonts lying in it, as a folder item does; a file is read as
+        // it is, a Type 1 outline as the metrics file beside it. What is not there is a
+        // file that fails.
+        for (const QString &path : std::as_const(FOpened)) {
+            if (QFileInfo(path).isDir()) {
+                from.Folders << path;
+                continue;
+            }
+            const QString metrics =
+                OVHasFileExtension(path, QLatin1String(".pfb")) ? OVMetricsBeside(path) : QString();
+            from.Paths << (metrics.isEmpty() ? path : metrics);
+        }
+        from.Told = true;
         from.Counted = true;
         break;
     case TOVItemKind::ikNone:
@@ -225,7 +249,7 @@ bool TOVLibraryFill::Show(
     };
     // The library looks at its folders as it hands them out: a folder that does not
     // answer is first seen to answer aside.
-    QStringList stored;
+    QStringList stored = Item.Kind == TOVItemKind::ikOpened ? FOpened : QStringList();
     if (Item.Kind == TOVItemKind::ikGroup || Item.Kind == TOVItemKind::ikFolder) {
         for (int i = Item.Kind == TOVItemKind::ikFolder ? Item.Folder : 0;; ++i) {
             const QString path = FLibrary.FolderPath(Item.Name, i);
@@ -242,7 +266,8 @@ bool TOVLibraryFill::Show(
                                  stored.first(), Progress, started))
         return cancelled();
     TSources from = Sources(Item);
-    if (!from.Folders.isEmpty() && ShownEarly && FCache.Enabled()) {
+    // Only an item of folders alone can be shown from their listings' caches.
+    if (!from.Folders.isEmpty() && from.Paths.isEmpty() && ShownEarly && FCache.Enabled()) {
         switch (ShowFromCache(from, Progress, started, Gathered, ShownEarly)) {
         case TCachedShow::csCancelled:
             return cancelled();
@@ -253,18 +278,29 @@ bool TOVLibraryFill::Show(
         }
     }
     TLoadFrom load;
+    if (from.Told)
+        load.Told = QSet<QString>(from.Paths.begin(), from.Paths.end());
     if (!from.Folders.isEmpty()) {
         struct TListed {
             QStringList Paths;
             std::vector<TOVFileStatus> Statuses;
             qint64 LookedAtNs = 0;
+            QStringList Unreadable;
         };
         const auto listed = std::make_shared<TListed>();
         if (!WaitAside(
-                [listed, folders = from.Folders] {
+                [listed, folders = from.Folders, files = from.Paths, told = from.Told] {
                     listed->LookedAtNs = OVWallClockNs();
-                    for (const QString &folder : folders)
+                    for (const QString &folder : folders) {
+                        if (told && !OVIsReadable(folder))
+                            listed->Unreadable << folder;
                         ListFolderFonts(folder, &listed->Paths, &listed->Statuses);
+                    }
+                    // The files named besides follow the listings, with their statuses.
+                    for (const QString &file : files) {
+                        listed->Paths << file;
+                        listed->Statuses.push_back(OVFileStatus(file));
+                    }
                 },
                 from.Folders.first(), Progress, started))
             return cancelled();
@@ -272,6 +308,7 @@ bool TOVLibraryFill::Show(
         load.Statuses = std::move(listed->Statuses);
         load.LookedAtNs = listed->LookedAtNs;
         load.Listed = from.Folders;
+        load.Failed = std::move(listed->Unreadable);
     }
     if (Gathered)
         Gathered(from.Paths, from.Counted);
@@ -415,6 +452,8 @@ void TOVLibraryFill::LoadPaths(const QStringList &Paths, bool Replace, TOVFillPr
     else if (shown)
         Progress.Start(int(Paths.size()));
     ClearFailedFiles();
+    for (const QString &failed : std::as_const(From.Failed))
+        AddFailedFile(failed);
     if (Replace) {
         if (From.Retire) {
             ReleaseRetired();
@@ -514,7 +553,11 @@ void TOVLibraryFill::LoadPaths(const QStringList &Paths, bool Replace, TOVFillPr
             if (Progress.Cancelled())
                 return;
         }
-        AddRead(std::move(*read), FMaster);
+        // A file the user named that gives no font (no names, not a font at all) is told
+        // as one that failed: it was asked for.
+        if (AddRead(std::move(*read), FMaster) == 0 && From.Told.contains(Paths[i]) &&
+            !Listed(Paths[i], FMaster))
+            AddFailedFile(Paths[i]);
     }
 }
 

@@ -102,6 +102,11 @@ public:
     // ListFolderFonts, or the number of files the cache of the folder's listing holds:
     // for counts shown until the folder is listed again (Cached tells which it was).
     int CountFolderFonts(const QString &Folder, bool *Cached = nullptr) const;
+    // The files and folders opened in this run (absolute), which the item ikOpened shows,
+    // each once in the order first opened; Open adds to them.
+    const QStringList &Opened() const { return FOpened; }
+    void Open(const QStringList &Paths);
+    void CloseOpened() { FOpened.clear(); }
     // The font file paths of Item. Counted (when given) tells whether the item's own count
     // text is to show their number: a set, or a folder the library still holds.
     QStringList GatherPaths(const TOVLibraryItem &Item, bool *Counted = nullptr);
@@ -180,6 +185,8 @@ private:
         QStringList Folders;
         QStringList Paths;
         bool Counted = false;
+        // The user named the files and folders: one that gives no font is told as failed.
+        bool Told = false;
     };
     TSources Sources(const TOVLibraryItem &Item);
     // Runs Work on a thread of its own and waits for it while events run: Progress starts
@@ -203,6 +210,9 @@ private:
         bool Quiet = false;
         // What MasterFonts held is kept until ReleaseRetired.
         bool Retire = false;
+        // Paths that give no font are failed files; Failed are failed already.
+        QSet<QString> Told;
+        QStringList Failed;
     };
     // Load with Progress started already (Started) or not.
     void LoadPaths(const QStringList &Paths, bool Replace, TOVFillProgress &Progress, bool Started,
@@ -226,6 +236,7 @@ private:
     const TOVTags *FTags = nullptr;
     TOVFontCache FCache;
     TOVFontList FMaster;
+    QStringList FOpened;
     std::vector<std::unique_ptr<TOVFontInfo>> FRetired;
     bool FChangedSinceShown = false;
     int FFromCache = 0;

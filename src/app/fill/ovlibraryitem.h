@@ -11,9 +11,11 @@ enum class TOVItemKind : quint8 {
     ikGroup,     // a group of folders
     ikFolder,    // one folder of a group
     ikSet,       // a set of font files
+    ikOpened,    // the files and folders opened in this run (TOVLibraryFill::Opened; never
+                 // stored)
 };
 
-// "installed", "group", "folder", "set", or empty for ikNone.
+// "installed", "group", "folder", "set", or empty for ikNone and ikOpened.
 QString OVItemKindName(TOVItemKind Kind);
 // The kind a stored name stands for; ikNone for anything else (compared exactly).
 TOVItemKind OVItemKindFromName(const QString &Name);

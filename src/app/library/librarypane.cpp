@@ -7,10 +7,19 @@
 
 #include <QStringList>
 
+TOVTreePanelSection *OVPaneSection(const TOVTreePanel &Pane, TOVPaneSection Which) {
+    for (int i = 0; i < Pane.Sections().Count(); ++i)
+        if (TOVTreePanelSection *section = Pane.GetSections(i); section->Tag() == Which)
+            return section;
+    return nullptr;
+}
+
 void OVBuildLibraryPane(TOVTreePanel &Pane, TOVOrvelFontLibrary &Library,
                         const TOVFolderFontCounter &FolderFontCount) {
     const int librarySection = Pane.AddSection(LangStr(LK_LIBRARY));
+    Pane.GetSections(librarySection)->SetTag(psLibrary);
     const int setsSection = Pane.AddSection(LangStr(LK_SETS));
+    Pane.GetSections(setsSection)->SetTag(psSets);
 
     TOVTreePanelItems &items = Pane.GetSections(librarySection)->Items();
     items.BeginUpdate();
@@ -50,9 +59,10 @@ namespace {
 // The first section's top-level items, "Installed" included (no group has its caption
 // unless the user named one so, and then it is that group's state either way).
 template <typename Visit> void ForEachGroupItem(const TOVTreePanel &Pane, Visit V) {
-    if (Pane.Sections().Count() == 0)
+    const TOVTreePanelSection *library = OVPaneSection(Pane, psLibrary);
+    if (!library)
         return;
-    const TOVTreePanelItems &items = Pane.GetSections(0)->Items();
+    const TOVTreePanelItems &items = library->Items();
     for (int i = items.Count() > 0 ? 0 : -1; i >= 0; i = items[i]->NextSiblingIndex())
         V(items[i]);
 }
@@ -60,10 +70,11 @@ template <typename Visit> void ForEachGroupItem(const TOVTreePanel &Pane, Visit 
 } // namespace
 
 void OVLoadExpandStates(TOVTreePanel &Pane, const TOVOrvelFontLibrary &Library) {
-    if (Pane.Sections().Count() == 0)
+    TOVTreePanelSection *library = OVPaneSection(Pane, psLibrary);
+    if (!library)
         return;
     // One change notice for all groups: each would otherwise lay out the whole pane.
-    TOVTreePanelItems &items = Pane.GetSections(0)->Items();
+    TOVTreePanelItems &items = library->Items();
     items.BeginUpdate();
     ForEachGroupItem(Pane, [&](TOVTreePanelItem *Item) {
         if (const std::optional<bool> expanded = Library.GetGroupExpanded(Item->Caption()))
@@ -86,7 +97,9 @@ bool OVSaveExpandStates(const TOVTreePanel &Pane, TOVOrvelFontLibrary &Library) 
 void OVRebuildLibraryPane(TOVTreePanel &Pane, TOVOrvelFontLibrary &Library,
                           const TOVFolderFontCounter &FolderFontCount) {
     OVStoreExpandStates(Pane, Library);
-    Pane.ClearSections();
+    for (const TOVPaneSection which : {psLibrary, psSets})
+        if (const TOVTreePanelSection *section = OVPaneSection(Pane, which))
+            Pane.DeleteSection(section->SectionIndex());
     OVBuildLibraryPane(Pane, Library, FolderFontCount);
     OVLoadExpandStates(Pane, Library);
 }

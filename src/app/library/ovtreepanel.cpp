@@ -141,6 +141,10 @@ int TOVTreePanel::AddSection(const QString &Caption) {
     return FSections.Add(Caption);
 }
 
+int TOVTreePanel::InsertSection(int Index, const QString &Caption) {
+    return FSections.Insert(Index, Caption);
+}
+
 void TOVTreePanel::DeleteSection(int Index) {
     FSections.Delete(Index);
 }

@@ -46,6 +46,7 @@ public:
 
     // --- Sections ---------------------------------------------------------------------
     int AddSection(const QString &Caption);
+    int InsertSection(int Index, const QString &Caption);
     void DeleteSection(int Index);
     void ClearSections();
     TOVTreePanelSection *GetSections(int Index) const { return FSections.Items(Index); }

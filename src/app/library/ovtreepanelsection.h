@@ -21,6 +21,9 @@ public:
     const TOVTreePanelItems &Items() const { return FItems; }
     // Position among the pane's sections, -1 once detached.
     int SectionIndex() const { return FSectionIndex; }
+    // A number of the owner's own that tells its sections apart (a component's Tag).
+    int Tag() const { return FTag; }
+    void SetTag(int Value) { FTag = Value; }
 
 private:
     friend class TOVTreePanelSections;
@@ -29,4 +32,5 @@ private:
     QString FCaption;
     TOVTreePanelItems FItems;
     int FSectionIndex = -1;
+    int FTag = 0;
 };

@@ -27,6 +27,12 @@ void TOVTreePanelSections::Renumber() {
 }
 
 int TOVTreePanelSections::Add(const QString &Caption) {
+    return Insert(Count(), Caption);
+}
+
+int TOVTreePanelSections::Insert(int Index, const QString &Caption) {
+    if (Index < 0 || Index > Count())
+        throw std::out_of_range("List AIndex out of bounds(" + std::to_string(Index) + ")");
     auto section = std::make_unique<TOVTreePanelSection>(this, Caption);
     section->FItems.OnChange = [this] {
         Changed();
@@ -35,10 +41,10 @@ int TOVTreePanelSections::Add(const QString &Caption) {
         if (OnDeleting)
             OnDeleting(Item);
     };
-    FSections.push_back(std::move(section));
+    FSections.insert(FSections.begin() + Index, std::move(section));
     Renumber();
     Changed();
-    return Count() - 1;
+    return Index;
 }
 
 void TOVTreePanelSections::Delete(int Index) {

@@ -23,6 +23,8 @@ public:
     TOVTreePanelSection *Items(int Index) const;
     TOVTreePanelSection *operator[](int Index) const { return Items(Index); }
     int Add(const QString &Caption);
+    // A new section at Index (0 to Count), the later ones moving down; its index.
+    int Insert(int Index, const QString &Caption);
     void Delete(int Index);
     void Clear();
     // The stamp of the last change of the list itself or of a section's caption.

@@ -84,19 +84,6 @@ bool IsFolderItem(const TOVLibraryItem &A, const TOVLibraryItem &B) {
     return A.Kind == B.Kind && A.Name == B.Name && A.Folder == B.Folder;
 }
 
-// The action a drop is taken with: a copy or a link, never a move, which would tell the
-// file manager to delete what it gave us.
-Qt::DropAction TakenAction(const QDropEvent &Event) {
-    const Qt::DropAction proposed = Event.proposedAction();
-    if (proposed == Qt::CopyAction || proposed == Qt::LinkAction)
-        return proposed;
-    if (Event.possibleActions() & Qt::CopyAction)
-        return Qt::CopyAction;
-    if (Event.possibleActions() & Qt::LinkAction)
-        return Qt::LinkAction;
-    return Qt::IgnoreAction;
-}
-
 int CountFolderFonts(const QString &Folder) {
     return TOVLibraryFill::ListFolderFonts(Folder);
 }
@@ -184,6 +171,13 @@ void TOVLibraryPart::CreateCommands() {
                              acLibraryDeleteExecute();
                          }},
                         {&acLibraryAddFonts, "acLibraryAddFonts", "Add Fonts", {}},
+                        {&acLibraryCloseOpened,
+                         "acLibraryCloseOpened",
+                         "Close",
+                         {},
+                         [this] {
+                             CloseOpened();
+                         }},
                     });
     acLibraryAddFonts->setVisible(false); // no command: its items stay hidden
 
@@ -192,8 +186,8 @@ void TOVLibraryPart::CreateCommands() {
     pmLibrary->addActions(
         {acLibraryAddGroup, acLibraryAddSet, acLibraryAddFolder, acLibraryAddFonts});
     pmLibrary->addSeparator();
-    pmLibrary->addActions(
-        {acLibraryRename, acLibraryDeleteGroup, acLibraryRemoveFolder, acLibraryDeleteSet});
+    pmLibrary->addActions({acLibraryRename, acLibraryDeleteGroup, acLibraryRemoveFolder,
+                           acLibraryDeleteSet, acLibraryCloseOpened});
     pLibrary->SetPopupMenu(pmLibrary);
     connect(pmLibrary, &QMenu::aboutToShow, this, &TOVLibraryPart::pmLibraryPopup);
     // The menu's command runs before the event loop turns again; a menu closed without
@@ -262,6 +256,8 @@ void TOVLibraryPart::BuildPane() {
     OVLoadExpandStates(*pLibrary, FLibrary);
     pLibrary->SetChangeDelay(TOVTreePanel::DefaultChangeDelay);
     pLibrary->OnChange = [this](TOVTreePanel *) {
+        if (FocusedKind() != TOVItemKind::ikOpened)
+            StoreFocused(FStoredKind, FStoredName);
         emit ItemChanged();
     };
 }
@@ -271,7 +267,7 @@ bool TOVLibraryPart::SaveExpandStates() {
 }
 
 void TOVLibraryPart::RecountFoldersAside() {
-    if (!std::exchange(FCountsToCheck, false) || pLibrary->Sections().Count() == 0)
+    if (!std::exchange(FCountsToCheck, false) || !OVPaneSection(*pLibrary, psLibrary))
         return;
     // Each folder item as group and position, with its path as the library holds it.
     struct TFolderItem {
@@ -281,7 +277,7 @@ void TOVLibraryPart::RecountFoldersAside() {
         int Count = 0;
     };
     auto folders = std::make_shared<std::vector<TFolderItem>>();
-    TOVTreePanelItems &items = pLibrary->GetSections(0)->Items();
+    TOVTreePanelItems &items = OVPaneSection(*pLibrary, psLibrary)->Items();
     for (int i = 0; i < items.Count(); ++i) {
         const TOVTreePanelItem *item = items.Items(i);
         if (item->Level() == 0)
@@ -298,9 +294,11 @@ void TOVLibraryPart::RecountFoldersAside() {
         QMetaObject::invokeMethod(
             qApp,
             [self, folders] {
-                if (!self || self->pLibrary->Sections().Count() == 0)
+                TOVTreePanelSection *library =
+                    self ? OVPaneSection(*self->pLibrary, psLibrary) : nullptr;
+                if (!library)
                     return;
-                TOVTreePanelItems &shown = self->pLibrary->GetSections(0)->Items();
+                TOVTreePanelItems &shown = library->Items();
                 shown.BeginUpdate();
                 for (const TFolderItem &f : *folders) {
                     // Only an item that still stands for the same folder.
@@ -359,11 +357,14 @@ TOVItemKind TOVLibraryPart::ItemKind(const TOVTreePanelItem *Item) const {
     if (!Item)
         return TOVItemKind::ikNone;
     const TOVTreePanelSection *section = pLibrary->SectionOf(Item);
-    if (section && section->SectionIndex() == 1)
+    const int tag = section ? section->Tag() : 0;
+    if (tag == psOpened)
+        return TOVItemKind::ikOpened;
+    if (tag == psSets)
         return TOVItemKind::ikSet;
     if (Item->Level() > 0)
         return TOVItemKind::ikFolder;
-    if (section && section->SectionIndex() == 0 && Item->Index() == 0)
+    if (tag == psLibrary && Item->Index() == 0)
         return TOVItemKind::ikInstalled;
     return TOVItemKind::ikGroup;
 }
@@ -385,6 +386,7 @@ TOVLibraryItem TOVLibraryPart::LibraryItem(const TOVTreePanelItem *Item) const {
         result.Folder = Item->Owner()->PositionAmongSiblings(Item);
         break;
     case TOVItemKind::ikInstalled:
+    case TOVItemKind::ikOpened:
     case TOVItemKind::ikNone:
         break;
     }
@@ -416,38 +418,43 @@ bool TOVLibraryPart::ShowsFolder(const QString &Folder) const {
            OVSameFileName(QDir::cleanPath(shown.text()), QDir::cleanPath(Folder));
 }
 
-TOVTreePanelItem *TOVLibraryPart::GroupItem(int Section, const QString &Caption) const {
-    if (Section >= pLibrary->Sections().Count())
+TOVTreePanelItem *TOVLibraryPart::GroupItem(TOVPaneSection Section, const QString &Caption) const {
+    TOVTreePanelSection *section = OVPaneSection(*pLibrary, Section);
+    if (!section)
         return nullptr;
-    TOVTreePanelItems &items = pLibrary->GetSections(Section)->Items();
+    TOVTreePanelItems &items = section->Items();
     for (int i = 0; i < items.Count(); ++i) {
         TOVTreePanelItem *item = items.Items(i);
-        // "Installed" is the first item of the first section, never a group.
-        if (item->Level() == 0 && item->Caption() == Caption && !(Section == 0 && i == 0))
+        // "Installed" is the first item of the library, never a group.
+        if (item->Level() == 0 && item->Caption() == Caption && !(Section == psLibrary && i == 0))
             return item;
     }
     return nullptr;
+}
+
+TOVTreePanelItem *TOVLibraryPart::InstalledItem() const {
+    const TOVTreePanelSection *library = OVPaneSection(*pLibrary, psLibrary);
+    return library && library->Items().Count() > 0 ? library->Items().Items(0) : nullptr;
 }
 
 bool TOVLibraryPart::FocusStored(const QString &Kind, const QString &Name) {
     TOVTreePanelItem *target = nullptr;
     switch (OVItemKindFromName(Kind)) {
     case TOVItemKind::ikInstalled:
-        if (pLibrary->Sections().Count() > 0 && pLibrary->GetSections(0)->Items().Count() > 0)
-            target = pLibrary->GetSections(0)->Items().Items(0);
+        target = InstalledItem();
         break;
     case TOVItemKind::ikGroup:
-        target = GroupItem(0, Name);
+        target = GroupItem(psLibrary, Name);
         break;
     case TOVItemKind::ikSet:
-        target = GroupItem(1, Name);
+        target = GroupItem(psSets, Name);
         break;
     case TOVItemKind::ikFolder: {
         const qsizetype colon = Name.indexOf(u':');
         const QString group = colon < 0 ? Name : Name.left(colon);
         const QString path =
             colon < 0 ? QString() : Name.mid(colon + 1).left(MaxStoredFolderLength);
-        if (TOVTreePanelItem *groupRow = GroupItem(0, group)) {
+        if (TOVTreePanelItem *groupRow = GroupItem(psLibrary, group)) {
             const int children = groupRow->ChildCount();
             for (int i = 0; i < children && !target; ++i) {
                 const QDomElement folder = FLibrary.GetFolder(group, i);
@@ -457,9 +464,13 @@ bool TOVLibraryPart::FocusStored(const QString &Kind, const QString &Name) {
         }
         break;
     }
+    case TOVItemKind::ikOpened:
     case TOVItemKind::ikNone:
         break;
     }
+    // What the settings name is what a close stores while the opened files are shown.
+    FStoredKind = Kind;
+    FStoredName = Name;
     if (!target)
         return false;
     // The item comes at once, not after the pane's delay for a user moving through it.
@@ -471,6 +482,13 @@ bool TOVLibraryPart::FocusStored(const QString &Kind, const QString &Name) {
 
 void TOVLibraryPart::StoreFocused(QString &Kind, QString &Name) const {
     const TOVLibraryItem item = FocusedItem();
+    if (item.Kind == TOVItemKind::ikOpened) {
+        // The opened files are this run's: the next start shows the library item shown
+        // before them.
+        Kind = FStoredKind;
+        Name = FStoredName;
+        return;
+    }
     Kind = OVItemKindName(item.Kind);
     Name.clear();
     if (item.Kind == TOVItemKind::ikGroup || item.Kind == TOVItemKind::ikSet) {
@@ -485,14 +503,13 @@ void TOVLibraryPart::StoreFocused(QString &Kind, QString &Name) const {
 
 void TOVLibraryPart::RefreshInstalledCount() {
     FLibrary.RefreshInstalled();
-    if (pLibrary->Sections().Count() > 0 && pLibrary->GetSections(0)->Items().Count() > 0)
-        pLibrary->GetSections(0)->Items().Items(0)->SetInfo(
-            QString::number(FLibrary.GetInstalled().size()));
+    if (TOVTreePanelItem *installed = InstalledItem())
+        installed->SetInfo(QString::number(FLibrary.GetInstalled().size()));
 }
 
 void TOVLibraryPart::RefreshPaneCounts() {
-    if (pLibrary->Sections().Count() > 0) {
-        TOVTreePanelItems &items = pLibrary->GetSections(0)->Items();
+    if (TOVTreePanelSection *library = OVPaneSection(*pLibrary, psLibrary)) {
+        TOVTreePanelItems &items = library->Items();
         items.BeginUpdate();
         for (int i = 0; i < items.Count(); ++i) {
             TOVTreePanelItem *item = items.Items(i);
@@ -505,8 +522,8 @@ void TOVLibraryPart::RefreshPaneCounts() {
         }
         items.EndUpdate();
     }
-    if (pLibrary->Sections().Count() > 1) {
-        TOVTreePanelItems &items = pLibrary->GetSections(1)->Items();
+    if (TOVTreePanelSection *sets = OVPaneSection(*pLibrary, psSets)) {
+        TOVTreePanelItems &items = sets->Items();
         items.BeginUpdate();
         for (int i = 0; i < items.Count(); ++i)
             items.Items(i)->SetInfo(
@@ -528,6 +545,7 @@ void TOVLibraryPart::pmLibraryPopup() {
     acLibraryDeleteGroup->setVisible(kind == TOVItemKind::ikGroup);
     acLibraryRemoveFolder->setVisible(kind == TOVItemKind::ikFolder);
     acLibraryDeleteSet->setVisible(kind == TOVItemKind::ikSet);
+    acLibraryCloseOpened->setVisible(kind == TOVItemKind::ikOpened);
     // On "Installed" there is nothing to offer: an empty menu would only catch the next
     // click.
     if (kind == TOVItemKind::ikInstalled)
@@ -539,6 +557,7 @@ void TOVLibraryPart::PrepareLibraryAddMenu() {
     const TOVItemKind kind = FocusedKind();
     for (QAction *item : {acLibraryAddGroup, acLibraryAddSet, acLibraryAddFolder})
         item->setVisible(true);
+    acLibraryCloseOpened->setVisible(false);
     acLibraryAddFolder->setEnabled(kind == TOVItemKind::ikGroup || kind == TOVItemKind::ikFolder);
     OVSetCommandEnabled(acLibraryAddFonts, kind == TOVItemKind::ikSet);
 }
@@ -585,7 +604,7 @@ TOVTreePanelItem *TOVLibraryPart::AskNewLibraryItem(bool IsSet) {
     if ((IsSet ? FLibrary.AddSet(name) : FLibrary.AddGroup(name)) < 0)
         return nullptr; // the file has no list for it
     SaveLibrary();
-    TOVTreePanelItems &items = pLibrary->GetSections(IsSet ? 1 : 0)->Items();
+    TOVTreePanelItems &items = OVPaneSection(*pLibrary, IsSet ? psSets : psLibrary)->Items();
     TOVTreePanelItem *item = items[items.Add(name)];
     item->SetImageIndex(IsSet ? liSet : liGroup);
     if (IsSet)
@@ -660,6 +679,7 @@ void TOVLibraryPart::acLibraryDeleteExecute() {
             pLibrary->SetFocusedItem(nullptr);
         break;
     case TOVItemKind::ikInstalled:
+    case TOVItemKind::ikOpened:
     case TOVItemKind::ikNone:
         break;
     }
@@ -695,7 +715,7 @@ void TOVLibraryPart::acLibraryAddFolderExecute() {
     if (path.isEmpty())
         return;
     // The group is looked up again: the window ran events while the chooser was open.
-    AddFolderToGroup(GroupItem(0, item.Name), path);
+    AddFolderToGroup(GroupItem(psLibrary, item.Name), path);
 }
 
 void TOVLibraryPart::AddFolderToGroup(TOVTreePanelItem *Item, const QString &Path) {
@@ -758,7 +778,7 @@ int TOVLibraryPart::AddSelectionToSet(const QString &Name) {
         return 0;
     SaveLibrary();
     FPreview.View().ClearSelection();
-    if (TOVTreePanelItem *setItem = GroupItem(1, Name))
+    if (TOVTreePanelItem *setItem = GroupItem(psSets, Name))
         setItem->SetInfo(QString::number(FLibrary.GetSetFonts(Name)));
     ShowNotice(LangCount(LK_SETFONT_ADDED, added, {added, Name}));
     return added;
@@ -788,7 +808,7 @@ void TOVLibraryPart::pmiRemoveFromSetClick() {
         FPreview.RemoveFile(file); // a collection goes with all its faces
     rows.EndUpdate();
     FPreview.View().ClearSelection();
-    if (TOVTreePanelItem *setItem = GroupItem(1, shown.Name))
+    if (TOVTreePanelItem *setItem = GroupItem(psSets, shown.Name))
         setItem->SetInfo(QString::number(FLibrary.GetSetFonts(shown.Name)));
     ShowNotice(LangCount(LK_SETFONT_REMOVED, int(removed.size())));
     FPreview.TellFontsChanged();
@@ -800,7 +820,7 @@ void TOVLibraryPart::pmiRemoveFromSetClick() {
 void TOVLibraryPart::LibraryDragMove(QDropEvent *Event) {
     const QPoint at = Event->position().toPoint();
     TOVTreePanelItem *item = pLibrary->GetItemAt(at.x(), at.y());
-    const Qt::DropAction action = TakenAction(*Event);
+    const Qt::DropAction action = OVDropActionTaken(*Event);
     // Only folders of this machine are taken.
     if (action == Qt::IgnoreAction || OVDroppedLocalPaths(*Event->mimeData()).isEmpty()) {
         pLibrary->SetDragOverItem(nullptr);
@@ -828,7 +848,7 @@ void TOVLibraryPart::LibraryDragMove(QDropEvent *Event) {
 void TOVLibraryPart::LibraryDrop(QDropEvent *Event) {
     TOVTreePanelItem *target = pLibrary->DragOverItem();
     pLibrary->SetDragOverItem(nullptr);
-    const Qt::DropAction action = TakenAction(*Event);
+    const Qt::DropAction action = OVDropActionTaken(*Event);
     if (ItemKind(target) != TOVItemKind::ikGroup || action == Qt::IgnoreAction) {
         Event->ignore();
         return;
@@ -847,14 +867,14 @@ void TOVLibraryPart::LibraryDrop(QDropEvent *Event) {
 }
 
 void TOVLibraryPart::DropFolders(const QString &GroupName, const QStringList &Folders) {
-    if (!GroupItem(0, GroupName))
+    if (!GroupItem(psLibrary, GroupName))
         return;
     if (Folders.isEmpty()) {
         ShowNotice(LangStr(LK_NOFOLDER_TO_DROP));
         return;
     }
     for (const QString &folder : Folders)
-        AddFolderToGroup(GroupItem(0, GroupName), folder);
+        AddFolderToGroup(GroupItem(psLibrary, GroupName), folder);
     // Folders the group held already count too: they are in it.
     ShowNotice(LangFormat(LK_FOLDERS_ADDED, {int(Folders.size())}));
 }
@@ -895,6 +915,39 @@ void TOVLibraryPart::HideFolderHint() {
         QToolTip::hideText();
     FHintText.clear();
     FHintItem = {};
+}
+
+// --- Opened files ---------------------------------------------------------------------------
+
+TOVTreePanelItem *TOVLibraryPart::OpenedItem() const {
+    const TOVTreePanelSection *opened = OVPaneSection(*pLibrary, psOpened);
+    return opened && opened->Items().Count() > 0 ? opened->Items().Items(0) : nullptr;
+}
+
+void TOVLibraryPart::Open(const QStringList &Paths) {
+    FPreview.Fill().Open(Paths);
+    TOVTreePanelItem *item = OpenedItem();
+    if (!item) {
+        TOVTreePanelSection *section =
+            pLibrary->GetSections(pLibrary->InsertSection(0, LangStr(LK_OPENED)));
+        section->SetTag(psOpened);
+        TOVTreePanelItems &items = section->Items();
+        item = items[items.Add(LangStr(LK_OPENED_FILES))];
+        item->SetImageIndex(liSet);
+    }
+    if (const TOVItemKind kind = FocusedKind();
+        kind != TOVItemKind::ikOpened && kind != TOVItemKind::ikNone)
+        StoreFocused(FStoredKind, FStoredName);
+    pLibrary->SetFocusedItem(item);
+    pLibrary->ChangeTimerTimer(); // at once: the user asked for these
+}
+
+void TOVLibraryPart::CloseOpened() {
+    HideFolderHint();
+    FPreview.Fill().CloseOpened();
+    // The pane drops the focus of the item it deletes: the list empties after its delay.
+    if (const TOVTreePanelSection *opened = OVPaneSection(*pLibrary, psOpened))
+        pLibrary->DeleteSection(opened->SectionIndex());
 }
 
 // --- Import of the previous version's lists -------------------------------------------------

@@ -4,7 +4,9 @@
 // folders and sets added, renamed and removed there, the marked fonts put into a set and
 // taken out again (the font list's "Add to Set" and "Remove From Set"), folders dropped
 // onto a group, a folder's path shown as a hint over its item, the import of the old
-// version's lists, and the kinds of the pane's items. Each change is saved at once and
+// version's lists, the kinds of the pane's items, and the files and folders opened for
+// this run ("Opened Files" above the library, never saved in the library unless the
+// user puts their fonts into a set or their folders into a group). Each change is saved at once and
 // shown in the pane in place; when it touches the item whose fonts are shown, the preview
 // list follows.
 //
@@ -13,6 +15,7 @@
 //     connect(&Library, &TOVLibraryPart::ItemChanged, ...);
 
 #include "app/fill/ovlibraryitem.h"
+#include "app/library/librarypane.h"
 
 #include <QObject>
 #include <QString>
@@ -93,6 +96,14 @@ public:
     // The font list's menu is opening: "Remove From Set" only while a set is shown.
     void FontMenuShowing();
 
+    // --- Opened files -----------------------------------------------------------------------
+    // Paths (absolute files and folders) join the opened ones (the fill's Opened); the
+    // item "Opened Files" above the library (made when missing) takes the focus and
+    // ItemChanged is told at once, without the pane's delay.
+    void Open(const QStringList &Paths);
+    // "Close" on the item: it goes with what it held; the list empties when it was shown.
+    void CloseOpened();
+
     void ApplySkin(const TOVSkin &Skin, qreal Ratio);
 
 signals:
@@ -101,7 +112,9 @@ signals:
 
 private:
     void CreateCommands();
-    TOVTreePanelItem *GroupItem(int Section, const QString &Caption) const;
+    TOVTreePanelItem *GroupItem(TOVPaneSection Section, const QString &Caption) const;
+    TOVTreePanelItem *InstalledItem() const;
+    TOVTreePanelItem *OpenedItem() const;
     // Saves the library; a failure is told (the file keeps what it held).
     bool SaveLibrary();
     // A name typed for a group or set, without blanks around it; empty (and told why,
@@ -144,12 +157,16 @@ private:
     QAction *acLibraryAddGroup = nullptr, *acLibraryAddSet = nullptr, *acLibraryAddFolder = nullptr,
             *acLibraryRename = nullptr, *acLibraryDeleteGroup = nullptr,
             *acLibraryRemoveFolder = nullptr, *acLibraryDeleteSet = nullptr,
-            *acLibraryAddFonts = nullptr;
+            *acLibraryAddFonts = nullptr, *acLibraryCloseOpened = nullptr;
     // The pane menu was opened on an item (it acts on that one, the "+" menu on the
     // focused item).
     bool FFromPaneMenu = false;
     // A folder count of the pane came from the record cache.
     bool FCountsToCheck = false;
+    // The library item the settings keep while the opened files are shown: the one shown
+    // before them.
+    QString FStoredKind;
+    QString FStoredName;
     QTimer *FHintTimer = nullptr;
     TOVLibraryItem FHintItem;
     QString FHintText;

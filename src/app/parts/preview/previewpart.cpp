@@ -2,8 +2,10 @@
 
 #include "app/parts/preview/formerrorfiles.h"
 #include "app/parts/preview/formscanning.h"
+#include "fontlib/fontfile.h"
 #include "platform/textcompare.h"
 #include "ui/desktopopen.h"
+#include "ui/droppedpaths.h"
 #include "ui/focusframe.h"
 #include "ui/langcount.h"
 #include "ui/langkeys.h"
@@ -19,14 +21,20 @@
 #include "ui/windowcontrols.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QContextMenuEvent>
+#include <QDrag>
+#include <QDropEvent>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QScopeGuard>
 #include <QSet>
+#include <QTimer>
 #include <QUrl>
 
 #include <algorithm>
@@ -67,6 +75,7 @@ TOVPreviewPart::TOVPreviewPart(QWidget &Window, QWidget &ListFrame, QWidget &Sta
         lLoadFailed->setVisible(true);
     };
     FontListView->setContextMenuPolicy(Qt::DefaultContextMenu);
+    FontListView->setAcceptDrops(true);
     FontListView->installEventFilter(this);
     // The scroll bar moves the rows one at a time.
     if (FontListView->ScrollBar())
@@ -162,6 +171,23 @@ void TOVPreviewPart::LoadFiles(const QStringList &Paths, bool Replace) {
 void TOVPreviewPart::AddFontFile(const QString &Path) {
     FFill->AddFontFile(Path, FFill->MasterFonts());
     ShowFailedMark();
+}
+
+void TOVPreviewPart::MakeCurrent(const QStringList &Paths) {
+    const TOVFontList &rows = FontListView->Fonts();
+    for (const QString &path : Paths) {
+        const QString metrics =
+            OVHasFileExtension(path, QLatin1String(".pfb")) ? OVMetricsBeside(path) : QString();
+        for (int i = 0; i < rows.Count(); ++i) {
+            const QString &file = rows.GetItems(i)->FileName();
+            if (OVSameFileName(file, path) ||
+                (!metrics.isEmpty() && OVSameFileName(file, metrics)) ||
+                OVSameFileName(QFileInfo(file).absolutePath(), path)) {
+                FontListView->SetItemIndex(i);
+                return;
+            }
+        }
+    }
 }
 
 void TOVPreviewPart::ShowFailedMark() {
@@ -375,6 +401,11 @@ bool TOVPreviewPart::eventFilter(QObject *Watched, QEvent *Event) {
     }
     if (Watched != FontListView)
         return QObject::eventFilter(Watched, Event);
+    if (ListDragEvent(Event))
+        return true;
+    if (Event->type() == QEvent::MouseButtonPress || Event->type() == QEvent::MouseMove ||
+        Event->type() == QEvent::MouseButtonRelease)
+        return ListMouseEvent(static_cast<QMouseEvent *>(Event));
     if (Event->type() == QEvent::MouseButtonDblClick) {
         // The font file opens in the desktop's handler of its kind.
         const auto *mouse = static_cast<QMouseEvent *>(Event);
@@ -395,6 +426,109 @@ bool TOVPreviewPart::eventFilter(QObject *Watched, QEvent *Event) {
         return true;
     }
     return QObject::eventFilter(Watched, Event);
+}
+
+// --- Drag and drop --------------------------------------------------------------------------
+
+namespace {
+
+// What of a drop can be opened: folders, and files by their extensions; the rest (a text
+// file dragged along with fonts) is passed over.
+QStringList DroppedFonts(const QMimeData &Data) {
+    QStringList paths;
+    for (const QString &path : OVDroppedLocalPaths(Data))
+        if (OVIsOpenableFontFile(path) || QFileInfo(path).isDir())
+            paths << path;
+    return paths;
+}
+
+} // namespace
+
+bool TOVPreviewPart::ListDragEvent(QEvent *Event) {
+    const QEvent::Type type = Event->type();
+    if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop)
+        return false;
+    auto *drop = static_cast<QDropEvent *>(Event);
+    const Qt::DropAction action = OVDropActionTaken(*drop);
+    // The list's own rows dropped back on it show nothing new.
+    const QStringList paths = drop->source() == FontListView || action == Qt::IgnoreAction
+                                  ? QStringList()
+                                  : DroppedFonts(*drop->mimeData());
+    if (paths.isEmpty()) {
+        drop->ignore();
+        return true;
+    }
+    drop->setDropAction(action);
+    drop->accept();
+    // Read once the drop is over, so that the program they came from hears at once that
+    // they were taken, not after a progress window.
+    if (type == QEvent::Drop)
+        QTimer::singleShot(0, this, [this, paths] { emit FilesDropped(paths); });
+    return true;
+}
+
+bool TOVPreviewPart::ListMouseEvent(QMouseEvent *Event) {
+    const QPoint at = Event->position().toPoint();
+    switch (Event->type()) {
+    case QEvent::MouseButtonPress: {
+        // A drag begins on a row's title or sample; the check column is for marking.
+        const QPoint client = at - FontListView->contentsRect().topLeft();
+        const bool fromRow = Event->button() == Qt::LeftButton && !FontListView->IsCheckColumn(at);
+        FDragRow = fromRow ? FontListView->ItemAtPos(client.x(), client.y()) : -1;
+        FDragFrom = at;
+        return false;
+    }
+    case QEvent::MouseMove:
+        if (FDragRow < 0 || !(Event->buttons() & Qt::LeftButton) ||
+            (at - FDragFrom).manhattanLength() < QApplication::startDragDistance())
+            return false;
+        StartRowDrag();
+        return true;
+    default:
+        FDragRow = -1;
+        return false;
+    }
+}
+
+void TOVPreviewPart::StartRowDrag() {
+    const int row = std::exchange(FDragRow, -1);
+    const TOVFontList &rows = FontListView->Fonts();
+    if (row < 0 || row >= rows.Count())
+        return;
+    // A marked row takes the marked ones along, in marking order; another goes alone.
+    QList<const TOVFontInfo *> fonts;
+    if (rows.GetItems(row)->Selected()) {
+        for (const TOVMarkedFont &mark : FontListView->Selection())
+            if (const int index = FontListView->RowOf(mark); index >= 0)
+                fonts << rows.GetItems(index);
+    } else {
+        fonts << rows.GetItems(row);
+    }
+    // Each file once (the faces of a collection share one); a Type 1 font's outline goes
+    // with its metrics file, as a copy takes both.
+    QList<QUrl> urls;
+    QStringList paths;
+    QSet<QString> seen;
+    const auto add = [&](const QString &Path) {
+        if (Path.isEmpty() || seen.contains(OVFileNameKey(Path)))
+            return;
+        seen.insert(OVFileNameKey(Path));
+        urls << QUrl::fromLocalFile(Path);
+        paths << Path;
+    };
+    for (const TOVFontInfo *font : std::as_const(fonts)) {
+        add(font->FileName());
+        if (font->Format() == TFontFileFormat::ffType1 && font->Type1Info())
+            add(font->Type1Info()->PfbFileName);
+    }
+    auto *data = new QMimeData;
+    data->setUrls(urls);
+    // Terminals and text fields take the paths.
+    data->setText(paths.join(u'\n'));
+    auto *drag = new QDrag(FontListView);
+    drag->setMimeData(data);
+    // Never a move: the files stay where the list shows them.
+    drag->exec(Qt::CopyAction | Qt::LinkAction, Qt::CopyAction);
 }
 
 // --- Skin -----------------------------------------------------------------------------------

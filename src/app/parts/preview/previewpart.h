@@ -4,7 +4,9 @@
 // progress window, the filter the rows pass (the search text and the pressed tags), the
 // working selection that every command on fonts takes, and the status bar's texts of what
 // is listed and marked: the failure mark "!", the count, the selection and the quick
-// search. It knows no pane: the window tells it which library item to show.
+// search. It knows no pane: the window tells it which library item to show. Font files
+// and folders dropped on the list are handed to the window to open (FilesDropped); rows
+// dragged out of it carry their files to another program.
 //
 //     TOVPreviewPart Preview(Window, ListFrame, StatusBar, *Library, Tags);
 //     Preview.Show(Item, Counted);          // the focused item, through the progress window
@@ -17,6 +19,7 @@
 #include "ops/installjobs.h"
 
 #include <QObject>
+#include <QPoint>
 #include <QPointer>
 #include <QStringList>
 
@@ -26,6 +29,7 @@
 class QAction;
 class QLabel;
 class QMenu;
+class QMouseEvent;
 class QWidget;
 class TfScanning;
 class TOVLabel;
@@ -62,6 +66,10 @@ public:
     void LoadFiles(const QStringList &Paths, bool Replace);
     // One font file into MasterFonts; one that cannot be read is a failed file.
     void AddFontFile(const QString &Path);
+    // The first row of the first of Paths that has one becomes current: a file's row (a
+    // Type 1 outline's by its metrics file), or the first row of a font lying in a
+    // folder.
+    void MakeCurrent(const QStringList &Paths);
     // The rows built again from MasterFonts through the filter, keeping the current font
     // (KeepCurrent) and the marks (KeepMarks) where they pass.
     void ApplyFilter(bool KeepCurrent, bool KeepMarks);
@@ -128,6 +136,9 @@ signals:
     void FontsChanged();
     // A Show has put up its rows (from the record cache perhaps, before it ends).
     void Shown();
+    // Font files and folders were dropped on the list (absolute paths), once the drop is
+    // over.
+    void FilesDropped(const QStringList &Paths);
 
 protected:
     bool eventFilter(QObject *Watched, QEvent *Event) override;
@@ -138,6 +149,10 @@ private:
     void ShowFailedMark();
     void LayoutStatus();
     void ShowFailedFiles();
+    // Drops from other programs onto the list, and drags of rows out of it.
+    bool ListDragEvent(QEvent *Event);
+    bool ListMouseEvent(QMouseEvent *Event);
+    void StartRowDrag();
 
     QWidget &FWindow;
     std::unique_ptr<TOVLibraryFill> FFill;
@@ -151,6 +166,9 @@ private:
     QAction *miClearFontCache = nullptr;
     TOVFontFilter FFilter;
     TOVSelectionList FSelectedFiles;
+    // Where a press that may begin a drag of rows took place, and on which row (-1: none).
+    QPoint FDragFrom;
+    int FDragRow = -1;
     int FStatusLeft = 0;
     int FStatusRight = 0;
 };
