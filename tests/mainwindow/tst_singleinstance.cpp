@@ -108,6 +108,82 @@ private slots:
         QTRY_VERIFY(restored);
     }
 
+    // What a second start hands over arrives whole: paths with blanks and letters past
+    // ASCII, and both kinds of token.
+    void requestCrossesTheChannel() {
+        TOVSingleInstance instance(QStringLiteral("Test"));
+        QCOMPARE(instance.Acquire(), TOVSingleInstance::TAcquireResult::arFirst);
+        QList<TOVInstanceRequest> heard;
+        connect(&instance, &TOVSingleInstance::RestoreRequested, this,
+                [&](const TOVInstanceRequest &Request) { heard << Request; });
+        const TOVInstanceRequest sent{
+            {QStringLiteral("/fonts/Noto Sans 한글.ttf"), QStringLiteral("/fonts/folder")},
+            {QStringLiteral("wl-token-1"), QStringLiteral("launcher-3_TIME99")}};
+        TOVSingleInstance second(QStringLiteral("Test"));
+        // Answered from the event loop, which the second's wait does not run (see above).
+        QCOMPARE(second.Acquire(200, sent), TOVSingleInstance::TAcquireResult::arOtherBusy);
+        QTRY_COMPARE(heard.size(), 1);
+        QCOMPARE(heard[0].Paths, sent.Paths);
+        QCOMPARE(heard[0].Token, sent.Token);
+    }
+
+    // A request that is not one is not taken, nor answered; a token that cannot be one is
+    // dropped and the request taken. Paths come cleaned.
+    void requestsAreChecked_data() {
+        QTest::addColumn<QByteArray>("Bytes");
+        QTest::addColumn<bool>("Taken");
+        QTest::addColumn<QStringList>("Paths");
+        const auto open = [](const QByteArray &Body) {
+            return "ORVELFONT_OPEN " + QByteArray::number(Body.size()) + '\n' + Body;
+        };
+        QTest::newRow("the window alone") << QByteArray("ORVELFONT_RESTORE\n") << true
+                                          << QStringList();
+        QTest::newRow("cleaned") << open(QByteArrayLiteral("\0\0/a//b/../c.ttf\0")) << true
+                                 << QStringList{"/a/c.ttf"};
+        QTest::newRow("a token with a blank") << open(QByteArrayLiteral("a b\0\0/a.ttf\0")) << true
+                                              << QStringList{"/a.ttf"};
+        QTest::newRow("a relative path") << open(QByteArrayLiteral("\0\0a.ttf\0")) << false
+                                         << QStringList();
+        QTest::newRow("not UTF-8") << open(QByteArrayLiteral("\0\0/\xff.ttf\0")) << false
+                                   << QStringList();
+        QTest::newRow("no tokens") << open(QByteArrayLiteral("/a.ttf\0")) << false << QStringList();
+        QTest::newRow("no closing NUL") << open(QByteArrayLiteral("\0\0/a.ttf")) << false
+                                        << QStringList();
+        QTest::newRow("too long a path")
+            << open("\0\0/" + QByteArray(TOVSingleInstance::MaxPathBytes, 'a') + '\0') << false
+            << QStringList();
+        QTest::newRow("more than may come")
+            << "ORVELFONT_OPEN " + QByteArray::number(TOVSingleInstance::MaxBody + 1) + '\n'
+            << false << QStringList();
+        QTest::newRow("a size that is none") << QByteArray("ORVELFONT_OPEN 1x\n\0") << false
+                                             << QStringList();
+        QTest::newRow("another message") << QByteArray("ORVELFONT_QUIT\n") << false
+                                         << QStringList();
+        QTest::newRow("a line without end") << QByteArray(100, 'O') << false << QStringList();
+    }
+    void requestsAreChecked() {
+        QFETCH(QByteArray, Bytes);
+        QFETCH(bool, Taken);
+        QFETCH(QStringList, Paths);
+        TOVSingleInstance instance(QStringLiteral("Test"));
+        QCOMPARE(instance.Acquire(), TOVSingleInstance::TAcquireResult::arFirst);
+        QList<TOVInstanceRequest> heard;
+        connect(&instance, &TOVSingleInstance::RestoreRequested, this,
+                [&](const TOVInstanceRequest &Request) { heard << Request; });
+        QLocalSocket peer;
+        peer.connectToServer(instance.ChannelPath());
+        QVERIFY(peer.waitForConnected(2000));
+        peer.write(Bytes);
+        QVERIFY(peer.waitForBytesWritten(2000));
+        QTRY_VERIFY(peer.state() == QLocalSocket::UnconnectedState);
+        QCOMPARE(peer.readAll(), Taken ? QByteArray("OK\n") : QByteArray());
+        QCOMPARE(heard.size(), Taken ? 1 : 0);
+        if (Taken) {
+            QCOMPARE(heard[0].Paths, Paths);
+            QVERIFY(heard[0].Token.IsEmpty());
+        }
+    }
+
     void folderOthersCouldUseIsRefused_data() {
         QTest::addColumn<QString>("Kind");
         QTest::newRow("open to the group") << "mode 0750";
