@@ -48,9 +48,11 @@ struct TRun {
 // Status -1: the program crashed or had not ended after Wait milliseconds.
 TRun Run(const QStringList &Args, int Wait = 60000,
          const QProcessEnvironment &Env = QProcessEnvironment::systemEnvironment(),
-         bool Unprivileged = false) {
+         bool Unprivileged = false, const QString &Folder = {}) {
     QProcess p;
     p.setProcessEnvironment(Env);
+    if (!Folder.isEmpty())
+        p.setWorkingDirectory(Folder);
     // Permissions do not bind root: as root, the program runs as "nobody".
     if (Unprivileged && ::geteuid() == 0)
         p.setChildProcessModifier([] {
@@ -508,6 +510,54 @@ private slots:
         const TRun r = Run(args, 60000, NoDisplay());
         QCOMPARE(r.Status, 2);
         QVERIFY2(r.Err.contains("Usage:"), r.Err.constData());
+        QVERIFY(r.Out.isEmpty());
+    }
+
+    // Verbs, files and folders, options: which is which. Without a display a start for
+    // the window ends with status 3, naming the files that are not there (relative ones
+    // and file:// addresses as the absolute paths they stand for).
+    void verbsPathsAndOptions_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("said"); // on standard error; %1 the working folder
+        QTest::addColumn<QString>("notSaid");
+        const QString window = QStringLiteral("cannot open the main window");
+        const QString missing = QStringLiteral("%1: no such file or folder");
+        QTest::newRow("a font file by its name")
+            << QStringList{"sans.ttf"} << 3 << missing.arg("%1/sans.ttf") << QString();
+        QTest::newRow("a file:// address")
+            << QStringList{"file:///nowhere/Noto%20Sans%20%ED%95%9C.ttf"} << 3
+            << missing.arg(u"/nowhere/Noto Sans 한.ttf"_qs) << "%20";
+        QTest::newRow("a folder by its name") << QStringList{"fonts"} << 3 << window << "no such";
+        QTest::newRow("after --, a file named like an option")
+            << QStringList{"--", "-reverse"} << 3 << missing.arg("%1/-reverse") << QString();
+        QTest::newRow("Qt's option and its value, then a file")
+            << QStringList{"-style", "fusion", "x/a.otf"} << 3 << missing.arg("%1/x/a.otf")
+            << "fusion";
+        QTest::newRow("a web address") << QStringList{"https://example.org/a.ttf"} << 3
+                                       << "https://example.org/a.ttf is no local file"
+                                       << "no such";
+        QTest::newRow("a verb before a folder of its name")
+            << QStringList{"list"} << 2 << "no folder" << window;
+        QTest::newRow("a word that is neither")
+            << QStringList{"infos"} << 2 << "unknown command \"infos\"" << window;
+        QTest::newRow("an unknown option after a file")
+            << QStringList{"a.ttf", "--frob"} << 2 << "unknown option --frob" << window;
+    }
+    void verbsPathsAndOptions() {
+        QFETCH(QStringList, args);
+        QFETCH(int, status);
+        QFETCH(QString, said);
+        QFETCH(QString, notSaid);
+        const TTestDir here;
+        here.MakeDir(QStringLiteral("fonts"));
+        here.MakeDir(QStringLiteral("list"));
+        const TRun r = Run(args, 60000, NoDisplay(), false, here.Path());
+        const QString err = QString::fromUtf8(r.Err);
+        QCOMPARE(r.Status, status);
+        QVERIFY2(err.contains(QString(said).replace(u"%1"_qs, here.Path())), qPrintable(err));
+        if (!notSaid.isEmpty())
+            QVERIFY2(!err.contains(notSaid), qPrintable(err));
         QVERIFY(r.Out.isEmpty());
     }
 

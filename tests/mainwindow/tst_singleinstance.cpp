@@ -136,29 +136,29 @@ private slots:
         const auto open = [](const QByteArray &Body) {
             return "ORVELFONT_OPEN " + QByteArray::number(Body.size()) + '\n' + Body;
         };
-        QTest::newRow("the window alone") << QByteArray("ORVELFONT_RESTORE\n") << true
-                                          << QStringList();
+        QTest::newRow("the window alone")
+            << QByteArray("ORVELFONT_RESTORE\n") << true << QStringList();
         QTest::newRow("cleaned") << open(QByteArrayLiteral("\0\0/a//b/../c.ttf\0")) << true
                                  << QStringList{"/a/c.ttf"};
-        QTest::newRow("a token with a blank") << open(QByteArrayLiteral("a b\0\0/a.ttf\0")) << true
-                                              << QStringList{"/a.ttf"};
-        QTest::newRow("a relative path") << open(QByteArrayLiteral("\0\0a.ttf\0")) << false
-                                         << QStringList();
-        QTest::newRow("not UTF-8") << open(QByteArrayLiteral("\0\0/\xff.ttf\0")) << false
-                                   << QStringList();
+        QTest::newRow("a token with a blank")
+            << open(QByteArrayLiteral("a b\0\0/a.ttf\0")) << true << QStringList{"/a.ttf"};
+        QTest::newRow("a relative path")
+            << open(QByteArrayLiteral("\0\0a.ttf\0")) << false << QStringList();
+        QTest::newRow("not UTF-8")
+            << open(QByteArrayLiteral("\0\0/\xff.ttf\0")) << false << QStringList();
         QTest::newRow("no tokens") << open(QByteArrayLiteral("/a.ttf\0")) << false << QStringList();
-        QTest::newRow("no closing NUL") << open(QByteArrayLiteral("\0\0/a.ttf")) << false
-                                        << QStringList();
+        QTest::newRow("no closing NUL")
+            << open(QByteArrayLiteral("\0\0/a.ttf")) << false << QStringList();
         QTest::newRow("too long a path")
             << open("\0\0/" + QByteArray(TOVSingleInstance::MaxPathBytes, 'a') + '\0') << false
             << QStringList();
         QTest::newRow("more than may come")
             << "ORVELFONT_OPEN " + QByteArray::number(TOVSingleInstance::MaxBody + 1) + '\n'
             << false << QStringList();
-        QTest::newRow("a size that is none") << QByteArray("ORVELFONT_OPEN 1x\n\0") << false
-                                             << QStringList();
-        QTest::newRow("another message") << QByteArray("ORVELFONT_QUIT\n") << false
-                                         << QStringList();
+        QTest::newRow("a size that is none")
+            << QByteArray("ORVELFONT_OPEN 1x\n\0") << false << QStringList();
+        QTest::newRow("another message")
+            << QByteArray("ORVELFONT_QUIT\n") << false << QStringList();
         QTest::newRow("a line without end") << QByteArray(100, 'O') << false << QStringList();
     }
     void requestsAreChecked() {

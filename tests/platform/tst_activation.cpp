@@ -21,8 +21,7 @@ template <typename T> using TReply = std::unique_ptr<T, decltype(&std::free)>;
 
 xcb_atom_t Atom(xcb_connection_t *C, const char *Name) {
     const TReply<xcb_intern_atom_reply_t> r(
-        xcb_intern_atom_reply(C, xcb_intern_atom(C, 0, uint16_t(std::strlen(Name)), Name),
-                              nullptr),
+        xcb_intern_atom_reply(C, xcb_intern_atom(C, 0, uint16_t(std::strlen(Name)), Name), nullptr),
         &std::free);
     return r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
 }
@@ -40,7 +39,8 @@ private slots:
         QTest::addColumn<QString>("StartupTaken");
         QTest::newRow("both, as desktops give them")
             << QByteArray("abc-123_x") << QByteArray("nautilus-1-host-orvelfont-0_TIME42")
-            << "abc-123_x" << "nautilus-1-host-orvelfont-0_TIME42";
+            << "abc-123_x"
+            << "nautilus-1-host-orvelfont-0_TIME42";
         // A blank or a quote would have to be escaped in the startup messages, and could
         // end the id early there: such a "token" is none.
         QTest::newRow("a blank, a quote") << QByteArray("a b") << QByteArray("x\"_TIME1") << ""
