@@ -5,6 +5,7 @@
 // with blanks and letters past ASCII.
 
 #include "app/formmain.h"
+#include "app/parts/fileops/fileopspart.h"
 #include "app/library/librarypane.h"
 #include "app/library/orvelfontdata.h"
 #include "app/parts/preview/formerrorfiles.h"
@@ -220,6 +221,27 @@ private slots:
         QVERIFY(!OVPaneSection(*Pane(*main), psOpened));
         QCOMPARE(main->FocusedKind(), TOVItemKind::ikNone);
         QVERIFY(FillOf(*main).Opened().isEmpty());
+    }
+
+    // A file moved by Move To stays opened where it went: listed at once, and read from
+    // there when the item is shown again.
+    void openedFilesFollowTheirMoves() {
+        const QString work = FSandbox->MakeDir(QStringLiteral("work"));
+        const QString dest = FSandbox->MakeDir(QStringLiteral("dest"));
+        QVERIFY(QFile::copy(Fonts("delta.ttf"), work + QStringLiteral("/delta.ttf")));
+        auto main = NewWindow();
+        QVERIFY(ShowsOpened(*main, [&] {
+            main->OpenFiles({work + QStringLiteral("/delta.ttf")});
+            main->show();
+        }));
+        OFSetting->FavDests = {dest};
+        Part<TOVFileOpsPart>(*main).ShowRecentDestinations();
+        FavDestItem(*main, 6)->trigger(); // Edit > Move To, item 1
+        QCOMPARE(FillOf(*main).Opened(), QStringList{dest + QStringLiteral("/delta.ttf")});
+        QCOMPARE(RowNames(*main), QStringList{"Delta Display"});
+        QVERIFY(ShowsOpened(*main, [&] { main->ShowLibraryItem(); }));
+        QCOMPARE(RowNames(*main), QStringList{"Delta Display"});
+        QVERIFY(FillOf(*main).FailedFiles().isEmpty());
     }
 
     // The real program started again, from another folder, with a relative path, a

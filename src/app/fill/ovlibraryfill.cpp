@@ -114,6 +114,28 @@ void TOVLibraryFill::Open(const QStringList &Paths) {
             FOpened << path;
 }
 
+bool TOVLibraryFill::FollowOpened(const QStringList &Files, const QStringList &NewPaths) {
+    bool followed = false;
+    for (qsizetype i = FOpened.size() - 1; i >= 0; --i) {
+        const QString opened = FOpened[i];
+        const QString metrics = OVHasFileExtension(opened, QLatin1String(".pfb"))
+                                    ? OVChangeFileExtension(opened, QStringLiteral(".pfm"))
+                                    : QString();
+        for (qsizetype f = 0; f < Files.size(); ++f) {
+            if (!OVSameFileName(opened, Files[f]) &&
+                (metrics.isEmpty() || metrics.compare(Files[f], Qt::CaseInsensitive) != 0))
+                continue;
+            if (NewPaths.isEmpty())
+                FOpened.removeAt(i);
+            else
+                FOpened[i] = NewPaths.value(f);
+            followed = true;
+            break;
+        }
+    }
+    return followed;
+}
+
 TOVLibraryFill::TSources TOVLibraryFill::Sources(const TOVLibraryItem &Item) {
     TSources from;
     switch (Item.Kind) {

@@ -50,6 +50,10 @@ public:
     void ClearMarks() override { FPreview.View().ClearSelection(); }
     void RemoveFont(const QString &FileName) override { FPreview.RemoveFile(FileName); }
     void AddFontFile(const QString &FileName) override { FPreview.AddFontFile(FileName); }
+    bool FollowOpened(const QStringList &Files, const QStringList &NewPaths) override {
+        FPreview.Fill().FollowOpened(Files, NewPaths);
+        return FLibrary.FocusedKind() == TOVItemKind::ikOpened;
+    }
     void ApplyFilter() override { FPreview.ApplyFilter(true, false); }
     void RefreshPaneCounts() override { FLibrary.RefreshPaneCounts(); }
     void TagsChanged() override { FPreview.FontTagsChanged(); }
@@ -217,6 +221,7 @@ void TOVFileOpsPart::DropDeletedFiles(const QStringList &Files) {
             tagsDropped = FTags->ClearTags(file) || tagsDropped;
     }
     FLibrary.Library().UpdateSetFonts(TOVOrvelFontLibrary::umDeleted, Files, {});
+    FPreview.Fill().FollowOpened(Files, {});
     if (tagsDropped) {
         try {
             FTags->Save();

@@ -193,12 +193,14 @@ TOVProcessOutcome TOVFontFileCommand::ProcessFontFiles(TOVFileOpCode Operation,
                                 outcome.Files, dest, outcome.NewPaths);
     if (FTags && !outcome.Files.isEmpty())
         MoveTags(Operation, outcome.Files, outcome.NewPaths);
+    const bool opened =
+        !copy && !outcome.Files.isEmpty() && FHost.FollowOpened(outcome.Files, outcome.NewPaths);
 
     FHost.RefreshPaneCounts();
     if (!outcome.NewPaths.isEmpty()) {
         const QString kind = FHost.FocusedKind();
         if (((kind == u"group" || kind == u"folder") && FHost.ShowsFolder(dest)) ||
-            (kind == u"set" && move)) {
+            ((kind == u"set" || opened) && move)) {
             for (const QString &path : std::as_const(outcome.NewPaths)) {
                 if (!IsOutlineFile(path))
                     FHost.AddFontFile(path);

@@ -62,6 +62,14 @@ public:
     virtual void RemoveFont(const QString &FileName) = 0;
     // Loads a font file into the master list (AddFontFile).
     virtual void AddFontFile(const QString &FileName) = 0;
+    // The opened files follow files that moved (to NewPaths) or went (NewPaths empty);
+    // true when the opened files are shown, whose list then takes the moved files as a
+    // set's list does.
+    virtual bool FollowOpened(const QStringList &Files, const QStringList &NewPaths) {
+        Q_UNUSED(Files);
+        Q_UNUSED(NewPaths);
+        return false;
+    }
     // Rebuilds the preview list from the master list, keeping the current font.
     virtual void ApplyFilter() = 0;
     virtual void RefreshPaneCounts() = 0;

@@ -410,6 +410,7 @@ void TOVInstallPart::RenameSelectedFiles() {
             if (const int row = Rows.value(&Record, -1); row >= 0)
                 view.Select(row, false, false);
             OVFollowRename(FPreview.Fill().MasterFonts(), Record, OldPath);
+            FPreview.Fill().FollowOpened({OldPath}, {Record.FileName()});
             tagsMoved = CopyTags(OldPath, Record.FileName(), false) || tagsMoved;
         });
     if (!outcome.Failures.isEmpty()) {
