@@ -35,6 +35,7 @@
 #include "ui/qttranslations.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
@@ -395,6 +396,21 @@ TOVFontList &TfMain::MasterFonts() {
 void TfMain::OpenFiles(const QStringList &Paths) {
     if (!FShownOnce) {
         FPendingOpen += Paths;
+        return;
+    }
+    if (QApplication::activeModalWidget()) {
+        FPendingOpen += Paths;
+        if (!FPendingOpenTimer) {
+            FPendingOpenTimer = new QTimer(this);
+            FPendingOpenTimer->setInterval(PendingOpenInterval);
+            connect(FPendingOpenTimer, &QTimer::timeout, this, [this] {
+                if (QApplication::activeModalWidget())
+                    return;
+                FPendingOpenTimer->stop();
+                OpenFiles(std::exchange(FPendingOpen, {}));
+            });
+        }
+        FPendingOpenTimer->start();
         return;
     }
     FOpenedCurrent = Paths;

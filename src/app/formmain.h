@@ -37,6 +37,7 @@ class QCloseEvent;
 class QMenu;
 class QSplitter;
 class QSystemTrayIcon;
+class QTimer;
 class QToolButton;
 class TOVDisplayPart;
 class TOVFileOpsPart;
@@ -105,7 +106,9 @@ public:
     // Shows Paths (absolute files and folders, from the command line, a second start or a
     // drop): they join the item "Opened Files" above the library, which is shown with the
     // first font of Paths current. Asked before the window was first shown, they are
-    // shown in place of the item shown last.
+    // shown in place of the item shown last; asked while a modal window is up (a second
+    // start may come at any time), once it has closed, since such a window may be showing
+    // the fonts listed now.
     void OpenFiles(const QStringList &Paths);
 
     // --- The program's entry ----------------------------------------------------------------
@@ -217,6 +220,9 @@ private:
     // once the opened files are shown.
     QStringList FPendingOpen;
     QStringList FOpenedCurrent;
+    // Looks for the end of the modal window that holds the pending files back.
+    QTimer *FPendingOpenTimer = nullptr;
+    static constexpr int PendingOpenInterval = 200;
     bool FSavedAtClose = false;
     bool FSaveFailed = false;
     bool FQuietClose = false;

@@ -5,9 +5,9 @@
 // with blanks and letters past ASCII.
 
 #include "app/formmain.h"
-#include "app/parts/fileops/fileopspart.h"
 #include "app/library/librarypane.h"
 #include "app/library/orvelfontdata.h"
+#include "app/parts/fileops/fileopspart.h"
 #include "app/parts/preview/formerrorfiles.h"
 #include "app/settings/setting.h"
 #include "app/singleinstance.h"
@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QDrag>
 #include <QLabel>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -221,6 +222,27 @@ private slots:
         QVERIFY(!OVPaneSection(*Pane(*main), psOpened));
         QCOMPARE(main->FocusedKind(), TOVItemKind::ikNone);
         QVERIFY(FillOf(*main).Opened().isEmpty());
+    }
+
+    // A second start may come while a modal window is up, which may show a font of the
+    // list (Properties, Print): its files are shown once the window has closed.
+    void openedOnceTheModalWindowCloses() {
+        auto main = NewWindow();
+        main->show();
+        QTRY_VERIFY(!FillOf(*main).Busy());
+        bool heldBack = false;
+        const TWindowAnswer<QMessageBox> answer([&](QMessageBox &Box) {
+            main->OpenFiles({Fonts("delta.ttf")});
+            heldBack = main->FocusedKind() != TOVItemKind::ikOpened &&
+                       ListView(*main)->Fonts().Count() == 0;
+            Box.accept();
+        });
+        QVERIFY(ShowsOpened(*main, [&] {
+            QMessageBox::information(main.get(), main->windowTitle(), QStringLiteral("Busy"));
+        }));
+        QVERIFY(answer.Answered());
+        QVERIFY(heldBack);
+        QCOMPARE(RowNames(*main), QStringList{"Delta Display"});
     }
 
     // A file moved by Move To stays opened where it went: listed at once, and read from

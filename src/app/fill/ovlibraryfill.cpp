@@ -118,12 +118,13 @@ bool TOVLibraryFill::FollowOpened(const QStringList &Files, const QStringList &N
     bool followed = false;
     for (qsizetype i = FOpened.size() - 1; i >= 0; --i) {
         const QString opened = FOpened[i];
-        const QString metrics = OVHasFileExtension(opened, QLatin1String(".pfb"))
-                                    ? OVChangeFileExtension(opened, QStringLiteral(".pfm"))
-                                    : QString();
+        const bool outline = OVHasFileExtension(opened, QLatin1String(".pfb"));
         for (qsizetype f = 0; f < Files.size(); ++f) {
-            if (!OVSameFileName(opened, Files[f]) &&
-                (metrics.isEmpty() || metrics.compare(Files[f], Qt::CaseInsensitive) != 0))
+            // An outline goes with the metrics file of its name, ".pfm" in either case.
+            const bool itsMetrics = outline &&
+                                    OVHasFileExtension(Files[f], QLatin1String(".pfm")) &&
+                                    OVSameFileName(opened.chopped(4), Files[f].chopped(4));
+            if (!OVSameFileName(opened, Files[f]) && !itsMetrics)
                 continue;
             if (NewPaths.isEmpty())
                 FOpened.removeAt(i);
