@@ -114,8 +114,7 @@ void TOVLibraryFill::Open(const QStringList &Paths) {
             FOpened << path;
 }
 
-bool TOVLibraryFill::FollowOpened(const QStringList &Files, const QStringList &NewPaths) {
-    bool followed = false;
+void TOVLibraryFill::FollowOpened(const QStringList &Files, const QStringList &NewPaths) {
     for (qsizetype i = FOpened.size() - 1; i >= 0; --i) {
         const QString opened = FOpened[i];
         const bool outline = OVHasFileExtension(opened, QLatin1String(".pfb"));
@@ -130,11 +129,9 @@ bool TOVLibraryFill::FollowOpened(const QStringList &Files, const QStringList &N
                 FOpened.removeAt(i);
             else
                 FOpened[i] = NewPaths.value(f);
-            followed = true;
             break;
         }
     }
-    return followed;
 }
 
 TOVLibraryFill::TSources TOVLibraryFill::Sources(const TOVLibraryItem &Item) {

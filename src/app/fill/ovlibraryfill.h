@@ -108,9 +108,8 @@ public:
     void Open(const QStringList &Paths);
     void CloseOpened() { FOpened.clear(); }
     // The opened files follow files that moved or were renamed (Files[i] to NewPaths[i]),
-    // or went (NewPaths empty): a Type 1 outline opened follows its metrics file. True
-    // when one of them was opened.
-    bool FollowOpened(const QStringList &Files, const QStringList &NewPaths);
+    // or went (NewPaths empty): a Type 1 outline opened follows its metrics file.
+    void FollowOpened(const QStringList &Files, const QStringList &NewPaths);
     // The font file paths of Item. Counted (when given) tells whether the item's own count
     // text is to show their number: a set, or a folder the library still holds.
     QStringList GatherPaths(const TOVLibraryItem &Item, bool *Counted = nullptr);
